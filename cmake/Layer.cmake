@@ -1,0 +1,32 @@
+# y_add_layer(<layer> [DEPS <lower layer targets>...])
+# Builds every .cpp under the layer folder into the static library y<layer>.
+function(y_add_layer layer)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(y${layer} STATIC ${sources})
+  target_include_directories(y${layer} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(y${layer} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# y_add_layer_tests(<layer>)
+# One GoogleTest program per test folder; *.cmake fragments in the folder add
+# helper programs or extra tests.
+function(y_add_layer_tests layer)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_executable(test_${layer} ${sources})
+    target_link_libraries(test_${layer} PRIVATE y${layer} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(test_${layer} PRIVATE
+      Y_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+      Y_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/artifacts")
+    gtest_discover_tests(test_${layer} DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS ${layer})
+  endif()
+  file(GLOB fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  foreach(fragment IN LISTS fragments)
+    include(${fragment})
+  endforeach()
+endfunction()
