@@ -57,7 +57,9 @@ cairo_line_join_t CairoJoin(GpLineJoin join) {
 // pattern counts pixels along each figure.
 class HairlinePixels {
 public:
-    explicit HairlinePixels(std::vector<double> dash) : dash_(std::move(dash)) {
+    // Only pixels inside `bounds` (device pixels) are collected; segments are cut to them first.
+    HairlinePixels(std::vector<double> dash, const RECT& bounds)
+        : dash_(std::move(dash)), bounds_(bounds) {
         for (double d : dash_)
             period_ += static_cast<long>(d);
     }
@@ -68,27 +70,21 @@ public:
     }
 
     void Segment(double ax, double ay, double bx, double by) {
-        const long limit = 1L << 24;
-        long x = std::clamp(static_cast<long>(std::floor(ax)), -limit, limit);
-        long y = std::clamp(static_cast<long>(std::floor(ay)), -limit, limit);
-        const long x2 = std::clamp(static_cast<long>(std::floor(bx)), -limit, limit);
-        const long y2 = std::clamp(static_cast<long>(std::floor(by)), -limit, limit);
-        const long dx = std::labs(x2 - x), dy = -std::labs(y2 - y);
-        const long sx = x < x2 ? 1 : -1, sy = y < y2 ? 1 : -1;
-        long err = dx + dy;
-        for (;;) {
-            Plot(x, y);
-            if (x == x2 && y == y2) break;
-            const long e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y += sy;
-            }
+        const double sx = std::floor(ax), sy = std::floor(ay);
+        double t0 = 0, t1 = 1;
+        if (!Cut(ax, ay, bx, by, t0, t1)) {
+            Skip(std::fmax(std::fabs(std::floor(bx) - sx), std::fabs(std::floor(by) - sy)));
+            hasLast_ = false;
+            return;
         }
+        const double cx = std::floor(ax + (bx - ax) * t0), cy = std::floor(ay + (by - ay) * t0);
+        if (t0 > 0) {
+            Skip(std::fmax(std::fabs(cx - sx), std::fabs(cy - sy)));
+            hasLast_ = false;
+        }
+        Bresenham(static_cast<long>(cx), static_cast<long>(cy),
+                  static_cast<long>(std::floor(ax + (bx - ax) * t1)),
+                  static_cast<long>(std::floor(ay + (by - ay) * t1)));
     }
 
     // Adds the pixels as rectangles to the (empty) path of `cr` in device space.
@@ -115,6 +111,51 @@ public:
     }
 
 private:
+    // Liang-Barsky: the parameter range of the segment inside the bounds grown by a pixel.
+    bool Cut(double ax, double ay, double bx, double by, double& t0, double& t1) const {
+        const double dx = bx - ax, dy = by - ay;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {ax - (bounds_.left - 1), (bounds_.right + 1) - ax,
+                             ay - (bounds_.top - 1), (bounds_.bottom + 1) - ay};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0) return false;
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0)
+                t0 = std::fmax(t0, t);
+            else
+                t1 = std::fmin(t1, t);
+        }
+        return t0 <= t1;
+    }
+
+    void Skip(double steps) {
+        if (period_ > 0)
+            step_ = (step_ + static_cast<long>(std::fmod(steps, static_cast<double>(period_)))) %
+                    period_;
+    }
+
+    void Bresenham(long x, long y, long x2, long y2) {
+        const long dx = std::labs(x2 - x), dy = -std::labs(y2 - y);
+        const long sx = x < x2 ? 1 : -1, sy = y < y2 ? 1 : -1;
+        long err = dx + dy;
+        for (;;) {
+            Plot(x, y);
+            if (x == x2 && y == y2) break;
+            const long e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+
     void Plot(long x, long y) {
         if (hasLast_ && x == lastX_ && y == lastY_) return;
         hasLast_ = true;
@@ -127,10 +168,12 @@ private:
                 phase -= static_cast<long>(dash_[k++]);
             if (k % 2 == 1) return;
         }
-        points_.push_back(POINT{static_cast<LONG>(x), static_cast<LONG>(y)});
+        if (x >= bounds_.left && x < bounds_.right && y >= bounds_.top && y < bounds_.bottom)
+            points_.push_back(POINT{static_cast<LONG>(x), static_cast<LONG>(y)});
     }
 
     std::vector<double> dash_;
+    RECT bounds_;
     long period_ = 0;
     long step_ = 0;
     bool hasLast_ = false;
@@ -138,36 +181,59 @@ private:
     std::vector<POINT> points_;
 };
 
-void StrokeHairline(GpGraphics& g, cairo_t* cr, const GpPen& pen) {
-    cairo_identity_matrix(cr);
-    cairo_path_t* path = cairo_copy_path_flat(cr);
-    cairo_new_path(cr);
-    HairlinePixels pixels(DashPattern(pen.dash));
+// Segments of a cubic Bezier in device space, enough to stay within a tenth of a pixel.
+int CurveSteps(const double* x, const double* y) {
+    const double d1 = std::hypot(x[0] - 2 * x[1] + x[2], y[0] - 2 * y[1] + y[2]);
+    const double d2 = std::hypot(x[1] - 2 * x[2] + x[3], y[1] - 2 * y[2] + y[3]);
+    const double steps = std::ceil(std::sqrt(std::fmax(d1, d2) * 0.75 / 0.1));
+    return static_cast<int>(std::clamp(steps, 1.0, 4096.0));
+}
+
+// One-pixel aliased outlines are rasterised here, in device space, without Cairo's path
+// (whose fixed-point coordinates would wrap for far-away points).
+void StrokeHairline(GpGraphics& g, cairo_t* cr, const GpPen& pen, const Shape& shape) {
+    const cairo_matrix_t m = DeviceMatrix(g);
+    HairlinePixels pixels(DashPattern(pen.dash), RECT{0, 0, g.canvas->Width(), g.canvas->Height()});
     double startX = 0, startY = 0, curX = 0, curY = 0;
-    for (int i = 0; path->status == CAIRO_STATUS_SUCCESS && i < path->num_data;
-         i += path->data[i].header.length) {
-        const cairo_path_data_t* d = &path->data[i];
-        switch (d->header.type) {
-        case CAIRO_PATH_MOVE_TO:
+    for (const PathOp& op : shape.Ops()) {
+        double x[3] = {op.x[0], op.x[1], op.x[2]}, y[3] = {op.y[0], op.y[1], op.y[2]};
+        for (int i = 0; i < 3; ++i)
+            cairo_matrix_transform_point(&m, &x[i], &y[i]);
+        switch (op.type) {
+        case PathOp::Move:
             pixels.StartFigure();
-            startX = curX = d[1].point.x;
-            startY = curY = d[1].point.y;
+            startX = curX = x[0];
+            startY = curY = y[0];
             break;
-        case CAIRO_PATH_LINE_TO:
-            pixels.Segment(curX, curY, d[1].point.x, d[1].point.y);
-            curX = d[1].point.x;
-            curY = d[1].point.y;
+        case PathOp::Line:
+            pixels.Segment(curX, curY, x[0], y[0]);
+            curX = x[0];
+            curY = y[0];
             break;
-        case CAIRO_PATH_CLOSE_PATH:
+        case PathOp::Curve: {
+            const double cx[4] = {curX, x[0], x[1], x[2]}, cy[4] = {curY, y[0], y[1], y[2]};
+            const int steps = CurveSteps(cx, cy);
+            for (int i = 1; i <= steps; ++i) {
+                const double t = static_cast<double>(i) / steps, u = 1 - t;
+                const double px = u * u * u * cx[0] + 3 * u * u * t * cx[1] +
+                                  3 * u * t * t * cx[2] + t * t * t * cx[3];
+                const double py = u * u * u * cy[0] + 3 * u * u * t * cy[1] +
+                                  3 * u * t * t * cy[2] + t * t * t * cy[3];
+                pixels.Segment(curX, curY, px, py);
+                curX = px;
+                curY = py;
+            }
+            break;
+        }
+        case PathOp::Close:
             pixels.Segment(curX, curY, startX, startY);
             curX = startX;
             curY = startY;
             break;
-        case CAIRO_PATH_CURVE_TO:
-            break;
         }
     }
-    cairo_path_destroy(path);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
     const RECT bounds = pixels.Emit(cr);
     g.canvas->Touch(bounds);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -225,14 +291,15 @@ GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, const Shape& shape) {
     if (!p) return Record(g, InvalidParameter);
     PrepareContext(*g);
     cairo_t* cr = g->canvas->Context();
-    shape.Emit(cr);
     const cairo_matrix_t m = DeviceMatrix(*g);
     const double scale = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
     const double deviceWidth = p->unit == UnitPixel ? p->width : p->width * scale;
-    if (!Antialiased(*g) && deviceWidth <= 1)
-        StrokeHairline(*g, cr, *p);
-    else
+    if (!Antialiased(*g) && deviceWidth <= 1) {
+        StrokeHairline(*g, cr, *p, shape);
+    } else {
+        shape.Emit(cr);
         StrokeWide(*g, cr, *p, deviceWidth);
+    }
     return Finish(*g, Ok);
 }
 

@@ -82,6 +82,15 @@ TEST_F(DrawTest, DashedHairlinesCountPixels) {
     GdipSetPenDashStyle(pen, DashStyleDot);
     GdipDrawLineI(g, pen, 0, 1, 11, 1);
     EXPECT_EQ(pixels.Picture(), "###.###.###.\n#.#.#.#.#.#.\n");
+
+    // Lines reaching far outside are cut to the target; the dash keeps its phase.
+    Pixels32 far(12, 2);
+    GpGraphics* h = Graphics(far);
+    GdipSetPenDashStyle(pen, DashStyleDash);
+    GdipDrawLineI(h, pen, -4000000, 0, 11, 0);
+    GdipSetPenDashStyle(pen, DashStyleSolid);
+    GdipDrawLineI(h, pen, -2000000000, 1, 2000000000, 1);
+    EXPECT_EQ(far.Picture(), "###.###.###.\n############\n");
 }
 
 TEST_F(DrawTest, PolygonFillModesDifferInOverlaps) {
