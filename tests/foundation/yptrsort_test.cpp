@@ -181,6 +181,49 @@ TEST(PtrSort, InconsistentComparisonsStayInsideTheArray) {
     }
 }
 
+// Makes both scans of every partition run as far as they can: the forward scan to
+// the end of the range, the backward scan to its start.
+struct Adversary {
+    void** array;
+    int n;
+    int calls = 0;
+    int budget;
+    void* pivot = nullptr;
+    int lo = 0;
+    int middle = 0;
+    bool backward = false;
+
+    int Find(void* p) const { return static_cast<int>(std::find(array, array + n, p) - array); }
+};
+
+int Adversarial(void* a, void* b, YPtrSort* sorter, void* context) {
+    auto* adversary = static_cast<Adversary*>(context);
+    if (adversary->calls++ > adversary->budget) return ByKey(a, b, sorter, nullptr);
+    const int pos = adversary->Find(b);
+    if (a != adversary->pivot) {
+        adversary->pivot = a;
+        adversary->lo = pos;
+        adversary->middle = adversary->Find(a);
+        adversary->backward = false;
+    }
+    if (!adversary->backward && pos < 2 * adversary->middle - adversary->lo)
+        return sorter->reversedResult;
+    adversary->backward = true;
+    return sorter->inOrderResult;
+}
+
+TEST(PtrSort, CrossedScansStillShrinkTheRanges) {
+    Fixture f(60, 11, 1000);
+    Adversary adversary{f.array.get(), f.n, 0, 20 * f.n * f.n};
+    YPtrSort sorter;
+    ASSERT_TRUE(sorter.Init());
+    sorter.compare = Adversarial;
+    sorter.context = &adversary;
+    EXPECT_TRUE(sorter.Sort(f.array.get(), f.n));
+    EXPECT_LT(adversary.calls, adversary.budget) << "ranges must not multiply";
+    EXPECT_TRUE(f.IsPermutation());
+}
+
 TEST(PtrSort, InitFailureLeavesNoStacks) {
     for (int k : {0, 1}) {
         SCOPED_TRACE(k);
