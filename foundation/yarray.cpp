@@ -48,9 +48,10 @@ bool YArrayClass::Grow(int n) {
 }
 
 bool YArrayClass::Allocate(int n) {
-    if (n <= 0) {
+    if (n < 0) return false;
+    if (n == 0) {
         RemoveAll();
-        return n == 0;
+        return true;
     }
     auto** fresh = static_cast<void**>(YAlloc_Blocks(n, sizeof(void*)));
     if (!fresh) return false;

@@ -4,12 +4,12 @@ void YListIter::Take(YListNode* node) {
     node_ = node;
     if (!node) return;
     item_ = node->item;
-    flags_ &= ~kPositionMask;
+    flags_ &= ~kWalkBits;
 }
 
 void YListIter::Attach(YListClass* list) {
     list_ = list;
-    flags_ = (flags_ & ~(kWrapMask | kPositionMask)) | kPastEnd;
+    flags_ = (flags_ & ~(kWrapMask | kWalkBits)) | kPastEnd;
     position_ = 0;
     steps_ = 0;
     item_ = nullptr;
@@ -23,7 +23,7 @@ void YListIter::Attach(YListClass* list) {
 
 void YListIter::AttachReverse(YListClass* list) {
     list_ = list;
-    flags_ = (flags_ & ~kPositionMask) | kBeforeFirst;
+    flags_ = (flags_ & ~kWalkBits) | kBeforeFirst;
     position_ = 0;
     steps_ = 0;
     item_ = nullptr;

@@ -8,11 +8,11 @@
 class YListIter {
 public:
     enum : std::uint16_t {
-        kWrapMask = 0x03,     // 0 no wrap, 1 wrap for one pass, 2 or 3 wrap without end
-        kPastEnd = 0x04,      // a forward step found no next item, or the list was empty
-        kBeforeFirst = 0x08,  // a backward step found no previous item
-        kMoved = 0x10,        // cleared by every move
-        kPositionMask = 0x1C, // the end and move bits
+        kWrapMask = 0x03,    // 0 no wrap, 1 wrap for one pass, 2 or 3 wrap without end
+        kPastEnd = 0x04,     // a forward step found no next item, or the list was empty
+        kBeforeFirst = 0x08, // a backward step found no previous item
+        kMoved = 0x10,       // cleared by every move
+        kWalkBits = 0x1C,    // the end and move bits
     };
 
     YListIter() = default;

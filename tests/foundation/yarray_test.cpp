@@ -185,6 +185,8 @@ TEST_F(ArrayTest, AllocateGivesEmptySlots) {
     EXPECT_EQ(array.GetCapacity(), 4);
     EXPECT_EQ(array.GetCount(), 0);
     EXPECT_EQ(Values(array), std::vector<int>{});
+    EXPECT_FALSE(array.Allocate(-1));
+    EXPECT_EQ(array.GetCapacity(), 4);
     EXPECT_TRUE(array.Allocate(0));
     EXPECT_EQ(array.GetCapacity(), 0);
     EXPECT_EQ(array.GetSlots(), nullptr);
