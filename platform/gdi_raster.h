@@ -84,6 +84,12 @@ template <typename F> void ForEachClipped(DeviceContext& dc, const RECT& device,
     }
 }
 
+// Strokes a device-coordinate polyline with the DC's pen and ROP2 mode; a closed path goes back
+// to its first point. Thin pens leave out the last point of an open path.
+void StrokeDevicePath(DeviceContext& dc, const std::vector<POINT>& points, bool closed);
+// The pen's width in device pixels (1 for cosmetic pens); 0 for a null pen.
+int DevicePenWidth(const DeviceContext& dc);
+
 // Normalised device rectangle of two logical corners.
 RECT DeviceRect(const DeviceContext& dc, int left, int top, int right, int bottom);
 

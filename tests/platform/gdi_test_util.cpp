@@ -4,6 +4,23 @@
 
 namespace gditest {
 
+namespace {
+
+// Undoes transform and clip for reading pixels back; restores them when it goes.
+struct PlainView {
+    explicit PlainView(HDC dc) : dc(dc), saved(SaveDC(dc)) {
+        SetMapMode(dc, MM_TEXT);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SetWindowOrgEx(dc, 0, 0, nullptr);
+        SelectClipRgn(dc, nullptr);
+    }
+    ~PlainView() { RestoreDC(dc, saved); }
+    HDC dc;
+    int saved;
+};
+
+} // namespace
+
 Canvas::Canvas(int w, int h, int bpp, bool bottomUp) : width(w), height(h) {
     std::vector<unsigned char> buffer(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
     auto* info = reinterpret_cast<BITMAPINFO*>(buffer.data());
@@ -34,12 +51,14 @@ Canvas::~Canvas() {
 }
 
 void Canvas::Clear(COLORREF color) {
+    PlainView plain(dc);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             SetPixel(dc, x, y, color);
 }
 
 std::vector<std::string> Canvas::Picture(COLORREF ink) const {
+    PlainView plain(dc);
     std::vector<std::string> rows;
     for (int y = 0; y < height; ++y) {
         std::string row;
@@ -53,6 +72,7 @@ std::vector<std::string> Canvas::Picture(COLORREF ink) const {
 }
 
 int Canvas::Count(COLORREF color) const {
+    PlainView plain(dc);
     int n = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
