@@ -16,9 +16,9 @@ UINT CodePageOfCharset(BYTE charset);
 // The charset whose fonts hold text of this code page (the inverse of the above).
 BYTE CharsetOfCodePage(UINT codePage);
 
-// Decodes bytes of a font charset to UTF-16. Symbol bytes become their Unicode
-// characters; undecodable bytes become U+00xx in single-byte code pages and '?'
-// in double-byte ones. Never fails.
+// Decodes bytes of a font charset to UTF-16. Symbol bytes b become U+F000 + b (the
+// private-use form Symbol fonts map); undecodable bytes become U+00xx in
+// single-byte code pages and '?' in double-byte ones. Never fails.
 std::u16string DecodeCharsetBytes(BYTE charset, std::string_view bytes);
 
 // The Unicode character a Symbol-encoded code stands for (0x20..0xFF, also

@@ -43,6 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{SYMBOL_CHARSET,
                                  "\xE5\xD5\xF2"
                                  "a",
-                                 u"\u2211\u220F\u222B\u03B1"},
+                                 u"\uF0E5\uF0D5\uF0F2\uF061"},
                       DecodeCase{RUSSIAN_CHARSET, "\xC0", u"\u0410"},
                       DecodeCase{ANSI_CHARSET, "", u""}));
