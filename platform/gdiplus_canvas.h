@@ -78,9 +78,6 @@ struct GpGraphics {
 
 namespace yplat::gdip {
 
-BitmapSource CurrentBitmapSource();
-DcTargetSource CurrentDcSource();
-
 // Status bookkeeping: a failing status is remembered in the graphics.
 GpStatus Record(GpGraphics* g, GpStatus status);
 // Null unless `object` is a live graphics that is not lending its DC.

@@ -123,5 +123,7 @@ void GdiplusShutdown(ULONG_PTR token) {
 #ifdef Y_LEAK_CHECKED
 // fontconfig's process-wide configuration is only released by FcFini, which is unsafe
 // while Cairo faces still refer to its caches; keep its allocations out of leak reports.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 #endif

@@ -183,10 +183,8 @@ GpStatus GdipCreateFontFromDC(HDC dc, GpFont** font) {
     if (!font) return InvalidParameter;
     *font = nullptr;
     if (!yplat::gdip::Started()) return GdiplusNotInitialized;
-    const yplat::DcTargetSource source = yplat::gdip::CurrentDcSource();
-    yplat::DcTarget target;
-    if (!dc || !source || !source(dc, target) || target.font.face.empty()) return InvalidParameter;
-    const yplat::DcFont& f = target.font;
+    yplat::DcFont f;
+    if (!dc || !yplat::DcFontOf(dc, f) || f.face.empty()) return InvalidParameter;
     const INT style = (f.weight >= 600 ? FontStyleBold : 0) | (f.italic ? FontStyleItalic : 0) |
                       (f.underline ? FontStyleUnderline : 0) |
                       (f.strikeout ? FontStyleStrikeout : 0);

@@ -71,6 +71,26 @@ TEST_F(TextTest, DrawStringPaintsInsideTheMeasuredBox) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(TextTest, WindowsFaceNamesFindTheSubstitutesGdiUses) {
+    // MS Gothic stands for a Japanese face: a kana is one em wide.
+    GpFontFamily* gothic = nullptr;
+    GpFont* font = nullptr;
+    ASSERT_EQ(GdipCreateFontFamilyFromName(u"MS Gothic", nullptr, &gothic), Ok);
+    ASSERT_EQ(GdipCreateFont(gothic, 24, FontStyleRegular, UnitPixel, &font), Ok);
+    Pixels32 pixels(4, 4);
+    GpGraphics* g = Graphics(pixels);
+    const RectF origin{0, 0, 0, 0};
+    RectF one{}, two{};
+    ASSERT_EQ(GdipMeasureString(g, u"\u3042", -1, font, &origin, nullptr, &one, nullptr, nullptr),
+              Ok);
+    ASSERT_EQ(
+        GdipMeasureString(g, u"\u3042\u3042", -1, font, &origin, nullptr, &two, nullptr, nullptr),
+        Ok);
+    EXPECT_NEAR(two.Width - one.Width, 24, 0.5);
+    GdipDeleteFont(font);
+    GdipDeleteFontFamily(gothic);
+}
+
 TEST_F(TextTest, NullFontDrawsNothing) {
     Pixels32 pixels(20, 20);
     GpGraphics* g = Graphics(pixels);
