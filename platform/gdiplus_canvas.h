@@ -101,6 +101,8 @@ GpStatus Finish(GpGraphics& g, GpStatus status);
 
 // Outline and fill of world-space figures with a pen or brush.
 GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, const Shape& shape);
-GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, const Shape& shape, GpFillMode mode);
+// `pixelRect`: the shape is a rectangle, filled with whole pixels when it stays axis-aligned.
+GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, const Shape& shape, GpFillMode mode,
+                   bool pixelRect = false);
 
 } // namespace yplat::gdip

@@ -242,6 +242,19 @@ void StrokeHairline(GpGraphics& g, cairo_t* cr, const GpPen& pen, const Shape& s
     cairo_fill(cr);
 }
 
+// A one-pixel outline of no area (a point, or a figure folded onto a straight axis-aligned
+// line) is drawn as the box a square-capped line would cover; closed figures get no caps.
+bool FillDegenerate(cairo_t* cr) {
+    if (!cairo_has_current_point(cr)) return true;
+    double x1, y1, x2, y2;
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    if (x2 - x1 > 1e-9 && y2 - y1 > 1e-9) return false;
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x1 - 0.5, y1 - 0.5, x2 - x1 + 1, y2 - y1 + 1);
+    cairo_fill(cr);
+    return true;
+}
+
 void StrokeWide(GpGraphics& g, cairo_t* cr, const GpPen& pen, double deviceWidth) {
     const bool antialiased = Antialiased(g);
     const bool thin = deviceWidth <= 1;
@@ -263,6 +276,7 @@ void StrokeWide(GpGraphics& g, cairo_t* cr, const GpPen& pen, double deviceWidth
     cairo_set_dash(cr, dash.data(), static_cast<int>(dash.size()), 0);
     g.canvas->Touch(PathBounds(cr, std::max(deviceWidth, 1.0) * 5 + 2));
     SetSourceColor(cr, pen.color);
+    if (thin && dash.empty() && FillDegenerate(cr)) return;
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
 }
@@ -303,7 +317,8 @@ GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, const Shape& shape) {
     return Finish(*g, Ok);
 }
 
-GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, const Shape& shape, GpFillMode mode) {
+GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, const Shape& shape, GpFillMode mode,
+                   bool pixelRect) {
     GpStatus status;
     GpGraphics* g = UsableGraphics(graphics, &status);
     if (!g) return status;
@@ -313,7 +328,9 @@ GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, const Shape& shape, GpF
     PrepareContext(*g);
     cairo_t* cr = g->canvas->Context();
     shape.Emit(cr);
-    cairo_set_antialias(cr, Antialiased(*g) ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    const cairo_matrix_t m = DeviceMatrix(*g);
+    const bool crisp = !Antialiased(*g) || (pixelRect && m.xy == 0 && m.yx == 0);
+    cairo_set_antialias(cr, crisp ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
     cairo_set_fill_rule(cr, mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING
                                                     : CAIRO_FILL_RULE_EVEN_ODD);
     g->canvas->Touch(PathBounds(cr, 1));
@@ -367,7 +384,7 @@ GpStatus StrokeEllipse(GpGraphics* graphics, GpPen* pen, double x, double y, dou
 GpStatus FillRect(GpGraphics* graphics, GpBrush* brush, double x, double y, double w, double h) {
     Shape shape;
     shape.AddRectangle(x, y, w, h);
-    return yplat::gdip::FillShape(graphics, brush, shape, FillModeAlternate);
+    return yplat::gdip::FillShape(graphics, brush, shape, FillModeAlternate, true);
 }
 
 GpStatus FillEllipse(GpGraphics* graphics, GpBrush* brush, double x, double y, double w, double h) {

@@ -28,28 +28,41 @@ TEST_F(DrawTest, AliasedLinesIncludeBothEndPoints) {
     }
 }
 
+// Frames and rectangle fills cover the same whole pixels with and without smoothing.
 TEST_F(DrawTest, FramesAndFillsFollowInclusiveGeometry) {
-    Pixels32 frame(12, 6);
-    GpGraphics* g = Graphics(frame);
-    GpPen* pen = Pen();
-    // A frame (0, 0, 9, 4) drawn as four lines, and as one rectangle outline.
-    GdipDrawLineI(g, pen, 0, 0, 9, 0);
-    GdipDrawLineI(g, pen, 9, 0, 9, 4);
-    GdipDrawLineI(g, pen, 9, 4, 0, 4);
-    GdipDrawLineI(g, pen, 0, 4, 0, 0);
-    EXPECT_EQ(frame.CountNot(kWhite), 26);
-    Pixels32 outline(12, 6);
-    ASSERT_EQ(GdipDrawRectangleI(Graphics(outline), pen, 0, 0, 9, 4), Ok);
-    EXPECT_EQ(outline.Picture(), frame.Picture());
+    for (SmoothingMode mode : {SmoothingModeNone, SmoothingModeHighQuality}) {
+        Pixels32 frame(12, 6);
+        GpGraphics* g = Graphics(frame);
+        GdipSetSmoothingMode(g, mode);
+        GpPen* pen = Pen();
+        // A frame (0, 0, 9, 4) drawn as four lines, and as one rectangle outline.
+        GdipDrawLineI(g, pen, 0, 0, 9, 0);
+        GdipDrawLineI(g, pen, 9, 0, 9, 4);
+        GdipDrawLineI(g, pen, 9, 4, 0, 4);
+        GdipDrawLineI(g, pen, 0, 4, 0, 0);
+        EXPECT_EQ(frame.CountNot(kWhite), 26) << mode;
+        EXPECT_EQ(frame.Picture().find('+'), std::string::npos) << mode;
+        Pixels32 outline(12, 6);
+        GpGraphics* o = Graphics(outline);
+        GdipSetSmoothingMode(o, mode);
+        ASSERT_EQ(GdipDrawRectangleI(o, pen, 0, 0, 9, 4), Ok);
+        EXPECT_EQ(outline.Picture(), frame.Picture()) << mode;
 
-    Pixels32 fill(8, 8);
-    ASSERT_EQ(GdipFillRectangleI(Graphics(fill), Brush(), 2, 2, 4, 4), Ok);
-    EXPECT_EQ(fill.Picture(),
-              "........\n........\n..####..\n..####..\n..####..\n..####..\n........\n........\n");
+        Pixels32 fill(8, 8);
+        GpGraphics* f = Graphics(fill);
+        GdipSetSmoothingMode(f, mode);
+        ASSERT_EQ(GdipFillRectangleI(f, Brush(), 2, 2, 4, 4), Ok);
+        EXPECT_EQ(
+            fill.Picture(),
+            "........\n........\n..####..\n..####..\n..####..\n..####..\n........\n........\n")
+            << mode;
 
-    Pixels32 one(3, 3);
-    ASSERT_EQ(GdipDrawRectangleI(Graphics(one), pen, 1, 1, 0, 0), Ok);
-    EXPECT_EQ(one.CountNot(kWhite), 1);
+        Pixels32 one(3, 3);
+        GpGraphics* p = Graphics(one);
+        GdipSetSmoothingMode(p, mode);
+        ASSERT_EQ(GdipDrawRectangleI(p, pen, 1, 1, 0, 0), Ok);
+        EXPECT_EQ(one.Picture(), "...\n.#.\n...\n") << mode;
+    }
 }
 
 TEST_F(DrawTest, SmoothingBlendsEdgesThatAliasedDrawingKeepsHard) {
@@ -135,6 +148,14 @@ TEST_F(DrawTest, ArcsBeziersAndPathsDraw) {
     EXPECT_EQ(ring.At(1, 1), kBlack);
     EXPECT_EQ(ring.At(5, 5), kWhite);
     EXPECT_EQ(ring.CountNot(kWhite), 100 - 16);
+    // An empty path draws nothing, smoothed or not.
+    GdipResetPath(path);
+    Pixels32 none(4, 4);
+    GpGraphics* e = Graphics(none);
+    EXPECT_EQ(GdipDrawPath(e, pen, path), Ok);
+    GdipSetSmoothingMode(e, SmoothingModeAntiAlias);
+    EXPECT_EQ(GdipDrawPath(e, pen, path), Ok);
+    EXPECT_EQ(none.CountNot(kWhite), 0);
     EXPECT_EQ(GdipDeletePath(path), Ok);
 }
 
