@@ -34,6 +34,7 @@ private:
     void WriteOut(const RECT& r);
     PixelTarget target_;
     bool scratch_ = false;
+    std::unique_ptr<BYTE[]> scratchBits_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     Region synced_;

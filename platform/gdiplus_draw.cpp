@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 using namespace Gdiplus;
 using yplat::gdip::Kind;
@@ -92,20 +93,30 @@ public:
         std::sort(points_.begin(), points_.end(), [](const POINT& a, const POINT& b) {
             return a.y != b.y ? a.y < b.y : a.x < b.x;
         });
-        RECT bounds{0, 0, 0, 0};
-        bool first = true;
+        // Runs of a row; a run continues a rectangle that ended on the row above with the same
+        // span.
+        std::map<std::pair<LONG, LONG>, size_t> open;
         for (size_t i = 0; i < points_.size();) {
             size_t j = i + 1;
             while (j < points_.size() && points_[j].y == points_[i].y &&
                    points_[j].x <= points_[j - 1].x + 1)
                 ++j;
             const LONG left = points_[i].x, right = points_[j - 1].x + 1, y = points_[i].y;
-            cairo_rectangle(cr, left, y, right - left, 1);
-            if (first) bounds = RECT{left, y, right, y + 1};
-            bounds = RECT{std::min(bounds.left, left), std::min(bounds.top, y),
-                          std::max(bounds.right, right), std::max(bounds.bottom, y + 1)};
-            first = false;
+            auto it = open.find({left, right});
+            if (it != open.end() && rects_[it->second].bottom == y)
+                rects_[it->second].bottom = y + 1;
+            else
+                open[{left, right}] = AddRect(RECT{left, y, right, y + 1});
             i = j;
+        }
+        RECT bounds{0, 0, 0, 0};
+        for (size_t k = 0; k < rects_.size(); ++k) {
+            const RECT& r = rects_[k];
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+            bounds = k == 0
+                         ? r
+                         : RECT{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                                std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
         }
         return bounds;
     }
@@ -137,7 +148,21 @@ private:
                     period_;
     }
 
+    size_t AddRect(const RECT& r) {
+        rects_.push_back(r);
+        return rects_.size() - 1;
+    }
+
     void Bresenham(long x, long y, long x2, long y2) {
+        if (period_ == 0 && (x == x2 || y == y2)) {
+            // A solid axis-aligned segment is one rectangle.
+            const RECT r{static_cast<LONG>(std::max(std::min(x, x2), long{bounds_.left})),
+                         static_cast<LONG>(std::max(std::min(y, y2), long{bounds_.top})),
+                         static_cast<LONG>(std::min(std::max(x, x2) + 1, long{bounds_.right})),
+                         static_cast<LONG>(std::min(std::max(y, y2) + 1, long{bounds_.bottom}))};
+            if (!IsRectEmptyArea(r)) AddRect(r);
+            return;
+        }
         const long dx = std::labs(x2 - x), dy = -std::labs(y2 - y);
         const long sx = x < x2 ? 1 : -1, sy = y < y2 ? 1 : -1;
         long err = dx + dy;
@@ -179,6 +204,7 @@ private:
     bool hasLast_ = false;
     long lastX_ = 0, lastY_ = 0;
     std::vector<POINT> points_;
+    std::vector<RECT> rects_;
 };
 
 // Segments of a cubic Bezier in device space, enough to stay within a tenth of a pixel.
