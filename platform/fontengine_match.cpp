@@ -461,3 +461,7 @@ std::optional<FaceFile> FaceCovering(char32_t ch, const FontQuery& query) {
 }
 
 } // namespace yplat
+
+// fontconfig loses a few blocks while it parses its configuration files; LeakSanitizer
+// (in sanitizer builds) reads this list and does not report them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
