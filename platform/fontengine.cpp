@@ -19,47 +19,10 @@ constexpr double kDefaultCellHeight = 16;
 constexpr double kPi = 3.14159265358979323846;
 
 std::string Utf8OfFaceName(const WCHAR* name) {
-    std::u16string wide;
-    for (int i = 0; i < LF_FACESIZE && name[i]; ++i)
-        wide.push_back(name[i]);
-    std::string out;
-    for (char32_t c : DecodeUtf16(wide)) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-std::u16string Utf16Of(const std::string& utf8) {
-    std::u16string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char b = static_cast<unsigned char>(utf8[i]);
-        const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-        char32_t c = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
-        ++i;
-        for (int k = 0; k < extra && i < utf8.size(); ++k, ++i)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-        if (c >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-    }
-    return out;
+    size_t length = 0;
+    while (length < LF_FACESIZE && name[length])
+        ++length;
+    return Utf8FromUtf16(std::u16string_view(name, length));
 }
 
 int Round(double v) {
@@ -250,7 +213,8 @@ public:
         font->metrics_ = MetricsOf(lf, sc, primary.get(), font->symbol_, boldExtra);
         font->decorations_ = DecorationsOf(sc, primary.get(), font->metrics_);
         font->resolvedFamily_ = primary ? primary->family : std::string();
-        font->faceName_ = query.name.empty() ? Utf16Of(font->resolvedFamily_) : Utf16Of(query.name);
+        font->faceName_ =
+            query.name.empty() ? Utf16FromUtf8(font->resolvedFamily_) : Utf16FromUtf8(query.name);
         return font;
     }
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -398,4 +399,33 @@ TEST(GdiText, RedrawingTextUsesTheGlyphCache) {
     EXPECT_EQ(yplat::GlyphRasterCount(), rasters);
     EXPECT_EQ(canvas.Pixels(), first);
     EXPECT_NE(canvas.Count(kWhite), 300 * 40);
+}
+
+TEST(GdiText, DefaultCharsetFollowsTheAnsiCodePage) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string old = saved ? saved : "";
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    {
+        TextDC a(200, 40), w(200, 40);
+        // A named Latin face stays itself; its bytes are code page 932.
+        Selected fa(a.dc, Font(u"Arial", -16, DEFAULT_CHARSET));
+        Selected fw(w.dc, Font(u"Arial", -16, DEFAULT_CHARSET));
+        EXPECT_EQ(GetTextCharset(a.dc), SHIFTJIS_CHARSET);
+        EXPECT_EQ(yplat::RealizeFont([] {
+                      LOGFONTW lf{};
+                      lf.lfHeight = -16;
+                      lf.lfCharSet = DEFAULT_CHARSET;
+                      std::u16string(u"Arial").copy(lf.lfFaceName, 5);
+                      return lf;
+                  }())
+                      ->ResolvedFamily(),
+                  "Liberation Sans");
+        TextOutA(a.dc, 5, 5, "A\x82\xA0", 3);
+        TextOutW(w.dc, 5, 5, u"A\u3042", 2);
+        EXPECT_EQ(a.Pixels(), w.Pixels());
+    }
+    if (saved)
+        setenv("LC_ALL", old.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
