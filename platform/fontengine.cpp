@@ -16,6 +16,7 @@ namespace {
 
 constexpr size_t kCachedFonts = 128;
 constexpr double kDefaultCellHeight = 16;
+constexpr int kMaxPixels = 2048; // largest em or cell height realized
 constexpr double kPi = 3.14159265358979323846;
 
 std::string Utf8OfFaceName(const WCHAR* name) {
@@ -27,6 +28,11 @@ std::string Utf8OfFaceName(const WCHAR* name) {
 
 int Round(double v) {
     return static_cast<int>(std::lround(v));
+}
+
+// A requested size in whole pixels, within what a glyph bitmap can sensibly hold.
+int PixelSize(double v) {
+    return Round(std::clamp(v, 1.0, static_cast<double>(kMaxPixels)));
 }
 
 BYTE FamilyBits(const LOGFONTW& lf, const FontFace* face) {
@@ -52,19 +58,20 @@ Scaling ScalingOf(const LOGFONTW& lf, double scale, const FontFace* face) {
     const int upem = face ? face->unitsPerEm : 2048;
     const int units = face ? std::max(1, face->winAscent + face->winDescent) : upem * 12 / 10;
     if (lf.lfHeight < 0) {
-        sc.em = std::max(1, Round(-static_cast<double>(lf.lfHeight) * scale));
+        sc.em = PixelSize(-static_cast<double>(lf.lfHeight) * scale);
         sc.unitY = static_cast<double>(sc.em) / upem;
     } else {
-        const double cell = lf.lfHeight > 0 ? lf.lfHeight * scale : kDefaultCellHeight * scale;
-        sc.cell = std::max(1, Round(cell));
+        sc.cell = PixelSize(lf.lfHeight > 0 ? lf.lfHeight * scale : kDefaultCellHeight * scale);
         sc.unitY = sc.cell / static_cast<double>(units);
-        sc.em = std::max(1, Round(sc.unitY * upem));
+        sc.em = PixelSize(sc.unitY * upem);
     }
     sc.unitX = sc.unitY;
     if (lf.lfWidth != 0) {
         const double natural = (face ? face->avgCharWidth : upem / 2) * sc.unitY;
-        const double wanted = std::abs(static_cast<double>(lf.lfWidth)) * scale;
-        if (natural > 0 && wanted >= 1) sc.unitX = sc.unitY * wanted / natural;
+        const double wanted = PixelSize(std::abs(static_cast<double>(lf.lfWidth)) * scale);
+        if (natural > 0) sc.unitX = sc.unitY * wanted / natural;
+        // The em stays within the size limit in both directions.
+        sc.unitX = std::min(sc.unitX, sc.unitY * kMaxPixels / sc.em);
     }
     return sc;
 }

@@ -323,11 +323,38 @@ QueryKey KeyOf(const FontQuery& query) {
         EffectiveCharset(query.charset), query.pitchAndFamily};
 }
 
+// A face with the characters it covers (kept for the process).
+struct CoveringFace {
+    FaceFile face;
+    FcCharSet* chars;
+};
+
+// Every installed face, best match for the style and charset's language first.
+std::vector<CoveringFace> SortedFaces(const FontQuery& query, BYTE charset) {
+    FcPattern* pattern = StylePattern(query);
+    if (const char* lang = LanguageOfCharset(charset))
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    std::vector<CoveringFace> out;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcCharSet* chars = nullptr;
+        auto face = FaceOf(fonts->fonts[i]);
+        if (face && FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch)
+            out.push_back({*face, FcCharSetCopy(chars)});
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcPatternDestroy(pattern);
+    return out;
+}
+
 struct MatchCache {
     std::mutex mutex;
     std::map<QueryKey, std::optional<FaceFile>> faces;
     std::map<QueryKey, std::vector<FaceFile>> fallbacks;
-    std::map<std::tuple<char32_t, bool, bool, BYTE>, std::optional<FaceFile>> covering;
+    std::map<std::tuple<bool, bool, BYTE>, std::vector<CoveringFace>> sorted;
 };
 
 MatchCache& Cache() {
@@ -455,31 +482,12 @@ std::optional<FaceFile> FaceCovering(char32_t ch, const FontQuery& query) {
     MatchCache& cache = Cache();
     std::lock_guard lock(cache.mutex);
     const BYTE charset = EffectiveCharset(query.charset);
-    const auto key = std::make_tuple(ch, query.weight >= FW_SEMIBOLD, query.italic, charset);
-    auto it = cache.covering.find(key);
-    if (it != cache.covering.end()) return it->second;
-
-    FcPattern* pattern = StylePattern(query);
-    FcCharSet* chars = FcCharSetCreate();
-    FcCharSetAddChar(chars, ch);
-    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-    if (const char* lang = LanguageOfCharset(charset))
-        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    std::optional<FaceFile> face;
-    for (int i = 0; fonts && i < fonts->nfont && !face; ++i) {
-        FcCharSet* has = nullptr;
-        if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) == FcResultMatch &&
-            FcCharSetHasChar(has, ch))
-            face = FaceOf(fonts->fonts[i]);
-    }
-    if (fonts) FcFontSetDestroy(fonts);
-    FcCharSetDestroy(chars);
-    FcPatternDestroy(pattern);
-    return cache.covering.emplace(key, face).first->second;
+    const auto key = std::make_tuple(query.weight >= FW_SEMIBOLD, query.italic, charset);
+    auto it = cache.sorted.find(key);
+    if (it == cache.sorted.end()) it = cache.sorted.emplace(key, SortedFaces(query, charset)).first;
+    for (const CoveringFace& candidate : it->second)
+        if (FcCharSetHasChar(candidate.chars, ch)) return candidate.face;
+    return std::nullopt;
 }
 
 } // namespace yplat
