@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+struct SYSTEMTIME;
+
 // A local date and time; all zero means no time. Stored as these 10 bytes.
 struct YDateTime {
     std::int16_t year = 0;
@@ -13,6 +15,9 @@ struct YDateTime {
     std::uint8_t second = 0;
     std::int16_t milliseconds = 0;
 
+    // The local date and time, milliseconds included.
+    void Now();
+    void FromSystemTime(const SYSTEMTIME& st);
     void Copy(const YDateTime& from) { *this = from; }
     // The Modified Julian Day of the date: 51544 for 2000-01-01.
     int DayNumber() const;

@@ -1,5 +1,6 @@
 #include "foundation/ydatetime.h"
 #include "foundation/yfmt.h"
+#include "platform/wintime.h"
 
 #include "ystr_test_util.h"
 
@@ -90,6 +91,33 @@ TEST(DateTime, OtherCharsetsAreCopied) {
     EXPECT_EQ(out.Count(), 3);
     EXPECT_EQ(out.CharAt(1), (YChar{kKanjiA, kCharsetSJIS}));
     EXPECT_EQ(TextOf(out.MidToEnd(2)), "07");
+}
+
+TEST(DateTime, FromSystemTimeTakesEveryField) {
+    SYSTEMTIME st{};
+    st.wYear = 2026;
+    st.wMonth = 12;
+    st.wDayOfWeek = 2;
+    st.wDay = 15;
+    st.wHour = 23;
+    st.wMinute = 59;
+    st.wSecond = 58;
+    st.wMilliseconds = 999;
+    YDateTime t;
+    t.FromSystemTime(st);
+    EXPECT_EQ(Text(t, "%YYYY-%MM-%DD %hh:%mm:%ss.%c %W"), "2026-12-15 23:59:58.999 Tue");
+}
+
+TEST(DateTime, NowIsALocalDate) {
+    YDateTime t;
+    t.Now();
+    EXPECT_GE(t.year, 2020);
+    EXPECT_GE(t.month, 1);
+    EXPECT_LE(t.month, 12);
+    EXPECT_GE(t.day, 1);
+    EXPECT_LE(t.day, 31);
+    EXPECT_LE(t.hour, 23);
+    EXPECT_LE(t.milliseconds, 999);
 }
 
 } // namespace
