@@ -111,19 +111,3 @@ void GdiplusShutdown(ULONG_PTR token) {
 }
 
 } // namespace Gdiplus
-
-#if defined(__SANITIZE_ADDRESS__)
-#define Y_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define Y_LEAK_CHECKED 1
-#endif
-#endif
-
-#ifdef Y_LEAK_CHECKED
-// fontconfig's process-wide configuration is only released by FcFini, which is unsafe
-// while Cairo faces still refer to its caches; keep its allocations out of leak reports.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-#endif
