@@ -1,6 +1,8 @@
 #include "tests/platform/gdi_test_util.h"
 #include "tests/platform/gdiplus_fixture.h"
 
+#include "platform/wingdi_font.h"
+
 namespace {
 
 using namespace gdiplus_test;
@@ -79,6 +81,35 @@ TEST_F(GdiBindingTest, EightBitSectionsKeepTheirColourTable) {
     const auto* bits = static_cast<const BYTE*>(canvas.bits);
     EXPECT_EQ(bits[0], 127); // the grey ramp's entry for 0x7F
     EXPECT_EQ(bits[4], 255);
+}
+
+TEST_F(GdiBindingTest, FontFromDcTakesTheSelectedFont) {
+    gditest::Canvas canvas(4, 4);
+    GpFont* font = nullptr;
+    LOGFONTW lf{};
+    lf.lfHeight = -16;
+    lf.lfWeight = 700;
+    const char16_t name[] = u"Arial";
+    for (int i = 0; name[i]; ++i)
+        lf.lfFaceName[i] = name[i];
+    HFONT hfont = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(canvas.dc, hfont);
+    ASSERT_EQ(GdipCreateFontFromDC(canvas.dc, &font), Ok);
+    REAL size = 0;
+    GdipGetFontSize(font, &size);
+    EXPECT_EQ(size, 16);
+    // GDI+ text in that font is as wide as GDI's.
+    GpGraphics* g = FromDc(canvas.dc);
+    const RectF origin{0, 0, 0, 0};
+    RectF one{}, two{};
+    GdipMeasureString(g, u"Wide", -1, font, &origin, nullptr, &one, nullptr, nullptr);
+    GdipMeasureString(g, u"WideWide", -1, font, &origin, nullptr, &two, nullptr, nullptr);
+    SIZE extent{};
+    GetTextExtentPoint32W(canvas.dc, u"Wide", 4, &extent);
+    EXPECT_NEAR(two.Width - one.Width, extent.cx, 2.0);
+    GdipDeleteFont(font);
+    SelectObject(canvas.dc, old);
+    DeleteObject(hfont);
 }
 
 TEST_F(GdiBindingTest, BitmapFromHbitmapIsACopyOfItsPixels) {
