@@ -1,5 +1,7 @@
 #include "tests/platform/gdiplus_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace gdiplus_test;
@@ -295,6 +297,76 @@ TEST_F(DrawTest, BadObjectsAreRejected) {
     EXPECT_EQ(pixels.CountNot(kWhite), 0);
     EXPECT_EQ(GdipGetLastStatus(g), InvalidParameter);
     EXPECT_EQ(GdipDeleteGraphics(reinterpret_cast<GpGraphics*>(other)), InvalidParameter);
+}
+
+} // namespace
+
+namespace {
+
+using namespace gdiplus_test;
+
+using ShapeTest = GdiplusTest;
+
+TEST_F(ShapeTest, PolylinesPolygonsAndEllipseOutlines) {
+    const GpPoint zigzag[] = {{0, 0}, {3, 0}, {3, 2}, {6, 2}};
+    Pixels32 lines(8, 3), polygon(8, 3);
+    ASSERT_EQ(GdipDrawLinesI(Graphics(lines), Pen(), zigzag, 4), Ok);
+    EXPECT_EQ(lines.Picture(), "####....\n...#....\n...####.\n");
+    const GpPoint box[] = {{1, 0}, {5, 0}, {5, 2}, {1, 2}};
+    ASSERT_EQ(GdipDrawPolygonI(Graphics(polygon), Pen(), box, 4), Ok);
+    EXPECT_EQ(polygon.Picture(), ".#####..\n.#...#..\n.#####..\n");
+
+    // An ellipse outline (1, 1, 8, 6) stays inside 9 by 7 pixels and touches all four sides.
+    Pixels32 ellipse(11, 9);
+    ASSERT_EQ(GdipDrawEllipseI(Graphics(ellipse), Pen(), 1, 1, 8, 6), Ok);
+    int left = 99, right = -1, top = 99, bottom = -1;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 11; ++x)
+            if (ellipse.At(x, y) != kWhite) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 9);
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(bottom, 7);
+    EXPECT_EQ(ellipse.At(5, 4), kWhite);
+}
+
+TEST_F(ShapeTest, WidePenCapsAndClear) {
+    Pixels32 flat(12, 5), square(12, 5);
+    GpPen* pen = Pen(0xFF000000, 3);
+    GdipDrawLineI(Graphics(flat), pen, 3, 2, 8, 2);
+    ASSERT_EQ(GdipSetPenLineCap197819(pen, LineCapSquare, LineCapSquare, DashCapFlat), Ok);
+    GdipDrawLineI(Graphics(square), pen, 3, 2, 8, 2);
+    EXPECT_EQ(flat.Picture(),
+              "............\n...#####....\n...#####....\n...#####....\n............\n");
+    EXPECT_EQ(square.Picture(),
+              "............\n..########..\n..########..\n..########..\n............\n");
+
+    Pixels32 cleared(4, 4);
+    GpGraphics* g = Graphics(cleared);
+    GdipSetClipRectI(g, 1, 1, 2, 2, CombineModeReplace);
+    ASSERT_EQ(GdipGraphicsClear(g, 0xFF000000), Ok);
+    EXPECT_EQ(cleared.Picture(), "....\n.##.\n.##.\n....\n");
+    EXPECT_EQ(GdipSetClipRectI(g, 0, 0, 1, 1, CombineModeUnion), NotImplemented);
+}
+
+TEST_F(ShapeTest, PageScaleMultipliesThePageUnit) {
+    Pixels32 pixels(10, 10);
+    GpGraphics* g = Graphics(pixels);
+    ASSERT_EQ(GdipSetPageUnit(g, UnitPixel), Ok);
+    ASSERT_EQ(GdipSetPageScale(g, 2.5f), Ok);
+    GdipFillRectangleI(g, Brush(), 0, 0, 2, 2);
+    EXPECT_EQ(pixels.CountNot(kWhite), 25);
+    REAL scale = 0;
+    GpUnit unit = UnitWorld;
+    GdipGetPageScale(g, &scale);
+    GdipGetPageUnit(g, &unit);
+    EXPECT_EQ(scale, 2.5f);
+    EXPECT_EQ(unit, UnitPixel);
 }
 
 } // namespace
