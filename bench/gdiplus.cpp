@@ -75,3 +75,28 @@ void BM_HairlineGrid(benchmark::State& state) {
 BENCHMARK(BM_HairlineGrid)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// A printed page preview: 10,000 chart cells filled one by one on a 24-bit picture.
+void BM_PreviewCells(benchmark::State& state) {
+    Started started;
+    std::vector<std::uint8_t> memory;
+    const yplat::DcTarget target = Target(memory, 1000, 1000, 24);
+    GpSolidFill* brush = nullptr;
+    GdipCreateSolidFill(0xFF3C963C, &brush);
+    for (auto _ : state) {
+        GpGraphics* g = nullptr;
+        yplat::GdipCreateFromTarget(target, nullptr, &g);
+        GdipSetSmoothingMode(g, SmoothingModeNone);
+        GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if ((x * 7 + y * 3) % 5 != 0) GdipFillRectangleI(g, brush, x * 10, y * 10, 10, 10);
+        GdipDeleteGraphics(g);
+    }
+    GdipDeleteBrush(brush);
+}
+BENCHMARK(BM_PreviewCells)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -74,6 +74,11 @@ std::unique_ptr<Canvas> Canvas::Create(const PixelTarget& target) {
             target.bits, CAIRO_FORMAT_RGB24, target.width, target.height, target.stride);
     }
     if (cairo_surface_status(canvas->surface_) != CAIRO_STATUS_SUCCESS) return nullptr;
+    canvas->tilesX_ = (target.width + kTile - 1) / kTile;
+    const size_t tiles = static_cast<size_t>(canvas->tilesX_) *
+                         static_cast<size_t>((target.height + kTile - 1) / kTile);
+    canvas->synced_.assign(canvas->scratch_ ? tiles : 0, false);
+    canvas->dirty_.assign(canvas->scratch_ ? tiles : 0, RECT{0, 0, 0, 0});
     canvas->cr_ = cairo_create(canvas->surface_);
     if (cairo_status(canvas->cr_) != CAIRO_STATUS_SUCCESS) return nullptr;
     return canvas;
@@ -90,31 +95,45 @@ void Canvas::Touch(RECT area) {
     area.right = std::min<LONG>(area.right, target_.width);
     area.bottom = std::min<LONG>(area.bottom, target_.height);
     if (!scratch_ || IsRectEmptyArea(area)) return;
-    const Region missing = Region(area).Combined(synced_, Region::Op::Subtract);
-    if (!missing.IsEmpty()) {
-        cairo_surface_flush(surface_);
-        for (const RECT& r : missing.Rects())
-            ReadIn(r);
-        const RECT b = missing.Bounds();
-        cairo_surface_mark_dirty_rectangle(surface_, b.left, b.top, b.right - b.left,
-                                           b.bottom - b.top);
-        synced_.Add(area);
+    bool flushed = false;
+    for (LONG ty = area.top / kTile; ty * kTile < area.bottom; ++ty) {
+        for (LONG tx = area.left / kTile; tx * kTile < area.right; ++tx) {
+            const size_t index = static_cast<size_t>(ty) * tilesX_ + tx;
+            const RECT tile{tx * kTile, ty * kTile, std::min<LONG>((tx + 1) * kTile, target_.width),
+                            std::min<LONG>((ty + 1) * kTile, target_.height)};
+            if (!synced_[index]) {
+                if (!flushed) cairo_surface_flush(surface_);
+                flushed = true;
+                ReadIn(tile);
+                cairo_surface_mark_dirty_rectangle(surface_, tile.left, tile.top,
+                                                   tile.right - tile.left, tile.bottom - tile.top);
+                synced_[index] = true;
+            }
+            const RECT part{std::max(area.left, tile.left), std::max(area.top, tile.top),
+                            std::min(area.right, tile.right), std::min(area.bottom, tile.bottom)};
+            RECT& d = dirty_[index];
+            d = IsRectEmptyArea(d)
+                    ? part
+                    : RECT{std::min(d.left, part.left), std::min(d.top, part.top),
+                           std::max(d.right, part.right), std::max(d.bottom, part.bottom)};
+        }
     }
-    dirty_.Add(area);
 }
 
 void Canvas::Flush() {
     cairo_surface_flush(surface_);
     if (!scratch_) return;
-    for (const RECT& r : dirty_.Rects())
-        WriteOut(r);
-    dirty_.Clear();
+    for (RECT& d : dirty_) {
+        if (IsRectEmptyArea(d)) continue;
+        WriteOut(d);
+        d = RECT{0, 0, 0, 0};
+    }
 }
 
 void Canvas::Reload() {
     Flush();
     if (scratch_)
-        synced_.Clear();
+        std::fill(synced_.begin(), synced_.end(), false);
     else
         cairo_surface_mark_dirty(surface_);
 }

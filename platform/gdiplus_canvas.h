@@ -1,11 +1,13 @@
 // The Cairo surface a Graphics draws on, and the Graphics state itself.
 // 32-bit top-down targets are drawn on in place; other layouts go through a 32-bit
-// scratch surface whose touched areas are read in before drawing and written back on flush.
+// scratch surface whose touched tiles are read in before drawing; what was drawn is written
+// back on flush.
 #pragma once
 
 #include "platform/gdiplus_object.h"
 
 #include <memory>
+#include <vector>
 
 namespace yplat::gdip {
 
@@ -37,8 +39,12 @@ private:
     std::unique_ptr<BYTE[]> scratchBits_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
-    Region synced_;
-    Region dirty_;
+    // Scratch bookkeeping in tiles of kTile pixels: whether a tile was read in, and the
+    // bounds of what was drawn in it since the last flush.
+    static constexpr int kTile = 64;
+    int tilesX_ = 0;
+    std::vector<bool> synced_;
+    std::vector<RECT> dirty_;
 };
 
 // True for 8, 24 or 32-bit memory whose rows fit the stride (8-bit with a colour table).
