@@ -94,6 +94,24 @@ TEST_F(GraphicsTest, ScratchTargetsWriteBackOnlyWhatWasDrawn) {
     EXPECT_EQ(pixels.At(5, 5), 0x123456u);
 }
 
+TEST_F(GraphicsTest, ScratchDrawingAcrossTilesLandsWhole) {
+    Pixels24 pixels(150, 70);
+    GpGraphics* g = Graphics(pixels.Target());
+    GdipFillRectangleI(g, Brush(), 60, 60, 10, 10); // across four 64-pixel tiles
+    pixels.Set(140, 5, 0x123456);                   // a tile nothing was drawn in
+    pixels.Set(61, 2, 0x654321);                    // a drawn tile, outside what was drawn
+    GdipFlush(g, FlushIntentionFlush);
+    int black = 0;
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 150; ++x)
+            black += pixels.At(x, y) == 0;
+    EXPECT_EQ(black, 100);
+    EXPECT_EQ(pixels.At(60, 60), 0u);
+    EXPECT_EQ(pixels.At(69, 69), 0u);
+    EXPECT_EQ(pixels.At(140, 5), 0x123456u);
+    EXPECT_EQ(pixels.At(61, 2), 0x654321u);
+}
+
 TEST_F(GraphicsTest, EightBitTargetsMapToTheNearestTableColour) {
     const DWORD colors[3] = {0xFFFFFF, 0x0000FF, 0xFF0000}; // white, blue, red
     std::vector<BYTE> data(4 * 2, 0);
