@@ -23,11 +23,11 @@ yplat::DcTarget Target(std::vector<std::uint8_t>& memory, int width, int height,
     const int stride = ((width * bpp + 31) / 32) * 4;
     memory.assign(static_cast<size_t>(stride) * height, 0xFF);
     yplat::DcTarget target;
-    target.pixels.bits = memory.data();
+    target.pixels.top = memory.data();
     target.pixels.width = width;
     target.pixels.height = height;
-    target.pixels.stride = stride;
-    target.pixels.bitsPerPixel = bpp;
+    target.pixels.pitch = stride;
+    target.pixels.bpp = bpp;
     return target;
 }
 

@@ -13,7 +13,7 @@ namespace yplat::gdip {
 
 class Canvas {
 public:
-    static std::unique_ptr<Canvas> Create(const PixelTarget& target);
+    static std::unique_ptr<Canvas> Create(const PixelView& target);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -34,7 +34,7 @@ private:
     Canvas() = default;
     void ReadIn(const RECT& r);
     void WriteOut(const RECT& r);
-    PixelTarget target_;
+    PixelView target_;
     bool scratch_ = false;
     std::unique_ptr<BYTE[]> scratchBits_;
     cairo_surface_t* surface_ = nullptr;
@@ -47,10 +47,13 @@ private:
     std::vector<RECT> dirty_;
 };
 
-// True for 8, 24 or 32-bit memory whose rows fit the stride (8-bit with a colour table).
-bool ValidPixels(const PixelTarget& target);
-// Pixel x of a row of `target` as B G R x.
-std::uint32_t ReadPixel(const PixelTarget& target, const BYTE* row, LONG x);
+// True for memory whose rows fit the pitch (indexed formats with a colour table).
+bool ValidPixels(const PixelView& target);
+// Pixel x of a row as Cairo's 0x00RRGGBB.
+inline std::uint32_t ReadRgb(const PixelView& view, const BYTE* row, int x) {
+    const DWORD raw = view.ReadRawAt(row, x);
+    return view.bpp >= 24 ? raw : ColorToRgb32(view.ToColor(raw));
+}
 
 // Device quadrilateral of a clip rectangle, in Cairo device coordinates.
 struct ClipQuad {
