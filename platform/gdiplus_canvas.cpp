@@ -127,6 +127,13 @@ void Canvas::ReadIn(const RECT& r) {
         const BYTE* src = target_.Row(y);
         auto* dst =
             reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        if (target_.bpp == 24) {
+            for (LONG x = r.left; x < r.right; ++x) {
+                const BYTE* p = src + 3 * x;
+                dst[x] = p[0] | (p[1] << 8) | (p[2] << 16) | 0xFF000000u;
+            }
+            continue;
+        }
         for (LONG x = r.left; x < r.right; ++x)
             dst[x] = ReadRgb(target_, src, x) | 0xFF000000u;
     }
@@ -142,6 +149,15 @@ void Canvas::WriteOut(const RECT& r) {
         BYTE* dst = target_.Row(y);
         const auto* src =
             reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        if (target_.bpp == 24) {
+            for (LONG x = r.left; x < r.right; ++x) {
+                BYTE* p = dst + 3 * x;
+                p[0] = static_cast<BYTE>(src[x]);
+                p[1] = static_cast<BYTE>(src[x] >> 8);
+                p[2] = static_cast<BYTE>(src[x] >> 16);
+            }
+            continue;
+        }
         for (LONG x = r.left; x < r.right; ++x) {
             const std::uint32_t v = src[x] & 0xFFFFFFu;
             if (!direct && v != lastColor) {
