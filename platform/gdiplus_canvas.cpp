@@ -108,16 +108,15 @@ void Canvas::Reload() {
         cairo_surface_mark_dirty(surface_);
 }
 
-bool Canvas::Recover() {
-    if (cairo_status(cr_) == CAIRO_STATUS_SUCCESS) return true;
+void Canvas::Recover() {
+    if (cairo_status(cr_) == CAIRO_STATUS_SUCCESS) return;
     cairo_t* fresh = cairo_create(surface_);
     if (cairo_status(fresh) != CAIRO_STATUS_SUCCESS) {
         cairo_destroy(fresh);
-        return false;
+        return;
     }
     cairo_destroy(cr_);
     cr_ = fresh;
-    return true;
 }
 
 void Canvas::ReadIn(const RECT& r) {

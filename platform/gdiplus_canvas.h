@@ -27,8 +27,8 @@ public:
     void Flush();
     // The target's pixels were changed by someone else.
     void Reload();
-    // Replaces a context left in an error state; false when that fails too.
-    bool Recover();
+    // Replaces a context left in an error state (kept when no new one can be made).
+    void Recover();
 
 private:
     Canvas() = default;
