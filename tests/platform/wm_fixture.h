@@ -79,6 +79,9 @@ class WmTest : public ::testing::Test {
 protected:
     void SetUp() override {
         yplat::headless::Reset();
+        // The pointer rests away from the windows the tests make.
+        yplat::headless::MoveMouse(1270, 1010);
+        yplat::headless::PumpMessages();
         Recorder::Get().log.clear();
         Recorder::Get().handlers.clear();
         Register(u"WmTest", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
