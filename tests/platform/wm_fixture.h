@@ -37,8 +37,11 @@ public:
     }
     std::vector<Seen> log;
     std::map<std::pair<HWND, UINT>, Handler> handlers;
-    std::vector<UINT> ignored{WM_NCHITTEST, WM_SETCURSOR,  WM_GETTEXT, WM_GETTEXTLENGTH, WM_GETICON,
-                              WM_NCPAINT,   WM_ERASEBKGND, WM_PAINT,   WM_GETMINMAXINFO};
+    static std::vector<UINT> DefaultIgnored() {
+        return {WM_NCHITTEST, WM_SETCURSOR,  WM_GETTEXT, WM_GETTEXTLENGTH, WM_GETICON,
+                WM_NCPAINT,   WM_ERASEBKGND, WM_PAINT,   WM_GETMINMAXINFO};
+    }
+    std::vector<UINT> ignored = DefaultIgnored();
 
     bool Ignored(UINT m) const {
         for (UINT i : ignored)
@@ -84,6 +87,7 @@ protected:
         yplat::headless::PumpMessages();
         Recorder::Get().log.clear();
         Recorder::Get().handlers.clear();
+        Recorder::Get().ignored = Recorder::DefaultIgnored();
         Register(u"WmTest", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
                  reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
         Register(u"WmPlain", 0, nullptr);
