@@ -8,7 +8,8 @@ using yplat::Region;
 
 int Area(const Region& region) {
     int area = 0;
-    for (const RECT& r : region.Rects()) area += (r.right - r.left) * (r.bottom - r.top);
+    for (const RECT& r : region.Rects())
+        area += (r.right - r.left) * (r.bottom - r.top);
     return area;
 }
 
@@ -19,7 +20,8 @@ bool Disjoint(const Region& region) {
         for (size_t j = i + 1; j < rects.size(); ++j) {
             const RECT& a = rects[i];
             const RECT& b = rects[j];
-            if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) return false;
+            if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                return false;
         }
     return true;
 }
@@ -45,10 +47,18 @@ TEST_P(RegionCombine, OverlappingSquares) {
             const bool inA = a.Contains(x, y), inB = b.Contains(x, y);
             bool expected = false;
             switch (GetParam().op) {
-            case Region::Op::Union: expected = inA || inB; break;
-            case Region::Op::Intersect: expected = inA && inB; break;
-            case Region::Op::Subtract: expected = inA && !inB; break;
-            case Region::Op::Xor: expected = inA != inB; break;
+            case Region::Op::Union:
+                expected = inA || inB;
+                break;
+            case Region::Op::Intersect:
+                expected = inA && inB;
+                break;
+            case Region::Op::Subtract:
+                expected = inA && !inB;
+                break;
+            case Region::Op::Xor:
+                expected = inA != inB;
+                break;
             }
             ASSERT_EQ(result.Contains(x, y), expected) << x << "," << y;
         }

@@ -25,8 +25,10 @@ protected:
     }
     void TearDown() override {
         for (auto& [name, value] : saved_) {
-            if (value.empty()) unsetenv(name.c_str());
-            else setenv(name.c_str(), value.c_str(), 1);
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
         }
     }
     std::vector<std::pair<std::string, std::string>> saved_;
@@ -39,11 +41,13 @@ TEST_P(LocaleChoiceTest, CodePageAndKeyboardLanguageFollowLocale) {
     EXPECT_EQ(LOWORD(layout), GetParam().language);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, LocaleChoiceTest,
-    ::testing::Values(LocaleCase{"ja_JP.UTF-8", 932, 0x0411}, LocaleCase{"zh_CN.UTF-8", 936, 0x0804},
-                      LocaleCase{"ko_KR.UTF-8", 949, 0x0412}, LocaleCase{"zh_TW.UTF-8", 950, 0x0404},
-                      LocaleCase{"en_US.UTF-8", 1252, 0x0409}, LocaleCase{"de_DE.UTF-8", 1252, 0x0409},
-                      LocaleCase{"C", 1252, 0x0409}));
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleChoiceTest,
+                         ::testing::Values(LocaleCase{"ja_JP.UTF-8", 932, 0x0411},
+                                           LocaleCase{"zh_CN.UTF-8", 936, 0x0804},
+                                           LocaleCase{"ko_KR.UTF-8", 949, 0x0412},
+                                           LocaleCase{"zh_TW.UTF-8", 950, 0x0404},
+                                           LocaleCase{"en_US.UTF-8", 1252, 0x0409},
+                                           LocaleCase{"de_DE.UTF-8", 1252, 0x0409},
+                                           LocaleCase{"C", 1252, 0x0409}));
 
 } // namespace

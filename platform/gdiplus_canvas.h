@@ -1,0 +1,109 @@
+// The Cairo surface a Graphics draws on, and the Graphics state itself.
+// 32-bit top-down targets are drawn on in place; other layouts go through a 32-bit
+// scratch surface whose touched areas are read in before drawing and written back on flush.
+#pragma once
+
+#include "platform/gdiplus_object.h"
+
+#include <memory>
+
+namespace yplat::gdip {
+
+class Canvas {
+public:
+    static std::unique_ptr<Canvas> Create(const PixelTarget& target);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    cairo_t* Context() { return cr_; }
+    int Width() const { return target_.width; }
+    int Height() const { return target_.height; }
+    // Called before drawing into `area` (device pixels, clipped to the target here).
+    void Touch(RECT area);
+    // Writes everything drawn so far to the target.
+    void Flush();
+    // The target's pixels were changed by someone else.
+    void Reload();
+    // Replaces a context left in an error state; false when that fails too.
+    bool Recover();
+
+private:
+    Canvas() = default;
+    void ReadIn(const RECT& r);
+    void WriteOut(const RECT& r);
+    PixelTarget target_;
+    bool scratch_ = false;
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    Region synced_;
+    Region dirty_;
+};
+
+// True for 8, 24 or 32-bit memory whose rows fit the stride (8-bit with a colour table).
+bool ValidPixels(const PixelTarget& target);
+// Pixel x of a row of `target` as B G R x.
+std::uint32_t ReadPixel(const PixelTarget& target, const BYTE* row, LONG x);
+
+// Device quadrilateral of a clip rectangle, in Cairo device coordinates.
+struct ClipQuad {
+    double x[4];
+    double y[4];
+};
+
+} // namespace yplat::gdip
+
+struct GpGraphics {
+    std::unique_ptr<yplat::gdip::Canvas> canvas;
+    std::shared_ptr<void> keepAlive;
+    HDC dc = nullptr;
+    bool busy = false;
+    GpStatus last = Gdiplus::Ok;
+    Gdiplus::SmoothingMode smoothing = Gdiplus::SmoothingModeNone;
+    Gdiplus::PixelOffsetMode pixelOffset = Gdiplus::PixelOffsetModeDefault;
+    Gdiplus::TextRenderingHint textHint = Gdiplus::TextRenderingHintSystemDefault;
+    Gdiplus::InterpolationMode interpolation = Gdiplus::InterpolationModeBilinear;
+    GpUnit pageUnit = Gdiplus::UnitDisplay;
+    float pageScale = 1;
+    cairo_matrix_t world;
+    POINT origin{0, 0};
+    double dpiX = 96;
+    double dpiY = 96;
+    bool hasDcClip = false;
+    yplat::Region dcClip;
+    bool hasClip = false;
+    yplat::gdip::ClipQuad clip{};
+    bool clipApplied = false;
+};
+
+namespace yplat::gdip {
+
+BitmapSource CurrentBitmapSource();
+DcTargetSource CurrentDcSource();
+
+// Status bookkeeping: a failing status is remembered in the graphics.
+GpStatus Record(GpGraphics* g, GpStatus status);
+// Null unless `object` is a live graphics that is not lending its DC.
+GpGraphics* UsableGraphics(GpGraphics* object, GpStatus* status);
+
+bool Antialiased(const GpGraphics& g);
+// World to Cairo device space: DC origin, pixel offset, page unit and scale, world.
+cairo_matrix_t DeviceMatrix(const GpGraphics& g);
+// Pixels per unit at the given resolution (pixel, display and world units count as pixels).
+double UnitPixels(GpUnit unit, double dpi);
+// Pixels per page unit along x and y (the page unit times the page scale).
+double PageFactorX(const GpGraphics& g);
+double PageFactorY(const GpGraphics& g);
+// Applies the clip when it changed; resets the context's matrix to the device matrix.
+void PrepareContext(GpGraphics& g);
+// Device-pixel bounds of what Cairo's current path covers when grown by `pad` pixels.
+RECT PathBounds(cairo_t* cr, double pad);
+void SetSourceColor(cairo_t* cr, Gdiplus::ARGB color);
+// Restores a context after Cairo reported an error; returns `status`, or GenericError then.
+GpStatus Finish(GpGraphics& g, GpStatus status);
+
+// Outline and fill of world-space figures with a pen or brush.
+GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, const Shape& shape);
+GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, const Shape& shape, GpFillMode mode);
+
+} // namespace yplat::gdip
