@@ -2,6 +2,7 @@
 // with their well-known Win32 values.
 #pragma once
 
+#include "platform/winobject.h"
 #include "platform/wintypes.h"
 
 // Messages.
@@ -283,18 +284,6 @@ constexpr WORD GET_KEYSTATE_WPARAM(WPARAM w) {
 #define QS_ALLINPUT (QS_ALLEVENTS | QS_SENDMESSAGE)
 #define MWMO_WAITALL 0x0001
 #define MWMO_INPUTAVAILABLE 0x0004
-#ifndef INFINITE
-#define INFINITE 0xFFFFFFFF
-#endif
-#ifndef WAIT_OBJECT_0
-#define WAIT_OBJECT_0 0x00000000
-#endif
-#ifndef WAIT_TIMEOUT
-#define WAIT_TIMEOUT 0x00000102
-#endif
-#ifndef WAIT_FAILED
-#define WAIT_FAILED 0xFFFFFFFF
-#endif
 
 // Painting.
 #define RDW_INVALIDATE 0x0001

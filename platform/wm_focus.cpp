@@ -336,7 +336,7 @@ HWND SetFocus(HWND hwnd) {
     }
     auto w = Get(hwnd);
     if (!w || hwnd == s.desktop) {
-        SetLastErrorIfLinked(1400);
+        SetLastError(1400);
         return nullptr;
     }
     if (hwnd == prev) return prev;

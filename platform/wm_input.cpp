@@ -400,7 +400,7 @@ int ShowCursor(BOOL show) {
 
 HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE, DWORD) {
     if (!proc || (idHook != WH_MOUSE && idHook != WH_KEYBOARD)) {
-        SetLastErrorIfLinked(1426); // ERROR_INVALID_HOOK_FILTER
+        SetLastError(1426); // ERROR_INVALID_HOOK_FILTER
         return nullptr;
     }
     auto hook = std::make_shared<Hook>();

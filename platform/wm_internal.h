@@ -6,6 +6,7 @@
 #include "platform/handles.h"
 #include "platform/region.h"
 #include "platform/surface.h"
+#include "platform/winerror.h"
 #include "platform/winuser.h"
 
 #include <deque>
@@ -207,6 +208,10 @@ void DefEraseBackground(HWND hwnd, HDC dc);
 void DefNcPaint(HWND hwnd);
 void ForgetWindowDcs(HWND hwnd);
 
+// GDI regions.
+bool RegionFromHRGN(HRGN region, Region* out);
+bool SetHRGNFromRegion(HRGN region, const Region& in);
+
 // Queue.
 LRESULT SendInternal(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostInternal(const MSG& msg);
@@ -236,10 +241,3 @@ bool TakeTimerMessage(MSG* out, HWND filter, bool remove);
 ULONGLONG NextTimerDue();
 
 } // namespace yplat::wm
-
-namespace yplat {
-// The pixels of a GDI region, when GDI is linked in; without it region
-// arguments count as the whole client area.
-bool RegionFromHRGN(HRGN region, Region* out) __attribute__((weak));
-bool SetHRGNFromRegion(HRGN region, const Region& in) __attribute__((weak));
-} // namespace yplat

@@ -1,13 +1,11 @@
 // Update regions, WM_PAINT generation, paint and client device contexts over
 // the top-level surfaces, visible regions, background erasing, frames and scrolling.
 #include "platform/gdi_seam.h"
+#include "platform/wingdi.h"
 #include "platform/wm_internal.h"
 
 #include <algorithm>
 #include <cstring>
-
-// GDI's FillRect, for class brushes that are real brush objects.
-extern int FillRect(HDC dc, const RECT* rect, HBRUSH brush) __attribute__((weak));
 
 namespace yplat::wm {
 
@@ -97,7 +95,7 @@ Region RegionArg(const Window& w, const RECT* rect, HRGN rgn) {
     Region r(ClientArea(w));
     if (rgn) {
         Region from;
-        if (yplat::RegionFromHRGN && yplat::RegionFromHRGN(rgn, &from)) r = from;
+        if (RegionFromHRGN(rgn, &from)) r = from;
     } else if (rect) {
         r = Region(*rect);
     }
@@ -348,7 +346,7 @@ void DefEraseBackground(HWND hwnd, HDC dc) {
         FillSurface(*it->second.surface, area,
                     static_cast<COLORREF>(SysColorOf(static_cast<int>(value) - 1)));
         AddDirty(hwnd, area);
-    } else if (value > COLOR_INFOBK + 1 && ::FillRect) {
+    } else if (value > COLOR_INFOBK + 1) {
         const RECT r = ClientArea(*w);
         ::FillRect(dc, &r, w->cls->brush);
     }
@@ -568,7 +566,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
                          RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0) |
                              ((flags & SW_SCROLLCHILDREN) ? RDW_ALLCHILDREN : 0));
     if (updateRect) *updateRect = exposed.Bounds();
-    if (update && yplat::SetHRGNFromRegion) yplat::SetHRGNFromRegion(update, exposed);
+    if (update) SetHRGNFromRegion(update, exposed);
     return RegionKind(exposed);
 }
 
@@ -598,6 +596,6 @@ BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN
     CopyPixels(*info.surface, dst, dx, dy);
     AddDirty(info.hwnd, dst);
     if (updateRect) *updateRect = exposed.Bounds();
-    if (update && yplat::SetHRGNFromRegion) yplat::SetHRGNFromRegion(update, exposed);
+    if (update) SetHRGNFromRegion(update, exposed);
     return TRUE;
 }

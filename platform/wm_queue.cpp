@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <condition_variable>
 
-// The kernel services' wait, for MsgWaitForMultipleObjects with handles; may not be linked in.
-extern DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) __attribute__((weak));
-
 namespace yplat::wm {
 
 namespace {
@@ -276,7 +273,7 @@ BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     if (hwnd && !Get(hwnd)) {
-        SetLastErrorIfLinked(1400);
+        SetLastError(1400);
         return FALSE;
     }
     const POINT pt = OnGuiThread() ? S().cursorPos : POINT{};
@@ -292,7 +289,7 @@ void PostQuitMessage(int exitCode) {
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     if (!msg) return -1;
     if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !Get(hwnd)) {
-        SetLastErrorIfLinked(1400);
+        SetLastError(1400);
         return -1;
     }
     for (;;) {
@@ -334,7 +331,7 @@ BOOL WaitMessage() {
 
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL, DWORD milliseconds,
                                 DWORD) {
-    if (count && (!handles || !::WaitForSingleObject)) return WAIT_FAILED;
+    if (count && !handles) return WAIT_FAILED;
     const ULONGLONG start = B().NowMs();
     for (;;) {
         for (DWORD i = 0; i < count; ++i)

@@ -65,7 +65,7 @@ using namespace yplat::wm;
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     if (hwnd && !Get(hwnd)) {
-        SetLastErrorIfLinked(1400);
+        SetLastError(1400);
         return 0;
     }
     if (!hwnd) {

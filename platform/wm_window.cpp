@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-// The kernel services keep the thread's last error; they may not be linked in.
-extern void SetLastError(DWORD code) __attribute__((weak));
-
 namespace yplat::wm {
 
 namespace {
@@ -183,10 +180,6 @@ Backend& B() {
     return CurrentBackend();
 }
 
-void SetLastErrorIfLinked(DWORD code) {
-    if (::SetLastError) ::SetLastError(code);
-}
-
 std::shared_ptr<Window> Get(HWND hwnd) {
     if (!hwnd) return nullptr;
     return S().windows.Get(hwnd);
@@ -248,11 +241,11 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
     if (!wc || wc->cbSize != sizeof(WNDCLASSEXW) || !wc->lpszClassName ||
         IS_INTRESOURCE(wc->lpszClassName) || !*wc->lpszClassName || wc->cbWndExtra < 0 ||
         wc->cbClsExtra < 0) {
-        SetLastErrorIfLinked(87);
+        SetLastError(87);
         return 0;
     }
     if (FindClass(wc->lpszClassName)) {
-        SetLastErrorIfLinked(1410); // ERROR_CLASS_ALREADY_EXISTS
+        SetLastError(1410); // ERROR_CLASS_ALREADY_EXISTS
         return 0;
     }
     auto c = std::make_shared<WindowClass>();
@@ -275,11 +268,11 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
     auto c = FindClass(className);
     if (!c) {
-        SetLastErrorIfLinked(1411); // ERROR_CLASS_DOES_NOT_EXIST
+        SetLastError(1411); // ERROR_CLASS_DOES_NOT_EXIST
         return FALSE;
     }
     if (c->windows > 0) {
-        SetLastErrorIfLinked(1412); // ERROR_CLASS_HAS_WINDOWS
+        SetLastError(1412); // ERROR_CLASS_HAS_WINDOWS
         return FALSE;
     }
     auto& list = S().classes;
@@ -290,7 +283,7 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
 BOOL GetClassInfoExW(HINSTANCE, LPCWSTR className, WNDCLASSEXW* out) {
     auto c = FindClass(className);
     if (!c || !out) {
-        SetLastErrorIfLinked(1411);
+        SetLastError(1411);
         return FALSE;
     }
     out->cbSize = sizeof(WNDCLASSEXW);
@@ -356,7 +349,7 @@ ULONG_PTR GetClassLongPtrW(HWND hwnd, int index) {
             std::memcpy(&v, c.extra.data() + index, sizeof v);
             return v;
         }
-        SetLastErrorIfLinked(1413);
+        SetLastError(1413);
         return 0;
     }
 }
@@ -390,7 +383,7 @@ ULONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
             std::memcpy(c.extra.data() + index, &value, sizeof value);
             break;
         }
-        SetLastErrorIfLinked(1413);
+        SetLastError(1413);
         return 0;
     }
     return old;
@@ -401,17 +394,17 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                      LPVOID param) {
     auto cls = FindClass(className);
     if (!cls) {
-        SetLastErrorIfLinked(1407); // ERROR_CANNOT_FIND_WND_CLASS
+        SetLastError(1407); // ERROR_CANNOT_FIND_WND_CLASS
         return nullptr;
     }
     if (parent == HWND_MESSAGE) parent = nullptr;
     auto parentWindow = Get(parent);
     if (parent && !parentWindow) {
-        SetLastErrorIfLinked(1400); // ERROR_INVALID_WINDOW_HANDLE
+        SetLastError(1400); // ERROR_INVALID_WINDOW_HANDLE
         return nullptr;
     }
     if ((style & WS_CHILD) && !parentWindow) {
-        SetLastErrorIfLinked(1406); // ERROR_TLW_WITH_WSCHILD
+        SetLastError(1406); // ERROR_TLW_WITH_WSCHILD
         return nullptr;
     }
     auto w = std::make_shared<Window>();
@@ -492,7 +485,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 BOOL DestroyWindow(HWND hwnd) {
     auto w = Get(hwnd);
     if (!w || hwnd == S().desktop) {
-        SetLastErrorIfLinked(1400);
+        SetLastError(1400);
         return FALSE;
     }
     if (w->destroying) return TRUE;
@@ -523,7 +516,7 @@ LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
     auto w = Get(hwnd);
     if (!w) {
-        SetLastErrorIfLinked(1400);
+        SetLastError(1400);
         return 0;
     }
     switch (index) {
@@ -552,7 +545,7 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
             std::memcpy(&v, w->extra.data() + index, sizeof v);
             return v;
         }
-        SetLastErrorIfLinked(1413); // ERROR_INVALID_INDEX
+        SetLastError(1413); // ERROR_INVALID_INDEX
         return 0;
     }
 }
@@ -560,7 +553,7 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     auto w = Get(hwnd);
     if (!w) {
-        SetLastErrorIfLinked(1400);
+        SetLastError(1400);
         return 0;
     }
     const LONG_PTR old = GetWindowLongPtrW(hwnd, index);
@@ -593,7 +586,7 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
             const LONG v = static_cast<LONG>(value);
             std::memcpy(w->extra.data() + index, &v, sizeof v);
         } else {
-            SetLastErrorIfLinked(1413);
+            SetLastError(1413);
             return 0;
         }
     }
