@@ -332,18 +332,33 @@ RECT ScreenClientRect(const Window& w) {
     return {o.x, o.y, o.x + Width(w.client), o.y + Height(w.client)};
 }
 
+bool IsOverlay(const Window& w) {
+    return !IsChildStyle(w) && (w.style & WS_POPUP) && (w.exStyle & WS_EX_TRANSPARENT) &&
+           Get(w.owner);
+}
+
+HWND SurfaceHost(HWND hwnd) {
+    HWND root = RootOf(hwnd);
+    for (int depth = 0; depth < 16; ++depth) {
+        auto r = Get(root);
+        if (!r || !IsOverlay(*r)) break;
+        root = RootOf(r->owner);
+    }
+    return root;
+}
+
 RECT ClientArea(const Window& w) {
     return {0, 0, Width(w.client), Height(w.client)};
 }
 
 POINT SurfaceOrigin(const Window& w) {
-    auto root = Get(RootOf(w.hwnd));
+    auto root = Get(SurfaceHost(w.hwnd));
     const POINT o = ClientOrigin(w);
     return root ? POINT{o.x - root->rect.left, o.y - root->rect.top} : o;
 }
 
 POINT WindowSurfaceOrigin(const Window& w) {
-    auto root = Get(RootOf(w.hwnd));
+    auto root = Get(SurfaceHost(w.hwnd));
     const RECT r = ScreenWindowRect(w);
     return root ? POINT{r.left - root->rect.left, r.top - root->rect.top} : POINT{r.left, r.top};
 }
@@ -427,7 +442,7 @@ HWND HitTestWindow(POINT p, int* hit) {
     const std::vector<HWND> tops = S().topLevels;
     for (HWND t : tops) {
         auto w = Get(t);
-        if (!w || !(w->style & WS_VISIBLE) || !Contains(w->rect, p)) continue;
+        if (!w || !(w->style & WS_VISIBLE) || IsOverlay(*w) || !Contains(w->rect, p)) continue;
         if (w->style & WS_DISABLED) {
             *hit = HTERROR;
             return t;
@@ -667,7 +682,8 @@ HWND WindowFromPoint(POINT point) {
     const std::vector<HWND> tops = S().topLevels;
     for (HWND t : tops) {
         auto w = Get(t);
-        if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED) || !Contains(w->rect, point))
+        if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED) || IsOverlay(*w) ||
+            !Contains(w->rect, point))
             continue;
         if (HWND found = DescendHit(t, point, &hit)) return found;
     }

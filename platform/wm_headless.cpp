@@ -149,7 +149,7 @@ std::vector<MessageBoxRecord> MessageBoxes() {
 
 COLORREF ReadPixel(HWND hwnd, int x, int y, bool window) {
     auto w = wm::Get(hwnd);
-    auto root = wm::Get(wm::RootOf(hwnd));
+    auto root = wm::Get(wm::SurfaceHost(hwnd));
     if (!w || !root || !root->surface) return 0xFFFFFFFF;
     const POINT o = window ? wm::WindowSurfaceOrigin(*w) : wm::SurfaceOrigin(*w);
     const int sx = o.x + x, sy = o.y + y;

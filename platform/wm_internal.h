@@ -173,6 +173,10 @@ Backend& B();
 std::shared_ptr<Window> Get(HWND hwnd);
 bool IsChildStyle(const Window& w);
 HWND RootOf(HWND hwnd); // the nearest ancestor that is not a child window (itself for those)
+// A transparent popup with an owner has no pixels of its own: it draws into the
+// surface of the window beneath it, its owner's top-level window.
+bool IsOverlay(const Window& w);
+HWND SurfaceHost(HWND hwnd);        // the window whose surface a window draws into
 bool ChainVisible(const Window& w); // the window and every parent are visible
 bool ChainEnabled(const Window& w);
 std::vector<HWND>& SiblingList(const Window& w);

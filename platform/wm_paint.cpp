@@ -37,7 +37,7 @@ void FillSurface(Surface& s, const Region& rgn, COLORREF colour) {
 }
 
 std::shared_ptr<Surface> SurfaceOf(HWND hwnd) {
-    HWND root = RootOf(hwnd);
+    HWND root = SurfaceHost(hwnd);
     auto r = Get(root);
     if (!r) return nullptr;
     if (root == S().desktop && !r->surface) {
@@ -48,7 +48,7 @@ std::shared_ptr<Surface> SurfaceOf(HWND hwnd) {
 }
 
 void AddDirty(HWND hwnd, const Region& surfaceRgn) {
-    if (auto r = Get(RootOf(hwnd))) r->dirty.Combine(surfaceRgn, Region::Op::Union);
+    if (auto r = Get(SurfaceHost(hwnd))) r->dirty.Combine(surfaceRgn, Region::Op::Union);
 }
 
 Region ToSurface(const Window& w, Region clientRgn) {
@@ -201,7 +201,7 @@ int SysColorOf(int index) {
 
 Region VisibleRegion(const Window& w, bool clientOnly) {
     if (!ChainVisible(w)) return {};
-    auto root = Get(RootOf(w.hwnd));
+    auto root = Get(SurfaceHost(w.hwnd));
     if (!root) return {};
     const LONG ox = -root->rect.left, oy = -root->rect.top;
     Region r(Offset(clientOnly ? ScreenClientRect(w) : ScreenWindowRect(w), ox, oy));
@@ -310,7 +310,7 @@ HWND FindPaintWindow(HWND filter) {
 }
 
 void ResizeSurface(Window& w) {
-    if (IsChildStyle(w)) return;
+    if (IsChildStyle(w) || IsOverlay(w)) return;
     const int width = std::max<LONG>(Width(w.rect), 0), height = std::max<LONG>(Height(w.rect), 0);
     if (w.surface && w.surface->Width() == width && w.surface->Height() == height) return;
     auto fresh = Surface::Create(std::min(width, 32767), std::min(height, 32767));
@@ -338,7 +338,7 @@ void PresentDirty() {
 
 void DefEraseBackground(HWND hwnd, HDC dc) {
     auto w = Get(hwnd);
-    if (!w || !w->cls || !w->cls->brush) return;
+    if (!w || !w->cls || !w->cls->brush || (w->exStyle & WS_EX_TRANSPARENT)) return;
     const auto value = reinterpret_cast<ULONG_PTR>(w->cls->brush);
     auto it = S().dcs.find(dc);
     if (value <= COLOR_INFOBK + 1 && it != S().dcs.end()) {

@@ -438,7 +438,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     w->hwnd = hwnd;
     ++cls->windows;
     InsertInZOrder(*w);
-    if (!IsChildStyle(*w)) {
+    if (!IsChildStyle(*w) && !IsOverlay(*w)) {
         w->native = B().CreateNative((w->style & WS_POPUP) && !(w->style & WS_CAPTION)
                                          ? yplat::NativeKind::Popup
                                          : yplat::NativeKind::TopLevel,
