@@ -82,7 +82,7 @@ LRESULT PositionChanged(HWND hwnd, LPARAM lParam) {
     auto w = Get(hwnd);
     auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
     if (!w || !wp) return 0;
-    if (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED)) {
+    if (!(wp->flags & kNoClientSize) || (wp->flags & kStateChanged)) {
         const WPARAM code = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
                             : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
                                                        : SIZE_RESTORED;
@@ -91,7 +91,7 @@ LRESULT PositionChanged(HWND hwnd, LPARAM lParam) {
                      MAKELPARAM(static_cast<WORD>(w->client.right - w->client.left),
                                 static_cast<WORD>(w->client.bottom - w->client.top)));
     }
-    if ((w = Get(hwnd)) && (!(wp->flags & SWP_NOMOVE) || (wp->flags & SWP_FRAMECHANGED))) {
+    if ((w = Get(hwnd)) && (!(wp->flags & kNoClientMove) || (wp->flags & kStateChanged))) {
         w->sentSizeMove = true;
         SendInternal(
             hwnd, WM_MOVE, 0,

@@ -335,8 +335,8 @@ HWND SetFocus(HWND hwnd) {
         return prev;
     }
     auto w = Get(hwnd);
-    if (!w || hwnd == s.desktop) {
-        SetLastError(1400);
+    if (!w || hwnd == s.desktop || w->destroying) {
+        if (!w) SetLastError(1400);
         return nullptr;
     }
     if (hwnd == prev) return prev;

@@ -193,7 +193,7 @@ BOOL Maximize(HWND hwnd, bool activate) {
     w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
     const RECT r = MaximizedRect(hwnd, *w);
     SetWindowPos(hwnd, HWND_TOP, r.left, r.top, Width(r), Height(r),
-                 SWP_FRAMECHANGED | (wasVisible ? 0 : SWP_SHOWWINDOW) |
+                 SWP_FRAMECHANGED | kStateChanged | (wasVisible ? 0 : SWP_SHOWWINDOW) |
                      (activate ? 0 : SWP_NOACTIVATE));
     if (wasIconic) ShowOwnedPopups(hwnd, true);
     SendFirstSizeMove(hwnd);
@@ -217,8 +217,8 @@ BOOL Minimize(HWND hwnd, bool activate) {
     if (IsChildStyle(*w))
         if (auto p = Get(w->parent)) at = {0, Height(p->client) - kMinimizedHeight};
     SetWindowPos(hwnd, nullptr, at.x, at.y, kMinimizedWidth, kMinimizedHeight,
-                 SWP_FRAMECHANGED | SWP_NOZORDER | (wasVisible ? 0 : SWP_SHOWWINDOW) |
-                     (activate ? 0 : SWP_NOACTIVATE));
+                 SWP_FRAMECHANGED | kStateChanged | SWP_NOZORDER |
+                     (wasVisible ? 0 : SWP_SHOWWINDOW) | (activate ? 0 : SWP_NOACTIVATE));
     if (!activate && S().active == hwnd) WindowGoingAway(hwnd, false);
     if (activate && S().focus && RootOf(S().focus) == hwnd) SetFocus(nullptr);
     SendFirstSizeMove(hwnd);
@@ -242,8 +242,8 @@ BOOL Restore(HWND hwnd, bool activate) {
     w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
     const RECT r = w->normalRect;
     SetWindowPos(hwnd, nullptr, r.left, r.top, Width(r), Height(r),
-                 SWP_FRAMECHANGED | SWP_NOZORDER | (wasVisible ? 0 : SWP_SHOWWINDOW) |
-                     (activate ? 0 : SWP_NOACTIVATE));
+                 SWP_FRAMECHANGED | kStateChanged | SWP_NOZORDER |
+                     (wasVisible ? 0 : SWP_SHOWWINDOW) | (activate ? 0 : SWP_NOACTIVATE));
     if (iconic) ShowOwnedPopups(hwnd, true);
     SendFirstSizeMove(hwnd);
     return wasVisible ? TRUE : FALSE;
@@ -501,6 +501,11 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         if (!(w = Get(hwnd))) return FALSE;
         newClient = p.rgrc[0];
     }
+    if (newClient.right - newClient.left == Width(oldClient) &&
+        newClient.bottom - newClient.top == Height(oldClient))
+        wp.flags |= kNoClientSize;
+    if (newClient.left == oldClient.left && newClient.top == oldClient.top)
+        wp.flags |= kNoClientMove;
     w->rect = newRect;
     w->client = newClient;
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = newRect;

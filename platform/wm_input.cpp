@@ -122,6 +122,18 @@ bool IsDoubleClick(const ClickRecord& last, UINT down, HWND hwnd, POINT p, ULONG
            std::abs(p.y - last.point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
 
+// A press on a window disabled by a modal popup brings the popup forward.
+void ActivateOwnedPopup(HWND owner) {
+    for (HWND t : S().topLevels) {
+        auto w = Get(t);
+        if (w && w->owner == owner && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) &&
+            !IsOverlay(*w) && (w->style & WS_CAPTION) == WS_CAPTION) {
+            ActivateWindow(t, WA_ACTIVE);
+            return;
+        }
+    }
+}
+
 bool ConvertMouse(const RawEvent& raw, MSG* out) {
     State& s = S();
     const BackendEvent& e = raw.e;
@@ -143,7 +155,10 @@ bool ConvertMouse(const RawEvent& raw, MSG* out) {
         return false;
     }
     s.lastMouseWindow = target;
-    if (hit == HTERROR) return false;
+    if (hit == HTERROR) {
+        if (down) ActivateOwnedPopup(RootOf(target));
+        return false;
+    }
     const bool wheel = msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL;
     const bool nonClient = hit != HTCLIENT && !wheel;
     bool eat = false;

@@ -163,11 +163,18 @@ struct State {
     DWORD msgTime = 0;
     POINT msgPos{};
     int sendDepth = 0;
+    int crossSendDepth = 0; // running a SendMessageW from another thread
 };
 
 State& S();
 void ResetState();
 Backend& B();
+
+// Internal SetWindowPos flags, as the system has them: the client area kept its
+// size or place, and a minimise, maximise or restore changed the window's state.
+constexpr UINT kNoClientSize = 0x0800;
+constexpr UINT kNoClientMove = 0x1000;
+constexpr UINT kStateChanged = 0x8000;
 
 // Windows.
 std::shared_ptr<Window> Get(HWND hwnd);

@@ -43,8 +43,10 @@ void RunCrossSends() {
             job = s.crossSends.front();
             s.crossSends.pop_front();
         }
+        ++s.crossSendDepth;
         const LRESULT r =
             SendInternal(job->msg.hwnd, job->msg.message, job->msg.wParam, job->msg.lParam);
+        --s.crossSendDepth;
         {
             std::lock_guard lock(s.postMutex);
             job->result = r;
@@ -385,5 +387,5 @@ DWORD GetMessagePos() {
 }
 
 BOOL InSendMessage() {
-    return FALSE;
+    return S().crossSendDepth > 0 ? TRUE : FALSE;
 }

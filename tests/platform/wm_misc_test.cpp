@@ -76,4 +76,37 @@ TEST_F(MiscTest, OwnedPopupsHideWithAMinimisedOwner) {
     EXPECT_EQ(shows.back().lParam, SW_PARENTOPENING);
 }
 
+TEST_F(MiscTest, FrameChangeReportsSizeOnlyWhenTheClientAreaChanges) {
+    HWND top = TopLevel("top", {0, 0, 300, 200}, WS_POPUP | WS_VISIBLE);
+    hl::PumpMessages();
+    ClearLog();
+    SetWindowPos(top, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    EXPECT_TRUE(Recorder::Get().Of(WM_SIZE).empty());
+    SetWindowLongPtrW(top, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_CAPTION);
+    SetWindowPos(top, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    const auto sizes = Recorder::Get().Of(WM_SIZE);
+    ASSERT_EQ(sizes.size(), 1u);
+    RECT cr;
+    GetClientRect(top, &cr);
+    EXPECT_EQ(sizes[0].lParam,
+              MAKELPARAM(static_cast<WORD>(cr.right), static_cast<WORD>(cr.bottom)));
+    EXPECT_EQ(Recorder::Get().Of(WM_MOVE).size(), 1u);
+}
+
+TEST_F(MiscTest, PressOnADisabledOwnerBringsItsModalPopupForward) {
+    HWND owner = TopLevel("owner", {0, 0, 400, 300});
+    HWND dialog = TopLevel("dialog", {500, 0, 700, 200}, WS_POPUP | WS_CAPTION, 0, owner);
+    ShowWindow(owner, SW_SHOW);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    EnableWindow(owner, FALSE);
+    SetActiveWindow(nullptr);
+    ClearLog();
+    hl::Click(100, 100);
+    hl::PumpMessages();
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_TRUE(Recorder::Get().Of(WM_LBUTTONDOWN).empty());
+}
+
 } // namespace

@@ -212,7 +212,7 @@ TEST_F(QueueTest, SendMessageFromAnotherThreadRunsOnTheGuiThread) {
     std::thread::id ranOn;
     On(w, WM_USER, [&](HWND, UINT, WPARAM, LPARAM, bool*) {
         ranOn = std::this_thread::get_id();
-        return LRESULT{42};
+        return LRESULT{InSendMessage() ? 42 : 41};
     });
     LRESULT got = 0;
     std::thread worker([&] {
