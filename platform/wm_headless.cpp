@@ -1,5 +1,6 @@
 // The headless test seam over the headless back end.
 #include "platform/backend_headless.h"
+#include "platform/gdi_dc.h"
 #include "platform/headless.h"
 #include "platform/wm_internal.h"
 
@@ -44,6 +45,7 @@ void Reset() {
 
 void SetScreen(int width, int height, const RECT& workArea) {
     H().SetScreen({width, height}, workArea);
+    SetGdiScreenSize(width, height);
 }
 
 void MoveMouse(int x, int y) {

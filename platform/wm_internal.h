@@ -218,6 +218,7 @@ void PresentDirty();
 void DefEraseBackground(HWND hwnd, HDC dc);
 void DefNcPaint(HWND hwnd);
 void ForgetWindowDcs(HWND hwnd);
+void NoteDcDrawn(HDC dc, const Region& surfaceRgn); // pixels of a window DC changed outside GDI
 
 // GDI regions.
 bool RegionFromHRGN(HRGN region, Region* out);

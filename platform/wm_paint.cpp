@@ -384,6 +384,11 @@ void DefNcPaint(HWND hwnd) {
     AddDirty(hwnd, frame);
 }
 
+void NoteDcDrawn(HDC dc, const Region& surfaceRgn) {
+    auto it = S().dcs.find(dc);
+    if (it != S().dcs.end()) AddDirty(it->second.hwnd, surfaceRgn);
+}
+
 void ForgetWindowDcs(HWND hwnd) {
     std::vector<HDC> drop;
     for (auto& [dc, info] : S().dcs)
@@ -573,29 +578,4 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
     return ScrollWindowEx(hwnd, dx, dy, scroll, clip, nullptr, nullptr,
                           SW_INVALIDATE | SW_ERASE | (scroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
-}
-
-BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
-              LPRECT updateRect) {
-    auto it = S().dcs.find(dc);
-    if (it == S().dcs.end()) return FALSE;
-    DcInfo& info = it->second;
-    const POINT o = info.origin;
-    Region visible = info.clip;
-    visible.Offset(-o.x, -o.y);
-    Region area = scroll ? Region(*scroll) : visible;
-    Region clipArea = clip ? Region(*clip) : area;
-    Region exposed = area.Combined(clipArea, Region::Op::Intersect);
-    Region dst = area.Combined(visible, Region::Op::Intersect);
-    dst.Offset(dx, dy);
-    dst.Combine(clipArea, Region::Op::Intersect);
-    dst.Combine(visible, Region::Op::Intersect);
-    exposed.Combine(dst, Region::Op::Subtract);
-    exposed.Combine(visible, Region::Op::Intersect);
-    dst.Offset(o.x, o.y);
-    CopyPixels(*info.surface, dst, dx, dy);
-    AddDirty(info.hwnd, dst);
-    if (updateRect) *updateRect = exposed.Bounds();
-    if (update) SetHRGNFromRegion(update, exposed);
-    return TRUE;
 }

@@ -1,5 +1,6 @@
 // Window classes, creation and destruction, window longs, texts and properties,
 // and the relations between windows.
+#include "platform/gdi_dc.h"
 #include "platform/wm_internal.h"
 
 #include <algorithm>
@@ -159,6 +160,8 @@ State& S() {
     if (!slot) {
         slot = std::make_unique<State>();
         slot->guiThread = std::this_thread::get_id();
+        const SIZE screen = B().ScreenSize();
+        SetGdiScreenSize(screen.cx, screen.cy);
         CreateDesktop();
         ResetCursors();
     }

@@ -242,4 +242,26 @@ TEST_F(PaintTest, FrameChangesPaintTheNonClientArea) {
     EXPECT_EQ(hl::ReadPixel(top, 100, 10, true), RGB(191, 205, 219)); // inactive caption
 }
 
+TEST_F(PaintTest, ScrollDcMovesMemoryPixelsInLogicalCoordinates) {
+    HDC screen = GetDC(nullptr);
+    ASSERT_TRUE(screen);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 40, 40);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    SetPixel(mem, 5, 5, RGB(1, 2, 3));
+    RECT scroll{0, 0, 40, 40}, exposed{};
+    ASSERT_TRUE(ScrollDC(mem, 10, 0, &scroll, &scroll, nullptr, &exposed));
+    EXPECT_EQ(GetPixel(mem, 15, 5), RGB(1, 2, 3));
+    EXPECT_TRUE((exposed == RECT{0, 0, 10, 40}));
+    SetViewportOrgEx(mem, 2, 3, nullptr);
+    ASSERT_TRUE(ScrollDC(mem, 0, 4, &scroll, &scroll, nullptr, &exposed));
+    EXPECT_EQ(GetPixel(mem, 13, 6), RGB(1, 2, 3)); // device (15, 9)
+    EXPECT_TRUE((exposed == RECT{0, 0, 38, 4}));   // the bitmap ends at logical 38
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 0); // released
+}
+
 } // namespace
