@@ -22,10 +22,12 @@ std::string CurrentFolder() {
     return getcwd(buffer, sizeof(buffer)) ? std::string(buffer) : std::string();
 }
 
+// An empty folder is the current one.
 std::string Absolute(const std::string& folder) {
-    if (folder.empty() || folder.front() == '/') return folder;
+    if (!folder.empty() && folder.front() == '/') return folder;
     const std::string base = CurrentFolder();
-    return base.empty() ? folder : base + "/" + folder;
+    if (folder.empty() || base.empty()) return base.empty() ? folder : base;
+    return base + "/" + folder;
 }
 
 yplat::FileDialogRequest BuildRequest(const OPENFILENAMEW& ofn, bool save) {
@@ -41,8 +43,11 @@ yplat::FileDialogRequest BuildRequest(const OPENFILENAMEW& ofn, bool save) {
     std::string proposed = NativePath(ofn.lpstrFile);
     const size_t slash = proposed.rfind('/');
     if (slash != std::string::npos) {
-        if (slash > 0 || request.folder.empty())
-            request.folder = proposed.substr(0, slash ? slash : 1);
+        const std::string folder = proposed.substr(0, slash ? slash : 1);
+        if (folder.front() == '/' || request.folder.empty())
+            request.folder = folder;
+        else
+            request.folder += "/" + folder;
         proposed.erase(0, slash + 1);
     }
     request.folder = Absolute(request.folder);

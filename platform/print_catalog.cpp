@@ -84,6 +84,8 @@ std::vector<PrinterEntry> Load(const std::optional<std::vector<headless::FakePri
         }
     } else if (CupsReachable()) {
         for (const CupsDestination& destination : CupsDestinations()) {
+            // The profile's "name,driver,port" form cannot carry a comma.
+            if (destination.name.find(',') != std::string::npos) continue;
             PrinterEntry entry;
             entry.name = Utf8ToUtf16(destination.name);
             entry.queue = destination.name;

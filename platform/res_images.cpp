@@ -3,7 +3,6 @@
 #include "platform/winlocale.h"
 #include "platform/winres.h"
 
-#include <algorithm>
 #include <map>
 #include <mutex>
 #include <tuple>

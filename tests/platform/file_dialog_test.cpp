@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +68,27 @@ TEST_F(FileDialogTest, CancelGivesFalseWithoutErrorAndLeavesTheName) {
     EXPECT_EQ(std::u16string(ofn_.lpstrFile), u"old.qxe");
     EXPECT_EQ(ofn_.nFilterIndex, 2u);
     EXPECT_EQ(headless::LastFileDialogRequest().fileName, "old.qxe");
+}
+
+TEST_F(FileDialogTest, ProposedPathAndMissingFolderChooseTheStartFolder) {
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+    std::u16string relative = u"sub\\rose.qxe";
+    relative.copy(buffer_.data(), relative.size());
+    GetOpenFileNameW(&ofn_);
+    EXPECT_EQ(headless::LastFileDialogRequest().folder, "/home/user/charts/sub");
+    EXPECT_EQ(headless::LastFileDialogRequest().fileName, "rose.qxe");
+
+    std::u16string absolute = u"/srv/charts/rose.qxe";
+    std::fill(buffer_.begin(), buffer_.end(), u'\0');
+    absolute.copy(buffer_.data(), absolute.size());
+    GetOpenFileNameW(&ofn_);
+    EXPECT_EQ(headless::LastFileDialogRequest().folder, "/srv/charts");
+
+    std::fill(buffer_.begin(), buffer_.end(), u'\0');
+    ofn_.lpstrInitialDir = nullptr;
+    GetOpenFileNameW(&ofn_);
+    EXPECT_EQ(headless::LastFileDialogRequest().folder, here);
 }
 
 TEST_F(FileDialogTest, EmptyQueueCancels) {
