@@ -173,8 +173,4 @@ bool IsGlobalHandle(HGLOBAL hMem) {
     return Blocks().Contains(hMem);
 }
 
-SIZE_T GlobalLiveCount() {
-    return Blocks().LiveCount();
-}
-
 } // namespace yplat

@@ -64,7 +64,8 @@ struct ClipboardItem {
 };
 
 // How the clipboard meets the desktop. The provider keeps its own copy of what
-// it is given and serves it until another program takes the selection.
+// it is given and serves it until another program takes the selection. Its
+// operations run under the clipboard's lock: they must not call the clipboard.
 class ClipboardProvider {
 public:
     virtual ~ClipboardProvider() = default;

@@ -68,6 +68,5 @@ void GlobalFreeOwned(HGLOBAL hMem);
 // A new block (GMEM_MOVEABLE) holding a copy of the bytes; null when too large.
 HGLOBAL GlobalFromBytes(const void* data, SIZE_T size);
 bool IsGlobalHandle(HGLOBAL hMem);
-SIZE_T GlobalLiveCount();
 
 } // namespace yplat
