@@ -1,4 +1,5 @@
 #include "platform/handles.h"
+#include "platform/winerror.h"
 #include "platform/winglobal.h"
 
 #include <cstring>
@@ -6,8 +7,6 @@
 #include <mutex>
 
 namespace {
-
-thread_local DWORD t_lastError = 0;
 
 struct GlobalBlock {
     std::unique_ptr<BYTE[]> bytes;
@@ -35,13 +34,6 @@ std::unique_ptr<BYTE[]> NewStorage(SIZE_T size) {
 }
 
 } // namespace
-
-__attribute__((weak)) void SetLastError(DWORD dwErrCode) {
-    t_lastError = dwErrCode;
-}
-__attribute__((weak)) DWORD GetLastError() {
-    return t_lastError;
-}
 
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
     if (dwBytes > kGlobalMaxBytes) {

@@ -3,6 +3,7 @@
 // reached through GlobalLock only, and a foreign or stale handle is refused.
 #pragma once
 
+#include "platform/winerror.h"
 #include "platform/wintypes.h"
 
 #define GMEM_FIXED 0x0000
@@ -35,10 +36,6 @@
 #define ERROR_NOT_LOCKED 158L
 #endif
 
-// Thread-local error code. Weakly defined here so that the kernel module's
-// definitions take over when it is linked.
-void SetLastError(DWORD dwErrCode);
-DWORD GetLastError();
 
 // Blocks larger than this are refused (ERROR_NOT_ENOUGH_MEMORY).
 constexpr SIZE_T kGlobalMaxBytes = SIZE_T{1} << 30;
