@@ -49,7 +49,7 @@ Result Controls(std::uint32_t a) {
 }
 
 Result Japanese(std::uint32_t a) {
-    if (In(a, 0xFF61, 0xFF9F)) return ViaCodePage(a, 932, '6', '5', E16(a, 'p'));
+    if (In(a, 0xFF61, 0xFF9F)) return YChar_FromWideCP(a, 932, '6', '5');
     if (a == 0x3094) return E16(a, 'p');
     if (In(a, 0x3040, 0x30FF)) return ViaCodePage(a, 932, '6', '5', E16(a, 'p'));
     return {};
@@ -165,11 +165,12 @@ YChar YChar_FromUnicode(std::uint32_t code, int preferred) {
 
 std::optional<YChar> YChar_FromWideCP(std::uint32_t unit, unsigned codePage, int singleCharset,
                                       int doubleCharset) {
+    if (unit > 0xFFFF) return {};
     const char16_t wide = static_cast<char16_t>(unit);
     char bytes[2] = {};
     BOOL usedDefault = FALSE;
     const int n = WideCharToMultiByte(codePage, 0, &wide, 1, bytes, 2, nullptr, &usedDefault);
-    if (usedDefault || n <= 0 || unit > 0xFFFF) return {};
+    if (usedDefault || n <= 0) return {};
     const auto b0 = static_cast<std::uint8_t>(bytes[0]);
     const auto b1 = static_cast<std::uint8_t>(bytes[1]);
     // Control bytes (ESC among them) cannot stand inside a run.

@@ -99,7 +99,7 @@ int YStr::Recode(const YStr& source, YStr& target) {
         pos += run.width;
         const YChar c = run.codePage ? ThroughCodePage(static_cast<std::uint8_t>(value), run)
                                      : Storable(YChar{value, run.charset});
-        target.AppendChar(c.code, c.charset, true);
+        if (c.code != 0 && target.AppendChar(c.code, c.charset, true) == 0) break;
     }
     target.Normalize();
     return target.Count();

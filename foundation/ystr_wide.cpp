@@ -117,7 +117,8 @@ template <class Unit> int YStr::AssignWide(Unit unitAt, int n, int preferred) {
         } else {
             c = YChar_FromUnicode(unit, preferred);
         }
-        AppendChar(c.code, c.charset, true);
+        // Stop where the room ends rather than leave a gap in the text.
+        if (AppendChar(c.code, c.charset, true) == 0) break;
     }
     return Count();
 }

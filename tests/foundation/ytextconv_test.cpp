@@ -176,6 +176,12 @@ TEST(YStrWideTest, NullTextAssignsEmpty) {
     EXPECT_EQ(s.Length(), 0);
 }
 
+TEST(YStrWideTest, FullBufferStopsWithoutGaps) {
+    YStrFixed10 s;
+    EXPECT_EQ(s.SetWide(u"ab\u4E00c", 0xFA), 2); // the kanji and its markers need 10 bytes
+    EXPECT_EQ(TextOf(s), "ab");
+}
+
 TEST(YStrWideTest, AcpFormUsesTheAnsiCharset) {
     YStr a, b;
     a.SetWideACP(u"\u0391\u4E00");
