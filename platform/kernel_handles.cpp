@@ -15,6 +15,15 @@ DWORD Object::Wait(DWORD) {
     return WAIT_FAILED;
 }
 
+DWORD Object::Suspend() {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return static_cast<DWORD>(-1);
+}
+
+DWORD Object::Resume() {
+    return Suspend();
+}
+
 namespace {
 
 constexpr std::uintptr_t kTag = 0x40000000u;

@@ -9,7 +9,7 @@
 
 namespace ykernel {
 
-enum class Kind { File, Find, Thread, Mutex, Mapping, Process };
+enum class Kind { File, Find, Thread, Mutex, Mapping, Process, ChildThread };
 
 class Object {
 public:
@@ -17,6 +17,9 @@ public:
     virtual Kind GetKind() const = 0;
     // WaitForSingleObject; the base cannot be waited for.
     virtual DWORD Wait(DWORD milliseconds);
+    // SuspendThread and ResumeThread; the base is no thread.
+    virtual DWORD Suspend();
+    virtual DWORD Resume();
     // For handles passed to a child process: the descriptor kept across exec
     // (-1: not inheritable) and a description the child rebuilds it from.
     virtual int InheritFd() const { return -1; }
