@@ -44,7 +44,8 @@ bool HandleInherits(HANDLE handle, bool* inherit);
 bool SetHandleInherits(HANDLE handle, bool inherit);
 
 // The inheritable handles, described for a child process ("value kind fd text"
-// lines), and their descriptors.
+// lines after a first line that the child fills with its process id, see
+// kPidField), and their descriptors.
 std::string DescribeInheritable(std::vector<int>* fds);
 // The child rebuilds them under the same values at its first table access.
 std::shared_ptr<Object> RebuildFile(int fd, const std::string& text);
@@ -57,5 +58,6 @@ inline const HANDLE kCurrentProcess = reinterpret_cast<HANDLE>(static_cast<LONG_
 inline const HANDLE kCurrentThread = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-2));
 
 constexpr const char* kInheritVariable = "Y_KERNEL_HANDLES";
+constexpr size_t kPidField = 10; // digits, written between fork and exec
 
 } // namespace ykernel

@@ -163,7 +163,7 @@ std::vector<std::string> Environment(const std::string& handles) {
     std::string key = std::string(kInheritVariable) + "=";
     for (char** entry = environ; entry && *entry; ++entry)
         if (std::strncmp(*entry, key.c_str(), key.size()) != 0) environment.push_back(*entry);
-    if (!handles.empty()) environment.push_back(key + handles);
+    if (!handles.empty()) environment.push_back(key + std::string(kPidField, '0') + "\n" + handles);
     return environment;
 }
 
@@ -175,9 +175,23 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
+// Puts the child's process id into the handle description of its environment.
+void StampPid(char* const* envp) {
+    size_t keyLength = std::strlen(kInheritVariable);
+    for (char* const* entry = envp; *entry; ++entry) {
+        if (std::strncmp(*entry, kInheritVariable, keyLength) != 0 || (*entry)[keyLength] != '=')
+            continue;
+        char* digits = *entry + keyLength + 1;
+        unsigned long pid = static_cast<unsigned long>(getpid());
+        for (size_t i = kPidField; i-- > 0; pid /= 10)
+            digits[i] = static_cast<char>('0' + pid % 10);
+    }
+}
+
 // Between fork and exec: async-signal-safe calls only.
 [[noreturn]] void RunChild(const Launch& launch, char* const* argv, char* const* envp, int gate,
                            int report) {
+    StampPid(envp);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -101,6 +102,26 @@ TEST(ProcessTest, OnlyInheritableHandlesReachTheChild) {
               static_cast<DWORD>(ERROR_INVALID_HANDLE));
     for (HANDLE h : {read, write, privateRead, privateWrite})
         CloseHandle(h);
+}
+
+// A description meant for another process (a grandchild that got the
+// variable by accident) is ignored.
+TEST(ProcessTest, HandleDescriptionForAnotherProcessIsIgnored) {
+    int fd = dup(0);
+    ASSERT_GE(fd, 0);
+    std::string value = std::to_string(0x40010001);
+    std::string description = "1\n" + value + " 0 " + std::to_string(fd) + " pipe\n";
+    pid_t child = fork();
+    if (child == 0) {
+        setenv("Y_KERNEL_HANDLES", description.c_str(), 1);
+        execl(Y_KERNEL_CHILD, Y_KERNEL_CHILD, "probe", value.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fd);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), ERROR_INVALID_HANDLE);
 }
 
 // The parent side of the start-up hand-shake: a suspended child, a mapping
