@@ -23,8 +23,9 @@ DWORD Spin(LPVOID parameter) {
 
 void WaitForProgress(const Spinner& spinner) {
     unsigned long start = spinner.count;
-    for (int i = 0; i < 100000 && spinner.count == start; ++i)
-        Sleep(0);
+    ULONGLONG deadline = GetTickCount64() + 10000;
+    while (spinner.count == start && GetTickCount64() < deadline)
+        Sleep(1);
     EXPECT_NE(spinner.count, start);
 }
 

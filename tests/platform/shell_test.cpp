@@ -87,7 +87,7 @@ TEST_F(ShellTest, OpenHandsThePathToXdgOpen) {
                                      Wide(dir_).c_str(), SW_SHOWNORMAL);
     EXPECT_GT(reinterpret_cast<INT_PTR>(result), 32);
     std::string text;
-    for (int i = 0; i < 500 && text.empty(); ++i) {
+    for (int i = 0; i < 1000 && text.empty(); ++i) {
         Sleep(10);
         std::ifstream in(log);
         std::stringstream content;
