@@ -1,6 +1,7 @@
 // Window classes, creation and destruction, window longs, texts and properties,
 // and the relations between windows.
 #include "platform/gdi_dc.h"
+#include "platform/gdi_seam.h"
 #include "platform/wm_internal.h"
 
 #include <algorithm>
@@ -174,6 +175,8 @@ void ResetState() {
         slot->windows.ForEach([](void*, const std::shared_ptr<Window>& w) {
             if (w->native) B().DestroyNative(w->native);
         });
+        for (auto& [dc, info] : slot->dcs)
+            DeleteSurfaceDC(dc);
     }
     slot.reset();
     S();
