@@ -16,54 +16,23 @@ namespace {
 
 constexpr size_t kCachedFonts = 128;
 constexpr double kDefaultCellHeight = 16;
+constexpr int kMaxPixels = 2048; // largest em or cell height realized
 constexpr double kPi = 3.14159265358979323846;
 
 std::string Utf8OfFaceName(const WCHAR* name) {
-    std::u16string wide;
-    for (int i = 0; i < LF_FACESIZE && name[i]; ++i)
-        wide.push_back(name[i]);
-    std::string out;
-    for (char32_t c : DecodeUtf16(wide)) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-std::u16string Utf16Of(const std::string& utf8) {
-    std::u16string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char b = static_cast<unsigned char>(utf8[i]);
-        const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-        char32_t c = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
-        ++i;
-        for (int k = 0; k < extra && i < utf8.size(); ++k, ++i)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-        if (c >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-    }
-    return out;
+    size_t length = 0;
+    while (length < LF_FACESIZE && name[length])
+        ++length;
+    return Utf8FromUtf16(std::u16string_view(name, length));
 }
 
 int Round(double v) {
     return static_cast<int>(std::lround(v));
+}
+
+// A requested size in whole pixels, within what a glyph bitmap can sensibly hold.
+int PixelSize(double v) {
+    return Round(std::clamp(v, 1.0, static_cast<double>(kMaxPixels)));
 }
 
 BYTE FamilyBits(const LOGFONTW& lf, const FontFace* face) {
@@ -89,19 +58,20 @@ Scaling ScalingOf(const LOGFONTW& lf, double scale, const FontFace* face) {
     const int upem = face ? face->unitsPerEm : 2048;
     const int units = face ? std::max(1, face->winAscent + face->winDescent) : upem * 12 / 10;
     if (lf.lfHeight < 0) {
-        sc.em = std::max(1, Round(-static_cast<double>(lf.lfHeight) * scale));
+        sc.em = PixelSize(-static_cast<double>(lf.lfHeight) * scale);
         sc.unitY = static_cast<double>(sc.em) / upem;
     } else {
-        const double cell = lf.lfHeight > 0 ? lf.lfHeight * scale : kDefaultCellHeight * scale;
-        sc.cell = std::max(1, Round(cell));
+        sc.cell = PixelSize(lf.lfHeight > 0 ? lf.lfHeight * scale : kDefaultCellHeight * scale);
         sc.unitY = sc.cell / static_cast<double>(units);
-        sc.em = std::max(1, Round(sc.unitY * upem));
+        sc.em = PixelSize(sc.unitY * upem);
     }
     sc.unitX = sc.unitY;
     if (lf.lfWidth != 0) {
         const double natural = (face ? face->avgCharWidth : upem / 2) * sc.unitY;
-        const double wanted = std::abs(static_cast<double>(lf.lfWidth)) * scale;
-        if (natural > 0 && wanted >= 1) sc.unitX = sc.unitY * wanted / natural;
+        const double wanted = PixelSize(std::abs(static_cast<double>(lf.lfWidth)) * scale);
+        if (natural > 0) sc.unitX = sc.unitY * wanted / natural;
+        // The em stays within the size limit in both directions.
+        sc.unitX = std::min(sc.unitX, sc.unitY * kMaxPixels / sc.em);
     }
     return sc;
 }
@@ -250,7 +220,8 @@ public:
         font->metrics_ = MetricsOf(lf, sc, primary.get(), font->symbol_, boldExtra);
         font->decorations_ = DecorationsOf(sc, primary.get(), font->metrics_);
         font->resolvedFamily_ = primary ? primary->family : std::string();
-        font->faceName_ = query.name.empty() ? Utf16Of(font->resolvedFamily_) : Utf16Of(query.name);
+        font->faceName_ =
+            query.name.empty() ? Utf16FromUtf8(font->resolvedFamily_) : Utf16FromUtf8(query.name);
         return font;
     }
 };

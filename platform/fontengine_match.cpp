@@ -1,5 +1,7 @@
 #include "platform/fontmatch.h"
 
+#include "platform/fontengine.h"
+
 #include "platform/wingdi_font.h"
 #include "platform/winlocale.h"
 
@@ -298,31 +300,61 @@ std::optional<FaceFile> AnyFace(const FontQuery& query) {
     return face;
 }
 
+// `query` carries the charset as asked for: DEFAULT_CHARSET keeps the named face, an
+// explicit CJK charset does not keep a face without that language.
 std::optional<FaceFile> Resolve(const FontQuery& query) {
-    const std::vector<std::string>& substitutes = SubstituteFamilies(query.name);
+    FontQuery effective = query;
+    effective.charset = EffectiveCharset(query.charset);
     std::optional<FaceFile> face;
     if (!NormalizeFaceName(query.name).empty()) face = MatchFamily(query.name, query);
-    if (!face) face = FirstInstalled(substitutes, query);
-    // A Latin face asked for CJK text: Windows picks a face of the charset instead.
+    if (!face) face = FirstInstalled(SubstituteFamilies(query.name), query);
     const char* lang = LanguageOfCharset(query.charset);
     if (face && IsCjkCharset(query.charset) && lang && !CoversLanguage(*face, lang)) face.reset();
-    if (!face) face = FirstInstalled(GenericFamilies(query), query);
-    if (!face) face = AnyFace(query);
+    if (!face) face = FirstInstalled(GenericFamilies(effective), effective);
+    if (!face) face = AnyFace(effective);
     return face;
 }
 
-using QueryKey = std::tuple<std::string, bool, bool, BYTE, BYTE>;
+using QueryKey = std::tuple<std::string, bool, bool, BYTE, BYTE, BYTE>;
 
 QueryKey KeyOf(const FontQuery& query) {
-    return {NormalizeFaceName(query.name), query.weight >= FW_SEMIBOLD, query.italic,
-            EffectiveCharset(query.charset), query.pitchAndFamily};
+    return {
+        NormalizeFaceName(query.name),   query.weight >= FW_SEMIBOLD, query.italic, query.charset,
+        EffectiveCharset(query.charset), query.pitchAndFamily};
+}
+
+// A face with the characters it covers (kept for the process).
+struct CoveringFace {
+    FaceFile face;
+    FcCharSet* chars;
+};
+
+// Every installed face, best match for the style and charset's language first.
+std::vector<CoveringFace> SortedFaces(const FontQuery& query, BYTE charset) {
+    FcPattern* pattern = StylePattern(query);
+    if (const char* lang = LanguageOfCharset(charset))
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    std::vector<CoveringFace> out;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcCharSet* chars = nullptr;
+        auto face = FaceOf(fonts->fonts[i]);
+        if (face && FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch)
+            out.push_back({*face, FcCharSetCopy(chars)});
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcPatternDestroy(pattern);
+    return out;
 }
 
 struct MatchCache {
     std::mutex mutex;
     std::map<QueryKey, std::optional<FaceFile>> faces;
     std::map<QueryKey, std::vector<FaceFile>> fallbacks;
-    std::map<std::tuple<char32_t, bool, bool, BYTE>, std::optional<FaceFile>> covering;
+    std::map<std::tuple<bool, bool, BYTE>, std::vector<CoveringFace>> sorted;
 };
 
 MatchCache& Cache() {
@@ -358,6 +390,27 @@ const std::vector<std::string>& SubstituteFamilies(std::string_view name) {
     for (const Substitute& s : kSubstitutes)
         if (key == s.name) return *s.families;
     return kNone;
+}
+
+std::string Utf8FromUtf16(std::u16string_view text) {
+    std::string out;
+    for (char32_t c : DecodeUtf16(text))
+        AppendUtf8(out, c);
+    return out;
+}
+
+std::u16string Utf16FromUtf8(std::string_view text) {
+    std::u16string out;
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = NextUtf8(text, i);
+        if (c >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return out;
 }
 
 bool IsSymbolFaceName(std::string_view name) {
@@ -403,11 +456,7 @@ std::optional<FaceFile> MatchFace(const FontQuery& query) {
     std::lock_guard lock(cache.mutex);
     const QueryKey key = KeyOf(query);
     auto it = cache.faces.find(key);
-    if (it == cache.faces.end()) {
-        FontQuery effective = query;
-        effective.charset = EffectiveCharset(query.charset);
-        it = cache.faces.emplace(key, Resolve(effective)).first;
-    }
+    if (it == cache.faces.end()) it = cache.faces.emplace(key, Resolve(query)).first;
     return it->second;
 }
 
@@ -433,31 +482,18 @@ std::optional<FaceFile> FaceCovering(char32_t ch, const FontQuery& query) {
     MatchCache& cache = Cache();
     std::lock_guard lock(cache.mutex);
     const BYTE charset = EffectiveCharset(query.charset);
-    const auto key = std::make_tuple(ch, query.weight >= FW_SEMIBOLD, query.italic, charset);
-    auto it = cache.covering.find(key);
-    if (it != cache.covering.end()) return it->second;
-
-    FcPattern* pattern = StylePattern(query);
-    FcCharSet* chars = FcCharSetCreate();
-    FcCharSetAddChar(chars, ch);
-    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-    if (const char* lang = LanguageOfCharset(charset))
-        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    std::optional<FaceFile> face;
-    for (int i = 0; fonts && i < fonts->nfont && !face; ++i) {
-        FcCharSet* has = nullptr;
-        if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) == FcResultMatch &&
-            FcCharSetHasChar(has, ch))
-            face = FaceOf(fonts->fonts[i]);
-    }
-    if (fonts) FcFontSetDestroy(fonts);
-    FcCharSetDestroy(chars);
-    FcPatternDestroy(pattern);
-    return cache.covering.emplace(key, face).first->second;
+    const auto key = std::make_tuple(query.weight >= FW_SEMIBOLD, query.italic, charset);
+    auto it = cache.sorted.find(key);
+    if (it == cache.sorted.end()) it = cache.sorted.emplace(key, SortedFaces(query, charset)).first;
+    for (const CoveringFace& candidate : it->second)
+        if (FcCharSetHasChar(candidate.chars, ch)) return candidate.face;
+    return std::nullopt;
 }
 
 } // namespace yplat
+
+// fontconfig loses a few blocks while it parses its configuration files; LeakSanitizer
+// (in sanitizer builds) reads this list and does not report them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

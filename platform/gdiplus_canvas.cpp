@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace yplat::gdip {
 
@@ -60,12 +61,18 @@ std::unique_ptr<Canvas> Canvas::Create(const PixelTarget& target) {
     std::unique_ptr<Canvas> canvas(new Canvas);
     canvas->target_ = target;
     canvas->scratch_ = !DrawsInPlace(target) || target.width == 0 || target.height == 0;
-    if (canvas->scratch_)
-        canvas->surface_ =
-            cairo_image_surface_create(CAIRO_FORMAT_RGB24, target.width, target.height);
-    else
+    if (canvas->scratch_) {
+        // Left uninitialised: only areas read in from the target are drawn on or written back.
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, target.width);
+        const size_t size = static_cast<size_t>(stride) * static_cast<size_t>(target.height);
+        canvas->scratchBits_.reset(new (std::nothrow) BYTE[size > 0 ? size : 1]);
+        if (!canvas->scratchBits_) return nullptr;
+        canvas->surface_ = cairo_image_surface_create_for_data(
+            canvas->scratchBits_.get(), CAIRO_FORMAT_RGB24, target.width, target.height, stride);
+    } else {
         canvas->surface_ = cairo_image_surface_create_for_data(
             target.bits, CAIRO_FORMAT_RGB24, target.width, target.height, target.stride);
+    }
     if (cairo_surface_status(canvas->surface_) != CAIRO_STATUS_SUCCESS) return nullptr;
     canvas->cr_ = cairo_create(canvas->surface_);
     if (cairo_status(canvas->cr_) != CAIRO_STATUS_SUCCESS) return nullptr;

@@ -34,6 +34,7 @@ private:
     void WriteOut(const RECT& r);
     PixelTarget target_;
     bool scratch_ = false;
+    std::unique_ptr<BYTE[]> scratchBits_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     Region synced_;
@@ -78,9 +79,6 @@ struct GpGraphics {
 
 namespace yplat::gdip {
 
-BitmapSource CurrentBitmapSource();
-DcTargetSource CurrentDcSource();
-
 // Status bookkeeping: a failing status is remembered in the graphics.
 GpStatus Record(GpGraphics* g, GpStatus status);
 // Null unless `object` is a live graphics that is not lending its DC.
@@ -104,6 +102,8 @@ GpStatus Finish(GpGraphics& g, GpStatus status);
 
 // Outline and fill of world-space figures with a pen or brush.
 GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, const Shape& shape);
-GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, const Shape& shape, GpFillMode mode);
+// `pixelRect`: the shape is a rectangle, filled with whole pixels when it stays axis-aligned.
+GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, const Shape& shape, GpFillMode mode,
+                   bool pixelRect = false);
 
 } // namespace yplat::gdip

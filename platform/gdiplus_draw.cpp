@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 using namespace Gdiplus;
 using yplat::gdip::Kind;
@@ -57,7 +58,9 @@ cairo_line_join_t CairoJoin(GpLineJoin join) {
 // pattern counts pixels along each figure.
 class HairlinePixels {
 public:
-    explicit HairlinePixels(std::vector<double> dash) : dash_(std::move(dash)) {
+    // Only pixels inside `bounds` (device pixels) are collected; segments are cut to them first.
+    HairlinePixels(std::vector<double> dash, const RECT& bounds)
+        : dash_(std::move(dash)), bounds_(bounds) {
         for (double d : dash_)
             period_ += static_cast<long>(d);
     }
@@ -68,11 +71,98 @@ public:
     }
 
     void Segment(double ax, double ay, double bx, double by) {
-        const long limit = 1L << 24;
-        long x = std::clamp(static_cast<long>(std::floor(ax)), -limit, limit);
-        long y = std::clamp(static_cast<long>(std::floor(ay)), -limit, limit);
-        const long x2 = std::clamp(static_cast<long>(std::floor(bx)), -limit, limit);
-        const long y2 = std::clamp(static_cast<long>(std::floor(by)), -limit, limit);
+        const double sx = std::floor(ax), sy = std::floor(ay);
+        double t0 = 0, t1 = 1;
+        if (!Cut(ax, ay, bx, by, t0, t1)) {
+            Skip(std::fmax(std::fabs(std::floor(bx) - sx), std::fabs(std::floor(by) - sy)));
+            hasLast_ = false;
+            return;
+        }
+        const double cx = std::floor(ax + (bx - ax) * t0), cy = std::floor(ay + (by - ay) * t0);
+        if (t0 > 0) {
+            Skip(std::fmax(std::fabs(cx - sx), std::fabs(cy - sy)));
+            hasLast_ = false;
+        }
+        Bresenham(static_cast<long>(cx), static_cast<long>(cy),
+                  static_cast<long>(std::floor(ax + (bx - ax) * t1)),
+                  static_cast<long>(std::floor(ay + (by - ay) * t1)));
+    }
+
+    // Adds the pixels as rectangles to the (empty) path of `cr` in device space.
+    RECT Emit(cairo_t* cr) {
+        std::sort(points_.begin(), points_.end(), [](const POINT& a, const POINT& b) {
+            return a.y != b.y ? a.y < b.y : a.x < b.x;
+        });
+        // Runs of a row; a run continues a rectangle that ended on the row above with the same
+        // span.
+        std::map<std::pair<LONG, LONG>, size_t> open;
+        for (size_t i = 0; i < points_.size();) {
+            size_t j = i + 1;
+            while (j < points_.size() && points_[j].y == points_[i].y &&
+                   points_[j].x <= points_[j - 1].x + 1)
+                ++j;
+            const LONG left = points_[i].x, right = points_[j - 1].x + 1, y = points_[i].y;
+            auto it = open.find({left, right});
+            if (it != open.end() && rects_[it->second].bottom == y)
+                rects_[it->second].bottom = y + 1;
+            else
+                open[{left, right}] = AddRect(RECT{left, y, right, y + 1});
+            i = j;
+        }
+        RECT bounds{0, 0, 0, 0};
+        for (size_t k = 0; k < rects_.size(); ++k) {
+            const RECT& r = rects_[k];
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+            bounds = k == 0
+                         ? r
+                         : RECT{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                                std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+        }
+        return bounds;
+    }
+
+private:
+    // Liang-Barsky: the parameter range of the segment inside the bounds grown by a pixel.
+    bool Cut(double ax, double ay, double bx, double by, double& t0, double& t1) const {
+        const double dx = bx - ax, dy = by - ay;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {ax - (bounds_.left - 1), (bounds_.right + 1) - ax,
+                             ay - (bounds_.top - 1), (bounds_.bottom + 1) - ay};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0) return false;
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0)
+                t0 = std::fmax(t0, t);
+            else
+                t1 = std::fmin(t1, t);
+        }
+        return t0 <= t1;
+    }
+
+    void Skip(double steps) {
+        if (period_ > 0)
+            step_ = (step_ + static_cast<long>(std::fmod(steps, static_cast<double>(period_)))) %
+                    period_;
+    }
+
+    size_t AddRect(const RECT& r) {
+        rects_.push_back(r);
+        return rects_.size() - 1;
+    }
+
+    void Bresenham(long x, long y, long x2, long y2) {
+        if (period_ == 0 && (x == x2 || y == y2)) {
+            // A solid axis-aligned segment is one rectangle.
+            const RECT r{static_cast<LONG>(std::max(std::min(x, x2), long{bounds_.left})),
+                         static_cast<LONG>(std::max(std::min(y, y2), long{bounds_.top})),
+                         static_cast<LONG>(std::min(std::max(x, x2) + 1, long{bounds_.right})),
+                         static_cast<LONG>(std::min(std::max(y, y2) + 1, long{bounds_.bottom}))};
+            if (!IsRectEmptyArea(r)) AddRect(r);
+            return;
+        }
         const long dx = std::labs(x2 - x), dy = -std::labs(y2 - y);
         const long sx = x < x2 ? 1 : -1, sy = y < y2 ? 1 : -1;
         long err = dx + dy;
@@ -91,30 +181,6 @@ public:
         }
     }
 
-    // Adds the pixels as rectangles to the (empty) path of `cr` in device space.
-    RECT Emit(cairo_t* cr) {
-        std::sort(points_.begin(), points_.end(), [](const POINT& a, const POINT& b) {
-            return a.y != b.y ? a.y < b.y : a.x < b.x;
-        });
-        RECT bounds{0, 0, 0, 0};
-        bool first = true;
-        for (size_t i = 0; i < points_.size();) {
-            size_t j = i + 1;
-            while (j < points_.size() && points_[j].y == points_[i].y &&
-                   points_[j].x <= points_[j - 1].x + 1)
-                ++j;
-            const LONG left = points_[i].x, right = points_[j - 1].x + 1, y = points_[i].y;
-            cairo_rectangle(cr, left, y, right - left, 1);
-            if (first) bounds = RECT{left, y, right, y + 1};
-            bounds = RECT{std::min(bounds.left, left), std::min(bounds.top, y),
-                          std::max(bounds.right, right), std::max(bounds.bottom, y + 1)};
-            first = false;
-            i = j;
-        }
-        return bounds;
-    }
-
-private:
     void Plot(long x, long y) {
         if (hasLast_ && x == lastX_ && y == lastY_) return;
         hasLast_ = true;
@@ -127,53 +193,92 @@ private:
                 phase -= static_cast<long>(dash_[k++]);
             if (k % 2 == 1) return;
         }
-        points_.push_back(POINT{static_cast<LONG>(x), static_cast<LONG>(y)});
+        if (x >= bounds_.left && x < bounds_.right && y >= bounds_.top && y < bounds_.bottom)
+            points_.push_back(POINT{static_cast<LONG>(x), static_cast<LONG>(y)});
     }
 
     std::vector<double> dash_;
+    RECT bounds_;
     long period_ = 0;
     long step_ = 0;
     bool hasLast_ = false;
     long lastX_ = 0, lastY_ = 0;
     std::vector<POINT> points_;
+    std::vector<RECT> rects_;
 };
 
-void StrokeHairline(GpGraphics& g, cairo_t* cr, const GpPen& pen) {
-    cairo_identity_matrix(cr);
-    cairo_path_t* path = cairo_copy_path_flat(cr);
-    cairo_new_path(cr);
-    HairlinePixels pixels(DashPattern(pen.dash));
+// Segments of a cubic Bezier in device space, enough to stay within a tenth of a pixel.
+int CurveSteps(const double* x, const double* y) {
+    const double d1 = std::hypot(x[0] - 2 * x[1] + x[2], y[0] - 2 * y[1] + y[2]);
+    const double d2 = std::hypot(x[1] - 2 * x[2] + x[3], y[1] - 2 * y[2] + y[3]);
+    const double steps = std::ceil(std::sqrt(std::fmax(d1, d2) * 0.75 / 0.1));
+    return static_cast<int>(std::clamp(steps, 1.0, 4096.0));
+}
+
+// One-pixel aliased outlines are rasterised here, in device space, without Cairo's path
+// (whose fixed-point coordinates would wrap for far-away points).
+void StrokeHairline(GpGraphics& g, cairo_t* cr, const GpPen& pen, const Shape& shape) {
+    const cairo_matrix_t m = DeviceMatrix(g);
+    HairlinePixels pixels(DashPattern(pen.dash), RECT{0, 0, g.canvas->Width(), g.canvas->Height()});
     double startX = 0, startY = 0, curX = 0, curY = 0;
-    for (int i = 0; path->status == CAIRO_STATUS_SUCCESS && i < path->num_data;
-         i += path->data[i].header.length) {
-        const cairo_path_data_t* d = &path->data[i];
-        switch (d->header.type) {
-        case CAIRO_PATH_MOVE_TO:
+    for (const PathOp& op : shape.Ops()) {
+        double x[3] = {op.x[0], op.x[1], op.x[2]}, y[3] = {op.y[0], op.y[1], op.y[2]};
+        for (int i = 0; i < 3; ++i)
+            cairo_matrix_transform_point(&m, &x[i], &y[i]);
+        switch (op.type) {
+        case PathOp::Move:
             pixels.StartFigure();
-            startX = curX = d[1].point.x;
-            startY = curY = d[1].point.y;
+            startX = curX = x[0];
+            startY = curY = y[0];
             break;
-        case CAIRO_PATH_LINE_TO:
-            pixels.Segment(curX, curY, d[1].point.x, d[1].point.y);
-            curX = d[1].point.x;
-            curY = d[1].point.y;
+        case PathOp::Line:
+            pixels.Segment(curX, curY, x[0], y[0]);
+            curX = x[0];
+            curY = y[0];
             break;
-        case CAIRO_PATH_CLOSE_PATH:
+        case PathOp::Curve: {
+            const double cx[4] = {curX, x[0], x[1], x[2]}, cy[4] = {curY, y[0], y[1], y[2]};
+            const int steps = CurveSteps(cx, cy);
+            for (int i = 1; i <= steps; ++i) {
+                const double t = static_cast<double>(i) / steps, u = 1 - t;
+                const double px = u * u * u * cx[0] + 3 * u * u * t * cx[1] +
+                                  3 * u * t * t * cx[2] + t * t * t * cx[3];
+                const double py = u * u * u * cy[0] + 3 * u * u * t * cy[1] +
+                                  3 * u * t * t * cy[2] + t * t * t * cy[3];
+                pixels.Segment(curX, curY, px, py);
+                curX = px;
+                curY = py;
+            }
+            break;
+        }
+        case PathOp::Close:
             pixels.Segment(curX, curY, startX, startY);
             curX = startX;
             curY = startY;
             break;
-        case CAIRO_PATH_CURVE_TO:
-            break;
         }
     }
-    cairo_path_destroy(path);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
     const RECT bounds = pixels.Emit(cr);
     g.canvas->Touch(bounds);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     SetSourceColor(cr, pen.color);
     cairo_fill(cr);
+}
+
+// A one-pixel outline of no area (a point, or a figure folded onto a straight axis-aligned
+// line) is drawn as the box a square-capped line would cover; closed figures get no caps.
+bool FillDegenerate(cairo_t* cr) {
+    if (!cairo_has_current_point(cr)) return true;
+    double x1, y1, x2, y2;
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    if (x2 - x1 > 1e-9 && y2 - y1 > 1e-9) return false;
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x1 - 0.5, y1 - 0.5, x2 - x1 + 1, y2 - y1 + 1);
+    cairo_fill(cr);
+    return true;
 }
 
 void StrokeWide(GpGraphics& g, cairo_t* cr, const GpPen& pen, double deviceWidth) {
@@ -197,6 +302,7 @@ void StrokeWide(GpGraphics& g, cairo_t* cr, const GpPen& pen, double deviceWidth
     cairo_set_dash(cr, dash.data(), static_cast<int>(dash.size()), 0);
     g.canvas->Touch(PathBounds(cr, std::max(deviceWidth, 1.0) * 5 + 2));
     SetSourceColor(cr, pen.color);
+    if (thin && dash.empty() && FillDegenerate(cr)) return;
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
 }
@@ -225,18 +331,20 @@ GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, const Shape& shape) {
     if (!p) return Record(g, InvalidParameter);
     PrepareContext(*g);
     cairo_t* cr = g->canvas->Context();
-    shape.Emit(cr);
     const cairo_matrix_t m = DeviceMatrix(*g);
     const double scale = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
     const double deviceWidth = p->unit == UnitPixel ? p->width : p->width * scale;
-    if (!Antialiased(*g) && deviceWidth <= 1)
-        StrokeHairline(*g, cr, *p);
-    else
+    if (!Antialiased(*g) && deviceWidth <= 1) {
+        StrokeHairline(*g, cr, *p, shape);
+    } else {
+        shape.Emit(cr);
         StrokeWide(*g, cr, *p, deviceWidth);
+    }
     return Finish(*g, Ok);
 }
 
-GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, const Shape& shape, GpFillMode mode) {
+GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, const Shape& shape, GpFillMode mode,
+                   bool pixelRect) {
     GpStatus status;
     GpGraphics* g = UsableGraphics(graphics, &status);
     if (!g) return status;
@@ -246,7 +354,9 @@ GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, const Shape& shape, GpF
     PrepareContext(*g);
     cairo_t* cr = g->canvas->Context();
     shape.Emit(cr);
-    cairo_set_antialias(cr, Antialiased(*g) ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    const cairo_matrix_t m = DeviceMatrix(*g);
+    const bool crisp = !Antialiased(*g) || (pixelRect && m.xy == 0 && m.yx == 0);
+    cairo_set_antialias(cr, crisp ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
     cairo_set_fill_rule(cr, mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING
                                                     : CAIRO_FILL_RULE_EVEN_ODD);
     g->canvas->Touch(PathBounds(cr, 1));
@@ -300,7 +410,7 @@ GpStatus StrokeEllipse(GpGraphics* graphics, GpPen* pen, double x, double y, dou
 GpStatus FillRect(GpGraphics* graphics, GpBrush* brush, double x, double y, double w, double h) {
     Shape shape;
     shape.AddRectangle(x, y, w, h);
-    return yplat::gdip::FillShape(graphics, brush, shape, FillModeAlternate);
+    return yplat::gdip::FillShape(graphics, brush, shape, FillModeAlternate, true);
 }
 
 GpStatus FillEllipse(GpGraphics* graphics, GpBrush* brush, double x, double y, double w, double h) {

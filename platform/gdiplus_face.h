@@ -7,7 +7,7 @@
 
 namespace yplat::gdip {
 
-// A Cairo face for the family (fontconfig's best match; never null). The face is cached
+// A Cairo face for the family, found as GDI finds faces (never null). The face is cached
 // for the life of the process and must not be destroyed by the caller.
 cairo_font_face_t* ResolveFace(const std::string& family, bool bold, bool italic);
 

@@ -1,6 +1,5 @@
 #include "platform/gdiplus_canvas.h"
 
-#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -10,27 +9,6 @@ using yplat::gdip::Record;
 using yplat::gdip::UsableGraphics;
 
 namespace yplat {
-
-namespace {
-std::atomic<DcTargetSource> g_dcSource{nullptr};
-std::atomic<BitmapSource> g_bitmapSource{nullptr};
-} // namespace
-
-void SetGdiplusDcSource(DcTargetSource source) {
-    g_dcSource = source;
-}
-void SetGdiplusBitmapSource(BitmapSource source) {
-    g_bitmapSource = source;
-}
-
-namespace gdip {
-BitmapSource CurrentBitmapSource() {
-    return g_bitmapSource;
-}
-DcTargetSource CurrentDcSource() {
-    return g_dcSource;
-}
-} // namespace gdip
 
 GpStatus GdipCreateFromTarget(const DcTarget& target, HDC dc, GpGraphics** graphics) {
     if (!graphics) return InvalidParameter;
@@ -224,9 +202,8 @@ GpStatus GdipCreateFromHDC(HDC dc, GpGraphics** graphics) {
     if (!graphics) return InvalidParameter;
     *graphics = nullptr;
     if (!yplat::gdip::Started()) return GdiplusNotInitialized;
-    const yplat::DcTargetSource source = yplat::gdip::CurrentDcSource();
     yplat::DcTarget target;
-    if (!dc || !source || !source(dc, target)) return InvalidParameter;
+    if (!dc || !yplat::DcTargetOf(dc, target)) return InvalidParameter;
     return yplat::GdipCreateFromTarget(target, dc, graphics);
 }
 

@@ -144,10 +144,9 @@ GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP bitmap, HPALETTE, GpBitmap** result
     if (!result) return InvalidParameter;
     *result = nullptr;
     if (!yplat::gdip::Started()) return GdiplusNotInitialized;
-    const yplat::BitmapSource source = yplat::gdip::CurrentBitmapSource();
     yplat::PixelTarget pixels;
     std::shared_ptr<void> keepAlive;
-    if (!bitmap || !source || !source(bitmap, pixels, keepAlive)) return InvalidParameter;
+    if (!bitmap || !yplat::BitmapPixelsOf(bitmap, pixels, keepAlive)) return InvalidParameter;
     return yplat::GdipCreateBitmapFromPixels(pixels, result);
 }
 

@@ -1,5 +1,5 @@
 // How GDI+ reaches pixels: a device context or bitmap is described as a block of pixel
-// memory; GDI registers the functions that describe its DCs and bitmaps.
+// memory, read from GDI's own objects.
 #pragma once
 
 #include "platform/region.h"
@@ -23,6 +23,18 @@ struct PixelTarget {
     int colorCount = 0;
 };
 
+// What a Graphics needs from a DC: its pixels, where logical (0, 0) lands, the clip
+// in target pixels (when `hasClip`) and the resolution.
+struct DcTarget {
+    PixelTarget pixels;
+    POINT origin{0, 0};
+    bool hasClip = false;
+    Region clip;
+    double dpiX = 96;
+    double dpiY = 96;
+    std::shared_ptr<void> keepAlive; // holds the pixel memory while a Graphics uses it
+};
+
 // The font selected in a DC, for GdipCreateFontFromDC.
 struct DcFont {
     std::string face; // UTF-8 family name
@@ -33,27 +45,11 @@ struct DcFont {
     bool strikeout = false;
 };
 
-// What a Graphics needs from a DC: its pixels, where logical (0, 0) lands, the clip
-// in target pixels (null region pointer: no clip) and the resolution.
-struct DcTarget {
-    PixelTarget pixels;
-    POINT origin{0, 0};
-    bool hasClip = false;
-    Region clip;
-    double dpiX = 96;
-    double dpiY = 96;
-    DcFont font;
-    std::shared_ptr<void> keepAlive; // holds the pixel memory while a Graphics uses it
-};
-
-using DcTargetSource = bool (*)(HDC dc, DcTarget& target);
-using BitmapSource = bool (*)(HBITMAP bitmap, PixelTarget& pixels,
-                              std::shared_ptr<void>& keepAlive);
-
-// Installed by GDI; null uninstalls. Without a source the HDC and HBITMAP calls give
-// InvalidParameter.
-void SetGdiplusDcSource(DcTargetSource source);
-void SetGdiplusBitmapSource(BitmapSource source);
+// GDI's side: the target of a DC (false without an 8, 24 or 32-bit pixel target), the font
+// selected in it, and the pixels of a bitmap. `keepAlive` holds what the pixels live in.
+bool DcTargetOf(HDC dc, DcTarget& target);
+bool DcFontOf(HDC dc, DcFont& font);
+bool BitmapPixelsOf(HBITMAP bitmap, PixelTarget& pixels, std::shared_ptr<void>& keepAlive);
 
 // A Graphics drawing straight into `target.pixels`; `dc` is what GdipGetDC hands out.
 GpStatus GdipCreateFromTarget(const DcTarget& target, HDC dc, GpGraphics** graphics);

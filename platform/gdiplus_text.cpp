@@ -39,6 +39,15 @@ double EmWorld(const GpGraphics& g, const GpFont& font) {
     return font.emSize * yplat::gdip::UnitPixels(font.unit, g.dpiY) / yplat::gdip::PageFactorY(g);
 }
 
+// Em height in device pixels.
+double EmDevice(const GpGraphics& g, const GpFont& font) {
+    const cairo_matrix_t m = yplat::gdip::DeviceMatrix(g);
+    return EmWorld(g, font) * std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
+}
+
+// Larger fonts are refused before they reach the font rasteriser, which cannot size them.
+constexpr double kMaxEmPixels = 16384;
+
 cairo_antialias_t TextAntialias(TextRenderingHint hint) {
     switch (hint) {
     case TextRenderingHintSingleBitPerPixelGridFit:
@@ -108,6 +117,7 @@ GpStatus CheckText(GpGraphics* graphics, const WCHAR* text, INT length, const Gp
         return Record(call.g, InvalidParameter);
     if (!yplat::gdip::Finite(layout->X) || !yplat::gdip::Finite(layout->Y))
         return Record(call.g, InvalidParameter);
+    if (!(EmDevice(*call.g, *call.font) <= kMaxEmPixels)) return Record(call.g, ValueOverflow);
     call.length = TextLength(text, length);
     return Ok;
 }
@@ -183,10 +193,8 @@ GpStatus GdipCreateFontFromDC(HDC dc, GpFont** font) {
     if (!font) return InvalidParameter;
     *font = nullptr;
     if (!yplat::gdip::Started()) return GdiplusNotInitialized;
-    const yplat::DcTargetSource source = yplat::gdip::CurrentDcSource();
-    yplat::DcTarget target;
-    if (!dc || !source || !source(dc, target) || target.font.face.empty()) return InvalidParameter;
-    const yplat::DcFont& f = target.font;
+    yplat::DcFont f;
+    if (!dc || !yplat::DcFontOf(dc, f) || f.face.empty()) return InvalidParameter;
     const INT style = (f.weight >= 600 ? FontStyleBold : 0) | (f.italic ? FontStyleItalic : 0) |
                       (f.underline ? FontStyleUnderline : 0) |
                       (f.strikeout ? FontStyleStrikeout : 0);
@@ -226,13 +234,21 @@ GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, con
     g.canvas->Touch(yplat::gdip::PathBounds(cr, 2));
     cairo_new_path(cr);
     yplat::gdip::SetSourceColor(cr, b->color);
+    // Very large glyphs are filled as outlines instead of being rendered to glyph images.
+    const bool outlines = EmDevice(g, *call.font) > 256;
+    cairo_set_antialias(cr, TextAntialias(g.textHint));
     for (size_t i = 0; i < lines.size(); ++i) {
         const double x = layoutRect->X + layout.padding;
         const double baseline =
             layoutRect->Y + layout.ascent + layout.lineHeight * static_cast<double>(i);
         cairo_move_to(cr, x, baseline);
-        cairo_show_text(cr, lines[i].c_str());
-        cairo_new_path(cr);
+        if (outlines) {
+            cairo_text_path(cr, lines[i].c_str());
+            cairo_fill(cr);
+        } else {
+            cairo_show_text(cr, lines[i].c_str());
+            cairo_new_path(cr);
+        }
         DrawDecorations(cr, *call.font, layout, x, baseline, layout.advances[i]);
     }
     return yplat::gdip::Finish(g, Ok);

@@ -214,5 +214,4 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm);
 BOOL WINAPI GetCharWidth32W(HDC hdc, UINT iFirst, UINT iLast, INT* lpBuffer);
 BOOL WINAPI GetCharABCWidthsW(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC);
 int WINAPI GetTextFaceW(HDC hdc, int c, LPWSTR lpName);
-int WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName);
 int WINAPI GetTextCharset(HDC hdc);

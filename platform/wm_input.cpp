@@ -2,6 +2,7 @@
 // hit testing, capture, activation on click, WM_SETCURSOR, double clicks and
 // WM_PARENTNOTIFY; mouse hooks; cursors.
 #include "platform/wm_internal.h"
+#include "platform/winres.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,40 +11,19 @@ namespace yplat::wm {
 
 namespace {
 
-struct CursorObject {
-    CursorShape shape = CursorShape::Arrow;
-};
-
-HandleTable<CursorObject>& Cursors() {
-    static HandleTable<CursorObject> table(HandleKind::Icon);
-    return table;
-}
-
-struct StandardEntry {
-    int id;
-    CursorShape shape;
-    HCURSOR handle;
-};
-
-std::vector<StandardEntry>& Standard() {
-    static std::vector<StandardEntry> list = [] {
-        const std::pair<int, CursorShape> ids[] = {
-            {32512, CursorShape::Arrow},       {32513, CursorShape::IBeam},
-            {32514, CursorShape::Wait},        {32515, CursorShape::Cross},
-            {32516, CursorShape::UpArrow},     {32642, CursorShape::SizeNWSE},
-            {32643, CursorShape::SizeNESW},    {32644, CursorShape::SizeWE},
-            {32645, CursorShape::SizeNS},      {32646, CursorShape::SizeAll},
-            {32648, CursorShape::No},          {32649, CursorShape::Hand},
-            {32650, CursorShape::AppStarting}, {32651, CursorShape::Help}};
-        std::vector<StandardEntry> out;
-        for (auto [id, shape] : ids) {
-            auto c = std::make_shared<CursorObject>();
-            c->shape = shape;
-            out.push_back({id, shape, Cursors().Add<HCURSOR>(c)});
-        }
-        return out;
-    }();
-    return list;
+// The shape the back end shows for a cursor handle of the resource table.
+CursorShape ShapeOfSystemId(WORD id) {
+    static const std::pair<WORD, CursorShape> kShapes[] = {
+        {32512, CursorShape::Arrow},       {32513, CursorShape::IBeam},
+        {32514, CursorShape::Wait},        {32515, CursorShape::Cross},
+        {32516, CursorShape::UpArrow},     {32642, CursorShape::SizeNWSE},
+        {32643, CursorShape::SizeNESW},    {32644, CursorShape::SizeWE},
+        {32645, CursorShape::SizeNS},      {32646, CursorShape::SizeAll},
+        {32648, CursorShape::No},          {32649, CursorShape::Hand},
+        {32650, CursorShape::AppStarting}, {32651, CursorShape::Help}};
+    for (auto [systemId, shape] : kShapes)
+        if (systemId == id) return shape;
+    return CursorShape::Arrow;
 }
 
 void ShowCurrentCursor() {
@@ -319,14 +299,12 @@ bool RunMouseHooks(const MSG& m, bool remove) {
 }
 
 CursorShape ShapeOf(HCURSOR cursor) {
-    auto c = Cursors().Get(cursor);
-    return c ? c->shape : CursorShape::Arrow;
+    auto image = IconImageOf(cursor);
+    return image ? ShapeOfSystemId(image->systemId) : CursorShape::Arrow;
 }
 
 HCURSOR StandardCursor(int id) {
-    for (const StandardEntry& e : Standard())
-        if (e.id == id) return e.handle;
-    return nullptr;
+    return LoadCursorW(nullptr, MAKEINTRESOURCEW(id));
 }
 
 void ResetCursors() {
@@ -390,20 +368,6 @@ HCURSOR SetCursor(HCURSOR cursor) {
 
 HCURSOR GetCursor() {
     return S().cursor;
-}
-
-HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
-    if (instance || !IS_INTRESOURCE(name)) return nullptr;
-    return StandardCursor(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
-}
-
-HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
-    if (instance || !IS_INTRESOURCE(name)) return nullptr;
-    return StandardCursor(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
-}
-
-BOOL DestroyCursor(HCURSOR cursor) {
-    return Cursors().Contains(cursor) ? TRUE : FALSE;
 }
 
 int ShowCursor(BOOL show) {

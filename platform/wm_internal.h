@@ -189,7 +189,6 @@ bool ChainEnabled(const Window& w);
 std::vector<HWND>& SiblingList(const Window& w);
 std::vector<HWND> Subtree(HWND hwnd); // the window and its descendants, pre-order
 int SysColorOf(int index);
-void SetLastErrorIfLinked(DWORD code);
 
 // Geometry.
 RECT NcInsets(DWORD style, DWORD exStyle); // frame thickness per side, caption included in top

@@ -420,3 +420,17 @@ TEST(FontEngine, TextAlignMovesTheOrigin) {
     EXPECT_EQ(at(kRight | kBaseline).x, 60);
     EXPECT_EQ(at(kCenter | kBaseline).x, 80);
 }
+
+TEST(FontEngine, AbsurdSizesAreLimited) {
+    LOGFONTW huge = Font(u"Arial", -2000000000);
+    huge.lfWidth = 2000000000;
+    auto font = RealizeFont(huge);
+    EXPECT_EQ(font->Metrics().tmHeight - font->Metrics().tmInternalLeading, 2048);
+    EXPECT_LE(font->Glyph(U'.').mask.width, 2048);
+    EXPECT_EQ(RealizeFont(Font(u"Arial", 0x7FFFFFFF))->Metrics().tmHeight, 2048);
+    LOGFONTW thin = Font(u"Arial", -12);
+    thin.lfWidth = -1;
+    thin.lfEscapement = -2147483647;
+    thin.lfWeight = 0x7FFFFFFF;
+    EXPECT_GT(LayoutText(*RealizeFont(thin), u"ok").width, 0);
+}

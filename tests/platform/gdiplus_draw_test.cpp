@@ -1,5 +1,7 @@
 #include "tests/platform/gdiplus_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace gdiplus_test;
@@ -28,28 +30,41 @@ TEST_F(DrawTest, AliasedLinesIncludeBothEndPoints) {
     }
 }
 
+// Frames and rectangle fills cover the same whole pixels with and without smoothing.
 TEST_F(DrawTest, FramesAndFillsFollowInclusiveGeometry) {
-    Pixels32 frame(12, 6);
-    GpGraphics* g = Graphics(frame);
-    GpPen* pen = Pen();
-    // A frame (0, 0, 9, 4) drawn as four lines, and as one rectangle outline.
-    GdipDrawLineI(g, pen, 0, 0, 9, 0);
-    GdipDrawLineI(g, pen, 9, 0, 9, 4);
-    GdipDrawLineI(g, pen, 9, 4, 0, 4);
-    GdipDrawLineI(g, pen, 0, 4, 0, 0);
-    EXPECT_EQ(frame.CountNot(kWhite), 26);
-    Pixels32 outline(12, 6);
-    ASSERT_EQ(GdipDrawRectangleI(Graphics(outline), pen, 0, 0, 9, 4), Ok);
-    EXPECT_EQ(outline.Picture(), frame.Picture());
+    for (SmoothingMode mode : {SmoothingModeNone, SmoothingModeHighQuality}) {
+        Pixels32 frame(12, 6);
+        GpGraphics* g = Graphics(frame);
+        GdipSetSmoothingMode(g, mode);
+        GpPen* pen = Pen();
+        // A frame (0, 0, 9, 4) drawn as four lines, and as one rectangle outline.
+        GdipDrawLineI(g, pen, 0, 0, 9, 0);
+        GdipDrawLineI(g, pen, 9, 0, 9, 4);
+        GdipDrawLineI(g, pen, 9, 4, 0, 4);
+        GdipDrawLineI(g, pen, 0, 4, 0, 0);
+        EXPECT_EQ(frame.CountNot(kWhite), 26) << mode;
+        EXPECT_EQ(frame.Picture().find('+'), std::string::npos) << mode;
+        Pixels32 outline(12, 6);
+        GpGraphics* o = Graphics(outline);
+        GdipSetSmoothingMode(o, mode);
+        ASSERT_EQ(GdipDrawRectangleI(o, pen, 0, 0, 9, 4), Ok);
+        EXPECT_EQ(outline.Picture(), frame.Picture()) << mode;
 
-    Pixels32 fill(8, 8);
-    ASSERT_EQ(GdipFillRectangleI(Graphics(fill), Brush(), 2, 2, 4, 4), Ok);
-    EXPECT_EQ(fill.Picture(),
-              "........\n........\n..####..\n..####..\n..####..\n..####..\n........\n........\n");
+        Pixels32 fill(8, 8);
+        GpGraphics* f = Graphics(fill);
+        GdipSetSmoothingMode(f, mode);
+        ASSERT_EQ(GdipFillRectangleI(f, Brush(), 2, 2, 4, 4), Ok);
+        EXPECT_EQ(
+            fill.Picture(),
+            "........\n........\n..####..\n..####..\n..####..\n..####..\n........\n........\n")
+            << mode;
 
-    Pixels32 one(3, 3);
-    ASSERT_EQ(GdipDrawRectangleI(Graphics(one), pen, 1, 1, 0, 0), Ok);
-    EXPECT_EQ(one.CountNot(kWhite), 1);
+        Pixels32 one(3, 3);
+        GpGraphics* p = Graphics(one);
+        GdipSetSmoothingMode(p, mode);
+        ASSERT_EQ(GdipDrawRectangleI(p, pen, 1, 1, 0, 0), Ok);
+        EXPECT_EQ(one.Picture(), "...\n.#.\n...\n") << mode;
+    }
 }
 
 TEST_F(DrawTest, SmoothingBlendsEdgesThatAliasedDrawingKeepsHard) {
@@ -82,6 +97,15 @@ TEST_F(DrawTest, DashedHairlinesCountPixels) {
     GdipSetPenDashStyle(pen, DashStyleDot);
     GdipDrawLineI(g, pen, 0, 1, 11, 1);
     EXPECT_EQ(pixels.Picture(), "###.###.###.\n#.#.#.#.#.#.\n");
+
+    // Lines reaching far outside are cut to the target; the dash keeps its phase.
+    Pixels32 far(12, 2);
+    GpGraphics* h = Graphics(far);
+    GdipSetPenDashStyle(pen, DashStyleDash);
+    GdipDrawLineI(h, pen, -4000000, 0, 11, 0);
+    GdipSetPenDashStyle(pen, DashStyleSolid);
+    GdipDrawLineI(h, pen, -2000000000, 1, 2000000000, 1);
+    EXPECT_EQ(far.Picture(), "###.###.###.\n############\n");
 }
 
 TEST_F(DrawTest, PolygonFillModesDifferInOverlaps) {
@@ -126,6 +150,14 @@ TEST_F(DrawTest, ArcsBeziersAndPathsDraw) {
     EXPECT_EQ(ring.At(1, 1), kBlack);
     EXPECT_EQ(ring.At(5, 5), kWhite);
     EXPECT_EQ(ring.CountNot(kWhite), 100 - 16);
+    // An empty path draws nothing, smoothed or not.
+    GdipResetPath(path);
+    Pixels32 none(4, 4);
+    GpGraphics* e = Graphics(none);
+    EXPECT_EQ(GdipDrawPath(e, pen, path), Ok);
+    GdipSetSmoothingMode(e, SmoothingModeAntiAlias);
+    EXPECT_EQ(GdipDrawPath(e, pen, path), Ok);
+    EXPECT_EQ(none.CountNot(kWhite), 0);
     EXPECT_EQ(GdipDeletePath(path), Ok);
 }
 
@@ -265,6 +297,76 @@ TEST_F(DrawTest, BadObjectsAreRejected) {
     EXPECT_EQ(pixels.CountNot(kWhite), 0);
     EXPECT_EQ(GdipGetLastStatus(g), InvalidParameter);
     EXPECT_EQ(GdipDeleteGraphics(reinterpret_cast<GpGraphics*>(other)), InvalidParameter);
+}
+
+} // namespace
+
+namespace {
+
+using namespace gdiplus_test;
+
+using ShapeTest = GdiplusTest;
+
+TEST_F(ShapeTest, PolylinesPolygonsAndEllipseOutlines) {
+    const GpPoint zigzag[] = {{0, 0}, {3, 0}, {3, 2}, {6, 2}};
+    Pixels32 lines(8, 3), polygon(8, 3);
+    ASSERT_EQ(GdipDrawLinesI(Graphics(lines), Pen(), zigzag, 4), Ok);
+    EXPECT_EQ(lines.Picture(), "####....\n...#....\n...####.\n");
+    const GpPoint box[] = {{1, 0}, {5, 0}, {5, 2}, {1, 2}};
+    ASSERT_EQ(GdipDrawPolygonI(Graphics(polygon), Pen(), box, 4), Ok);
+    EXPECT_EQ(polygon.Picture(), ".#####..\n.#...#..\n.#####..\n");
+
+    // An ellipse outline (1, 1, 8, 6) stays inside 9 by 7 pixels and touches all four sides.
+    Pixels32 ellipse(11, 9);
+    ASSERT_EQ(GdipDrawEllipseI(Graphics(ellipse), Pen(), 1, 1, 8, 6), Ok);
+    int left = 99, right = -1, top = 99, bottom = -1;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 11; ++x)
+            if (ellipse.At(x, y) != kWhite) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 9);
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(bottom, 7);
+    EXPECT_EQ(ellipse.At(5, 4), kWhite);
+}
+
+TEST_F(ShapeTest, WidePenCapsAndClear) {
+    Pixels32 flat(12, 5), square(12, 5);
+    GpPen* pen = Pen(0xFF000000, 3);
+    GdipDrawLineI(Graphics(flat), pen, 3, 2, 8, 2);
+    ASSERT_EQ(GdipSetPenLineCap197819(pen, LineCapSquare, LineCapSquare, DashCapFlat), Ok);
+    GdipDrawLineI(Graphics(square), pen, 3, 2, 8, 2);
+    EXPECT_EQ(flat.Picture(),
+              "............\n...#####....\n...#####....\n...#####....\n............\n");
+    EXPECT_EQ(square.Picture(),
+              "............\n..########..\n..########..\n..########..\n............\n");
+
+    Pixels32 cleared(4, 4);
+    GpGraphics* g = Graphics(cleared);
+    GdipSetClipRectI(g, 1, 1, 2, 2, CombineModeReplace);
+    ASSERT_EQ(GdipGraphicsClear(g, 0xFF000000), Ok);
+    EXPECT_EQ(cleared.Picture(), "....\n.##.\n.##.\n....\n");
+    EXPECT_EQ(GdipSetClipRectI(g, 0, 0, 1, 1, CombineModeUnion), NotImplemented);
+}
+
+TEST_F(ShapeTest, PageScaleMultipliesThePageUnit) {
+    Pixels32 pixels(10, 10);
+    GpGraphics* g = Graphics(pixels);
+    ASSERT_EQ(GdipSetPageUnit(g, UnitPixel), Ok);
+    ASSERT_EQ(GdipSetPageScale(g, 2.5f), Ok);
+    GdipFillRectangleI(g, Brush(), 0, 0, 2, 2);
+    EXPECT_EQ(pixels.CountNot(kWhite), 25);
+    REAL scale = 0;
+    GpUnit unit = UnitWorld;
+    GdipGetPageScale(g, &scale);
+    GdipGetPageUnit(g, &unit);
+    EXPECT_EQ(scale, 2.5f);
+    EXPECT_EQ(unit, UnitPixel);
 }
 
 } // namespace

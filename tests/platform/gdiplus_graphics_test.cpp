@@ -129,38 +129,6 @@ TEST_F(GraphicsTest, DcOriginAndClipComeFromTheTarget) {
     EXPECT_EQ(GdipGetDC(g, &dc), InvalidParameter); // no DC behind this graphics
 }
 
-HDC g_fakeDc = reinterpret_cast<HDC>(0x3000000007);
-Pixels32* g_fakePixels = nullptr;
-
-bool FakeSource(HDC dc, yplat::DcTarget& target) {
-    if (dc != g_fakeDc || !g_fakePixels) return false;
-    target.pixels = g_fakePixels->Target();
-    target.font.face = "Liberation Sans";
-    target.font.emPixels = 12;
-    return true;
-}
-
-TEST_F(GraphicsTest, CreateFromHdcUsesTheInstalledSource) {
-    Pixels32 pixels(4, 4);
-    g_fakePixels = &pixels;
-    GpGraphics* g = nullptr;
-    EXPECT_EQ(GdipCreateFromHDC(g_fakeDc, &g), InvalidParameter);
-    yplat::SetGdiplusDcSource(FakeSource);
-    EXPECT_EQ(GdipCreateFromHDC(reinterpret_cast<HDC>(0x3000000008), &g), InvalidParameter);
-    ASSERT_EQ(GdipCreateFromHDC(g_fakeDc, &g), Ok);
-    GdipFillRectangleI(g, Brush(), 0, 0, 1, 1);
-    EXPECT_EQ(pixels.At(0, 0), kBlack);
-    GpFont* font = nullptr;
-    ASSERT_EQ(GdipCreateFontFromDC(g_fakeDc, &font), Ok);
-    REAL size = 0;
-    GdipGetFontSize(font, &size);
-    EXPECT_EQ(size, 12);
-    GdipDeleteFont(font);
-    EXPECT_EQ(GdipDeleteGraphics(g), Ok);
-    yplat::SetGdiplusDcSource(nullptr);
-    g_fakePixels = nullptr;
-}
-
 TEST_F(GraphicsTest, ModesAreCheckedAndKept) {
     Pixels32 pixels(2, 2);
     GpGraphics* g = Graphics(pixels);

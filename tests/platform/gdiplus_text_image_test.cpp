@@ -71,6 +71,44 @@ TEST_F(TextTest, DrawStringPaintsInsideTheMeasuredBox) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(TextTest, WindowsFaceNamesFindTheSubstitutesGdiUses) {
+    // MS Gothic stands for a Japanese face: a kana is one em wide.
+    GpFontFamily* gothic = nullptr;
+    GpFont* font = nullptr;
+    ASSERT_EQ(GdipCreateFontFamilyFromName(u"MS Gothic", nullptr, &gothic), Ok);
+    ASSERT_EQ(GdipCreateFont(gothic, 24, FontStyleRegular, UnitPixel, &font), Ok);
+    Pixels32 pixels(4, 4);
+    GpGraphics* g = Graphics(pixels);
+    const RectF origin{0, 0, 0, 0};
+    RectF one{}, two{};
+    ASSERT_EQ(GdipMeasureString(g, u"\u3042", -1, font, &origin, nullptr, &one, nullptr, nullptr),
+              Ok);
+    ASSERT_EQ(
+        GdipMeasureString(g, u"\u3042\u3042", -1, font, &origin, nullptr, &two, nullptr, nullptr),
+        Ok);
+    EXPECT_NEAR(two.Width - one.Width, 24, 0.5);
+    GdipDeleteFont(font);
+    GdipDeleteFontFamily(gothic);
+}
+
+TEST_F(TextTest, HugeTextIsDrawnAsOutlines) {
+    GpFont* huge = nullptr;
+    ASSERT_EQ(GdipCreateFont(family_, 10000, FontStyleRegular, UnitPixel, &huge), Ok);
+    Pixels32 pixels(20, 20);
+    GpGraphics* g = Graphics(pixels);
+    const RectF origin{-3000, -7000, 0, 0};
+    ASSERT_EQ(GdipDrawString(g, u"H", -1, huge, &origin, nullptr, Brush()), Ok);
+    EXPECT_EQ(pixels.CountNot(kWhite), 20 * 20); // inside the H's left stem
+    // Sizes the font rasteriser cannot take are refused; the graphics goes on.
+    GpFont* absurd = nullptr;
+    ASSERT_EQ(GdipCreateFont(family_, 1e7f, FontStyleRegular, UnitPixel, &absurd), Ok);
+    EXPECT_EQ(GdipDrawString(g, u"H", -1, absurd, &origin, nullptr, Brush()), ValueOverflow);
+    EXPECT_EQ(GdipFillRectangleI(g, Brush(0xFFFF0000), 0, 0, 1, 1), Ok);
+    EXPECT_EQ(pixels.At(0, 0), 0xFF0000u);
+    GdipDeleteFont(absurd);
+    GdipDeleteFont(huge);
+}
+
 TEST_F(TextTest, NullFontDrawsNothing) {
     Pixels32 pixels(20, 20);
     GpGraphics* g = Graphics(pixels);

@@ -1,0 +1,77 @@
+// layer: platform
+#include "platform/gdiplus_target.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using namespace Gdiplus;
+
+struct Started {
+    Started() {
+        GdiplusStartupInput input;
+        GdiplusStartup(&token, &input, nullptr);
+    }
+    ~Started() { GdiplusShutdown(token); }
+    ULONG_PTR token = 0;
+};
+
+yplat::DcTarget Target(std::vector<std::uint8_t>& memory, int width, int height, int bpp) {
+    const int stride = ((width * bpp + 31) / 32) * 4;
+    memory.assign(static_cast<size_t>(stride) * height, 0xFF);
+    yplat::DcTarget target;
+    target.pixels.bits = memory.data();
+    target.pixels.width = width;
+    target.pixels.height = height;
+    target.pixels.stride = stride;
+    target.pixels.bitsPerPixel = bpp;
+    return target;
+}
+
+// A paint job on a 1600 x 1000 window: bind, draw a button's frames and face, unbind.
+void BM_BindAndDrawButton(benchmark::State& state) {
+    Started started;
+    std::vector<std::uint8_t> memory;
+    const yplat::DcTarget target = Target(memory, 1600, 1000, static_cast<int>(state.range(0)));
+    GpPen* pen = nullptr;
+    GpSolidFill* brush = nullptr;
+    GdipCreatePen1(0xFF404040, 1, UnitWorld, &pen);
+    GdipCreateSolidFill(0xFFE6E6E6, &brush);
+    for (auto _ : state) {
+        GpGraphics* g = nullptr;
+        yplat::GdipCreateFromTarget(target, nullptr, &g);
+        GdipSetSmoothingMode(g, SmoothingModeHighQuality);
+        GdipDrawRectangleI(g, pen, 100, 100, 79, 23);
+        GdipDrawRectangleI(g, pen, 101, 101, 77, 21);
+        GdipFillRectangleI(g, brush, 102, 102, 76, 20);
+        GdipDeleteGraphics(g);
+    }
+    GdipDeletePen(pen);
+    GdipDeleteBrush(brush);
+}
+BENCHMARK(BM_BindAndDrawButton)->Arg(32)->Arg(24);
+
+// Grid lines of a printed chart page: aliased one-pixel lines across a 2000 x 2000 page.
+void BM_HairlineGrid(benchmark::State& state) {
+    Started started;
+    std::vector<std::uint8_t> memory;
+    const yplat::DcTarget target = Target(memory, 2000, 2000, 32);
+    GpGraphics* g = nullptr;
+    yplat::GdipCreateFromTarget(target, nullptr, &g);
+    GpPen* pen = nullptr;
+    GdipCreatePen1(0xFF828282, 1, UnitWorld, &pen);
+    for (auto _ : state) {
+        for (int i = 0; i < 2000; i += 10) {
+            GdipDrawLineI(g, pen, 0, i, 1999, i);
+            GdipDrawLineI(g, pen, i, 0, i, 1999);
+        }
+    }
+    GdipDeletePen(pen);
+    GdipDeleteGraphics(g);
+}
+BENCHMARK(BM_HairlineGrid)->Unit(benchmark::kMillisecond);
+
+} // namespace

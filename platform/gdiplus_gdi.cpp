@@ -1,0 +1,83 @@
+// GDI+ over GDI's own device contexts and bitmaps.
+#include "platform/fontengine.h"
+#include "platform/gdi_bitmap.h"
+#include "platform/gdi_dc.h"
+#include "platform/gdiplus_object.h"
+
+namespace yplat {
+
+namespace {
+
+// What a Graphics or bitmap copy keeps alive while it uses the pixels.
+struct PixelOwner {
+    std::shared_ptr<DeviceContext> dc;
+    std::shared_ptr<GdiObject> bitmap;
+    std::vector<DWORD> colors;
+};
+
+bool Describe(const PixelView& view, PixelOwner& owner, PixelTarget& pixels) {
+    if (!view.Valid() || (view.bpp != 8 && view.bpp != 24 && view.bpp != 32)) return false;
+    if (view.bpp == 8) {
+        if (!view.colors || view.colors->empty()) return false;
+        for (const RGBQUAD& q : *view.colors)
+            owner.colors.push_back(q.rgbBlue | (q.rgbGreen << 8) | (q.rgbRed << 16));
+    }
+    pixels.bits = view.top;
+    pixels.width = view.width;
+    pixels.height = view.height;
+    pixels.stride = static_cast<LONG>(view.pitch);
+    pixels.bitsPerPixel = view.bpp;
+    pixels.colors = owner.colors.empty() ? nullptr : owner.colors.data();
+    pixels.colorCount = static_cast<int>(owner.colors.size());
+    return true;
+}
+
+} // namespace
+
+bool DcTargetOf(HDC hdc, DcTarget& target) {
+    std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
+    if (!dc) return false;
+    auto owner = std::make_shared<PixelOwner>();
+    owner->dc = dc;
+    owner->bitmap = dc->State().bitmap.Shared();
+    if (!Describe(dc->Target(), *owner, target.pixels)) return false;
+    const POINT logicalOrigin = dc->ToDevice(POINT{0, 0});
+    target.origin = POINT{dc->Origin().x + logicalOrigin.x, dc->Origin().y + logicalOrigin.y};
+    target.hasClip = true;
+    target.clip = dc->TargetClip();
+    target.dpiX = GetDeviceCaps(hdc, LOGPIXELSX);
+    target.dpiY = GetDeviceCaps(hdc, LOGPIXELSY);
+    target.keepAlive = owner;
+    return true;
+}
+
+bool DcFontOf(HDC hdc, DcFont& font) {
+    LOGFONTW lf{};
+    const HGDIOBJ selected = GetCurrentObject(hdc, OBJ_FONT);
+    if (!selected || GetObjectW(selected, sizeof lf, &lf) != static_cast<int>(sizeof lf))
+        return false;
+    lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    const std::shared_ptr<RealizedFont> realized = RealizeFont(lf);
+    const TEXTMETRICW& tm = realized->Metrics();
+    font.face =
+        gdip::Utf8FromUtf16(lf.lfFaceName[0] ? lf.lfFaceName : realized->FaceName().c_str(), -1);
+    font.emPixels =
+        lf.lfHeight < 0 ? -static_cast<double>(lf.lfHeight) : tm.tmHeight - tm.tmInternalLeading;
+    font.weight = lf.lfWeight;
+    font.italic = lf.lfItalic != 0;
+    font.underline = lf.lfUnderline != 0;
+    font.strikeout = lf.lfStrikeOut != 0;
+    return font.emPixels > 0;
+}
+
+bool BitmapPixelsOf(HBITMAP handle, PixelTarget& pixels, std::shared_ptr<void>& keepAlive) {
+    std::shared_ptr<BitmapObject> bitmap = GetGdiObjectAs<BitmapObject>(handle, GdiKind::Bitmap);
+    if (!bitmap) return false;
+    auto owner = std::make_shared<PixelOwner>();
+    owner->bitmap = bitmap;
+    if (!Describe(bitmap->View(), *owner, pixels)) return false;
+    keepAlive = owner;
+    return true;
+}
+
+} // namespace yplat
