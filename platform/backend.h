@@ -54,6 +54,9 @@ struct BackendEvent {
         KeyUp,
         CloseRequest, // the desktop asks `native` to close
         FocusLost,    // the desktop moved its focus away from all our windows
+        FocusGained,  // the desktop gave `native` its focus
+        Configured,   // the desktop moved or sized `native` to `rect` (screen)
+        Exposed,      // `rect` of `native` (surface coordinates) must be shown again
     };
     Type type = Type::MouseMove;
     int native = -1; // native window the event belongs to, -1 when none
@@ -65,6 +68,7 @@ struct BackendEvent {
     UINT scan = 0;
     bool extended = false;
     std::u16string text;
+    RECT rect{};
     ULONGLONG time = 0; // back end clock, ms
 };
 
