@@ -15,14 +15,14 @@ YFmtArg Make(YFmtConverter converter, YFmtText text = {}) {
     return arg;
 }
 
-YFmtArg MakeSpec(YFmtText spec, int type) {
-    YFmtArg arg = Make(YFmt_Spec, spec);
+YFmtArg MakeSpec(YFmtText pattern, int type) {
+    YFmtArg arg = Make(YFmt_Spec, pattern);
     arg.word[1] = type;
     return arg;
 }
 
-YFmtArg MakeReal(double value, YFmtText spec, int kind) {
-    YFmtArg arg = Make(YFmt_Real, spec);
+YFmtArg MakeReal(double value, YFmtText pattern, int kind) {
+    YFmtArg arg = Make(YFmt_Real, pattern);
     arg.word[0] = kind;
     arg.real[0] = value;
     return arg;
@@ -150,26 +150,26 @@ YFmtArg YFmtArg_Repeat(std::uint32_t code, int charset, int n) {
     return arg;
 }
 
-YFmtArg YFmtArg_Spec(YFmtText spec, int value) {
-    YFmtArg arg = MakeSpec(spec, kFmtSigned);
+YFmtArg YFmtArg_Spec(YFmtText pattern, int value) {
+    YFmtArg arg = MakeSpec(pattern, kFmtSigned);
     arg.word[0] = value;
     return arg;
 }
 
-YFmtArg YFmtArg_Spec(YFmtText spec, std::uint32_t value) {
-    YFmtArg arg = MakeSpec(spec, kFmtUnsigned);
+YFmtArg YFmtArg_Spec(YFmtText pattern, std::uint32_t value) {
+    YFmtArg arg = MakeSpec(pattern, kFmtUnsigned);
     arg.word[0] = static_cast<std::int32_t>(value);
     return arg;
 }
 
-YFmtArg YFmtArg_Spec(YFmtText spec, std::int64_t value) {
-    YFmtArg arg = MakeSpec(spec, kFmtInt64);
+YFmtArg YFmtArg_Spec(YFmtText pattern, std::int64_t value) {
+    YFmtArg arg = MakeSpec(pattern, kFmtInt64);
     arg.value64 = value;
     return arg;
 }
 
-YFmtArg YFmtArg_Spec(YFmtText spec, const YStr& value) {
-    YFmtArg arg = MakeSpec(spec, kFmtString);
+YFmtArg YFmtArg_Spec(YFmtText pattern, const YStr& value) {
+    YFmtArg arg = MakeSpec(pattern, kFmtString);
     arg.object = &value;
     return arg;
 }
@@ -178,8 +178,8 @@ YFmtArg YFmtArg_Int(int value) {
     return YFmtArg_Spec(YFmtText(), value);
 }
 
-YFmtArg YFmtArg_Double(double value, YFmtText spec) {
-    return MakeReal(value, spec, kRealDouble);
+YFmtArg YFmtArg_Double(double value, YFmtText pattern) {
+    return MakeReal(value, pattern, kRealDouble);
 }
 
 YFmtArg YFmtArg_Float(float value) {

@@ -29,12 +29,12 @@ struct YFmtText {
 
 struct YFmtArg {
     YFmtConverter converter = nullptr;
-    YFmtText text;                // spec, template or source string
+    YFmtText text;                // pattern, template or source string
     const void* object = nullptr; // a YDateTime, or the string of a "%s" item
     // Parameter words, by converter:
     //   Signed, Unsigned: value, radix, letter base
     //   Repeat:           code, charset, count
-    //   Spec:             value, value type
+    //   Pattern:             value, value type
     //   Real:             precision kind
     //   DateTime:         kind
     //   PointSize:        x, y, width, height
@@ -79,12 +79,12 @@ YFmtArg YFmtArg_Decimal(int value);
 YFmtArg YFmtArg_Signed(int value, int radix, char letterBase);
 YFmtArg YFmtArg_Unsigned(std::uint32_t value, int radix, char letterBase);
 YFmtArg YFmtArg_Repeat(std::uint32_t code, int charset, int n);
-YFmtArg YFmtArg_Spec(YFmtText spec, int value);
-YFmtArg YFmtArg_Spec(YFmtText spec, std::uint32_t value);
-YFmtArg YFmtArg_Spec(YFmtText spec, std::int64_t value);
-YFmtArg YFmtArg_Spec(YFmtText spec, const YStr& value);
+YFmtArg YFmtArg_Spec(YFmtText pattern, int value);
+YFmtArg YFmtArg_Spec(YFmtText pattern, std::uint32_t value);
+YFmtArg YFmtArg_Spec(YFmtText pattern, std::int64_t value);
+YFmtArg YFmtArg_Spec(YFmtText pattern, const YStr& value);
 YFmtArg YFmtArg_Int(int value);
-YFmtArg YFmtArg_Double(double value, YFmtText spec);
+YFmtArg YFmtArg_Double(double value, YFmtText pattern);
 YFmtArg YFmtArg_Float(float value);
 YFmtArg YFmtArg_Real(double value);
 YFmtArg YFmtArg_DateTime(const YDateTime& record, YFmtText tmpl = {}, int kind = kDateTimeBoth);

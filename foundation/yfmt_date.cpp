@@ -52,10 +52,10 @@ private:
         p.Next();
     }
 
-    void Number(YFmtText spec, int value) {
+    void Number(YFmtText pattern, int value) {
         YFmtItemValue v;
         v.integer = value;
-        YFmt_AppendItem(out_, spec, v);
+        YFmt_AppendItem(out_, pattern, v);
     }
 
     // Reads "[...]" into the number format of the token.

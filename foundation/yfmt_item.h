@@ -30,8 +30,8 @@ private:
     const YStr* str_ = &own_;
 };
 
-// Appends the printf-like item of spec for the value to out.
-void YFmt_AppendItem(YStr& out, YFmtText spec, const YFmtItemValue& value);
+// Appends the printf-like item of pattern for the value to out.
+void YFmt_AppendItem(YStr& out, YFmtText pattern, const YFmtItemValue& value);
 // Appends bytes of charset ' ' to out.
 void YFmt_AppendBytes(YStr& out, std::string_view bytes);
 // Writes text into out (assigning or appending); returns the characters written.

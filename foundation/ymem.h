@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class YStr;
+
 // A byte buffer that owns a heap block, wraps read-only storage, or uses a
 // caller-supplied fixed buffer. Positions are 1-based byte positions.
 class YMem {
@@ -39,6 +41,10 @@ public:
     int GetBE32(int position, std::uint32_t& value) const;
     int SetBE32(int position, std::uint32_t value);
     const char16_t* WideCStr();
+    // UTF-16 copy of a string (length in bytes); returns the units.
+    int SetWide(const YStr& s);
+    // Plain bytes of a string; returns the bytes.
+    int SetExportBytes(const YStr& s);
 
     // True when p points into this buffer's storage (spare bytes included).
     bool Holds(const void* p) const;

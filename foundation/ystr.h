@@ -103,6 +103,18 @@ public:
 
     // Code-page text of the given kind, appended as runs; returns the bytes consumed.
     int AppendCodePage(const std::uint8_t* bytes, int n, int kind);
+    int AppendSJIS(const std::uint8_t* bytes, int n);
+    int AppendDBCS(const std::uint8_t* bytes, int n, int kind);
+    int AppendMB(const std::uint8_t* bytes, int n, bool keepLineFeed);
+    // n bytes as one run of the charset (0xFC bytes are written + 0x20).
+    int AppendBytesAs(const std::uint8_t* bytes, int n, int charset);
+
+    // UTF-16 text assigned; returns the character count.
+    int SetWide(const char16_t* text, int preferred);
+    int SetWideACP(const char16_t* text);
+    int SetWideBuf(YMem& buffer, int preferred);
+    // Reads bytes in the external run form of the editor's text file.
+    static int Recode(const YStr& source, YStr& target);
 
     int PushMarker(int newCharset, int previousCharset);
     void SetMarkerAt(int position, int newCharset, int previousCharset);
@@ -146,6 +158,7 @@ private:
     int OpenEnd();
     // Appends bytes as one run of a charset, with the markers around it.
     int WriteRun(int first, int last, const std::uint8_t* bytes, int n, int chars);
+    template <class Unit> int AssignWide(Unit unitAt, int n, int preferred);
 
     int count_ = 0;
 };

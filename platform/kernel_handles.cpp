@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 namespace ykernel {
@@ -13,6 +14,15 @@ namespace ykernel {
 DWORD Object::Wait(DWORD) {
     SetLastError(ERROR_INVALID_HANDLE);
     return WAIT_FAILED;
+}
+
+DWORD Object::Suspend() {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return static_cast<DWORD>(-1);
+}
+
+DWORD Object::Resume() {
+    return Suspend();
 }
 
 namespace {
@@ -133,8 +143,12 @@ private:
         if (!description) return;
         std::istringstream lines(description);
         std::string line;
-        while (std::getline(lines, line))
-            ImportLine(line);
+        // The first line names the process meant; a grandchild that got the
+        // variable by accident ignores it.
+        if (std::getline(lines, line) &&
+            std::strtoul(line.c_str(), nullptr, 10) == static_cast<unsigned long>(getpid()))
+            while (std::getline(lines, line))
+                ImportLine(line);
         unsetenv(kInheritVariable);
     }
 

@@ -9,7 +9,7 @@
 
 namespace ykernel {
 
-enum class Kind { File, Find, Thread, Mutex, Mapping, Process };
+enum class Kind { File, Find, Thread, Mutex, Mapping, Process, ChildThread };
 
 class Object {
 public:
@@ -17,6 +17,9 @@ public:
     virtual Kind GetKind() const = 0;
     // WaitForSingleObject; the base cannot be waited for.
     virtual DWORD Wait(DWORD milliseconds);
+    // SuspendThread and ResumeThread; the base is no thread.
+    virtual DWORD Suspend();
+    virtual DWORD Resume();
     // For handles passed to a child process: the descriptor kept across exec
     // (-1: not inheritable) and a description the child rebuilds it from.
     virtual int InheritFd() const { return -1; }
@@ -41,7 +44,8 @@ bool HandleInherits(HANDLE handle, bool* inherit);
 bool SetHandleInherits(HANDLE handle, bool inherit);
 
 // The inheritable handles, described for a child process ("value kind fd text"
-// lines), and their descriptors.
+// lines after a first line that the child fills with its process id, see
+// kPidField), and their descriptors.
 std::string DescribeInheritable(std::vector<int>* fds);
 // The child rebuilds them under the same values at its first table access.
 std::shared_ptr<Object> RebuildFile(int fd, const std::string& text);
@@ -54,5 +58,6 @@ inline const HANDLE kCurrentProcess = reinterpret_cast<HANDLE>(static_cast<LONG_
 inline const HANDLE kCurrentThread = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-2));
 
 constexpr const char* kInheritVariable = "Y_KERNEL_HANDLES";
+constexpr size_t kPidField = 10; // digits, written between fork and exec
 
 } // namespace ykernel

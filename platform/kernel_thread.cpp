@@ -30,22 +30,26 @@ struct SuspendState {
     SuspendState() { sem_init(&ack, 0, 0); }
     ~SuspendState() { sem_destroy(&ack); }
     sem_t ack;
-    std::atomic<bool> resume{false};
+    // Suspensions sent and resumptions granted; a stopped thread runs on once
+    // the resumptions reach the suspension it stopped for.
+    std::atomic<unsigned> suspends{0};
+    std::atomic<unsigned> resumes{0};
 };
 
 // Per-thread state of the deferral of suspensions (see SuspendGuard).
 thread_local int tGuardDepth = 0;
 thread_local SuspendState* tPendingSuspend = nullptr;
 
-// Stops the calling thread until ResumeThread; async-signal-safe.
-void WaitForResume(SuspendState* state) {
+// Stops the calling thread until the given suspension is resumed; async-signal-safe.
+// The suspension is read before the acknowledgement, as a later one may follow it.
+void WaitForResume(SuspendState* state, unsigned suspension) {
     sigset_t resume, old;
     sigemptyset(&resume);
     sigaddset(&resume, ResumeSignal());
     pthread_sigmask(SIG_BLOCK, &resume, &old);
     sigset_t wait = old;
     sigdelset(&wait, ResumeSignal());
-    while (!state->resume.load())
+    while (static_cast<int>(state->resumes.load() - suspension) < 0)
         sigsuspend(&wait);
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
@@ -56,8 +60,9 @@ void OnSuspend(int, siginfo_t* info, void*) {
     if (tGuardDepth > 0) {
         tPendingSuspend = state;
     } else {
+        unsigned suspension = state->suspends.load();
         sem_post(&state->ack);
-        WaitForResume(state);
+        WaitForResume(state, suspension);
     }
     errno = saved;
 }
@@ -108,8 +113,8 @@ public:
 
     static void* Main(void* self);
     pid_t WaitForTid();
-    DWORD Suspend();
-    DWORD Resume();
+    DWORD Suspend() override;
+    DWORD Resume() override;
     DWORD ExitCode();
 
 private:
@@ -206,14 +211,15 @@ DWORD ThreadObject::Suspend() {
     }
     ++suspendCount_;
     if (previous > 0 || startPending_ || done_) return previous;
-    state_.resume = false;
+    unsigned suspension = ++state_.suspends;
     if (tid_ == CurrentTid()) {
         lock.unlock();
-        WaitForResume(&state_);
+        WaitForResume(&state_, suspension);
         return previous;
     }
     if (SignalThread(tid_, SuspendSignal(), &state_) != 0) {
         --suspendCount_;
+        state_.resumes = state_.suspends.load();
         FailErrno(errno);
         return static_cast<DWORD>(-1);
     }
@@ -231,7 +237,7 @@ DWORD ThreadObject::Resume() {
         startPending_ = false;
         started_.notify_all();
     } else if (!done_) {
-        state_.resume = true;
+        state_.resumes = state_.suspends.load();
         SignalThread(tid_, ResumeSignal(), nullptr);
     }
     return previous;
@@ -253,8 +259,9 @@ SuspendGuard::~SuspendGuard() {
     if (--tGuardDepth > 0 || !tPendingSuspend) return;
     SuspendState* state = tPendingSuspend;
     tPendingSuspend = nullptr;
+    unsigned suspension = state->suspends.load();
     sem_post(&state->ack);
-    WaitForResume(state);
+    WaitForResume(state, suspension);
 }
 
 std::shared_ptr<Object> CurrentThreadObject() {
@@ -303,12 +310,12 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T dwStackSize,
 }
 
 DWORD SuspendThread(HANDLE hThread) {
-    auto thread = LookupThread(hThread);
+    auto thread = hThread == kCurrentThread ? CurrentThreadObject() : LookupHandle(hThread);
     return thread ? thread->Suspend() : static_cast<DWORD>(-1);
 }
 
 DWORD ResumeThread(HANDLE hThread) {
-    auto thread = LookupThread(hThread);
+    auto thread = hThread == kCurrentThread ? CurrentThreadObject() : LookupHandle(hThread);
     return thread ? thread->Resume() : static_cast<DWORD>(-1);
 }
 

@@ -15,7 +15,7 @@ std::string Fmt(const YFmtArg& arg) {
 }
 
 struct IntCase {
-    const char* spec;
+    const char* pattern;
     int value;
     const char* expected;
 };
@@ -24,7 +24,7 @@ class SpecInt : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(SpecInt, WritesTheItem) {
     const IntCase& c = GetParam();
-    EXPECT_EQ(Fmt(YFmtArg_Spec(c.spec, c.value)), c.expected) << c.spec;
+    EXPECT_EQ(Fmt(YFmtArg_Spec(c.pattern, c.value)), c.expected) << c.pattern;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,25 +47,25 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"a%qb", 3, "a%qb"}, IntCase{"%l", 3, "%l"}, IntCase{"%s", 3, "%s"},
                       IntCase{"%6", 3, "%6"}));
 
-TEST(Spec, AnItemLongerThanTheBufferIsComplete) {
+TEST(Pattern, AnItemLongerThanTheBufferIsComplete) {
     const std::string text = Fmt(YFmtArg_Spec("<%150d>", 7));
     EXPECT_EQ(text, "<" + std::string(149, ' ') + "7>");
-    YStr spec;
-    spec.AssignText(std::string(300, 'x').append("%d").c_str());
-    EXPECT_EQ(Fmt(YFmtArg_Spec(spec, -1)), std::string(300, 'x') + "-1");
+    YStr pattern;
+    pattern.AssignText(std::string(300, 'x').append("%d").c_str());
+    EXPECT_EQ(Fmt(YFmtArg_Spec(pattern, -1)), std::string(300, 'x') + "-1");
 }
 
-TEST(Spec, HugeWidthsAreBounded) {
+TEST(Pattern, HugeWidthsAreBounded) {
     EXPECT_EQ(Fmt(YFmtArg_Spec("%99999999999d", 1)).size(), 10000u);
 }
 
-TEST(Spec, DefaultLettersWithoutASpec) {
+TEST(Pattern, DefaultLettersWithoutASpec) {
     EXPECT_EQ(Fmt(YFmtArg_Int(-7)), "-7");
     EXPECT_EQ(Fmt(YFmtArg_Spec(YFmtText(), 4294967295u)), "4294967295");
     EXPECT_EQ(Fmt(YFmtArg_Spec(YFmtText(), std::int64_t{1} << 40)), "1099511627776");
 }
 
-TEST(Spec, SixtyFourBitValues) {
+TEST(Pattern, SixtyFourBitValues) {
     const std::int64_t minimum = INT64_MIN;
     EXPECT_EQ(Fmt(YFmtArg_Spec("%l", minimum)), "-9223372036854775808");
     EXPECT_EQ(Fmt(YFmtArg_Spec("%d", std::int64_t{-5})), "-5");
@@ -77,7 +77,7 @@ TEST(Spec, SixtyFourBitValues) {
     EXPECT_EQ(Fmt(YFmtArg_Spec("%b", std::int64_t{1} << 33)), "1" + std::string(33, '0'));
 }
 
-TEST(Spec, Strings) {
+TEST(Pattern, Strings) {
     YStr abc;
     abc.AssignText("abc");
     EXPECT_EQ(Fmt(YFmtArg_Spec("[%s]", abc)), "[abc]");
@@ -87,7 +87,7 @@ TEST(Spec, Strings) {
     EXPECT_EQ(Fmt(YFmtArg_Spec("[%d]", abc)), "abc");
 }
 
-TEST(Spec, PaddingCountsCharactersOfEveryCharset) {
+TEST(Pattern, PaddingCountsCharactersOfEveryCharset) {
     YStr kanji;
     kanji.AppendChar(kKanjiA, kCharsetSJIS, true);
     const YStr out = YStr_FromFmt(YFmtArg_Spec("%3s.", kanji));
@@ -96,22 +96,22 @@ TEST(Spec, PaddingCountsCharactersOfEveryCharset) {
     EXPECT_EQ(TextOf(out.MidToEnd(2)), "  .");
 }
 
-TEST(Spec, OnlyABasicPercentStartsTheItem) {
-    YStr spec;
-    spec.AppendChar('%', kCharsetSJIS, true);
-    spec.SetText("%d", true);
-    const YStr out = YStr_FromFmt(YFmtArg_Spec(spec, 9));
+TEST(Pattern, OnlyABasicPercentStartsTheItem) {
+    YStr pattern;
+    pattern.AppendChar('%', kCharsetSJIS, true);
+    pattern.SetText("%d", true);
+    const YStr out = YStr_FromFmt(YFmtArg_Spec(pattern, 9));
     EXPECT_EQ(out.Count(), 2);
     EXPECT_EQ(out.CharAt(2), (YChar{'9', kCharsetBasic}));
 }
 
-TEST(Spec, AControlByteStaysACharacter) {
+TEST(Pattern, AControlByteStaysACharacter) {
     const YStr out = YStr_FromFmt(YFmtArg_Spec("%c", 0x1B));
     EXPECT_EQ(out.Count(), 1);
     EXPECT_EQ(out.CharAt(1).charset, kCharsetControl);
 }
 
-TEST(Spec, TheOutputMayBeTheSpec) {
+TEST(Pattern, TheOutputMayBeTheSpec) {
     YStr s;
     s.AssignText("%d!");
     YStr_Format(s, YFmtArg_Spec(s, 5));
@@ -121,7 +121,7 @@ TEST(Spec, TheOutputMayBeTheSpec) {
 }
 
 struct RealCase {
-    const char* spec;
+    const char* pattern;
     double value;
     const char* expected;
 };
@@ -130,7 +130,7 @@ class SpecReal : public ::testing::TestWithParam<RealCase> {};
 
 TEST_P(SpecReal, WritesTheItem) {
     const RealCase& c = GetParam();
-    EXPECT_EQ(Fmt(YFmtArg_Double(c.value, c.spec)), c.expected) << c.spec << " " << c.value;
+    EXPECT_EQ(Fmt(YFmtArg_Double(c.value, c.pattern)), c.expected) << c.pattern << " " << c.value;
 }
 
 INSTANTIATE_TEST_SUITE_P(

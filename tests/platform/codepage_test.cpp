@@ -90,6 +90,19 @@ TEST_P(DefaultCharTest, ReportsTheDefaultCharacter) {
     EXPECT_TRUE(usedDefault);
 }
 
+// Characters with two codes in 932 decode from both and encode to the one
+// the Windows table prefers: the IBM rows, and row 13 before them.
+TEST(CodePageTest, DuplicateCodesOf932) {
+    BOOL used = TRUE;
+    EXPECT_EQ(Decode(932, Bytes({0xED, 0x40})), u"\u7E8A");
+    EXPECT_EQ(Encode(932, u"\u7E8A", &used), Bytes({0xFA, 0x5C}));
+    EXPECT_EQ(Decode(932, Bytes({0xFA, 0x4A})), u"\u2160");
+    EXPECT_EQ(Encode(932, u"\u2160", &used), Bytes({0x87, 0x54}));
+    EXPECT_EQ(Decode(932, Bytes({0x87, 0x90})), u"\u2252");
+    EXPECT_EQ(Encode(932, u"\u2252", &used), Bytes({0x81, 0xE0}));
+    EXPECT_FALSE(used);
+}
+
 TEST(CodePageTest, DefaultCharacterCanBeChosen) {
     const char16_t text[] = u"a\u3042b";
     char out[8] = {};

@@ -282,12 +282,12 @@ bool AppendConverted(YStr& out, const ItemFormat& f, const YFmtItemValue& value)
     return ok;
 }
 
-void AppendUnconverted(YStr& out, const YStr& spec, const YFmtItemValue& value) {
+void AppendUnconverted(YStr& out, const YStr& pattern, const YFmtItemValue& value) {
     if (value.type == kFmtString) {
         if (value.string) out.AppendStr(*value.string);
         return;
     }
-    out.AppendStr(spec);
+    out.AppendStr(pattern);
 }
 
 } // namespace
@@ -300,20 +300,20 @@ void YFmt_AppendItem(YStr& out, YFmtText specText, const YFmtItemValue& value) {
         return;
     }
     const YFmtTextRef specRef(specText);
-    const YStr& spec = specRef.Get();
+    const YStr& pattern = specRef.Get();
     YStrPos p;
-    p.AttachConst(spec);
+    p.AttachConst(pattern);
     const int percent = p.Find('%', kCharsetBasic, 1, false);
     if (percent == 0) {
-        out.AppendStr(spec);
+        out.AppendStr(pattern);
         return;
     }
     YStr item;
-    if (percent > 1) item.AppendSub(spec.Left(percent - 1));
+    if (percent > 1) item.AppendSub(pattern.Left(percent - 1));
     p.Next();
     const ItemFormat f = ReadItem(p);
     if (!AppendConverted(item, f, value)) {
-        AppendUnconverted(out, spec, value);
+        AppendUnconverted(out, pattern, value);
         return;
     }
     if (!p.AtEnd()) {

@@ -1,0 +1,113 @@
+// The seam between the window manager and a display. A back end owns native
+// top-level surfaces, shows pixels, delivers raw input and desktop events, and
+// keeps the clock. It knows nothing of window classes, messages or focus.
+// Included only inside platform/.
+#pragma once
+
+#include "platform/surface.h"
+#include "platform/wintypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace yplat {
+
+// Non-client sizes the window manager draws frames with.
+struct FrameMetrics {
+    int border = 1;    // WS_BORDER line
+    int dlgFrame = 3;  // WS_DLGFRAME without a sizing border
+    int sizeFrame = 4; // WS_THICKFRAME
+    int caption = 23;  // WS_CAPTION bar
+};
+
+enum class NativeKind {
+    TopLevel, // managed by the desktop: gets a title and a place in the desktop's stacking
+    Popup,    // placed by us, never takes the desktop's keyboard focus
+};
+
+enum class CursorShape {
+    Hidden,
+    Arrow,
+    IBeam,
+    Wait,
+    Cross,
+    UpArrow,
+    SizeNWSE,
+    SizeNESW,
+    SizeWE,
+    SizeNS,
+    SizeAll,
+    No,
+    Hand,
+    AppStarting,
+    Help
+};
+
+struct BackendEvent {
+    enum class Type {
+        MouseMove,  // pointer moved to `point` (screen)
+        ButtonDown, // `button` 0 left, 1 right, 2 middle
+        ButtonUp,
+        Wheel,   // `delta` in 1/120 notches, `horizontal`
+        KeyDown, // `vk`, `scan`, `extended`, `text` typed by the layout (may be empty)
+        KeyUp,
+        CloseRequest, // the desktop asks `native` to close
+        FocusLost,    // the desktop moved its focus away from all our windows
+        FocusGained,  // the desktop gave `native` its focus
+        Configured,   // the desktop moved or sized `native` to `rect` (screen)
+        Exposed,      // `rect` of `native` (surface coordinates) must be shown again
+    };
+    Type type = Type::MouseMove;
+    int native = -1; // native window the event belongs to, -1 when none
+    POINT point{};   // pointer position in screen coordinates
+    int button = 0;
+    int delta = 0;
+    bool horizontal = false;
+    UINT vk = 0;
+    UINT scan = 0;
+    bool extended = false;
+    std::u16string text;
+    RECT rect{};
+    ULONGLONG time = 0; // back end clock, ms
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual SIZE ScreenSize() = 0;
+    virtual RECT WorkArea() = 0; // exclusive
+    virtual FrameMetrics Metrics() = 0;
+
+    // Native surfaces of top-level and popup windows; ids are positive.
+    virtual int CreateNative(NativeKind kind, const RECT& screenRect) = 0;
+    virtual void DestroyNative(int id) = 0;
+    virtual void ConfigureNative(int id, const RECT& screenRect, bool visible) = 0;
+    virtual void SetNativeTitle(int id, const std::u16string& title) = 0;
+    // Stacking of the visible natives, topmost first.
+    virtual void RestackNatives(const std::vector<int>& topFirst) = 0;
+    // Shows the pixels of `rect` (surface coordinates) of a native's surface.
+    virtual void Present(int id, const Surface& surface, const RECT& rect) = 0;
+    virtual void SetCursorShape(CursorShape shape) = 0;
+    virtual void WarpPointer(POINT screen) = 0;
+    // Asks the desktop to give a native its keyboard focus (activation).
+    virtual void FocusNative(int id) = 0;
+
+    // Input and desktop events: non-blocking fetch, and a wait that returns when an
+    // event arrives, Wake() is called, or `timeoutMs` of the back end clock pass.
+    virtual bool NextEvent(BackendEvent* event) = 0;
+    virtual void Wait(DWORD timeoutMs) = 0;
+    virtual void Wake() = 0; // thread-safe
+    virtual ULONGLONG NowMs() = 0;
+
+    // A system message box; returns the button id chosen.
+    virtual int MessageBox(const std::u16string& text, const std::u16string& caption,
+                           UINT type) = 0;
+};
+
+// The back end in use; a headless one is made on first use when none was installed.
+Backend& CurrentBackend();
+void InstallBackend(std::unique_ptr<Backend> backend);
+
+} // namespace yplat

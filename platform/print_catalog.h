@@ -1,0 +1,61 @@
+// The printer list behind the spooler calls: CUPS destinations and the
+// built-in "Save as PDF", each with its papers.
+#pragma once
+
+#include "platform/wintypes.h"
+
+#include <string>
+#include <vector>
+
+namespace yplat {
+
+struct PaperInfo {
+    WORD id = 0;         // DMPAPER code
+    std::u16string name; // at most 63 characters
+    int width = 0;       // hundredths of a millimetre, portrait
+    int length = 0;
+    int left = 0, top = 0, right = 0, bottom = 0; // unprintable margins, hundredths of a millimetre
+};
+
+struct PrinterEntry {
+    std::u16string name;
+    std::string queue; // CUPS destination; empty for "Save as PDF"
+    bool pdf = false;
+    bool isDefault = false;
+    bool color = true;
+    std::vector<PaperInfo> papers;
+    WORD defaultPaper = 0;
+};
+
+// A CUPS destination as listed, before its papers are read.
+struct CupsDestination {
+    std::string name;
+    bool isDefault = false;
+    bool color = true;
+};
+
+// The list in order: CUPS destinations, then "Save as PDF". Read once and
+// again after RefreshPrinters.
+std::vector<PrinterEntry> PrinterList();
+void RefreshPrinters();
+// By name, letter case ignored, with its papers.
+bool FindPrinter(std::u16string_view name, PrinterEntry& printer);
+const PrinterEntry* DefaultPrinter(const std::vector<PrinterEntry>& printers);
+const PaperInfo* FindPaper(const PrinterEntry& printer, int id);
+// The papers of "Save as PDF" (no margins); its default is A4 under code page 932, else Letter.
+std::vector<PaperInfo> BuiltInPapers();
+WORD BuiltInDefaultPaper();
+// The DMPAPER code of a PWG media name, or of a size within 1 mm of a known
+// paper; 0 when unknown.
+WORD PaperIdForMedia(const std::string& pwgName, int width, int length);
+
+// The printer behind an OpenPrinterW handle.
+bool PrinterOfHandle(HANDLE handle, PrinterEntry& printer);
+
+// CUPS, used only when its local socket (or a loopback server) is there.
+bool CupsReachable();
+std::vector<CupsDestination> CupsDestinations();
+std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper);
+int CupsPrintFile(const std::string& queue, const std::string& path, const std::string& title);
+
+} // namespace yplat

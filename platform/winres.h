@@ -1,0 +1,128 @@
+// Resources: icons, cursors and other images built into the program (PNG files
+// under resources/<kind>/, embedded at build time), the standard IDC_*/IDI_*
+// handles, and the module calls for optional resource libraries (there are none
+// on this system: LoadLibrary fails with ERROR_MOD_NOT_FOUND).
+#pragma once
+
+#include "platform/winglobal.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+
+#define LR_DEFAULTCOLOR 0x0000
+#define LR_LOADFROMFILE 0x0010
+#define LR_DEFAULTSIZE 0x0040
+#define LR_SHARED 0x8000
+
+#ifndef IDC_ARROW
+#define IDC_ARROW MAKEINTRESOURCEW(32512)
+#define IDC_IBEAM MAKEINTRESOURCEW(32513)
+#define IDC_WAIT MAKEINTRESOURCEW(32514)
+#define IDC_CROSS MAKEINTRESOURCEW(32515)
+#define IDC_UPARROW MAKEINTRESOURCEW(32516)
+#define IDC_SIZENWSE MAKEINTRESOURCEW(32642)
+#define IDC_SIZENESW MAKEINTRESOURCEW(32643)
+#define IDC_SIZEWE MAKEINTRESOURCEW(32644)
+#define IDC_SIZENS MAKEINTRESOURCEW(32645)
+#define IDC_SIZEALL MAKEINTRESOURCEW(32646)
+#define IDC_NO MAKEINTRESOURCEW(32648)
+#define IDC_HAND MAKEINTRESOURCEW(32649)
+#define IDC_APPSTARTING MAKEINTRESOURCEW(32650)
+#define IDC_HELP MAKEINTRESOURCEW(32651)
+#endif
+#ifndef IDI_APPLICATION
+#define IDI_APPLICATION MAKEINTRESOURCEW(32512)
+#define IDI_HAND MAKEINTRESOURCEW(32513)
+#define IDI_QUESTION MAKEINTRESOURCEW(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCEW(32515)
+#define IDI_ASTERISK MAKEINTRESOURCEW(32516)
+#define IDI_WINLOGO MAKEINTRESOURCEW(32517)
+#define IDI_SHIELD MAKEINTRESOURCEW(32518)
+#define IDI_WARNING IDI_EXCLAMATION
+#define IDI_ERROR IDI_HAND
+#define IDI_INFORMATION IDI_ASTERISK
+#endif
+
+#ifndef ERROR_MOD_NOT_FOUND
+#define ERROR_MOD_NOT_FOUND 126L
+#endif
+#ifndef ERROR_PROC_NOT_FOUND
+#define ERROR_PROC_NOT_FOUND 127L
+#endif
+#ifndef ERROR_RESOURCE_NAME_NOT_FOUND
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+#endif
+#ifndef ERROR_NOT_SUPPORTED
+#define ERROR_NOT_SUPPORTED 50L
+#endif
+
+// hInstance null: the standard icons and cursors (IDI_*, IDC_*). Otherwise the
+// program's embedded resources, by name or by MAKEINTRESOURCE number ("#123"
+// is the number 123). Icons and cursors of LoadIcon/LoadCursor are shared.
+HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
+HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
+HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
+HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
+// IMAGE_ICON and IMAGE_CURSOR; cx, cy 0 keep the image's size (LR_DEFAULTSIZE: 32).
+// IMAGE_BITMAP is not supported here (null, ERROR_NOT_SUPPORTED).
+HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
+HANDLE LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
+// Shared icons and cursors stay; TRUE for them as well.
+BOOL DestroyIcon(HICON hIcon);
+BOOL DestroyCursor(HCURSOR hCursor);
+
+HMODULE LoadLibraryW(LPCWSTR lpLibFileName);
+HMODULE LoadLibraryA(LPCSTR lpLibFileName);
+BOOL FreeLibrary(HMODULE hLibModule);
+FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+
+namespace yplat {
+
+// An icon or cursor as the window manager shows it. Pixels are premultiplied
+// 32-bit values, B G R A in memory order, rows top-down. A standard cursor or
+// icon has no pixels but its IDC_*/IDI_* number.
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    POINT hotspot{0, 0};
+    bool cursor = false;
+    WORD systemId = 0;
+    bool shared = false;
+};
+
+std::shared_ptr<const IconImage> IconImageOf(HICON icon);
+
+enum class ResourceKind { Icon, Cursor, Bitmap, Data };
+
+// One embedded file: its kind (from its folder), its name or number (from its
+// file name "NAME.png", "20001.png", "NAME@x,y.png" for a cursor's hot spot).
+struct EmbeddedResource {
+    ResourceKind kind;
+    const char* name; // upper case; null for a numbered resource
+    int id;           // -1 for a named resource
+    const unsigned char* bytes;
+    std::size_t size;
+    int hotspotX;
+    int hotspotY;
+};
+
+// Adds a table (kept by pointer); the program's own table is there from the start.
+void RegisterEmbeddedResources(const EmbeddedResource* table, std::size_t count);
+// By name (letter case ignored) or MAKEINTRESOURCE number; null when absent.
+const EmbeddedResource* FindEmbeddedResource(ResourceKind kind, LPCWSTR name);
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels; // premultiplied B G R A, top-down
+};
+// PNG through libpng; false for anything else, or larger than 4096 x 4096.
+bool DecodePng(const unsigned char* bytes, std::size_t size, DecodedImage& image);
+
+} // namespace yplat

@@ -1,0 +1,32 @@
+// Shell services: special folders and opening documents.
+#pragma once
+
+#include "platform/winerror.h"
+#include "platform/wintypes.h"
+
+#define S_OK static_cast<HRESULT>(0)
+#define E_FAIL static_cast<HRESULT>(0x80004005L)
+#define E_INVALIDARG static_cast<HRESULT>(0x80070057L)
+
+#define CSIDL_PERSONAL 0x0005
+#define CSIDL_APPDATA 0x001A
+#define CSIDL_LOCAL_APPDATA 0x001C
+#define CSIDL_FLAG_CREATE 0x8000
+#define SHGFP_TYPE_CURRENT 0
+
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SE_ERR_FNF 2
+#define SE_ERR_NOASSOC 31
+
+// Application data: $XDG_CONFIG_HOME, else ~/.config. Local application
+// data: $XDG_DATA_HOME, else ~/.local/share. Documents: $XDG_DOCUMENTS_DIR,
+// else ~/Documents when it exists, else the home folder. No trailing '/'.
+HRESULT SHGetFolderPathW(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPWSTR pszPath);
+
+// "open" (or no verb) hands the file to xdg-open as its one argument, never
+// through a shell; a relative name is taken against lpDirectory or the
+// current folder. Answers a value above 32 on success, SE_ERR_FNF for a
+// missing file, SE_ERR_NOASSOC when nothing can open it.
+HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters,
+                        LPCWSTR lpDirectory, INT nShowCmd);

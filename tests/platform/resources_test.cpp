@@ -1,0 +1,112 @@
+#include "platform/winres.h"
+
+#include <gtest/gtest.h>
+
+namespace yplat {
+const EmbeddedResource* TestResources(std::size_t& count);
+}
+
+namespace {
+
+const HINSTANCE kProgram = reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(0x800000001));
+
+class ResourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::size_t count = 0;
+        const yplat::EmbeddedResource* table = yplat::TestResources(count);
+        yplat::RegisterEmbeddedResources(table, count);
+    }
+};
+
+TEST(ResourceLibrary, OptionalLibraryIsAbsent) {
+    SetLastError(0);
+    EXPECT_EQ(LoadLibraryA("YRT0900.DLL"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+    EXPECT_EQ(LoadLibraryW(u"YRT0900.DLL"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+    EXPECT_FALSE(FreeLibrary(nullptr));
+    EXPECT_EQ(GetProcAddress(nullptr, "Anything"), nullptr);
+}
+
+TEST(StandardImages, SystemCursorsAndIconsAreSharedHandles) {
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_ARROW), arrow);
+    EXPECT_NE(LoadCursorW(nullptr, IDC_IBEAM), arrow);
+    auto image = yplat::IconImageOf(arrow);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->cursor);
+    EXPECT_EQ(image->systemId, 32512);
+    EXPECT_TRUE(DestroyCursor(arrow));
+    EXPECT_EQ(yplat::IconImageOf(arrow), image) << "shared cursors outlive DestroyCursor";
+    HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(icon, arrow);
+    EXPECT_FALSE(yplat::IconImageOf(icon)->cursor);
+    EXPECT_EQ(LoadCursorW(nullptr, MAKEINTRESOURCEW(1)), nullptr);
+    EXPECT_EQ(LoadCursorA(nullptr, "IDC_HAND_OPEN"), nullptr);
+}
+
+TEST_F(ResourceTest, IconByNumberDecodesPremultipliedPixels) {
+    HANDLE loaded = LoadImageW(kProgram, MAKEINTRESOURCEW(20001), IMAGE_ICON, 0, 0, 0);
+    ASSERT_NE(loaded, nullptr);
+    auto image = yplat::IconImageOf(static_cast<HICON>(loaded));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->width, 4);
+    ASSERT_EQ(image->height, 4);
+    EXPECT_EQ(image->pixels[0], 0x80000064u) << "half-transparent blue, premultiplied";
+    EXPECT_EQ(image->pixels[1 * 4 + 2], 0xFF783CC8u) << "x 2, y 1: R 120, G 60, B 200";
+    EXPECT_NE(LoadImageW(kProgram, MAKEINTRESOURCEW(20001), IMAGE_ICON, 0, 0, 0), loaded)
+        << "not shared";
+    EXPECT_TRUE(DestroyIcon(static_cast<HICON>(loaded)));
+    EXPECT_EQ(yplat::IconImageOf(static_cast<HICON>(loaded)), nullptr);
+    EXPECT_FALSE(DestroyIcon(static_cast<HICON>(loaded)));
+}
+
+TEST_F(ResourceTest, IconByNumberTextAndDefaultSize) {
+    HICON icon = LoadIconW(kProgram, u"#20001");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(LoadIconW(kProgram, MAKEINTRESOURCEW(20001)), icon) << "LoadIcon shares";
+    EXPECT_EQ(yplat::IconImageOf(icon)->width, 32);
+    HANDLE big = LoadImageA(kProgram, MAKEINTRESOURCEA(20001), IMAGE_ICON, 8, 8, LR_SHARED);
+    auto image = yplat::IconImageOf(static_cast<HICON>(big));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 8);
+    EXPECT_EQ(image->pixels[3 * 8 + 5], 0xFF783CC8u) << "scaled by repeating pixels";
+}
+
+TEST_F(ResourceTest, CursorByNameCarriesItsHotSpot) {
+    HANDLE cursor = LoadImageA(kProgram, "idc_test_grab", IMAGE_CURSOR, 0, 0, LR_SHARED);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(LoadCursorW(kProgram, u"IDC_TEST_GRAB"), cursor);
+    auto image = yplat::IconImageOf(static_cast<HICON>(cursor));
+    EXPECT_TRUE(image->cursor);
+    EXPECT_EQ(image->hotspot.x, 1);
+    EXPECT_EQ(image->hotspot.y, 2);
+    EXPECT_EQ(image->pixels[2 * 4 + 1], 0xFFFF0000u);
+    HANDLE doubled = LoadImageW(kProgram, u"IDC_TEST_GRAB", IMAGE_CURSOR, 8, 8, 0);
+    EXPECT_EQ(yplat::IconImageOf(static_cast<HICON>(doubled))->hotspot.y, 4);
+    DestroyCursor(static_cast<HCURSOR>(doubled));
+}
+
+TEST_F(ResourceTest, MissingWrongKindAndBrokenResourcesFail) {
+    EXPECT_EQ(LoadImageW(kProgram, u"IDC_TEST_GRAB", IMAGE_ICON, 0, 0, 0), nullptr)
+        << "a cursor is no icon";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+    EXPECT_EQ(LoadIconW(kProgram, MAKEINTRESOURCEW(20002)), nullptr);
+    EXPECT_EQ(LoadIconW(kProgram, u"BROKEN"), nullptr);
+    EXPECT_EQ(LoadImageW(kProgram, MAKEINTRESOURCEW(20001), IMAGE_BITMAP, 0, 0, 0), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    EXPECT_NE(yplat::FindEmbeddedResource(yplat::ResourceKind::Icon, u"broken"), nullptr);
+}
+
+TEST(PngDecoding, RejectsWhatIsNotAPng) {
+    yplat::DecodedImage image;
+    const unsigned char junk[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                  0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    EXPECT_FALSE(yplat::DecodePng(junk, sizeof(junk), image));
+    EXPECT_FALSE(yplat::DecodePng(nullptr, 0, image));
+}
+
+} // namespace
