@@ -76,7 +76,8 @@ private:
     int pos_ = 0;
 };
 
-// One run of a string's byte form.
+// One run of a string's byte form. A mark-glyph run holds count / 2 glyphs; an odd
+// last byte is no glyph.
 struct YRichRun {
     YCharset charset = kCharsetBasic;
     const std::uint8_t* bytes = nullptr;

@@ -307,6 +307,22 @@ TEST(RichRuns, SplitByMarkersAndGroups) {
         EXPECT_EQ(Runs(c.bytes), c.runs);
 }
 
+TEST(RichRuns, WrittenCodesReadBack) {
+    YStr s;
+    s.SetText("x", false);
+    s.SetRef(YTextRef::RichCode("b+u+H014"), true);
+    s.SetText("y", true);
+    s.SetRef(YTextRef::RichCode("C@FF0000"), true);
+    EXPECT_EQ(s.Count(), 2);
+    const Bytes bytes = BytesOf(s);
+    const std::vector<RunInfo> runs = Runs(bytes);
+    const std::vector<RunInfo> expected = {
+        {' ', "x", false}, {0xFF, "b+u+H014", false}, {' ', "y", false}, {0xFF, "C@FF0000", false}};
+    ASSERT_EQ(runs, expected);
+    EXPECT_EQ(Commands(runs[1].bytes), (Cmds{"b+", "u+", "H14"}));
+    EXPECT_EQ(Commands(runs[3].bytes), (Cmds{"C255,0,0"}));
+}
+
 TEST(RichFormula, PartsAndOperands) {
     const Bytes run = {'F', 'R', 'C', 'a', 'c', 0x0F, '1', 0x0F, 'x', 0x0E, 0x0E, 0x0F, '2', 0x0E};
     YRichFormula formula;

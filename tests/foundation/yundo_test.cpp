@@ -25,10 +25,12 @@ class Owner : public YUndo {
 public:
     void Restore(YVarItem* record) override { restored.push_back(IdOf(record)); }
     void Record() override { history.Push(new Snap(++next, chainNext)); }
+    void AfterRestore() override { ++afterRestores; }
 
     int next = 0;
     bool chainNext = false;
     std::vector<int> restored;
+    int afterRestores = 0;
 };
 
 std::vector<int> Ids(const YVarItemList& list) {
@@ -74,6 +76,7 @@ TEST_P(UndoSequence, PushTrimUndoRedo) {
     EXPECT_EQ(owner.history.cursor, c.cursor);
     EXPECT_EQ(owner.restored, c.restored);
     EXPECT_EQ(result, c.lastResult);
+    EXPECT_EQ(owner.afterRestores, 0);
 }
 
 const HistoryCase kHistoryCases[] = {
