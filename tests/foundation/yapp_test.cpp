@@ -105,3 +105,37 @@ TEST_F(YAppLock, NoFreeNumberGivesZero) {
     EXPECT_FALSE(existed);
     EXPECT_FALSE(Exists(LockName(50)));
 }
+
+namespace {
+
+// Runs the lock child under the base; its exit code.
+DWORD RunLockChild(const std::string& base) {
+    std::u16string line = u"\"";
+    for (char c : std::string(Y_LOCK_CHILD) + "\" \"" + base + "\"")
+        line.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info))
+        return 255;
+    WaitForSingleObject(info.hProcess, INFINITE);
+    DWORD code = 255;
+    GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return code;
+}
+
+} // namespace
+
+TEST_F(YAppLock, SecondProcessGetsTheNextNumber) {
+    int number = 0;
+    bool existed = true;
+    ASSERT_TRUE(YApp_AcquireInstanceLock(Base(), number, existed));
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(RunLockChild(Path("app")), 2u); // ends without releasing: 002 stays behind
+    YApp_ReleaseInstanceLock();
+    EXPECT_EQ(RunLockChild(Path("app")), 1u);   // released cleanly before
+    EXPECT_EQ(RunLockChild(Path("app")), 101u); // left behind by the child that ended
+}
