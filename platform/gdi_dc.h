@@ -94,6 +94,8 @@ public:
     // Recomputes the extents of a fixed mapping mode (MM_LOMETRIC...).
     void ApplyMapMode();
 
+    // The surface a surface DC draws into; null for other kinds.
+    const std::shared_ptr<Surface>& AttachedSurface() const { return surface_; }
     // Surface DC set-up (the window manager's seam).
     void AttachSurface(std::shared_ptr<Surface> surface, POINT origin, const Region& clip,
                        HWND window);

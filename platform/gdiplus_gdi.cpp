@@ -12,6 +12,7 @@ namespace {
 struct PixelOwner {
     std::shared_ptr<DeviceContext> dc;
     std::shared_ptr<GdiObject> bitmap;
+    std::shared_ptr<Surface> surface; // a surface DC may be given another one later
 };
 
 } // namespace
@@ -22,6 +23,7 @@ bool DcTargetOf(HDC hdc, DcTarget& target) {
     auto owner = std::make_shared<PixelOwner>();
     owner->dc = dc;
     owner->bitmap = dc->State().bitmap.Shared();
+    owner->surface = dc->AttachedSurface();
     target.pixels = dc->Target();
     if (!target.pixels.Valid()) return false;
     const POINT logicalOrigin = dc->ToDevice(POINT{0, 0});

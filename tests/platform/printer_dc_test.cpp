@@ -321,6 +321,32 @@ TEST_F(PrinterDcTest, ResetBetweenPagesChangesTheNextPage) {
     EXPECT_GT(boxes[1].first, boxes[1].second);
 }
 
+// A Graphics kept past its page draws into the old page's memory, never freed memory.
+TEST_F(PrinterDcTest, GraphicsKeptPastItsPageStaysSafe) {
+    const std::string out = OutPath("printdc-kept-graphics.pdf");
+    DEVMODEW dm = DevMode(DMPAPER_A4, DMORIENT_PORTRAIT);
+    HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, &dm);
+    ASSERT_NE(dc, nullptr);
+    const std::u16string wideOut = Wide(out);
+    DOCINFOW info{sizeof info, u"Kept", wideOut.c_str(), nullptr, 0};
+    ASSERT_GE(StartDocW(dc, &info), 1);
+    ASSERT_GT(StartPage(dc), 0);
+    GpGraphics* g = nullptr;
+    ASSERT_EQ(GdipCreateFromHDC(dc, &g), Ok);
+    ASSERT_GT(EndPage(dc), 0);
+    dm.dmOrientation = DMORIENT_LANDSCAPE;
+    ASSERT_EQ(ResetDCW(dc, &dm), dc);
+    ASSERT_GT(StartPage(dc), 0);
+    GpSolidFill* blue = nullptr;
+    GdipCreateSolidFill(0xFF0000FF, &blue);
+    GdipFillRectangleI(g, blue, 0, 0, 2000, 2000);
+    GdipDeleteBrush(blue);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    GdipDeleteGraphics(g);
+    DeleteDC(dc);
+}
+
 TEST_F(PrinterDcTest, OutOfOrderCallsFailAndAbortWritesNothing) {
     HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, nullptr);
     ASSERT_NE(dc, nullptr);
