@@ -2,6 +2,7 @@
 
 #include "window/yatexit.h"
 #include "window/yform.h"
+#include "window/ywinlog.h"
 
 #include <gmock/gmock.h>
 
@@ -121,6 +122,24 @@ TEST_F(App, AModelessHolderLeavesItsWindowToTheRegistry) {
     }
     ASSERT_EQ(YWinApp_Registry()->windows.GetCount(), 1);
     EXPECT_TRUE(YWinApp_Registry()->windows.GetAt(1)->IsVisible());
+}
+
+class CancellingMain : public MainProbe {
+public:
+    explicit CancellingMain(std::vector<std::string>* log) : MainProbe(log) {
+        onCreate = [](bool* cancel) { *cancel = true; };
+    }
+};
+
+TEST_F(App, AHolderWhoseWindowCancelsKeepsNothing) {
+    const int objects = YWinCount_Objects();
+    YForm<CancellingMain> form;
+    EXPECT_FALSE(form.Create(nullptr, 0, &log_));
+    EXPECT_EQ(form.Window(), nullptr);
+    EXPECT_EQ(YWinCount_Objects(), objects);
+    EXPECT_EQ(YWinApp_Registry()->windows.GetCount(), 0);
+    YWinApp_PumpPending();
+    EXPECT_THAT(YWinApp_TraceText()->CStr(), ::testing::HasSubstr("YwExit:_YwExit:"));
 }
 
 TEST_F(App, PumpPendingDispatchesQueuedMessagesAndKeepsTheQuit) {
