@@ -177,9 +177,8 @@ TEST_F(Dispatch, ChildListsFollowCreationAndDeletion) {
 TEST_F(Dispatch, AChildOutlivingItsParentIsOrphaned) {
     Probe* parent = TopLevel(YWin0::kSecondary);
     Probe* child = Child(parent, {0, 0, 9, 9});
-    YAppRegistry* r = YWinApp_Registry();
-    r->windows.RemoveNode(r->windows.FindNode(parent), false);
     delete parent;
+    EXPECT_FALSE(YWinApp_IsRegistered(parent)) << "a deleted window leaves the registry";
     EXPECT_EQ(child->Parent(), nullptr);
     EXPECT_EQ(child->Handle(), nullptr) << "destroyed with the parent's handle";
 }

@@ -157,6 +157,19 @@ TEST_F(App, PumpPendingDispatchesQueuedMessagesAndKeepsTheQuit) {
     EXPECT_EQ(msg.wParam, 5u);
 }
 
+TEST_F(App, TheMainFrameCarriesTheInstanceProperty) {
+    YStr name;
+    name.SetCStr("YWinTestInstance");
+    YApp::CreateInstanceMutex(name);
+    Probe* main = TopLevel(YWin0::kMain);
+    YWinApp_SetMainFrame(main);
+    EXPECT_EQ(YWinApp_MainFrame(), main);
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropW(main->Handle(), u"YWinTestInstance")), 1000);
+    YWinApp_SetMainFrame(nullptr);
+    EXPECT_EQ(GetPropW(main->Handle(), u"YWinTestInstance"), nullptr);
+    EXPECT_EQ(YApp::InstanceMutex(), nullptr);
+}
+
 std::vector<char> released;
 YAtExitLink linkA, linkB, linkC;
 
