@@ -47,6 +47,7 @@ void YWin0::Destroy() {
     }
     DetachFromParent();
     if (owner_) RemoveOwned(owner_, this);
+    YWinApp_ForgetWindow(this);
     if (hwnd_) DestroyWindow(hwnd_);
     hwnd_ = nullptr;
     YWinCount_AddObject(-1);

@@ -1,6 +1,7 @@
 #include "window/ywinapp.h"
 
 #include "foundation/yfmt.h"
+#include "foundation/ymem.h"
 #include "window/ywin0.h"
 
 namespace {
@@ -18,14 +19,10 @@ bool Dispatch(MSG& msg) {
 
 } // namespace
 
-YApp::~YApp() = default;
-void YApp::BeforeInit() {}
-void YApp::InitInstance() {}
-int YApp::Run() {
-    return value_;
-}
-void YApp::AfterRun() {}
-void YApp::AfterGdiplusShutdown() {}
+void YWinApp::BeforeInit() {}
+void YWinApp::InitInstance() {}
+void YWinApp::AfterRun() {}
+void YWinApp::AfterGdiplusShutdown() {}
 
 YWinApp::YWinApp() {
     value_ = 0;
@@ -91,6 +88,13 @@ bool YWinApp_IsRegistered(const YWin0* window) {
     return registry && window && registry->windows.FindNode(window);
 }
 
+void YWinApp_ForgetWindow(const YWin0* window) {
+    if (mainFrame == window) mainFrame = nullptr;
+    if (!registry) return;
+    registry->windows.RemoveNode(registry->windows.FindNode(window), false);
+    registry->extraWindows.RemoveNode(registry->extraWindows.FindNode(window), false);
+}
+
 void YWinApp_RememberClass(const char16_t* className) {
     if (registry && className) registry->classNames.AddCopy(YUnicode(className));
 }
@@ -105,7 +109,19 @@ bool YWinApp_NoVisibleTopLevel() {
 }
 
 void YWinApp_SetMainFrame(YWin0* window) {
-    mainFrame = window;
+    const YStr& name = YApp::InstanceName();
+    YMem wide;
+    const char16_t* property =
+        name.Count() > 0 && wide.SetWide(name) > 0 ? wide.WideCStr() : nullptr;
+    if (window) {
+        mainFrame = window;
+        if (property && window->Handle())
+            SetPropW(window->Handle(), property,
+                     reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1000)));
+        return;
+    }
+    if (property && mainFrame && mainFrame->Handle()) RemovePropW(mainFrame->Handle(), property);
+    YApp::CloseInstanceMutex();
 }
 
 YWin0* YWinApp_MainFrame() {

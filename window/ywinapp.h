@@ -2,6 +2,7 @@
 // classes, the message loops, the exit request and the screen work area.
 #pragma once
 
+#include "foundation/yapp.h"
 #include "foundation/ylist.h"
 #include "foundation/ystr.h"
 #include "platform/winuser.h"
@@ -11,15 +12,18 @@
 
 class YWin0;
 
-class YApp {
+// The application object of a windowed program (its instance services are
+// the base's): start-up operations, the main loop and its ordered shutdown.
+class YWinApp : public YApp {
 public:
-    YApp() = default;
-    YApp(const YApp&) = delete;
-    YApp& operator=(const YApp&) = delete;
+    YWinApp();
+    ~YWinApp() override;
 
-    virtual ~YApp();
+    // Called by the entry before GDI+ starts.
     virtual void BeforeInit();
+    // The application's start-up.
     virtual void InitInstance();
+    // The main loop, then the ordered shutdown of what is left; returns the exit code.
     virtual int Run();
     virtual void AfterRun();
     virtual void AfterGdiplusShutdown();
@@ -29,14 +33,6 @@ public:
 protected:
     int value_ = 0;
     std::uint8_t startGdiplus_ = 0;
-};
-
-class YWinApp : public YApp {
-public:
-    YWinApp();
-    ~YWinApp() override;
-    // The main loop, then the ordered shutdown of what is left; returns the exit code.
-    int Run() override;
 };
 
 using YUnicode = std::u16string;
@@ -58,6 +54,9 @@ YWin0* YWinApp_CreateWindow(YWin0* parent, std::uint16_t id, YWin0* window);
 // Closes a visible window, destroys its handle and deletes the object.
 void YWinApp_DestroyWindow(YWin0* window);
 bool YWinApp_IsRegistered(const YWin0* window);
+// Takes a window object that is being deleted out of the registry's lists and
+// the main-frame place.
+void YWinApp_ForgetWindow(const YWin0* window);
 void YWinApp_RememberClass(const char16_t* className);
 bool YWinApp_NoVisibleTopLevel();
 void YWinApp_SetMainFrame(YWin0* window);

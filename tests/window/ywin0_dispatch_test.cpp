@@ -174,4 +174,47 @@ TEST_F(Dispatch, ChildListsFollowCreationAndDeletion) {
     EXPECT_EQ(TopLevel(YWin0::kSecondary)->Children()->children.GetCount(), 0);
 }
 
+TEST_F(Dispatch, AChildOutlivingItsParentIsOrphaned) {
+    Probe* parent = TopLevel(YWin0::kSecondary);
+    Probe* child = Child(parent, {0, 0, 9, 9});
+    delete parent;
+    EXPECT_FALSE(YWinApp_IsRegistered(parent)) << "a deleted window leaves the registry";
+    EXPECT_EQ(child->Parent(), nullptr);
+    EXPECT_EQ(child->Handle(), nullptr) << "destroyed with the parent's handle";
+}
+
+} // namespace
+
+namespace {
+
+class Kinds : public wintest::WinTest {};
+
+TEST_F(Kinds, EachKindGetsItsStylesAndPlace) {
+    struct Case {
+        int kind;
+        DWORD style;
+        DWORD exStyle;
+        bool parented;
+    } cases[] = {
+        {0, 0x06CF0000, WS_EX_NOPARENTNOTIFY, false},
+        {1, 0x46000000, 0, true},
+        {2, 0x82000000, 0, true},
+        {3, 0x82C00000, WS_EX_NOPARENTNOTIFY, true},
+        {4, 0x06CF0000, WS_EX_NOPARENTNOTIFY, false},
+        {5, 0x46CF0000, 0, true},
+    };
+    Probe* host = TopLevel(YWin0::kSecondary);
+    for (const Case& c : cases) {
+        Probe* w = new Probe;
+        w->SetKind(c.kind);
+        ASSERT_TRUE(w->Create({0, 0, 49, 49}, host, 0)) << c.kind;
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(w->Handle(), GWL_STYLE));
+        EXPECT_EQ(style & ~static_cast<DWORD>(WS_VISIBLE), c.style) << c.kind;
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(w->Handle(), GWL_EXSTYLE)), c.exStyle)
+            << c.kind;
+        EXPECT_EQ(host->Children()->children.FindNode(w) != nullptr, c.parented) << c.kind;
+        delete w;
+    }
+}
+
 } // namespace

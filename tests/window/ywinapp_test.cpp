@@ -2,6 +2,7 @@
 
 #include "window/yatexit.h"
 #include "window/yform.h"
+#include "window/ywinlog.h"
 
 #include <gmock/gmock.h>
 
@@ -123,6 +124,24 @@ TEST_F(App, AModelessHolderLeavesItsWindowToTheRegistry) {
     EXPECT_TRUE(YWinApp_Registry()->windows.GetAt(1)->IsVisible());
 }
 
+class CancellingMain : public MainProbe {
+public:
+    explicit CancellingMain(std::vector<std::string>* log) : MainProbe(log) {
+        onCreate = [](bool* cancel) { *cancel = true; };
+    }
+};
+
+TEST_F(App, AHolderWhoseWindowCancelsKeepsNothing) {
+    const int objects = YWinCount_Objects();
+    YForm<CancellingMain> form;
+    EXPECT_FALSE(form.Create(nullptr, 0, &log_));
+    EXPECT_EQ(form.Window(), nullptr);
+    EXPECT_EQ(YWinCount_Objects(), objects);
+    EXPECT_EQ(YWinApp_Registry()->windows.GetCount(), 0);
+    YWinApp_PumpPending();
+    EXPECT_THAT(YWinApp_TraceText()->CStr(), ::testing::HasSubstr("YwExit:_YwExit:"));
+}
+
 TEST_F(App, PumpPendingDispatchesQueuedMessagesAndKeepsTheQuit) {
     Probe* w = TopLevel(YWin0::kSecondary);
     w->defaulted.clear();
@@ -136,6 +155,19 @@ TEST_F(App, PumpPendingDispatchesQueuedMessagesAndKeepsTheQuit) {
     MSG msg;
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 5u);
+}
+
+TEST_F(App, TheMainFrameCarriesTheInstanceProperty) {
+    YStr name;
+    name.SetCStr("YWinTestInstance");
+    YApp::CreateInstanceMutex(name);
+    Probe* main = TopLevel(YWin0::kMain);
+    YWinApp_SetMainFrame(main);
+    EXPECT_EQ(YWinApp_MainFrame(), main);
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(GetPropW(main->Handle(), u"YWinTestInstance")), 1000);
+    YWinApp_SetMainFrame(nullptr);
+    EXPECT_EQ(GetPropW(main->Handle(), u"YWinTestInstance"), nullptr);
+    EXPECT_EQ(YApp::InstanceMutex(), nullptr);
 }
 
 std::vector<char> released;
