@@ -1,5 +1,6 @@
 #include "foundation/yapp.h"
 
+#include "foundation/yfile.h"
 #include "foundation/yfmt.h"
 #include "foundation/ymem.h"
 #include "foundation/yrawfile.h"
@@ -14,7 +15,7 @@ struct InstanceState {
     YStr name;
     bool another = false;
     std::uint32_t version = 0;
-    std::unique_ptr<YRawFile> lock;
+    std::unique_ptr<YFile> lock;
     YStr lockPath;
 };
 
@@ -128,7 +129,7 @@ bool YApp_AcquireInstanceLock(const YStr& base, int& number, bool& existed) {
     else
         ExecutableBase(root);
     if (root.Length() == 0) return false;
-    auto file = std::make_unique<YRawFile>();
+    auto file = std::make_unique<YFile>(YFile::kReadAhead | YFile::kWriteBehind);
     YStr candidate;
     for (int n = 1; n <= kYInstanceLockMax; ++n) {
         root.CopyTo(candidate);

@@ -1,7 +1,9 @@
 #include "foundation/ydocpack.h"
 
+#include "foundation/yfile.h"
 #include "foundation/yrawfile.h"
 #include "platform/wingzip.h"
+#include "platform/winprocess.h"
 
 #include <cstring>
 #include <vector>
@@ -60,7 +62,7 @@ EntryHeader Decode(const std::uint8_t* in) {
 }
 
 // Reads exactly n bytes; false on a short read.
-bool ReadFull(YRawFile& file, void* buffer, int n) {
+bool ReadFull(YFileB& file, void* buffer, int n) {
     auto* p = static_cast<std::uint8_t*>(buffer);
     while (n > 0) {
         const int got = file.Read(p, n);
@@ -71,12 +73,12 @@ bool ReadFull(YRawFile& file, void* buffer, int n) {
     return true;
 }
 
-bool WriteFull(YRawFile& file, const void* bytes, int n) {
+bool WriteFull(YFileB& file, const void* bytes, int n) {
     return n == 0 || file.Write(bytes, n) == n;
 }
 
 // Copies exactly n bytes from one file to another in chunks.
-bool CopyBytes(YRawFile& from, YRawFile& to, std::int64_t n) {
+bool CopyBytes(YFileB& from, YFileB& to, std::int64_t n) {
     std::vector<std::uint8_t> chunk(kYDocPackChunk + 34);
     while (n > 0) {
         const int want = n < kYDocPackChunk ? static_cast<int>(n) : kYDocPackChunk;
@@ -87,7 +89,7 @@ bool CopyBytes(YRawFile& from, YRawFile& to, std::int64_t n) {
 }
 
 // Copies the whole rest of a file.
-bool CopyToEnd(YRawFile& from, YRawFile& to) {
+bool CopyToEnd(YFileB& from, YFileB& to) {
     std::vector<std::uint8_t> chunk(kYDocPackChunk + 34);
     for (;;) {
         const int got = from.Read(chunk.data(), kYDocPackChunk);
@@ -96,15 +98,26 @@ bool CopyToEnd(YRawFile& from, YRawFile& to) {
     }
 }
 
+// A gzip stream over a duplicate of the file's handle; the stream owns it.
+GZFILE GzipOn(YFileB& file, const char* mode) {
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), file.Handle(), GetCurrentProcess(), &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS))
+        return nullptr;
+    GZFILE gz = gzdopen(copy, mode);
+    if (!gz) CloseHandle(copy);
+    return gz;
+}
+
 bool HasGzipMagic(const YStr& path) {
-    YRawFile file;
+    YFileB file;
     std::uint8_t magic[2] = {};
     return file.OpenMode("r", path) && ReadFull(file, magic, 2) && magic[0] == 0x1F &&
            magic[1] == 0x8B;
 }
 
 // Opens the pack and checks its signature header; sets the code on failure.
-bool OpenSigned(YRawFile& file, const YStr& pack, int& code) {
+bool OpenSigned(YFileB& file, const YStr& pack, int& code) {
     if (!file.OpenMode("r", pack)) {
         code = kYDocPackNotOpened;
         return false;
@@ -119,7 +132,7 @@ bool OpenSigned(YRawFile& file, const YStr& pack, int& code) {
 
 // Reads entry headers and names until the wanted name; leaves the file at
 // its data. False when the list ends first or is damaged.
-bool FindEntry(YRawFile& file, const YStr& name, EntryHeader& found, int& value) {
+bool FindEntry(YFileB& file, const YStr& name, EntryHeader& found, int& value) {
     const std::int64_t size = file.GetSize();
     std::vector<std::uint8_t> entryName;
     for (;;) {
@@ -139,12 +152,12 @@ bool FindEntry(YRawFile& file, const YStr& name, EntryHeader& found, int& value)
 }
 
 // Copies the entry's data into target and expands it when it is compressed.
-bool ExtractData(YRawFile& pack, const EntryHeader& h, const YStr& output, int& code) {
+bool ExtractData(YFileB& pack, const EntryHeader& h, const YStr& output, int& code) {
     const bool gzip = (h.flags & kYDocPackGzip) != 0;
     YStr temp;
     if (gzip) YRawFile_CreateTemp(temp);
     const YStr& target = gzip ? temp : output;
-    YRawFile out;
+    YFileB out;
     if (!out.OpenMode("c", target)) {
         code = kYDocPackNotCreated;
         if (gzip && temp.Length() > 0 && !YRawFile_Delete(temp)) code = kYDocPackTempNotDeleted;
@@ -178,7 +191,7 @@ YDocPackTypeId YDocPack_MakeSignature() {
 
 bool YDocPack_Create(const YStr& pack, const YStr& type, int& code) {
     code = kYDocPackOk;
-    YRawFile file;
+    YFileB file;
     if (!file.OpenMode("c", pack)) return false;
     const YDocPackTypeId signature = YDocPack_MakeSignature();
     const YDocPackTypeId id = YDocPack_MakeTypeId(type);
@@ -188,7 +201,7 @@ bool YDocPack_Create(const YStr& pack, const YStr& type, int& code) {
 
 bool YDocPack_Check(const YStr& pack, const YStr& type, int& code) {
     code = kYDocPackOk;
-    YRawFile file;
+    YFileB file;
     if (!OpenSigned(file, pack, code)) return false;
     std::uint8_t header[kYDocPackHeaderSize];
     if (!ReadFull(file, header, kYDocPackHeaderSize)) return false;
@@ -209,8 +222,8 @@ bool YDocPack_Append(const YStr& pack, const YStr& name, const YStr& data, int f
     bool ok = true;
     if (gzip) ok = YRawFile_CreateTemp(temp) && YDocPack_GzipFile(temp, data, h.unpacked, h.stored);
     {
-        YRawFile out;
-        YRawFile in;
+        YFileB out;
+        YFileB in;
         ok = ok && out.OpenMode("a", pack) && in.OpenMode("r", gzip ? temp : data);
         if (ok && !gzip) {
             const std::int64_t size = in.GetSize();
@@ -231,7 +244,7 @@ bool YDocPack_Extract(const YStr& pack, const YStr& name, const YStr& output, in
     code = kYDocPackOk;
     bool ok = false;
     {
-        YRawFile file;
+        YFileB file;
         std::uint8_t typeHeader[kYDocPackHeaderSize];
         EntryHeader h;
         if (OpenSigned(file, pack, code) && ReadFull(file, typeHeader, kYDocPackHeaderSize) &&
@@ -245,22 +258,22 @@ bool YDocPack_Extract(const YStr& pack, const YStr& name, const YStr& output, in
 bool YDocPack_GzipFile(const YStr& destination, const YStr& source, std::uint32_t& unpackedSize,
                        std::uint32_t& storedSize) {
     unpackedSize = storedSize = 0;
-    YRawFile in;
+    YFileB in;
     if (!in.OpenMode("r", source)) return false;
     const std::int64_t size = in.GetSize();
     if (size < 0 || size > 0xFFFFFFFFll) return false;
     unpackedSize = static_cast<std::uint32_t>(size);
-    YRawFile out;
+    YFileB out;
     if (!out.OpenMode("c", destination)) return false;
-    GZFILE gz = gzdopen(out.GetHandle(), "wb6");
+    GZFILE gz = GzipOn(out, "wb6");
     if (!gz) return false;
-    out.Detach();
     std::vector<std::uint8_t> chunk(kYDocPackGzipChunk);
     bool ok = true;
     for (int got; ok && (got = in.Read(chunk.data(), kYDocPackGzipChunk)) > 0;)
         ok = gzwrite(gz, chunk.data(), static_cast<unsigned>(got)) == got;
     ok = gzclose(gz) == 0 && ok;
-    YRawFile written;
+    out.Close();
+    YFileB written;
     const std::int64_t stored = written.OpenMode("r", destination) ? written.GetSize() : -1;
     if (stored < 0 || stored > 0xFFFFFFFFll) return false;
     storedSize = static_cast<std::uint32_t>(stored);
@@ -269,12 +282,11 @@ bool YDocPack_GzipFile(const YStr& destination, const YStr& source, std::uint32_
 
 bool YDocPack_GunzipFile(const YStr& destination, const YStr& source, std::int64_t limit) {
     if (!HasGzipMagic(source)) return false;
-    YRawFile in;
+    YFileB in;
     if (!in.OpenMode("r", source)) return false;
-    GZFILE gz = gzdopen(in.GetHandle(), "rb");
+    GZFILE gz = GzipOn(in, "rb");
     if (!gz) return false;
-    in.Detach();
-    YRawFile out;
+    YFileB out;
     bool ok = out.OpenMode("c", destination);
     std::vector<std::uint8_t> chunk(kYDocPackChunk + 34);
     std::int64_t total = 0;

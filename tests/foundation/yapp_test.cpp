@@ -1,5 +1,5 @@
 #include "foundation/yapp.h"
-#include "foundation/yrawfile.h"
+#include "foundation/yfile.h"
 #include "platform/winprocess.h"
 #include "yfolder_fixture.h"
 
@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(YAppLock, TakesTheLowestFreeNumberAndReleasesIt) {
-    YRawFile other; // another instance holding number 1
+    YFileB other; // another instance holding number 1
     ASSERT_TRUE(other.OpenMode("wc", Str(LockName(1))));
     int number = -1;
     bool existed = true;
@@ -70,7 +70,7 @@ TEST_F(YAppLock, TakesTheLowestFreeNumberAndReleasesIt) {
     EXPECT_FALSE(existed);
     EXPECT_TRUE(YApp_InstanceLockPath().EqualsAnsi(LockName(2).c_str()));
 
-    YRawFile third; // a further opener cannot take the held number
+    YFileB third; // a further opener cannot take the held number
     EXPECT_FALSE(third.OpenMode("wc", Str(LockName(2))));
 
     int again = -1;
@@ -93,9 +93,9 @@ TEST_F(YAppLock, LeftoverFileIsReportedAsExisted) {
 }
 
 TEST_F(YAppLock, NoFreeNumberGivesZero) {
-    std::vector<std::unique_ptr<YRawFile>> holders;
+    std::vector<std::unique_ptr<YFileB>> holders;
     for (int n = 1; n <= kYInstanceLockMax; ++n) {
-        holders.push_back(std::make_unique<YRawFile>());
+        holders.push_back(std::make_unique<YFileB>());
         ASSERT_TRUE(holders.back()->OpenMode("wc", Str(LockName(n))));
     }
     int number = -1;
