@@ -1,6 +1,7 @@
 #include "foundation/yinifile.h"
 
 #include "foundation/yapppaths.h"
+#include "foundation/yfile.h"
 #include "foundation/yosfile.h"
 
 #include <cstddef>
@@ -119,21 +120,14 @@ void YIniFile::Load() {
     loaded_ = false;
     dirty_ = false;
     content_.Clear();
-    YMem bytes;
-    if (path_.Count() == 0 || !YOsFile_ReadAll(YOsPath_FromStr(path_), bytes)) return;
-    const std::uint8_t* d = bytes.Data();
-    const int n = bytes.Length();
-    Lines lines;
-    for (int start = 0; start < n && static_cast<int>(lines.size()) < kIniMaxLines;) {
-        int end = start;
-        while (end < n && d[end] != kLineFeed)
-            ++end;
-        const int next = end + 1;
-        if (end > start && d[end - 1] == kReturn) --end;
-        lines.push_back(FromBytes(d + start, end - start));
-        start = next;
+    YFile file(YFile::kReadAhead | YFile::kWriteBehind);
+    if (path_.Count() == 0 || !file.OpenMode("r", path_)) return;
+    YStr line;
+    for (int n = 0; n < kIniMaxLines && file.ReadLineDefault(line) != -1; ++n) {
+        if (n) content_.AppendChar(kLineFeed, kCharsetBasic, true);
+        content_.AppendStr(line);
     }
-    if (!lines.empty()) Join(lines, content_);
+    file.Close();
     loaded_ = true;
 }
 

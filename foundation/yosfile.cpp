@@ -83,28 +83,6 @@ bool YOsDir_CreatePath(const std::u16string& path) {
     }
 }
 
-bool YOsFile_ReadAll(const std::u16string& path, YMem& out) {
-    HANDLE file = Open(path, GENERIC_READ, OPEN_EXISTING);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    out.SetLength(0);
-    bool ok = true;
-    std::uint8_t chunk[8192];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
-            ok = false;
-            break;
-        }
-        if (got == 0) break;
-        if (out.Append(static_cast<int>(got), chunk) != static_cast<int>(got)) {
-            ok = false;
-            break;
-        }
-    }
-    CloseHandle(file);
-    return ok;
-}
-
 bool YOsFile_Append(const std::u16string& path, const void* bytes, int n) {
     HANDLE file = Open(path, GENERIC_WRITE, OPEN_ALWAYS);
     if (file == INVALID_HANDLE_VALUE) return false;

@@ -1,10 +1,9 @@
-// Whole-file reads, appends and safe replacement through the kernel calls.
+// Appends, folders and safe file replacement through the kernel calls.
 // Paths are UTF-16 with '/' separators.
 #pragma once
 
 #include <string>
 
-class YMem;
 class YStr;
 
 // UTF-16 form of a string path.
@@ -22,8 +21,6 @@ bool YOsPath_IsFolder(const std::u16string& path);
 // Creates every missing level of an absolute folder path.
 bool YOsDir_CreatePath(const std::u16string& path);
 
-// The file's bytes replace out's; false when it cannot be opened or read.
-bool YOsFile_ReadAll(const std::u16string& path, YMem& out);
 // Appends n bytes, creating the file when missing; false when it cannot be opened.
 bool YOsFile_Append(const std::u16string& path, const void* bytes, int n);
 
