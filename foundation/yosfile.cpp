@@ -1,0 +1,143 @@
+#include "foundation/yosfile.h"
+
+#include "foundation/ystr.h"
+#include "platform/winenv.h"
+#include "platform/winkernel.h"
+
+#include <string>
+
+namespace {
+
+HANDLE Open(const std::u16string& path, DWORD access, DWORD disposition) {
+    return CreateFileW(reinterpret_cast<LPCWSTR>(path.c_str()), access, FILE_SHARE_READ, nullptr,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool WriteAll(HANDLE file, const void* bytes, int n) {
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    while (n > 0) {
+        DWORD written = 0;
+        if (!WriteFile(file, p, static_cast<DWORD>(n), &written, nullptr) || written == 0)
+            return false;
+        p += written;
+        n -= static_cast<int>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+std::u16string YOsPath_FromStr(const YStr& path) {
+    YMem wide;
+    const int units = wide.SetWide(path);
+    const char16_t* text = wide.WideCStr();
+    return text ? std::u16string(text, static_cast<size_t>(units)) : std::u16string();
+}
+
+void YOsPath_ToStr(const std::u16string& path, YStr& out) {
+    out.SetWideACP(path.c_str());
+}
+
+std::u16string YOsPath_Executable() {
+    WCHAR buffer[4096];
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, 4096);
+    if (n == 0 || n >= 4096) return {};
+    return std::u16string(reinterpret_cast<const char16_t*>(buffer), n);
+}
+
+std::u16string YOsEnv_Get(const char16_t* name) {
+    const auto* wname = reinterpret_cast<LPCWSTR>(name);
+    const DWORD size = GetEnvironmentVariableW(wname, nullptr, 0);
+    if (size == 0) return {};
+    std::u16string value(size, u'\0');
+    const DWORD n = GetEnvironmentVariableW(wname, reinterpret_cast<LPWSTR>(value.data()), size);
+    if (n >= size) return {};
+    value.resize(n);
+    return value;
+}
+
+std::u16string YOsEnv_Folder(const char16_t* variable, const char16_t* homeTail) {
+    std::u16string value = YOsEnv_Get(variable);
+    if (!value.empty() && value[0] == u'/') return value;
+    std::u16string home = YOsEnv_Get(u"HOME");
+    if (home.empty() || home[0] != u'/') return {};
+    while (home.size() > 1 && home.back() == u'/')
+        home.pop_back();
+    return home + homeTail;
+}
+
+bool YOsPath_IsFolder(const std::u16string& path) {
+    const DWORD attributes = GetFileAttributesW(reinterpret_cast<LPCWSTR>(path.c_str()));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool YOsDir_CreatePath(const std::u16string& path) {
+    if (path.empty() || path[0] != u'/') return false;
+    for (size_t slash = path.find(u'/', 1);; slash = path.find(u'/', slash + 1)) {
+        const std::u16string level = path.substr(0, slash);
+        if (!level.empty() && !YOsPath_IsFolder(level) &&
+            !CreateDirectoryW(reinterpret_cast<LPCWSTR>(level.c_str()), nullptr) &&
+            !YOsPath_IsFolder(level))
+            return false;
+        if (slash == std::u16string::npos) return true;
+    }
+}
+
+bool YOsFile_Append(const std::u16string& path, const void* bytes, int n) {
+    HANDLE file = Open(path, GENERIC_WRITE, OPEN_ALWAYS);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = SetFilePointer(file, 0, nullptr, FILE_END) != INVALID_SET_FILE_POINTER;
+    ok = ok && WriteAll(file, bytes, n);
+    CloseHandle(file);
+    return ok;
+}
+
+YReplaceFile::~YReplaceFile() {
+    Abort();
+}
+
+bool YReplaceFile::Begin(const std::u16string& target) {
+    Abort();
+    target_ = target;
+    const std::string pid = std::to_string(GetCurrentProcessId());
+    temp_ = target + u".~" + std::u16string(pid.begin(), pid.end()) + u".tmp";
+    handle_ = Open(temp_, GENERIC_WRITE, CREATE_ALWAYS);
+    if (handle_ == INVALID_HANDLE_VALUE) {
+        handle_ = nullptr;
+        temp_.clear();
+        return false;
+    }
+    failed_ = false;
+    return true;
+}
+
+bool YReplaceFile::Write(const void* bytes, int n) {
+    if (!handle_ || failed_) return false;
+    if (!WriteAll(handle_, bytes, n)) failed_ = true;
+    return !failed_;
+}
+
+bool YReplaceFile::Commit() {
+    if (!handle_) return false;
+    const bool flushed = !failed_ && FlushFileBuffers(handle_);
+    Close();
+    if (!flushed ||
+        !MoveFileExW(reinterpret_cast<LPCWSTR>(temp_.c_str()),
+                     reinterpret_cast<LPCWSTR>(target_.c_str()), MOVEFILE_REPLACE_EXISTING)) {
+        Abort();
+        return false;
+    }
+    temp_.clear();
+    return true;
+}
+
+void YReplaceFile::Abort() {
+    Close();
+    if (!temp_.empty()) DeleteFileW(reinterpret_cast<LPCWSTR>(temp_.c_str()));
+    temp_.clear();
+}
+
+void YReplaceFile::Close() {
+    if (handle_) CloseHandle(handle_);
+    handle_ = nullptr;
+}

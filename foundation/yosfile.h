@@ -1,0 +1,50 @@
+// Appends, folders and safe file replacement through the kernel calls.
+// Paths are UTF-16 with '/' separators.
+#pragma once
+
+#include <string>
+
+class YStr;
+
+// UTF-16 form of a string path.
+std::u16string YOsPath_FromStr(const YStr& path);
+// The string form of a UTF-16 path.
+void YOsPath_ToStr(const std::u16string& path, YStr& out);
+// Full path of the running program file; empty when unknown.
+std::u16string YOsPath_Executable();
+// Value of an environment variable; empty when unset.
+std::u16string YOsEnv_Get(const char16_t* name);
+// The home-relative fallback of an XDG folder: $variable when absolute, else $HOME + tail.
+std::u16string YOsEnv_Folder(const char16_t* variable, const char16_t* homeTail);
+
+bool YOsPath_IsFolder(const std::u16string& path);
+// Creates every missing level of an absolute folder path.
+bool YOsDir_CreatePath(const std::u16string& path);
+
+// Appends n bytes, creating the file when missing; false when it cannot be opened.
+bool YOsFile_Append(const std::u16string& path, const void* bytes, int n);
+
+// Writes a new version of a file beside it and puts it in place only when
+// every byte reached the disk; until Commit the old file stays as it was.
+class YReplaceFile {
+public:
+    YReplaceFile() = default;
+    ~YReplaceFile();
+    YReplaceFile(const YReplaceFile&) = delete;
+    YReplaceFile& operator=(const YReplaceFile&) = delete;
+
+    bool Begin(const std::u16string& target);
+    bool Write(const void* bytes, int n);
+    // Flushes, closes and renames over the target; false leaves the target untouched.
+    bool Commit();
+    // Closes and deletes the temporary file.
+    void Abort();
+
+private:
+    void Close();
+
+    std::u16string target_;
+    std::u16string temp_;
+    void* handle_ = nullptr;
+    bool failed_ = false;
+};
