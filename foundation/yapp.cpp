@@ -1,5 +1,7 @@
 #include "foundation/yapp.h"
 
+#include "foundation/yapppaths.h"
+#include "foundation/yerrorlog.h"
 #include "foundation/yfile.h"
 #include "foundation/yfmt.h"
 #include "foundation/ymem.h"
@@ -42,23 +44,31 @@ std::uint32_t NineXCode(std::uint32_t major, std::uint32_t minor) {
     return 0x100000;
 }
 
-// The executable's path without its extension.
-void ExecutableBase(YStr& base) {
+// The executable's title: its file name without the extension.
+void AppendExecutableTitle(YStr& out) {
     char16_t path[MAX_PATH + 1] = {};
     const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    base.Clear();
     if (n == 0 || n > MAX_PATH) return;
+    DWORD first = 0;
     DWORD end = n;
     for (DWORD i = n; i > 0; --i) {
         const char16_t c = path[i - 1];
-        if (c == u'/' || c == u'\\') break;
-        if (c == u'.') {
-            end = i - 1;
+        if (c == u'/' || c == u'\\') {
+            first = i;
             break;
         }
+        if (c == u'.' && end == n) end = i - 1;
     }
     path[end] = 0;
-    base.SetWideACP(path);
+    YStr title;
+    title.SetWideACP(path + first);
+    out.AppendStr(title);
+}
+
+// The lock base when none is given: the application folder and the title.
+void DefaultLockBase(YStr& base) {
+    YStr_Format(base, YFmtArg_AppPath(kAppPathFolder));
+    AppendExecutableTitle(base);
 }
 
 } // namespace
@@ -73,6 +83,7 @@ void YApp::CreateInstanceMutex(const YStr& name) {
     YMem wide;
     wide.SetWide(name);
     HANDLE h = CreateMutexW(nullptr, FALSE, wide.WideCStr());
+    if (!h) YErrorLog(129, "yapp", 60);
     if (h && GetLastError() == ERROR_ALREADY_EXISTS) state.another = true;
     state.mutex.Attach(h);
 }
@@ -127,7 +138,7 @@ bool YApp_AcquireInstanceLock(const YStr& base, int& number, bool& existed) {
     if (base.Length() > 0)
         base.CopyTo(root);
     else
-        ExecutableBase(root);
+        DefaultLockBase(root);
     if (root.Length() == 0) return false;
     auto file = std::make_unique<YFile>(YFile::kReadAhead | YFile::kWriteBehind);
     YStr candidate;

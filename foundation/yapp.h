@@ -36,7 +36,8 @@ constexpr std::uint32_t kYMinWindowsVersion = 0x200513;
 constexpr int kYInstanceLockMax = 49;
 
 // Takes the lowest free lock file base + ".lock." + "%03d" (001 to 049) and
-// holds it open; an empty base is the executable's path without extension.
+// holds it open; an empty base is the application folder (YAppPaths) plus
+// the executable's title.
 // False when this process holds a lock already or no number is free
 // (number 0). existed: the file was left behind by an earlier run.
 bool YApp_AcquireInstanceLock(const YStr& base, int& number, bool& existed);

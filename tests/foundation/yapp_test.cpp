@@ -1,4 +1,5 @@
 #include "foundation/yapp.h"
+#include "foundation/yapppaths.h"
 #include "foundation/yfile.h"
 #include "platform/winprocess.h"
 #include "yfolder_fixture.h"
@@ -138,4 +139,21 @@ TEST_F(YAppLock, SecondProcessGetsTheNextNumber) {
     YApp_ReleaseInstanceLock();
     EXPECT_EQ(RunLockChild(Path("app")), 1u);   // released cleanly before
     EXPECT_EQ(RunLockChild(Path("app")), 101u); // left behind by the child that ended
+}
+
+TEST_F(YAppLock, DefaultBaseIsTheApplicationFolderAndTitle) {
+    YAppPaths_Init(YStr());
+    YStr folder;
+    YStr_Format(folder, YFmtArg_AppPath(kAppPathFolder));
+    ASSERT_GT(folder.Length(), 0);
+    int number = 0;
+    bool existed = true;
+    ASSERT_TRUE(YApp_AcquireInstanceLock(YStr(), number, existed));
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "%03d", number);
+    const std::string expected = std::string(folder.CStr()) + "test_foundation.lock." + tail;
+    EXPECT_TRUE(YApp_InstanceLockPath().EqualsAnsi(expected.c_str()))
+        << YApp_InstanceLockPath().CStr();
+    YApp_ReleaseInstanceLock();
+    EXPECT_FALSE(Exists(expected));
 }
