@@ -138,7 +138,8 @@ void YPath_SanitizeName(YStr& destination, const YStr& name) {
     p.AttachConst(name);
     for (p.ToFirst(); !p.AtEnd(); p.Next()) {
         const YChar c = p.Get();
-        result.AppendChar(IsReserved(c.code) ? '_' : c.code, c.charset, true);
+        const bool reserved = c.charset != kCharsetControl && IsReserved(c.code);
+        result.AppendChar(reserved ? '_' : c.code, c.charset, true);
     }
     result.CopyTo(destination);
 }
