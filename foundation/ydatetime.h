@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+struct FILETIME;
 struct SYSTEMTIME;
 
 // A local date and time; all zero means no time. Stored as these 10 bytes.
@@ -18,6 +19,8 @@ struct YDateTime {
     // The local date and time, milliseconds included.
     void Now();
     void FromSystemTime(const SYSTEMTIME& st);
+    // A UTC file time as local time; false (and all zero) for 1601 or earlier.
+    bool FromFileTime(const FILETIME& fileTime);
     void Copy(const YDateTime& from) { *this = from; }
     // The Modified Julian Day of the date: 51544 for 2000-01-01.
     int DayNumber() const;

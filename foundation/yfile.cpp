@@ -60,10 +60,7 @@ int YFile::SetBufferSize(int n) {
 }
 
 void YFile::Start(int openType) {
-    if (bufferSize_ == 0) {
-        AllocateBuffer(kDefaultBufferSize);
-        if (buffer_.Capacity() >= kDefaultBufferSize + 2) bufferSize_ = kDefaultBufferSize;
-    }
+    EnsureBuffer();
     FlushBuffer();
     Seek(0, openType == kOpenAppend ? kSeekEnd : kSeekBegin);
     RecordPosition();
@@ -74,6 +71,18 @@ bool YFile::Rewind() {
     Seek(0, kSeekBegin);
     RecordPosition();
     return true;
+}
+
+std::int64_t YFile::Seek(std::int64_t offset, int origin) {
+    // Positions are the reader's and writer's: the buffer is settled first.
+    if (pendingWrite_ || !BufferEmpty()) FlushBuffer();
+    return YFileClass::Seek(offset, origin);
+}
+
+void YFile::EnsureBuffer() {
+    if (bufferSize_ > 0) return;
+    AllocateBuffer(kDefaultBufferSize);
+    if (buffer_.Capacity() >= kDefaultBufferSize + 2) bufferSize_ = kDefaultBufferSize;
 }
 
 void YFile::Flush() {
@@ -88,7 +97,7 @@ void YFile::FlushBuffer() {
         }
     } else if (!BufferEmpty() && IsOpen() && (Flags() & kSeekable)) {
         // Bytes read ahead are dropped; the file goes back to the reader's place.
-        Seek(bufferFilePos_ + bufferPos_ - 1, kSeekBegin);
+        YFileClass::Seek(bufferFilePos_ + bufferPos_ - 1, kSeekBegin);
     }
     buffer_.SetLength(0);
     pendingWrite_ = false;
@@ -108,6 +117,7 @@ int YFile::WriteBytes(const void* bytes, int n) {
     if (!Buffers()) return Write(bytes, n);
     if (!(mode_ & kWriteBehind) || n <= 0 || !bytes) return 0;
     if (!IsOpen()) return -1;
+    EnsureBuffer();
     if (!pendingWrite_ && !BufferEmpty()) FlushBuffer();
     if (n > bufferSize_) return WriteDirect(bytes, n);
     if (buffer_.Length() + n > bufferSize_ && WriteDirect(nullptr, 0) < 0) return -1;
@@ -197,6 +207,7 @@ int YFile::Read(YStr& s, int n) {
 }
 
 bool YFile::Refill() {
+    EnsureBuffer();
     if (pendingWrite_) FlushBuffer();
     const std::int64_t position = Tell();
     bufferFilePos_ = position > 0 ? position : 0;

@@ -108,6 +108,9 @@ public:
     explicit YFile(int buffering = kReadAhead | kWriteBehind);
     ~YFile() override;
 
+    // Seeks from the reader's or writer's place: waiting bytes are written and
+    // bytes read ahead dropped first.
+    std::int64_t Seek(std::int64_t offset, int origin) override;
     void Start(int openType) override;
     void Flush() override;
 
@@ -146,6 +149,7 @@ private:
     bool BufferEmpty() const { return (mode_ & kBufferEmpty) != 0; }
     void MarkEmpty();
     void AllocateBuffer(int n);
+    void EnsureBuffer();
     void RecordPosition();
     // Loads the next chunk for forward reading; false at the end of the file.
     bool Refill();

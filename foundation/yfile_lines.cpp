@@ -77,6 +77,7 @@ int YFile::ReadLine(YStr& s, int* kind, bool store) {
 }
 
 bool YFile::LoadPrevious() {
+    EnsureBuffer();
     if (pendingWrite_) {
         FlushBuffer();
         const std::int64_t end = Tell();
@@ -86,7 +87,7 @@ bool YFile::LoadPrevious() {
     const std::int64_t start = cursor > bufferSize_ ? cursor - bufferSize_ : 0;
     const int want = static_cast<int>(cursor - start);
     int got = -1;
-    if (want > 0 && Seek(start, kSeekBegin) >= 0) got = ReadStr(buffer_, want);
+    if (want > 0 && YFileClass::Seek(start, kSeekBegin) >= 0) got = ReadStr(buffer_, want);
     if (got <= 0) {
         buffer_.SetLength(0);
         MarkEmpty();

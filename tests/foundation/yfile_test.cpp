@@ -1,5 +1,7 @@
 #include "foundation/yfile.h"
 
+#include "platform/winkernel.h"
+
 #include "yfile_test_util.h"
 
 #include <cstdint>
@@ -229,6 +231,26 @@ TEST_F(FileTest, WritesAfterReadingLandAtTheReadersPlace) {
     EXPECT_EQ(Get("mix.txt"), "line1\nLINE2\n");
 }
 
+TEST_F(FileTest, SeekAndTellFollowTheBufferedPlace) {
+    Put("seek.txt", "0123456789abcdef");
+    YFile file;
+    ASSERT_TRUE(file.OpenMode("rw", Path("seek.txt")));
+    ASSERT_EQ(file.SetBufferSize(4), 4);
+    YStr s;
+    ASSERT_EQ(file.Read(s, 3), 3);
+    EXPECT_EQ(file.Tell(), 3);
+    EXPECT_EQ(file.Seek(2, YFileClass::kSeekCurrent), 5);
+    ASSERT_EQ(file.Read(s, 2), 2);
+    EXPECT_EQ(Text(s), "56");
+    file.WriteCStrChained("XY");
+    EXPECT_EQ(file.Tell(), 9);
+    EXPECT_EQ(file.Seek(-1, YFileClass::kSeekEnd), 15);
+    ASSERT_EQ(file.Read(s, 5), 1);
+    EXPECT_EQ(Text(s), "f");
+    file.Close();
+    EXPECT_EQ(Get("seek.txt"), "0123456XY9abcdef");
+}
+
 TEST_F(FileTest, UnbufferedFileWritesAtOnce) {
     YFileB file;
     ASSERT_TRUE(file.OpenMode("c", Path("raw.bin")));
@@ -319,6 +341,41 @@ TEST_F(FileTest, ReopeningFlushesThePreviousFile) {
     file.WriteCStrChained("pending");
     ASSERT_TRUE(file.OpenMode("c", Path("two.txt")));
     EXPECT_EQ(Get("one.txt"), "pending");
+}
+
+} // namespace
+
+namespace {
+
+// A file over a handle opened elsewhere, as the pipe wrapper uses it.
+class AttachedFile : public YFile {
+public:
+    void Attach(void* handle) { AttachHandle(handle, false); }
+};
+
+class AttachedFileTest : public FileDir {};
+
+TEST_F(AttachedFileTest, ReadsLinesFromAHandleAndLeavesItOpen) {
+    Put("handle.txt", "c\r\nrest\n");
+    std::u16string wide;
+    for (char c : Native("handle.txt"))
+        wide.push_back(static_cast<char16_t>(c));
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    {
+        AttachedFile file;
+        file.Attach(handle);
+        EXPECT_TRUE(file.IsOpen());
+        YStr line;
+        int kind = 0;
+        EXPECT_EQ(file.ReadLine(line, &kind), 1);
+        EXPECT_EQ(kind, 3);
+        EXPECT_EQ(file.ReadLineDefault(line), 4);
+        EXPECT_EQ(Text(line), "rest");
+        EXPECT_EQ(file.ReadLineDefault(line), -1);
+    }
+    EXPECT_TRUE(CloseHandle(handle)); // not closed by the file
 }
 
 } // namespace
