@@ -83,8 +83,9 @@ YStr& YStr::operator=(const YStr& other) {
 
 YStr& YStr::operator=(YStr&& other) noexcept {
     if (this == &other) return *this;
-    const bool movable = (other.Flags() & kOwnsHeap) || other.IsReadOnly();
-    if (!movable || IsReadOnly()) {
+    // Only a heap block changes hands; wrapped and fixed storage is copied.
+    const bool movable = (other.Flags() & kOwnsHeap) && (Flags() & kOwnsHeap) && !IsReadOnly();
+    if (!movable) {
         SetRef(other.GetRef(), false);
         return *this;
     }
