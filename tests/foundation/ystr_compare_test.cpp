@@ -108,6 +108,9 @@ TEST(YStrEditTest, ReplaceChar) {
     EXPECT_EQ(s.ReplaceChar({kKanjiA, '5'}, {'-', ' '}), 2);
     EXPECT_EQ(TextOf(s), "a-b-c");
     EXPECT_EQ(s.ReplaceChar({'q', ' '}, {'r', ' '}), 0);
+    EXPECT_EQ(s.ReplaceChar({'-', ' '}, {ESC, ' '}), 2); // ESC is kept as a control code
+    EXPECT_EQ(BytesOf(s), (Bytes{'a', ESC, 0xFC, ' ', 0x3B, ESC, ' ', 0xFC, 'b', ESC, 0xFC, ' ',
+                                 0x3B, ESC, ' ', 0xFC, 'c'}));
     YStr empty;
     EXPECT_EQ(empty.ReplaceChar({'q', ' '}, {'r', ' '}), 0);
 }
