@@ -83,8 +83,9 @@ YStr& YStr::operator=(const YStr& other) {
 
 YStr& YStr::operator=(YStr&& other) noexcept {
     if (this == &other) return *this;
-    const bool movable = (other.Flags() & kOwnsHeap) || other.IsReadOnly();
-    if (!movable || IsReadOnly()) {
+    // Only a heap block changes hands; wrapped and fixed storage is copied.
+    const bool movable = (other.Flags() & kOwnsHeap) && (Flags() & kOwnsHeap) && !IsReadOnly();
+    if (!movable) {
         SetRef(other.GetRef(), false);
         return *this;
     }
@@ -182,12 +183,14 @@ int YStr::Normalize() {
     int steps = 0;
     int counted = 0;
     int charset = kCharsetBasic;
-    int runMarker = -1; // where the marker of the current run starts
+    int runMarker = -1;            // where the marker of the current run starts
+    int runBefore = kCharsetBasic; // the charset in force before that marker
     int runChars = 0;
     while (pos < length && steps < length && d[pos] != 0) {
         ++steps;
         if (d[pos] == kMarkerByte) {
             if (pos + 3 > length) break; // a cut-off marker
+            runBefore = charset;
             charset = d[pos + 1];
             runMarker = pos;
             runChars = 0;
@@ -203,7 +206,7 @@ int YStr::Normalize() {
     if (writable && pos < length && d[pos] != 0) {
         // Drop a cut-off tail, and with it a marker that opened nothing.
         if (charset != kCharsetBasic && runChars == 0 && runMarker >= 0) {
-            charset = d[runMarker + 2];
+            charset = runBefore;
             pos = runMarker;
         }
         SetLength(pos);

@@ -6,6 +6,14 @@ namespace {
 constexpr YChar kBlank{0x20, kCharsetBasic};
 constexpr YChar kLineFeed{0x0A, kCharsetBasic};
 
+// True when the stored form of c holds the marker byte, which must not stand in a run.
+bool HasMarkerByte(YChar c) {
+    const int width = YCharset_Width(c.charset);
+    for (int i = 0; i < width; ++i)
+        if (((c.code >> (8 * i)) & 0xFF) == kMarkerByte) return true;
+    return false;
+}
+
 bool IsQuote(YChar c) {
     return c.charset == kCharsetBasic && (c.code == 0x22 || c.code == 0x27);
 }
@@ -53,7 +61,7 @@ int YStr::ReplaceChar(YChar from, YChar to) {
     int replaced = 0;
     while (p.Find(from, 1, false) != 0) {
         ++replaced;
-        if (to.charset == from.charset) {
+        if (to.charset == from.charset && !HasMarkerByte(to)) {
             SetAt(p.Width(), p.BytePos() + 1, to.code);
             p.Next();
         } else {

@@ -349,6 +349,11 @@ TEST(YStrTest, MoveTakesOverTheBlock) {
     YStr u(static_cast<YStr&&>(fixed));
     EXPECT_EQ(TextOf(u), "fix");
     EXPECT_EQ(TextOf(fixed), "fix");
+    YStr wrapped;
+    wrapped.WrapAnsi("wrap");
+    u = static_cast<YStr&&>(wrapped);
+    EXPECT_EQ(TextOf(u), "wrap");
+    EXPECT_FALSE(u.IsReadOnly());
 }
 
 } // namespace
