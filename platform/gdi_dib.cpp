@@ -185,3 +185,15 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
         return 0;
     return srcHeight < 0 ? -srcHeight : srcHeight;
 }
+
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage) {
+    if (!header) return nullptr;
+    const int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+    // Compatible with the DC; without one, monochrome.
+    HBITMAP bitmap = hdc ? CreateCompatibleBitmap(hdc, header->biWidth, height)
+                         : CreateBitmap(header->biWidth, height, 1, 1, nullptr);
+    if (bitmap && (init & CBM_INIT) && bits && info)
+        SetDIBits(hdc, bitmap, 0, static_cast<UINT>(height), bits, info, usage);
+    return bitmap;
+}

@@ -210,6 +210,26 @@ TEST(GdiDib, DrawingIntoIndexedSectionsUsesNearestEntries) {
     DeleteObject(brush);
 }
 
+TEST(GdiDib, CreateDIBitmapCopiesTheBitsIntoADeviceBitmap) {
+    Info info(2, 1, 24);
+    const unsigned char bits[8] = {0, 0, 255, 255, 0, 0, 0, 0}; // red, blue
+    Canvas c(2, 1);
+    HBITMAP bitmap =
+        CreateDIBitmap(c.dc, &info.Get()->bmiHeader, CBM_INIT, bits, info.Get(), DIB_RGB_COLORS);
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP bm{};
+    GetObjectW(bitmap, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+    EXPECT_EQ(bm.bmBits, nullptr); // a device bitmap, not a section
+    HDC dc = CreateCompatibleDC(c.dc);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    EXPECT_EQ(GetPixel(dc, 0, 0), kRed);
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 255));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+}
+
 TEST(GdiPalette, TrueColourDeviceAnswers) {
     std::vector<unsigned char> bytes(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
     auto* lp = reinterpret_cast<LOGPALETTE*>(bytes.data());
