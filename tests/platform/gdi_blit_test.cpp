@@ -239,3 +239,48 @@ TEST(GdiBlit, ScrollDcReturnsTheUncoveredBand) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GdiMonoBlit, DrawingOnMonoBitmapsPicksTheNearerOfBlackAndWhite) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP mono = CreateBitmap(4, 1, 1, 1, nullptr);
+    HGDIOBJ old = SelectObject(dc, mono);
+    HPEN light = CreatePen(PS_SOLID, 1, RGB(200, 200, 200));
+    HGDIOBJ oldPen = SelectObject(dc, light);
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, 2, 0);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    LineTo(dc, 4, 0);
+    EXPECT_EQ(GetPixel(dc, 1, 0), kWhite);
+    EXPECT_EQ(GetPixel(dc, 3, 0), kBlack);
+    // Mono to mono copies the bits whatever the colours.
+    HDC other = CreateCompatibleDC(nullptr);
+    HBITMAP copy = CreateBitmap(4, 1, 1, 1, nullptr);
+    HGDIOBJ oldCopy = SelectObject(other, copy);
+    SetTextColor(other, kRed);
+    BitBlt(other, 0, 0, 4, 1, dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(other, 0, 0), kWhite);
+    EXPECT_EQ(GetPixel(other, 2, 0), kBlack);
+    SelectObject(other, oldCopy);
+    DeleteObject(copy);
+    DeleteDC(other);
+    DeleteObject(SelectObject(dc, oldPen));
+    SelectObject(dc, old);
+    DeleteObject(mono);
+    DeleteDC(dc);
+}
+
+TEST(GdiStretch, WhiteOnBlackKeepsWhiteWhenShrinking) {
+    Canvas wide(4, 1);
+    wide.Clear(kBlack);
+    SetPixel(wide.dc, 1, 0, kWhite);
+    Canvas half(2, 1);
+    half.Clear(kRed);
+    SetStretchBltMode(half.dc, WHITEONBLACK);
+    StretchBlt(half.dc, 0, 0, 2, 1, wide.dc, 0, 0, 4, 1, SRCCOPY);
+    EXPECT_EQ(GetPixel(half.dc, 0, 0), kWhite);
+    EXPECT_EQ(GetPixel(half.dc, 1, 0), kBlack);
+}
+
+} // namespace

@@ -171,6 +171,37 @@ TEST(GdiDib, SetDIBitsToDeviceCountsSourceRowsFromTheBottom) {
     EXPECT_EQ(GetPixel(s.dc, 3, 2), kBlack);
 }
 
+TEST(GdiDib, SetDIBitsToDeviceWithABandOfScanLines) {
+    // Only scan lines 1 and 2 (from the bottom) of a 1 by 4 image are given.
+    Info info(1, 4, 32);
+    const DWORD band[2] = {0x00FF0000, 0x000000FF}; // scan 1 red, scan 2 blue
+    Canvas c(1, 4);
+    EXPECT_EQ(SetDIBitsToDevice(c.dc, 0, 0, 1, 4, 0, 0, 1, 2, band, info.Get(), DIB_RGB_COLORS), 2);
+    // The image's rows from the top: scan 3, 2, 1, 0.
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), kWhite);
+    EXPECT_EQ(GetPixel(c.dc, 0, 1), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(c.dc, 0, 2), kRed);
+    EXPECT_EQ(GetPixel(c.dc, 0, 3), kWhite);
+}
+
+TEST(GdiDib, GetDIBitsOfAMonoBitmap) {
+    const unsigned char rows[2] = {0xA0, 0}; // 1 0 1 0
+    HBITMAP mono = CreateBitmap(4, 1, 1, 1, rows);
+    HDC dc = CreateCompatibleDC(nullptr);
+    Info want(4, 1, 1);
+    unsigned char bits[4] = {0, 0, 0, 0};
+    EXPECT_EQ(GetDIBits(dc, mono, 0, 1, bits, want.Get(), DIB_RGB_COLORS), 1);
+    EXPECT_EQ(bits[0], 0xA0);
+    EXPECT_EQ(want.Get()->bmiColors[1].rgbRed, 255);
+    Info colour(4, 1, 32);
+    DWORD pixels[4] = {};
+    GetDIBits(dc, mono, 0, 1, pixels, colour.Get(), DIB_RGB_COLORS);
+    EXPECT_EQ(pixels[0], 0x00FFFFFFu);
+    EXPECT_EQ(pixels[1], 0u);
+    DeleteDC(dc);
+    DeleteObject(mono);
+}
+
 TEST(GdiDib, TopDownAndBitfieldSections) {
     Info info(2, -2, 16, BI_BITFIELDS);
     const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
