@@ -71,12 +71,14 @@ bool PenIsStyled(const DeviceContext& dc) {
 }
 
 // Fills the interior with the brush and the outer ring, as thick as the pen, with the pen.
+// With `strokeOutline` only the interior inside a one-pixel ring is filled; the caller strokes
+// the ring itself (styled pens).
 void DrawRowShape(DeviceContext& dc, const RECT& box, const Rows& rows, bool strokeOutline) {
     const int penWidth = DevicePenWidth(dc);
+    const int ring = strokeOutline ? 1 : penWidth;
     Rows inner = rows;
-    for (int i = 0; i < penWidth && !strokeOutline; ++i)
+    for (int i = 0; i < ring; ++i)
         inner = Erode(inner);
-    if (strokeOutline) inner = Erode(rows);
     SpanList fill, border;
     for (size_t j = 0; j < rows.size(); ++j) {
         const int y = box.top + static_cast<int>(j);
