@@ -16,6 +16,9 @@
 
 namespace yplat {
 
+// Raster kinds draw through Target(). A vector kind (a printer page) would be added here with
+// its own device capabilities and its own drawing back end behind the same public calls; the
+// state, transform and clip below are shared by all kinds.
 enum class DCKind {
     Memory,  // CreateCompatibleDC: draws into the selected bitmap
     Surface, // a window's (or the screen's) surface, from the window manager

@@ -1,31 +1,48 @@
 // Lines: MoveToEx, LineTo, Polyline, PolylineTo, and pen strokes for the shapes.
 #include "platform/gdi_raster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace yplat {
 namespace {
 
+// The steps [first, last) of n along an axis from `start` in direction `step` that stay
+// inside [lo, hi).
+void StepRange(LONGLONG start, int step, LONGLONG n, LONGLONG lo, LONGLONG hi, LONGLONG* first,
+               LONGLONG* last) {
+    LONGLONG a = step > 0 ? lo - start : start - hi + 1;
+    LONGLONG b = step > 0 ? hi - start : start - lo + 1;
+    *first = std::clamp<LONGLONG>(a, 0, n);
+    *last = std::clamp<LONGLONG>(b, *first, n);
+}
+
 // Calls f(x, y) for the pixels of the line from a to b: one per step along the major axis,
 // the minor coordinate rounded to nearest with halves toward the start. The end point is
-// included only when asked.
-template <typename F> void LinePixels(POINT a, POINT b, bool includeEnd, F&& f) {
+// included only when asked. Steps whose major coordinate is outside `bounds` are not visited;
+// skipped(count) is told how many, so that dash patterns stay in phase.
+template <typename F, typename S>
+void LinePixels(POINT a, POINT b, bool includeEnd, const RECT& bounds, F&& f, S&& skipped) {
     const LONGLONG dx = std::llabs(LONGLONG{b.x} - a.x), dy = std::llabs(LONGLONG{b.y} - a.y);
     const int sx = b.x >= a.x ? 1 : -1, sy = b.y >= a.y ? 1 : -1;
-    if (dx >= dy) {
-        const LONGLONG n = dx + (includeEnd ? 1 : 0);
-        for (LONGLONG i = 0; i < n; ++i) {
-            const LONGLONG off = dx ? (2 * i * dy + dx - 1) / (2 * dx) : 0;
+    const bool xMajor = dx >= dy;
+    const LONGLONG major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const LONGLONG n = major + (includeEnd ? 1 : 0);
+    LONGLONG first, last;
+    if (xMajor)
+        StepRange(a.x, sx, n, bounds.left, bounds.right, &first, &last);
+    else
+        StepRange(a.y, sy, n, bounds.top, bounds.bottom, &first, &last);
+    skipped(first);
+    for (LONGLONG i = first; i < last; ++i) {
+        const LONGLONG off = major ? (2 * i * minor + major - 1) / (2 * major) : 0;
+        if (xMajor)
             f(static_cast<int>(a.x + i * sx), static_cast<int>(a.y + off * sy));
-        }
-    } else {
-        const LONGLONG n = dy + (includeEnd ? 1 : 0);
-        for (LONGLONG i = 0; i < n; ++i) {
-            const LONGLONG off = (2 * i * dx + dy - 1) / (2 * dy);
+        else
             f(static_cast<int>(a.x + off * sx), static_cast<int>(a.y + i * sy));
-        }
     }
+    skipped(n - last);
 }
 
 // On/off run lengths of the cosmetic styles, starting with "on".
@@ -60,6 +77,14 @@ public:
             left_ = pattern_[0];
     }
     bool Dashed() const { return !pattern_.empty(); }
+    void Skip(LONGLONG count) {
+        if (!Dashed() || count <= 0) return;
+        DWORD total = 0;
+        for (DWORD v : pattern_)
+            total += v;
+        for (LONGLONG k = count % total; k > 0; --k)
+            Next();
+    }
     // Whether the next pixel is "on"; advances.
     bool Next() {
         while (left_ == 0) {
@@ -118,11 +143,18 @@ void StrokeDevicePath(DeviceContext& dc, const std::vector<POINT>& points, bool 
             gap.Add(y, x, x + 1);
         }
     };
+    // Steps outside the clip's bounds (widened by the pen) are not walked.
+    RECT bounds = dc.TargetClip().Bounds();
+    const POINT o = dc.Origin();
+    bounds = RECT{bounds.left - o.x - width, bounds.top - o.y - width, bounds.right - o.x + width,
+                  bounds.bottom - o.y + width};
+    auto skipped = [&](LONGLONG count) { dash.Skip(count); };
     const size_t n = points.size();
     const size_t segments = closed ? n : n - 1;
     for (size_t i = 0; i < segments; ++i) {
         const bool last = i + 1 == segments;
-        LinePixels(points[i], points[(i + 1) % n], width > 1 && last && !closed, plot);
+        LinePixels(points[i], points[(i + 1) % n], width > 1 && last && !closed, bounds, plot,
+                   skipped);
     }
     if (n == 1 && width > 1) plot(points[0].x, points[0].y);
     const PixelView view = dc.Target();

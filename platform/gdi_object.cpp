@@ -147,8 +147,8 @@ size_t LiveGdiObjectCount() {
     return Objects().LiveCount() - gStockCount.load();
 }
 
-void SetStockFontFactory(StockFontFactory factory) {
-    gFontFactory.store(factory);
+StockFontFactory SetStockFontFactory(StockFontFactory factory) {
+    return gFontFactory.exchange(factory);
 }
 
 HBITMAP DefaultBitmap() {
@@ -193,9 +193,16 @@ using namespace yplat;
 HGDIOBJ GetStockObject(int index) {
     if (index < 0 || index > STOCK_LAST) return nullptr;
     StockTable& stock = Stock();
-    std::lock_guard lock(stock.mutex);
     HGDIOBJ& handle = stock.handles[static_cast<size_t>(index)];
-    if (!handle) handle = AddStockObject(MakeStock(index));
+    {
+        std::lock_guard lock(stock.mutex);
+        if (handle) return handle;
+    }
+    // Made outside the lock: a font factory may ask for other stock objects.
+    std::shared_ptr<GdiObject> object = MakeStock(index);
+    if (!object) return nullptr;
+    std::lock_guard lock(stock.mutex);
+    if (!handle) handle = AddStockObject(std::move(object));
     return handle;
 }
 

@@ -84,9 +84,9 @@ private:
 // Stock fonts are made by the text module: it installs a factory that returns the font object
 // for SYSTEM_FONT, DEFAULT_GUI_FONT, ANSI_VAR_FONT and the other stock font indices. Install it
 // before the first GetStockObject of a font (the first DC asks for SYSTEM_FONT). Without a
-// factory a stock font is a plain GdiObject of kind Font.
+// factory a stock font is a plain GdiObject of kind Font. Returns the factory it replaces.
 using StockFontFactory = std::shared_ptr<GdiObject> (*)(int stockIndex);
-void SetStockFontFactory(StockFontFactory factory);
+StockFontFactory SetStockFontFactory(StockFontFactory factory);
 
 // The 1 by 1 monochrome bitmap every memory DC starts with.
 HBITMAP DefaultBitmap();

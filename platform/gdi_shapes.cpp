@@ -71,12 +71,14 @@ bool PenIsStyled(const DeviceContext& dc) {
 }
 
 // Fills the interior with the brush and the outer ring, as thick as the pen, with the pen.
+// With `strokeOutline` only the interior inside a one-pixel ring is filled; the caller strokes
+// the ring itself (styled pens).
 void DrawRowShape(DeviceContext& dc, const RECT& box, const Rows& rows, bool strokeOutline) {
     const int penWidth = DevicePenWidth(dc);
+    const int ring = strokeOutline ? 1 : penWidth;
     Rows inner = rows;
-    for (int i = 0; i < penWidth && !strokeOutline; ++i)
+    for (int i = 0; i < ring; ++i)
         inner = Erode(inner);
-    if (strokeOutline) inner = Erode(rows);
     SpanList fill, border;
     for (size_t j = 0; j < rows.size(); ++j) {
         const int y = box.top + static_cast<int>(j);
@@ -99,14 +101,31 @@ void DrawRowShape(DeviceContext& dc, const RECT& box, const Rows& rows, bool str
 }
 
 // The device box of a shape: corners ordered, right and bottom exclusive; GM_ADVANCED includes
-// the right and bottom edge. Without a pen the box loses its last row and column.
+// the right and bottom edge. Without a pen the box loses its last row and column; a wide pen
+// is centred on the outline unless it is PS_INSIDEFRAME.
 RECT ShapeBox(const DeviceContext& dc, int left, int top, int right, int bottom) {
     RECT r = DeviceRect(dc, left, top, right, bottom);
     if (r.left > r.right) std::swap(r.left, r.right);
     if (r.top > r.bottom) std::swap(r.top, r.bottom);
     if (dc.State().graphicsMode == GM_ADVANCED) ++r.right, ++r.bottom;
-    if (DevicePenWidth(dc) == 0) --r.right, --r.bottom;
+    const int width = DevicePenWidth(dc);
+    if (width == 0) --r.right, --r.bottom;
+    const auto* pen = dc.State().pen.As<PenObject>();
+    if (width > 1 && pen->Style() != PS_INSIDEFRAME) {
+        r.left -= (width - 1) / 2;
+        r.top -= (width - 1) / 2;
+        r.right += width / 2;
+        r.bottom += width / 2;
+    }
     return r;
+}
+
+// Shapes larger than this many device pixels across are refused.
+constexpr int kMaxShapeExtent = 1 << 22;
+
+bool DrawableBox(const RECT& box) {
+    const LONGLONG w = LONGLONG{box.right} - box.left, h = LONGLONG{box.bottom} - box.top;
+    return w > 0 && h > 0 && w <= kMaxShapeExtent && h <= kMaxShapeExtent;
 }
 
 // The scanline fill of polygons in device coordinates: a pixel is filled when its integer point
@@ -132,7 +151,10 @@ void FillPolygons(DeviceContext& dc, const std::vector<std::vector<POINT>>& poly
     const bool winding = dc.State().polyFillMode == WINDING;
     SpanList spans;
     std::vector<std::pair<double, int>> crossings;
-    for (int y = static_cast<int>(minY); y < static_cast<int>(maxY); ++y) {
+    const RECT visible = dc.TargetClip().Bounds();
+    const double lowest = std::max(minY, double(visible.top - dc.Origin().y));
+    const double highest = std::min(maxY, double(visible.bottom - dc.Origin().y));
+    for (int y = static_cast<int>(lowest); y < static_cast<int>(highest); ++y) {
         const double sy = y;
         crossings.clear();
         for (const Edge& e : edges)
@@ -182,6 +204,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     const RECT box = ShapeBox(*dc, left, top, right, bottom);
     const int w = box.right - box.left, h = box.bottom - box.top;
     if (w <= 0 || h <= 0) return TRUE;
+    if (!DrawableBox(box)) return FALSE;
     const bool styled = PenIsStyled(*dc);
     DrawRowShape(*dc, box, RectRows(w, h), styled);
     if (styled)
@@ -200,6 +223,7 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     const RECT box = ShapeBox(*dc, left, top, right, bottom);
     const int w = box.right - box.left, h = box.bottom - box.top;
     if (w <= 0 || h <= 0) return TRUE;
+    if (!DrawableBox(box)) return FALSE;
     const int cw = std::abs(dc->ScaleWidth(width)), ch = std::abs(dc->ScaleHeight(height));
     DrawRowShape(*dc, box, RoundRectRows(w, h, cw, ch), false);
     return TRUE;
@@ -211,6 +235,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     const RECT box = ShapeBox(*dc, left, top, right, bottom);
     const int w = box.right - box.left, h = box.bottom - box.top;
     if (w <= 0 || h <= 0) return TRUE;
+    if (!DrawableBox(box)) return FALSE;
     DrawRowShape(*dc, box, EllipseRows(w, h), false);
     return TRUE;
 }

@@ -63,6 +63,21 @@ TEST(GdiDc, StockObjectsSurviveDeleteObject) {
     EXPECT_EQ(GetStockObject(STOCK_LAST + 1), nullptr);
 }
 
+std::shared_ptr<yplat::GdiObject> MakeTestFont(int) {
+    return std::make_shared<yplat::GdiObject>(yplat::GdiKind::Font);
+}
+
+TEST(GdiDc, StockFontsComeFromTheInstalledFactory) {
+    yplat::StockFontFactory previous = yplat::SetStockFontFactory(MakeTestFont);
+    HGDIOBJ font = GetStockObject(OEM_FIXED_FONT);
+    yplat::SetStockFontFactory(previous);
+    EXPECT_EQ(GetObjectType(font), DWORD(OBJ_FONT));
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(SelectObject(dc, font), GetStockObject(SYSTEM_FONT));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font);
+    DeleteDC(dc);
+}
+
 TEST(GdiDc, BitmapLivesInOneDcAtATime) {
     HDC a = CreateCompatibleDC(nullptr);
     HDC b = CreateCompatibleDC(nullptr);

@@ -95,6 +95,22 @@ TEST(GdiLines, WidePenHasRoundCapsOnBothEnds) {
     DeleteObject(SelectObject(c.dc, old));
 }
 
+TEST(GdiLines, FarAwayEndsAreClippedAndKeepTheDashPhase) {
+    Canvas c(14, 2);
+    MoveToEx(c.dc, -1000000000, 0, nullptr);
+    LineTo(c.dc, 1000000000, 0);
+    HPEN pen = CreatePen(PS_DOT, 1, kBlack);
+    HGDIOBJ old = SelectObject(c.dc, pen);
+    SetBkMode(c.dc, TRANSPARENT);
+    MoveToEx(c.dc, -1001, 1, nullptr);
+    LineTo(c.dc, 14, 1);
+    std::string dots;
+    for (int x = 0; x < 14; ++x)
+        dots += (x + 1001) % 6 < 3 ? '#' : '.';
+    EXPECT_EQ(c.Picture(), (Picture{"##############", dots}));
+    DeleteObject(SelectObject(c.dc, old));
+}
+
 struct Rop2Case {
     int mode;
     BYTE expected; // every channel; pen 0xF0, destination 0xCC
@@ -162,6 +178,25 @@ TEST(GdiShapes, RectangleOutlineInPenInteriorInBrush) {
     Rectangle(c.dc, 1, 0, 6, 4); // without a pen the fill is one smaller
     EXPECT_EQ(c.Picture(), (Picture{".????..", ".????..", ".????..", ".......", "......."}));
     DeleteObject(SelectObject(c.dc, old));
+}
+
+TEST(GdiShapes, WidePenIsCentredOnTheOutlineUnlessInsideFrame) {
+    Canvas c(10, 10);
+    HPEN pen = CreatePen(PS_SOLID, 3, kBlack);
+    HGDIOBJ old = SelectObject(c.dc, pen);
+    SelectObject(c.dc, GetStockObject(NULL_BRUSH));
+    Rectangle(c.dc, 2, 2, 8, 8);
+    EXPECT_EQ(c.Picture(),
+              (Picture{"..........", ".########.", ".########.", ".########.", ".###..###.",
+                       ".###..###.", ".########.", ".########.", ".########.", ".........."}));
+    c.Clear(kWhite);
+    DeleteObject(SelectObject(c.dc, CreatePen(PS_INSIDEFRAME, 2, kBlack)));
+    Rectangle(c.dc, 2, 2, 8, 8);
+    EXPECT_EQ(c.Picture(),
+              (Picture{"..........", "..........", "..######..", "..######..", "..##..##..",
+                       "..##..##..", "..######..", "..######..", "..........", ".........."}));
+    DeleteObject(SelectObject(c.dc, old));
+    EXPECT_FALSE(Ellipse(c.dc, 0, 0, 1 << 30, 10)); // refused, not attempted
 }
 
 TEST(GdiShapes, EllipseIsSymmetricInsideItsBox) {

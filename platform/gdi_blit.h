@@ -1,0 +1,43 @@
+// The blit core: ternary raster operations of a brush, a source and the destination, with
+// stretching, mirroring and format conversion.
+#pragma once
+
+#include "platform/gdi_raster.h"
+
+namespace yplat {
+
+// A source of pixels: a view in its own pixel coordinates and the background colour of its DC
+// (colour to monochrome: pixels of that colour become 1).
+struct BlitSource {
+    PixelView view;
+    COLORREF bkColor = RGB(255, 255, 255);
+};
+
+// A rectangle given by a corner and a signed size (a negative size mirrors).
+struct BlitRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// Combines brush, source (null for a pattern-only operation) and destination over `dest`
+// (device coordinates of `dc`), sampling `srcRect` of the source. False when the operation
+// needs a source and none is given.
+bool BlitToDevice(DeviceContext& dc, BlitRect dest, const BlitSource* src, BlitRect srcRect,
+                  DWORD rop);
+
+// Converts one raw pixel between formats by its colour (same formats copy the bits).
+class PixelConverter {
+public:
+    PixelConverter(const PixelView& from, const PixelView& to);
+    DWORD operator()(DWORD raw) const;
+
+private:
+    const PixelView& from_;
+    const PixelView& to_;
+    bool identity_ = false;
+    std::vector<DWORD> table_; // indexed sources
+};
+
+} // namespace yplat
