@@ -267,33 +267,3 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     return Stretch(dest, x, y, width, height, src, xSrc, ySrc, srcWidth, srcHeight, rop);
 }
 
-BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
-              LPRECT updateRect) {
-    std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
-    if (!dc) return FALSE;
-    RECT area{};
-    if (scroll) {
-        area = *scroll;
-    } else {
-        GetClipBox(hdc, &area);
-    }
-    Region moved(area);
-    if (clip) moved.IntersectWith(*clip);
-    const Region source = moved;
-    moved.Offset(dx, dy);
-    moved.Combine(source, Region::Op::Intersect);
-    if (clip) moved.IntersectWith(*clip);
-    const RECT b = moved.Bounds();
-    if (!moved.IsEmpty()) {
-        const int saved = SaveDC(hdc);
-        if (clip) IntersectClipRect(hdc, clip->left, clip->top, clip->right, clip->bottom);
-        BitBlt(hdc, b.left, b.top, b.right - b.left, b.bottom - b.top, hdc, b.left - dx, b.top - dy,
-               SRCCOPY);
-        RestoreDC(hdc, saved);
-    }
-    const Region uncovered = source.Combined(moved, Region::Op::Subtract);
-    if (updateRect) *updateRect = uncovered.Bounds();
-    if (auto region = GetGdiObjectAs<RegionObject>(update, GdiKind::Region))
-        region->region = uncovered;
-    return TRUE;
-}
