@@ -5,7 +5,7 @@
 #include "foundation/yfile.h"
 #include "foundation/yfmt.h"
 #include "foundation/ymem.h"
-#include "foundation/yrawfile.h"
+#include "foundation/ypath.h"
 #include "platform/winkernel.h"
 
 #include <memory>
@@ -146,7 +146,7 @@ bool YApp_AcquireInstanceLock(const YStr& base, int& number, bool& existed) {
         root.CopyTo(candidate);
         candidate.SetText(".lock.", true);
         YStr_AppendFormat(candidate, YFmtArg_Spec("%03d", n));
-        const bool before = YRawFile_Exists(candidate);
+        const bool before = YFile_Exists(candidate);
         if (!file->OpenMode("wc", candidate)) continue;
         number = n;
         existed = before;
@@ -161,7 +161,7 @@ void YApp_ReleaseInstanceLock() {
     InstanceState& state = State();
     if (!state.lock) return;
     state.lock.reset();
-    YRawFile_Delete(state.lockPath);
+    YFile_Delete(state.lockPath);
     state.lockPath.Clear();
 }
 

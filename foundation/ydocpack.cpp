@@ -1,7 +1,8 @@
 #include "foundation/ydocpack.h"
 
 #include "foundation/yfile.h"
-#include "foundation/yrawfile.h"
+#include "foundation/ypath.h"
+#include "foundation/ytempfile.h"
 #include "platform/wingzip.h"
 #include "platform/winprocess.h"
 
@@ -9,6 +10,15 @@
 #include <vector>
 
 namespace {
+
+// Reserves a new empty temporary file for the compressed data; name is empty on failure.
+bool ReserveTemp(YStr& name) {
+    YFileB file;
+    YStr prefix;
+    prefix.AssignText("pk");
+    int result = 0;
+    return YFile_CreateTemp(name, file, prefix, &result);
+}
 
 constexpr char kSignature[] = "VIRUV/YDOCF_PACK/L  ";
 constexpr int kIdLength = 20;
@@ -155,19 +165,19 @@ bool FindEntry(YFileB& file, const YStr& name, EntryHeader& found, int& value) {
 bool ExtractData(YFileB& pack, const EntryHeader& h, const YStr& output, int& code) {
     const bool gzip = (h.flags & kYDocPackGzip) != 0;
     YStr temp;
-    if (gzip) YRawFile_CreateTemp(temp);
+    if (gzip) ReserveTemp(temp);
     const YStr& target = gzip ? temp : output;
     YFileB out;
     if (!out.OpenMode("c", target)) {
         code = kYDocPackNotCreated;
-        if (gzip && temp.Length() > 0 && !YRawFile_Delete(temp)) code = kYDocPackTempNotDeleted;
+        if (gzip && temp.Length() > 0 && !YFile_Delete(temp)) code = kYDocPackTempNotDeleted;
         return false;
     }
     bool ok = CopyBytes(pack, out, h.stored);
     out.Close();
     if (!gzip) return ok;
     ok = ok && YDocPack_GunzipFile(output, temp, h.unpacked);
-    if (!YRawFile_Delete(temp)) code = kYDocPackTempNotDeleted;
+    if (!YFile_Delete(temp)) code = kYDocPackTempNotDeleted;
     return ok;
 }
 
@@ -212,7 +222,7 @@ bool YDocPack_Check(const YStr& pack, const YStr& type, int& code) {
 bool YDocPack_Append(const YStr& pack, const YStr& name, const YStr& data, int flags, int value,
                      int& code) {
     code = kYDocPackOk;
-    if (!YRawFile_Exists(pack) || name.Length() > 0xFFFF) return false;
+    if (!YFile_Exists(pack) || name.Length() > 0xFFFF) return false;
     EntryHeader h;
     h.flags = static_cast<std::uint16_t>(flags);
     h.value = static_cast<std::uint16_t>(value);
@@ -220,7 +230,7 @@ bool YDocPack_Append(const YStr& pack, const YStr& name, const YStr& data, int f
     const bool gzip = (flags & kYDocPackGzip) != 0;
     YStr temp;
     bool ok = true;
-    if (gzip) ok = YRawFile_CreateTemp(temp) && YDocPack_GzipFile(temp, data, h.unpacked, h.stored);
+    if (gzip) ok = ReserveTemp(temp) && YDocPack_GzipFile(temp, data, h.unpacked, h.stored);
     {
         YFileB out;
         YFileB in;
@@ -235,7 +245,7 @@ bool YDocPack_Append(const YStr& pack, const YStr& name, const YStr& data, int f
         ok = ok && WriteFull(out, raw, kYDocPackEntryHeaderSize) &&
              WriteFull(out, name.Data(), name.Length()) && CopyToEnd(in, out);
     }
-    if (gzip && temp.Length() > 0) YRawFile_Delete(temp);
+    if (gzip && temp.Length() > 0) YFile_Delete(temp);
     return ok;
 }
 
@@ -251,7 +261,7 @@ bool YDocPack_Extract(const YStr& pack, const YStr& name, const YStr& output, in
             FindEntry(file, name, h, value))
             ok = ExtractData(file, h, output, code);
     }
-    if (!ok) YRawFile_Delete(output);
+    if (!ok) YFile_Delete(output);
     return ok;
 }
 
