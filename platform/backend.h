@@ -54,6 +54,7 @@ struct BackendEvent {
         KeyUp,
         CloseRequest, // the desktop asks `native` to close
         FocusLost,    // the desktop moved its focus away from all our windows
+        NativeMoved,  // the desktop moved or resized `native` to `rect` (screen)
     };
     Type type = Type::MouseMove;
     int native = -1; // native window the event belongs to, -1 when none
@@ -65,6 +66,7 @@ struct BackendEvent {
     UINT scan = 0;
     bool extended = false;
     std::u16string text;
+    RECT rect{};
     ULONGLONG time = 0; // back end clock, ms
 };
 
@@ -81,10 +83,14 @@ public:
     virtual void DestroyNative(int id) = 0;
     virtual void ConfigureNative(int id, const RECT& screenRect, bool visible) = 0;
     virtual void SetNativeTitle(int id, const std::u16string& title) = 0;
+    // The native an owned window or dialog belongs to (0 for none).
+    virtual void SetNativeOwner(int, int) {}
     // Stacking of the visible natives, topmost first.
     virtual void RestackNatives(const std::vector<int>& topFirst) = 0;
     // Shows the pixels of `rect` (surface coordinates) of a native's surface.
     virtual void Present(int id, const Surface& surface, const RECT& rect) = 0;
+    // Returns once the display has taken everything presented so far.
+    virtual void Sync() {}
     virtual void SetCursorShape(CursorShape shape) = 0;
     virtual void WarpPointer(POINT screen) = 0;
     // Asks the desktop to give a native its keyboard focus (activation).

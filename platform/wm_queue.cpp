@@ -81,6 +81,11 @@ void PullBackend() {
         case BackendEvent::Type::FocusLost:
             ActivateWindow(nullptr, WA_INACTIVE);
             break;
+        case BackendEvent::Type::NativeMoved:
+            if (HWND h = WindowOfNative(e.native))
+                SetWindowPos(h, nullptr, e.rect.left, e.rect.top, e.rect.right - e.rect.left,
+                             e.rect.bottom - e.rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
         default:
             s.rawInput.push_back(raw);
             break;
