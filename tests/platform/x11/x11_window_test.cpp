@@ -12,6 +12,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,8 @@ struct Click {
 
 std::vector<Click> gClicks;
 std::vector<HWND> gFocused;
+std::vector<WPARAM> gKeys;
+std::u16string gTyped;
 
 COLORREF ColourOf(HWND hwnd) {
     return static_cast<COLORREF>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -38,6 +41,12 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
         gClicks.push_back({hwnd, lParam});
         SetFocus(hwnd);
+        return 0;
+    case WM_KEYDOWN:
+        gKeys.push_back(wParam);
+        return 0;
+    case WM_CHAR:
+        gTyped.push_back(static_cast<char16_t>(wParam));
         return 0;
     case WM_SETFOCUS:
         gFocused.push_back(hwnd);
@@ -152,6 +161,8 @@ protected:
         }
         gClicks.clear();
         gFocused.clear();
+        gKeys.clear();
+        gTyped.clear();
     }
 
     HWND Make(DWORD style, HWND parent, RECT r, COLORREF colour, DWORD exStyle = 0) {
@@ -208,6 +219,22 @@ TEST_F(X11Window, ChildTakesClickAndFocusPopupNeitherScreenShowsPaint) {
     EXPECT_GT(dark, 20) << "text drawn over the red child";
 
     DestroyWindow(popup);
+    DestroyWindow(top);
+}
+
+TEST_F(X11Window, TypedKeysReachTheFocusWithTheirText) {
+    HWND top =
+        Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {80, 80, 380, 280}, RGB(255, 255, 255));
+    HWND child = Make(WS_CHILD | WS_VISIBLE, top, {10, 10, 110, 60}, RGB(0, 0, 0));
+    XdoClick(ScreenOf(child, 5, 5));
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == child; }));
+    ASSERT_EQ(std::system("xdotool type --delay 20 'aB1'"), 0);
+    ASSERT_EQ(std::system("xdotool key F5"), 0);
+    ASSERT_TRUE(PumpUntil([&] { return gKeys.size() >= 5 && gKeys.back() == VK_F5; }));
+    EXPECT_EQ(gTyped, u"aB1");
+    EXPECT_NE(std::find(gKeys.begin(), gKeys.end(), WPARAM{'A'}), gKeys.end());
+    EXPECT_NE(std::find(gKeys.begin(), gKeys.end(), WPARAM{VK_SHIFT}), gKeys.end());
+    EXPECT_NE(std::find(gKeys.begin(), gKeys.end(), WPARAM{'1'}), gKeys.end());
     DestroyWindow(top);
 }
 
