@@ -23,11 +23,11 @@ yplat::DcTarget Target(std::vector<std::uint8_t>& memory, int width, int height,
     const int stride = ((width * bpp + 31) / 32) * 4;
     memory.assign(static_cast<size_t>(stride) * height, 0xFF);
     yplat::DcTarget target;
-    target.pixels.bits = memory.data();
+    target.pixels.top = memory.data();
     target.pixels.width = width;
     target.pixels.height = height;
-    target.pixels.stride = stride;
-    target.pixels.bitsPerPixel = bpp;
+    target.pixels.pitch = stride;
+    target.pixels.bpp = bpp;
     return target;
 }
 
@@ -73,5 +73,30 @@ void BM_HairlineGrid(benchmark::State& state) {
     GdipDeleteGraphics(g);
 }
 BENCHMARK(BM_HairlineGrid)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// A printed page preview: 10,000 chart cells filled one by one on a 24-bit picture.
+void BM_PreviewCells(benchmark::State& state) {
+    Started started;
+    std::vector<std::uint8_t> memory;
+    const yplat::DcTarget target = Target(memory, 1000, 1000, 24);
+    GpSolidFill* brush = nullptr;
+    GdipCreateSolidFill(0xFF3C963C, &brush);
+    for (auto _ : state) {
+        GpGraphics* g = nullptr;
+        yplat::GdipCreateFromTarget(target, nullptr, &g);
+        GdipSetSmoothingMode(g, SmoothingModeNone);
+        GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if ((x * 7 + y * 3) % 5 != 0) GdipFillRectangleI(g, brush, x * 10, y * 10, 10, 10);
+        GdipDeleteGraphics(g);
+    }
+    GdipDeleteBrush(brush);
+}
+BENCHMARK(BM_PreviewCells)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -30,6 +30,8 @@ struct YTextRef {
 
     // A literal in code page 932, converted when written.
     static YTextRef FromCodePageText(const char* text);
+    // A hidden style-code run (charset 0xFF, no characters); empty for a text holding ESC.
+    static YTextRef RichCode(const char* text);
 };
 
 class YStr;

@@ -54,7 +54,9 @@ struct BackendEvent {
         KeyUp,
         CloseRequest, // the desktop asks `native` to close
         FocusLost,    // the desktop moved its focus away from all our windows
-        NativeMoved,  // the desktop moved or resized `native` to `rect` (screen)
+        FocusGained,  // the desktop gave `native` its focus
+        Configured,   // the desktop moved or sized `native` to `rect` (screen)
+        Exposed,      // `rect` of `native` (surface coordinates) must be shown again
     };
     Type type = Type::MouseMove;
     int native = -1; // native window the event belongs to, -1 when none

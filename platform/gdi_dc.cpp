@@ -235,7 +235,8 @@ HDC CreateCompatibleDC(HDC hdc) {
 }
 
 BOOL DeleteDC(HDC hdc) {
-    return DestroyDC(hdc, DCKind::Memory);
+    std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
+    return DestroyDC(hdc, dc && dc->Device() ? dc->Kind() : DCKind::Memory);
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle) {
@@ -331,6 +332,7 @@ void yplat::SetGdiScreenSize(int width, int height) {
 int GetDeviceCaps(HDC hdc, int index) {
     std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
     if (!dc) return 0;
+    if (int value = 0; dc->Device() && dc->Device()->Caps(index, &value)) return value;
     const int lp = dc->LogPixels();
     const int w = Screen().width, h = Screen().height;
     switch (index) {

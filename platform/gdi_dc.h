@@ -48,6 +48,14 @@ struct DCState {
     std::optional<Region> clip; // device coordinates; none: the whole device
 };
 
+// A device other than the screen (a printer) answers GetDeviceCaps itself.
+class DeviceCaps {
+public:
+    virtual ~DeviceCaps() = default;
+    // False for an index the device leaves to the screen's answer.
+    virtual bool Caps(int index, int* value) const = 0;
+};
+
 class DeviceContext {
 public:
     DeviceContext(DCKind kind) : kind_(kind) {}
@@ -69,7 +77,13 @@ public:
     void ClipChanged() { clipValid_ = false; }
     // The device size: the surface's size (minus the origin) or the selected bitmap's.
     SIZE DeviceSize() const;
-    int LogPixels() const { return 96; }
+    int LogPixels() const { return logPixels_; }
+    // Printer DCs: the device answering GetDeviceCaps and its resolution; the DC keeps it.
+    void SetDevice(std::shared_ptr<DeviceCaps> device, int logPixels) {
+        device_ = std::move(device);
+        logPixels_ = logPixels;
+    }
+    DeviceCaps* Device() const { return device_.get(); }
 
     // Logical to device transform.
     POINT ToDevice(POINT logical) const;
@@ -80,6 +94,8 @@ public:
     // Recomputes the extents of a fixed mapping mode (MM_LOMETRIC...).
     void ApplyMapMode();
 
+    // The surface a surface DC draws into; null for other kinds.
+    const std::shared_ptr<Surface>& AttachedSurface() const { return surface_; }
     // Surface DC set-up (the window manager's seam).
     void AttachSurface(std::shared_ptr<Surface> surface, POINT origin, const Region& clip,
                        HWND window);
@@ -97,6 +113,8 @@ private:
     Region systemClip_; // target coordinates (surface DCs)
     Region targetClip_;
     bool clipValid_ = false;
+    std::shared_ptr<DeviceCaps> device_;
+    int logPixels_ = 96;
 };
 
 // Puts a DC into the DC table with its stock objects selected; returns its handle.

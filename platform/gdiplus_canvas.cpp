@@ -9,54 +9,23 @@ namespace yplat::gdip {
 
 namespace {
 
-bool DrawsInPlace(const PixelTarget& t) {
-    return t.bitsPerPixel == 32 && t.stride > 0 && t.stride % 4 == 0 && t.stride >= t.width * 4;
-}
-
-BYTE NearestIndex(const PixelTarget& t, std::uint32_t bgr) {
-    int best = 0;
-    long bestDistance = -1;
-    for (int i = 0; i < t.colorCount; ++i) {
-        const std::uint32_t c = t.colors[i];
-        const long db = static_cast<long>(c & 0xFF) - static_cast<long>(bgr & 0xFF);
-        const long dg = static_cast<long>((c >> 8) & 0xFF) - static_cast<long>((bgr >> 8) & 0xFF);
-        const long dr = static_cast<long>((c >> 16) & 0xFF) - static_cast<long>((bgr >> 16) & 0xFF);
-        const long d = db * db + dg * dg + dr * dr;
-        if (bestDistance < 0 || d < bestDistance) {
-            best = i;
-            bestDistance = d;
-            if (d == 0) break;
-        }
-    }
-    return static_cast<BYTE>(best);
+bool DrawsInPlace(const PixelView& t) {
+    return t.bpp == 32 && t.pitch > 0 && t.pitch % 4 == 0 && t.pitch >= t.width * 4;
 }
 
 } // namespace
 
-bool ValidPixels(const PixelTarget& t) {
+bool ValidPixels(const PixelView& t) {
     if (t.width < 0 || t.height < 0 || t.width > 32767 || t.height > 32767) return false;
-    if (t.bitsPerPixel != 8 && t.bitsPerPixel != 24 && t.bitsPerPixel != 32) return false;
+    if (t.bpp != 1 && t.bpp != 4 && t.bpp != 8 && t.bpp != 16 && t.bpp != 24 && t.bpp != 32)
+        return false;
     if (t.width == 0 || t.height == 0) return true;
-    const LONG row = t.width * (t.bitsPerPixel / 8);
-    if (!t.bits || std::abs(t.stride) < row) return false;
-    return t.bitsPerPixel != 8 || (t.colors && t.colorCount > 0 && t.colorCount <= 256);
+    const std::ptrdiff_t row = (static_cast<std::ptrdiff_t>(t.width) * t.bpp + 7) / 8;
+    if (!t.top || std::abs(t.pitch) < row) return false;
+    return t.bpp > 8 || (t.colors && !t.colors->empty());
 }
 
-std::uint32_t ReadPixel(const PixelTarget& target, const BYTE* row, LONG x) {
-    if (target.bitsPerPixel == 32) {
-        std::uint32_t v;
-        std::memcpy(&v, row + x * 4, 4);
-        return v & 0xFFFFFFu;
-    }
-    if (target.bitsPerPixel == 24) {
-        const BYTE* p = row + x * 3;
-        return p[0] | (p[1] << 8) | (p[2] << 16);
-    }
-    const BYTE index = row[x];
-    return index < target.colorCount ? target.colors[index] & 0xFFFFFFu : 0;
-}
-
-std::unique_ptr<Canvas> Canvas::Create(const PixelTarget& target) {
+std::unique_ptr<Canvas> Canvas::Create(const PixelView& target) {
     if (!ValidPixels(target)) return nullptr;
     std::unique_ptr<Canvas> canvas(new Canvas);
     canvas->target_ = target;
@@ -70,10 +39,16 @@ std::unique_ptr<Canvas> Canvas::Create(const PixelTarget& target) {
         canvas->surface_ = cairo_image_surface_create_for_data(
             canvas->scratchBits_.get(), CAIRO_FORMAT_RGB24, target.width, target.height, stride);
     } else {
-        canvas->surface_ = cairo_image_surface_create_for_data(
-            target.bits, CAIRO_FORMAT_RGB24, target.width, target.height, target.stride);
+        canvas->surface_ =
+            cairo_image_surface_create_for_data(target.top, CAIRO_FORMAT_RGB24, target.width,
+                                                target.height, static_cast<int>(target.pitch));
     }
     if (cairo_surface_status(canvas->surface_) != CAIRO_STATUS_SUCCESS) return nullptr;
+    canvas->tilesX_ = (target.width + kTile - 1) / kTile;
+    const size_t tiles = static_cast<size_t>(canvas->tilesX_) *
+                         static_cast<size_t>((target.height + kTile - 1) / kTile);
+    canvas->synced_.assign(canvas->scratch_ ? tiles : 0, false);
+    canvas->dirty_.assign(canvas->scratch_ ? tiles : 0, RECT{0, 0, 0, 0});
     canvas->cr_ = cairo_create(canvas->surface_);
     if (cairo_status(canvas->cr_) != CAIRO_STATUS_SUCCESS) return nullptr;
     return canvas;
@@ -90,89 +65,105 @@ void Canvas::Touch(RECT area) {
     area.right = std::min<LONG>(area.right, target_.width);
     area.bottom = std::min<LONG>(area.bottom, target_.height);
     if (!scratch_ || IsRectEmptyArea(area)) return;
-    const Region missing = Region(area).Combined(synced_, Region::Op::Subtract);
-    if (!missing.IsEmpty()) {
-        cairo_surface_flush(surface_);
-        for (const RECT& r : missing.Rects())
-            ReadIn(r);
-        const RECT b = missing.Bounds();
-        cairo_surface_mark_dirty_rectangle(surface_, b.left, b.top, b.right - b.left,
-                                           b.bottom - b.top);
-        synced_.Add(area);
+    bool flushed = false;
+    for (LONG ty = area.top / kTile; ty * kTile < area.bottom; ++ty) {
+        for (LONG tx = area.left / kTile; tx * kTile < area.right; ++tx) {
+            const size_t index = static_cast<size_t>(ty) * tilesX_ + tx;
+            const RECT tile{tx * kTile, ty * kTile, std::min<LONG>((tx + 1) * kTile, target_.width),
+                            std::min<LONG>((ty + 1) * kTile, target_.height)};
+            if (!synced_[index]) {
+                if (!flushed) cairo_surface_flush(surface_);
+                flushed = true;
+                ReadIn(tile);
+                cairo_surface_mark_dirty_rectangle(surface_, tile.left, tile.top,
+                                                   tile.right - tile.left, tile.bottom - tile.top);
+                synced_[index] = true;
+            }
+            const RECT part{std::max(area.left, tile.left), std::max(area.top, tile.top),
+                            std::min(area.right, tile.right), std::min(area.bottom, tile.bottom)};
+            RECT& d = dirty_[index];
+            d = IsRectEmptyArea(d)
+                    ? part
+                    : RECT{std::min(d.left, part.left), std::min(d.top, part.top),
+                           std::max(d.right, part.right), std::max(d.bottom, part.bottom)};
+        }
     }
-    dirty_.Add(area);
 }
 
 void Canvas::Flush() {
     cairo_surface_flush(surface_);
     if (!scratch_) return;
-    for (const RECT& r : dirty_.Rects())
-        WriteOut(r);
-    dirty_.Clear();
+    for (RECT& d : dirty_) {
+        if (IsRectEmptyArea(d)) continue;
+        WriteOut(d);
+        d = RECT{0, 0, 0, 0};
+    }
 }
 
 void Canvas::Reload() {
     Flush();
     if (scratch_)
-        synced_.Clear();
+        std::fill(synced_.begin(), synced_.end(), false);
     else
         cairo_surface_mark_dirty(surface_);
 }
 
-bool Canvas::Recover() {
-    if (cairo_status(cr_) == CAIRO_STATUS_SUCCESS) return true;
+void Canvas::Recover() {
+    if (cairo_status(cr_) == CAIRO_STATUS_SUCCESS) return;
     cairo_t* fresh = cairo_create(surface_);
     if (cairo_status(fresh) != CAIRO_STATUS_SUCCESS) {
         cairo_destroy(fresh);
-        return false;
+        return;
     }
     cairo_destroy(cr_);
     cr_ = fresh;
-    return true;
 }
 
 void Canvas::ReadIn(const RECT& r) {
     BYTE* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
     for (LONG y = r.top; y < r.bottom; ++y) {
-        const BYTE* src = target_.bits + static_cast<std::ptrdiff_t>(y) * target_.stride;
+        const BYTE* src = target_.Row(y);
         auto* dst =
             reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (LONG x = r.left; x < r.right; ++x) {
-            const std::uint32_t v = ReadPixel(target_, src, x);
-            dst[x] = v | 0xFF000000u;
+        if (target_.bpp == 24) {
+            for (LONG x = r.left; x < r.right; ++x) {
+                const BYTE* p = src + 3 * x;
+                dst[x] = p[0] | (p[1] << 8) | (p[2] << 16) | 0xFF000000u;
+            }
+            continue;
         }
+        for (LONG x = r.left; x < r.right; ++x)
+            dst[x] = ReadRgb(target_, src, x) | 0xFF000000u;
     }
 }
 
 void Canvas::WriteOut(const RECT& r) {
     const BYTE* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
+    const bool direct = target_.bpp >= 24;
     std::uint32_t lastColor = 0;
-    BYTE lastIndex = target_.bitsPerPixel == 8 ? NearestIndex(target_, 0) : 0;
+    DWORD lastRaw = direct ? 0 : target_.FromColor(0);
     for (LONG y = r.top; y < r.bottom; ++y) {
-        BYTE* dst = target_.bits + static_cast<std::ptrdiff_t>(y) * target_.stride;
+        BYTE* dst = target_.Row(y);
         const auto* src =
             reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        if (target_.bpp == 24) {
+            for (LONG x = r.left; x < r.right; ++x) {
+                BYTE* p = dst + 3 * x;
+                p[0] = static_cast<BYTE>(src[x]);
+                p[1] = static_cast<BYTE>(src[x] >> 8);
+                p[2] = static_cast<BYTE>(src[x] >> 16);
+            }
+            continue;
+        }
         for (LONG x = r.left; x < r.right; ++x) {
             const std::uint32_t v = src[x] & 0xFFFFFFu;
-            if (target_.bitsPerPixel == 32) {
-                BYTE* p = dst + x * 4;
-                p[0] = v & 0xFF;
-                p[1] = (v >> 8) & 0xFF;
-                p[2] = (v >> 16) & 0xFF;
-            } else if (target_.bitsPerPixel == 24) {
-                BYTE* p = dst + x * 3;
-                p[0] = v & 0xFF;
-                p[1] = (v >> 8) & 0xFF;
-                p[2] = (v >> 16) & 0xFF;
-            } else {
-                if (v != lastColor) {
-                    lastColor = v;
-                    lastIndex = NearestIndex(target_, v);
-                }
-                dst[x] = lastIndex;
+            if (!direct && v != lastColor) {
+                lastColor = v;
+                lastRaw = target_.FromColor(Rgb32ToColor(v));
             }
+            target_.WriteRawAt(dst, x, direct ? v : lastRaw);
         }
     }
 }

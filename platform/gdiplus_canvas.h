@@ -1,17 +1,19 @@
 // The Cairo surface a Graphics draws on, and the Graphics state itself.
 // 32-bit top-down targets are drawn on in place; other layouts go through a 32-bit
-// scratch surface whose touched areas are read in before drawing and written back on flush.
+// scratch surface whose touched tiles are read in before drawing; what was drawn is written
+// back on flush.
 #pragma once
 
 #include "platform/gdiplus_object.h"
 
 #include <memory>
+#include <vector>
 
 namespace yplat::gdip {
 
 class Canvas {
 public:
-    static std::unique_ptr<Canvas> Create(const PixelTarget& target);
+    static std::unique_ptr<Canvas> Create(const PixelView& target);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -25,26 +27,33 @@ public:
     void Flush();
     // The target's pixels were changed by someone else.
     void Reload();
-    // Replaces a context left in an error state; false when that fails too.
-    bool Recover();
+    // Replaces a context left in an error state (kept when no new one can be made).
+    void Recover();
 
 private:
     Canvas() = default;
     void ReadIn(const RECT& r);
     void WriteOut(const RECT& r);
-    PixelTarget target_;
+    PixelView target_;
     bool scratch_ = false;
     std::unique_ptr<BYTE[]> scratchBits_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
-    Region synced_;
-    Region dirty_;
+    // Scratch bookkeeping in tiles of kTile pixels: whether a tile was read in, and the
+    // bounds of what was drawn in it since the last flush.
+    static constexpr int kTile = 64;
+    int tilesX_ = 0;
+    std::vector<bool> synced_;
+    std::vector<RECT> dirty_;
 };
 
-// True for 8, 24 or 32-bit memory whose rows fit the stride (8-bit with a colour table).
-bool ValidPixels(const PixelTarget& target);
-// Pixel x of a row of `target` as B G R x.
-std::uint32_t ReadPixel(const PixelTarget& target, const BYTE* row, LONG x);
+// True for memory whose rows fit the pitch (indexed formats with a colour table).
+bool ValidPixels(const PixelView& target);
+// Pixel x of a row as Cairo's 0x00RRGGBB.
+inline std::uint32_t ReadRgb(const PixelView& view, const BYTE* row, int x) {
+    const DWORD raw = view.ReadRawAt(row, x);
+    return view.bpp >= 24 ? raw : ColorToRgb32(view.ToColor(raw));
+}
 
 // Device quadrilateral of a clip rectangle, in Cairo device coordinates.
 struct ClipQuad {

@@ -71,6 +71,10 @@ public:
     }
 
     void Segment(double ax, double ay, double bx, double by) {
+        if (!Finite(ax) || !Finite(ay) || !Finite(bx) || !Finite(by)) {
+            hasLast_ = false;
+            return;
+        }
         const double sx = std::floor(ax), sy = std::floor(ay);
         double t0 = 0, t1 = 1;
         if (!Cut(ax, ay, bx, by, t0, t1)) {
@@ -78,14 +82,15 @@ public:
             hasLast_ = false;
             return;
         }
-        const double cx = std::floor(ax + (bx - ax) * t0), cy = std::floor(ay + (by - ay) * t0);
+        const double cx = ClampX(std::floor(ax + (bx - ax) * t0));
+        const double cy = ClampY(std::floor(ay + (by - ay) * t0));
         if (t0 > 0) {
             Skip(std::fmax(std::fabs(cx - sx), std::fabs(cy - sy)));
             hasLast_ = false;
         }
         Bresenham(static_cast<long>(cx), static_cast<long>(cy),
-                  static_cast<long>(std::floor(ax + (bx - ax) * t1)),
-                  static_cast<long>(std::floor(ay + (by - ay) * t1)));
+                  static_cast<long>(ClampX(std::floor(ax + (bx - ax) * t1))),
+                  static_cast<long>(ClampY(std::floor(ay + (by - ay) * t1))));
     }
 
     // Adds the pixels as rectangles to the (empty) path of `cr` in device space.
@@ -122,6 +127,10 @@ public:
     }
 
 private:
+    // Cut points lie in the bounds grown by a pixel, up to rounding of far-away coordinates.
+    double ClampX(double x) const { return std::clamp(x, bounds_.left - 1.0, bounds_.right + 1.0); }
+    double ClampY(double y) const { return std::clamp(y, bounds_.top - 1.0, bounds_.bottom + 1.0); }
+
     // Liang-Barsky: the parameter range of the segment inside the bounds grown by a pixel.
     bool Cut(double ax, double ay, double bx, double by, double& t0, double& t1) const {
         const double dx = bx - ax, dy = by - ay;

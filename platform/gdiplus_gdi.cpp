@@ -8,29 +8,12 @@ namespace yplat {
 
 namespace {
 
-// What a Graphics or bitmap copy keeps alive while it uses the pixels.
+// What a Graphics keeps alive while it uses the pixels.
 struct PixelOwner {
     std::shared_ptr<DeviceContext> dc;
     std::shared_ptr<GdiObject> bitmap;
-    std::vector<DWORD> colors;
+    std::shared_ptr<Surface> surface; // a surface DC may be given another one later
 };
-
-bool Describe(const PixelView& view, PixelOwner& owner, PixelTarget& pixels) {
-    if (!view.Valid() || (view.bpp != 8 && view.bpp != 24 && view.bpp != 32)) return false;
-    if (view.bpp == 8) {
-        if (!view.colors || view.colors->empty()) return false;
-        for (const RGBQUAD& q : *view.colors)
-            owner.colors.push_back(q.rgbBlue | (q.rgbGreen << 8) | (q.rgbRed << 16));
-    }
-    pixels.bits = view.top;
-    pixels.width = view.width;
-    pixels.height = view.height;
-    pixels.stride = static_cast<LONG>(view.pitch);
-    pixels.bitsPerPixel = view.bpp;
-    pixels.colors = owner.colors.empty() ? nullptr : owner.colors.data();
-    pixels.colorCount = static_cast<int>(owner.colors.size());
-    return true;
-}
 
 } // namespace
 
@@ -40,7 +23,9 @@ bool DcTargetOf(HDC hdc, DcTarget& target) {
     auto owner = std::make_shared<PixelOwner>();
     owner->dc = dc;
     owner->bitmap = dc->State().bitmap.Shared();
-    if (!Describe(dc->Target(), *owner, target.pixels)) return false;
+    owner->surface = dc->AttachedSurface();
+    target.pixels = dc->Target();
+    if (!target.pixels.Valid()) return false;
     const POINT logicalOrigin = dc->ToDevice(POINT{0, 0});
     target.origin = POINT{dc->Origin().x + logicalOrigin.x, dc->Origin().y + logicalOrigin.y};
     target.hasClip = true;
@@ -70,13 +55,11 @@ bool DcFontOf(HDC hdc, DcFont& font) {
     return font.emPixels > 0;
 }
 
-bool BitmapPixelsOf(HBITMAP handle, PixelTarget& pixels, std::shared_ptr<void>& keepAlive) {
+bool BitmapPixelsOf(HBITMAP handle, PixelView& pixels, std::shared_ptr<void>& keepAlive) {
     std::shared_ptr<BitmapObject> bitmap = GetGdiObjectAs<BitmapObject>(handle, GdiKind::Bitmap);
-    if (!bitmap) return false;
-    auto owner = std::make_shared<PixelOwner>();
-    owner->bitmap = bitmap;
-    if (!Describe(bitmap->View(), *owner, pixels)) return false;
-    keepAlive = owner;
+    if (!bitmap || !bitmap->View().Valid()) return false;
+    pixels = bitmap->View();
+    keepAlive = bitmap;
     return true;
 }
 

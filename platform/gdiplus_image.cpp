@@ -10,7 +10,7 @@ using yplat::gdip::Record;
 
 namespace yplat {
 
-GpStatus GdipCreateBitmapFromPixels(const PixelTarget& pixels, GpBitmap** bitmap) {
+GpStatus GdipCreateBitmapFromPixels(const PixelView& pixels, GpBitmap** bitmap) {
     if (!bitmap) return InvalidParameter;
     *bitmap = nullptr;
     if (!gdip::Started()) return GdiplusNotInitialized;
@@ -25,11 +25,11 @@ GpStatus GdipCreateBitmapFromPixels(const PixelTarget& pixels, GpBitmap** bitmap
     BYTE* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < pixels.height; ++y) {
-        const BYTE* src = pixels.bits + static_cast<std::ptrdiff_t>(y) * pixels.stride;
+        const BYTE* src = pixels.Row(y);
         auto* dst =
             reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < pixels.width; ++x)
-            dst[x] = gdip::ReadPixel(pixels, src, x) | 0xFF000000u;
+            dst[x] = gdip::ReadRgb(pixels, src, x) | 0xFF000000u;
     }
     cairo_surface_mark_dirty(surface);
     auto* created = new (std::nothrow) gdip::Bitmap(surface);
@@ -144,7 +144,7 @@ GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP bitmap, HPALETTE, GpBitmap** result
     if (!result) return InvalidParameter;
     *result = nullptr;
     if (!yplat::gdip::Started()) return GdiplusNotInitialized;
-    yplat::PixelTarget pixels;
+    yplat::PixelView pixels;
     std::shared_ptr<void> keepAlive;
     if (!bitmap || !yplat::BitmapPixelsOf(bitmap, pixels, keepAlive)) return InvalidParameter;
     return yplat::GdipCreateBitmapFromPixels(pixels, result);

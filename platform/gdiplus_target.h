@@ -2,6 +2,7 @@
 // memory, read from GDI's own objects.
 #pragma once
 
+#include "platform/gdi_pixels.h"
 #include "platform/region.h"
 #include "platform/wingdiplus.h"
 
@@ -10,23 +11,10 @@
 
 namespace yplat {
 
-// Pixel memory of 8, 24 or 32 bits per pixel. `bits` is the top row; `stride` is the byte
-// distance from a row to the one below it (negative for bottom-up memory). 32-bit pixels are
-// B G R x; 8-bit pixels index `colors` (B G R x values).
-struct PixelTarget {
-    BYTE* bits = nullptr;
-    int width = 0;
-    int height = 0;
-    LONG stride = 0;
-    int bitsPerPixel = 32;
-    const DWORD* colors = nullptr;
-    int colorCount = 0;
-};
-
 // What a Graphics needs from a DC: its pixels, where logical (0, 0) lands, the clip
 // in target pixels (when `hasClip`) and the resolution.
 struct DcTarget {
-    PixelTarget pixels;
+    PixelView pixels; // 1, 4, 8, 16, 24 or 32 bits per pixel
     POINT origin{0, 0};
     bool hasClip = false;
     Region clip;
@@ -45,15 +33,15 @@ struct DcFont {
     bool strikeout = false;
 };
 
-// GDI's side: the target of a DC (false without an 8, 24 or 32-bit pixel target), the font
+// GDI's side: the target of a DC (false without a pixel target), the font
 // selected in it, and the pixels of a bitmap. `keepAlive` holds what the pixels live in.
 bool DcTargetOf(HDC dc, DcTarget& target);
 bool DcFontOf(HDC dc, DcFont& font);
-bool BitmapPixelsOf(HBITMAP bitmap, PixelTarget& pixels, std::shared_ptr<void>& keepAlive);
+bool BitmapPixelsOf(HBITMAP bitmap, PixelView& pixels, std::shared_ptr<void>& keepAlive);
 
 // A Graphics drawing straight into `target.pixels`; `dc` is what GdipGetDC hands out.
 GpStatus GdipCreateFromTarget(const DcTarget& target, HDC dc, GpGraphics** graphics);
 // A bitmap holding a copy of the pixels.
-GpStatus GdipCreateBitmapFromPixels(const PixelTarget& pixels, GpBitmap** bitmap);
+GpStatus GdipCreateBitmapFromPixels(const PixelView& pixels, GpBitmap** bitmap);
 
 } // namespace yplat

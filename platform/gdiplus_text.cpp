@@ -2,6 +2,7 @@
 #include "platform/gdiplus_face.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <new>
 
@@ -265,8 +266,8 @@ GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* text, INT length, 
     yplat::gdip::PrepareContext(g);
     const std::vector<std::string> lines = Lines(text, call.length);
     const TextLayout layout = Layout(g, *call.font, lines);
-    *bounds = GpRectF{layoutRect->X, layoutRect->Y, static_cast<REAL>(layout.width),
-                      static_cast<REAL>(layout.height)};
+    auto real = [](double v) { return static_cast<REAL>(std::fmin(v, FLT_MAX)); };
+    *bounds = GpRectF{layoutRect->X, layoutRect->Y, real(layout.width), real(layout.height)};
     if (codepointsFitted) *codepointsFitted = call.length;
     if (linesFilled) *linesFilled = call.length == 0 ? 0 : static_cast<INT>(lines.size());
     return yplat::gdip::Finish(g, Ok);

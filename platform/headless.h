@@ -29,9 +29,12 @@ void KeyUp(UINT vk, bool extended = false);
 void PressKey(UINT vk);
 void TypeText(const std::u16string& text);
 
-// The desktop asks a top-level window to close, or takes the focus elsewhere.
+// The desktop asks a top-level window to close, takes the focus elsewhere or
+// gives it back, or moves a window (as its own frame would).
 void RequestClose(HWND topLevel);
 void FocusElsewhere();
+void FocusReturns(HWND topLevel);
+void DesktopMoves(HWND topLevel, const RECT& screenRect);
 
 // Virtual clock in milliseconds. The window manager also moves it forward when
 // the GUI thread would wait for a timer.

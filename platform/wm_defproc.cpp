@@ -1,4 +1,5 @@
 // DefWindowProcW: the default answer to every message.
+#include "platform/imm_backend.h"
 #include "platform/wm_internal.h"
 
 #include <algorithm>
@@ -223,6 +224,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NCLBUTTONUP:
         return NcButtonUp(hwnd, wParam);
+    case WM_IME_COMPOSITION:
+        return ImeDefaultComposition(hwnd, lParam);
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
         if (IsChildStyle(*w)) return SendInternal(w->parent, msg, wParam, lParam);

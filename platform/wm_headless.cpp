@@ -116,6 +116,25 @@ void FocusElsewhere() {
     H().Push(e);
 }
 
+void FocusReturns(HWND topLevel) {
+    auto w = wm::Get(topLevel);
+    if (!w || !w->native) return;
+    BackendEvent e;
+    e.type = BackendEvent::Type::FocusGained;
+    e.native = w->native;
+    H().Push(e);
+}
+
+void DesktopMoves(HWND topLevel, const RECT& screenRect) {
+    auto w = wm::Get(topLevel);
+    if (!w || !w->native) return;
+    BackendEvent e;
+    e.type = BackendEvent::Type::Configured;
+    e.native = w->native;
+    e.rect = screenRect;
+    H().Push(e);
+}
+
 void AdvanceTime(DWORD ms) {
     H().Advance(ms);
 }

@@ -1,8 +1,8 @@
 // Mouse input: from raw pointer events to client and non-client messages with
 // hit testing, capture, activation on click, WM_SETCURSOR, double clicks and
 // WM_PARENTNOTIFY; mouse hooks; cursors.
-#include "platform/wm_internal.h"
 #include "platform/winres.h"
+#include "platform/wm_internal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -192,7 +192,12 @@ bool ConvertMouse(const RawEvent& raw, MSG* out) {
 LRESULT CallHookAt(const std::vector<HHOOK>& chain, size_t index, int code, WPARAM wParam,
                    LPARAM lParam) {
     for (size_t i = index; i < chain.size(); ++i)
-        if (auto h = S().hooks.Get(chain[i])) return h->proc(code, wParam, lParam);
+        if (auto h = S().hooks.Get(chain[i])) {
+            S().hookCalls.push_back({chain, i});
+            const LRESULT r = h->proc(code, wParam, lParam);
+            S().hookCalls.pop_back();
+            return r;
+        }
     return 0;
 }
 
@@ -378,7 +383,7 @@ int ShowCursor(BOOL show) {
 }
 
 HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE, DWORD) {
-    if (!proc || (idHook != WH_MOUSE && idHook != WH_KEYBOARD)) {
+    if (!proc || idHook != WH_MOUSE) {
         SetLastError(1426); // ERROR_INVALID_HOOK_FILTER
         return nullptr;
     }
@@ -386,7 +391,7 @@ HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE, DWORD) {
     hook->type = idHook;
     hook->proc = proc;
     HHOOK h = S().hooks.Add<HHOOK>(hook);
-    auto& chain = idHook == WH_MOUSE ? S().mouseHooks : S().keyboardHooks;
+    auto& chain = S().mouseHooks;
     chain.insert(chain.begin(), h);
     return h;
 }
@@ -394,17 +399,19 @@ HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE, DWORD) {
 BOOL UnhookWindowsHookEx(HHOOK hook) {
     auto h = S().hooks.Remove(hook);
     if (!h) return FALSE;
-    auto& chain = h->type == WH_MOUSE ? S().mouseHooks : S().keyboardHooks;
+    auto& chain = S().mouseHooks;
     chain.erase(std::remove(chain.begin(), chain.end(), hook), chain.end());
     return TRUE;
 }
 
+// The hook handle is not needed: the next hook is the one after the hook being run.
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
-    for (const std::vector<HHOOK>* chain : {&S().mouseHooks, &S().keyboardHooks}) {
-        auto it = std::find(chain->begin(), chain->end(), hook);
-        if (it == chain->end()) continue;
-        const std::vector<HHOOK> copy = *chain;
-        return CallHookAt(copy, static_cast<size_t>(it - chain->begin()) + 1, code, wParam, lParam);
+    if (!S().hookCalls.empty()) {
+        const HookCall call = S().hookCalls.back();
+        return CallHookAt(call.chain, call.index + 1, code, wParam, lParam);
     }
-    return 0;
+    const std::vector<HHOOK> chain = S().mouseHooks;
+    auto it = std::find(chain.begin(), chain.end(), hook);
+    if (it == chain.end()) return 0;
+    return CallHookAt(chain, static_cast<size_t>(it - chain.begin()) + 1, code, wParam, lParam);
 }

@@ -83,6 +83,11 @@ struct Hook {
     HOOKPROC proc = nullptr;
 };
 
+struct HookCall {
+    std::vector<HHOOK> chain;
+    size_t index = 0;
+};
+
 struct DcInfo {
     HWND hwnd{};
     bool windowDc = false;
@@ -156,8 +161,8 @@ struct State {
     std::deque<KeyChars> keyTexts; // text the back end's layout gave to recent key downs
 
     HandleTable<Hook> hooks{HandleKind::Hook};
-    std::vector<HHOOK> mouseHooks; // newest first
-    std::vector<HHOOK> keyboardHooks;
+    std::vector<HHOOK> mouseHooks;   // newest first
+    std::vector<HookCall> hookCalls; // the hooks running now, innermost last
 
     std::map<HDC, DcInfo> dcs;
     DWORD msgTime = 0;
@@ -189,6 +194,9 @@ bool ChainEnabled(const Window& w);
 std::vector<HWND>& SiblingList(const Window& w);
 std::vector<HWND> Subtree(HWND hwnd); // the window and its descendants, pre-order
 int SysColorOf(int index);
+
+// Text of the A functions, through the process code page.
+std::u16string WidenAnsi(const char* text);
 
 // Geometry.
 RECT NcInsets(DWORD style, DWORD exStyle); // frame thickness per side, caption included in top

@@ -10,13 +10,7 @@ int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
 }
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    auto widen = [](LPCSTR s) {
-        std::u16string out;
-        for (const char* p = s ? s : ""; *p; ++p)
-            out.push_back(static_cast<unsigned char>(*p));
-        return out;
-    };
-    const std::u16string t = widen(text);
-    const std::u16string c = caption ? widen(caption) : u"Error";
+    const std::u16string t = WidenAnsi(text);
+    const std::u16string c = caption ? WidenAnsi(caption) : u"Error";
     return MessageBoxW(owner, t.c_str(), c.c_str(), type);
 }

@@ -81,10 +81,17 @@ void PullBackend() {
         case BackendEvent::Type::FocusLost:
             ActivateWindow(nullptr, WA_INACTIVE);
             break;
-        case BackendEvent::Type::NativeMoved:
+        case BackendEvent::Type::FocusGained:
+            if (HWND h = WindowOfNative(e.native)) ActivateWindow(h, WA_ACTIVE);
+            break;
+        case BackendEvent::Type::Configured:
             if (HWND h = WindowOfNative(e.native))
                 SetWindowPos(h, nullptr, e.rect.left, e.rect.top, e.rect.right - e.rect.left,
                              e.rect.bottom - e.rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        case BackendEvent::Type::Exposed:
+            if (auto w = Get(WindowOfNative(e.native)); w && w->surface)
+                B().Present(w->native, *w->surface, e.rect);
             break;
         default:
             s.rawInput.push_back(raw);

@@ -1,6 +1,8 @@
 // Window classes, creation and destruction, window longs, texts and properties,
 // and the relations between windows.
 #include "platform/gdi_dc.h"
+#include "platform/gdi_seam.h"
+#include "platform/wincodepage.h"
 #include "platform/wm_internal.h"
 
 #include <algorithm>
@@ -37,10 +39,7 @@ std::u16string NameOfA(LPCSTR name) {
     if (!name) return {};
     if (IS_INTRESOURCE(name))
         return u"#" + std::u16string(1, static_cast<char16_t>(reinterpret_cast<ULONG_PTR>(name)));
-    std::u16string out;
-    for (const char* p = name; *p; ++p)
-        out.push_back(static_cast<unsigned char>(*p));
-    return out;
+    return WidenAnsi(name);
 }
 
 std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
@@ -155,6 +154,16 @@ POINT DefaultPosition() {
 
 } // namespace
 
+std::u16string WidenAnsi(const char* text) {
+    if (!text || !*text) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (n <= 0) return {};
+    std::u16string out(static_cast<size_t>(n), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), n);
+    out.resize(static_cast<size_t>(n - 1));
+    return out;
+}
+
 State& S() {
     auto& slot = StateSlot();
     if (!slot) {
@@ -174,6 +183,8 @@ void ResetState() {
         slot->windows.ForEach([](void*, const std::shared_ptr<Window>& w) {
             if (w->native) B().DestroyNative(w->native);
         });
+        for (auto& [dc, info] : slot->dcs)
+            DeleteSurfaceDC(dc);
     }
     slot.reset();
     S();

@@ -100,6 +100,12 @@ void X11Backend::Translate(XEvent& ev) {
             PutRect(*n, r);
         }
         return;
+    case FocusIn:
+        if (id && ev.xfocus.detail != NotifyInferior && ev.xfocus.detail != NotifyPointer) {
+            e.type = BackendEvent::Type::FocusGained;
+            Queue(e);
+        }
+        return;
     case ConfigureNotify:
         if (id) TranslateConfigure(ev.xconfigure, id);
         return;
@@ -122,7 +128,7 @@ void X11Backend::TranslateConfigure(const XConfigureEvent& ev, int id) {
         return;
     n->rect = r;
     BackendEvent e;
-    e.type = BackendEvent::Type::NativeMoved;
+    e.type = BackendEvent::Type::Configured;
     e.native = id;
     e.rect = r;
     Queue(e);

@@ -106,6 +106,12 @@ TEST_F(DrawTest, DashedHairlinesCountPixels) {
     GdipSetPenDashStyle(pen, DashStyleSolid);
     GdipDrawLineI(h, pen, -2000000000, 1, 2000000000, 1);
     EXPECT_EQ(far.Picture(), "###.###.###.\n############\n");
+    // Coordinates near the float limits, and transforms that overflow them, finish at once.
+    EXPECT_EQ(GdipDrawLine(h, pen, -3e38f, 0.5f, 3e38f, 0.7f), Ok);
+    GdipScaleWorldTransform(h, 1e30f, 1e30f, MatrixOrderPrepend);
+    EXPECT_EQ(GdipDrawLine(h, pen, -3e38f, 0, 3e38f, 1), Ok);
+    GdipSetSmoothingMode(h, SmoothingModeAntiAlias);
+    EXPECT_EQ(GdipFillRectangle(h, Brush(), -3e38f, -3e38f, 3e38f, 3e38f), Ok);
 }
 
 TEST_F(DrawTest, PolygonFillModesDifferInOverlaps) {

@@ -23,13 +23,13 @@ struct Pixels32 {
         return data[static_cast<size_t>(y) * width + x] & 0xFFFFFF;
     }
     void Set(int x, int y, std::uint32_t v) { data[static_cast<size_t>(y) * width + x] = v; }
-    yplat::PixelTarget Target() {
-        yplat::PixelTarget t;
-        t.bits = reinterpret_cast<BYTE*>(data.data());
+    yplat::PixelView Target() {
+        yplat::PixelView t;
+        t.top = reinterpret_cast<BYTE*>(data.data());
         t.width = width;
         t.height = height;
-        t.stride = width * 4;
-        t.bitsPerPixel = 32;
+        t.pitch = width * 4;
+        t.bpp = 32;
         return t;
     }
     // One character per pixel: '.' for white, '#' for black, '+' for anything else.
@@ -72,7 +72,7 @@ protected:
         GdiplusShutdown(token_);
     }
 
-    GpGraphics* Graphics(const yplat::PixelTarget& target, HDC dc = nullptr) {
+    GpGraphics* Graphics(const yplat::PixelView& target, HDC dc = nullptr) {
         yplat::DcTarget t;
         t.pixels = target;
         GpGraphics* g = nullptr;

@@ -26,13 +26,13 @@ TEST(GdiplusStartupTest, VersionAndInitialisation) {
 struct Pixels24 {
     Pixels24(int w, int h)
         : width(w), height(h), rowBytes((w * 3 + 3) & ~3), data(rowBytes * h, 0xFF) {}
-    yplat::PixelTarget Target() {
-        yplat::PixelTarget t;
-        t.bits = data.data() + static_cast<size_t>(height - 1) * rowBytes;
+    yplat::PixelView Target() {
+        yplat::PixelView t;
+        t.top = data.data() + static_cast<size_t>(height - 1) * rowBytes;
         t.width = width;
         t.height = height;
-        t.stride = -rowBytes;
-        t.bitsPerPixel = 24;
+        t.pitch = -rowBytes;
+        t.bpp = 24;
         return t;
     }
     // Pixel (x, y) counted from the top, as B G R.
@@ -94,23 +94,67 @@ TEST_F(GraphicsTest, ScratchTargetsWriteBackOnlyWhatWasDrawn) {
     EXPECT_EQ(pixels.At(5, 5), 0x123456u);
 }
 
-TEST_F(GraphicsTest, EightBitTargetsMapToTheNearestTableColour) {
-    const DWORD colors[3] = {0xFFFFFF, 0x0000FF, 0xFF0000}; // white, blue, red
-    std::vector<BYTE> data(4 * 2, 0);
-    yplat::PixelTarget t;
-    t.bits = data.data();
-    t.width = 4;
-    t.height = 2;
-    t.stride = 4;
-    t.bitsPerPixel = 8;
-    t.colors = colors;
-    t.colorCount = 3;
-    GpGraphics* g = Graphics(t);
-    GdipFillRectangleI(g, Brush(0xFFF01010), 0, 0, 2, 1);
-    GdipFillRectangleI(g, Brush(0xFF1010E0), 2, 1, 2, 1);
+TEST_F(GraphicsTest, ScratchDrawingAcrossTilesLandsWhole) {
+    Pixels24 pixels(150, 70);
+    GpGraphics* g = Graphics(pixels.Target());
+    GdipFillRectangleI(g, Brush(), 60, 60, 10, 10); // across four 64-pixel tiles
+    pixels.Set(140, 5, 0x123456);                   // a tile nothing was drawn in
+    pixels.Set(61, 2, 0x654321);                    // a drawn tile, outside what was drawn
     GdipFlush(g, FlushIntentionFlush);
-    EXPECT_EQ(std::vector<BYTE>(data.begin(), data.end()),
-              (std::vector<BYTE>{2, 2, 0, 0, 0, 0, 1, 1}));
+    int black = 0;
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 150; ++x)
+            black += pixels.At(x, y) == 0;
+    EXPECT_EQ(black, 100);
+    EXPECT_EQ(pixels.At(60, 60), 0u);
+    EXPECT_EQ(pixels.At(69, 69), 0u);
+    EXPECT_EQ(pixels.At(140, 5), 0x123456u);
+    EXPECT_EQ(pixels.At(61, 2), 0x654321u);
+}
+
+TEST_F(GraphicsTest, IndexedTargetsMapToTheNearestTableColour) {
+    const std::vector<RGBQUAD> three = {{255, 255, 255, 0}, {255, 0, 0, 0}, {0, 0, 255, 0}};
+    const std::vector<RGBQUAD> two = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    struct Case {
+        int bpp;
+        const std::vector<RGBQUAD>* colors;
+        ARGB second;
+        std::vector<BYTE> expected; // two rows of four pixels, 4 bytes a row
+    };
+    // Reddish on the left of the top row, a second colour on the right of the bottom row.
+    const Case cases[] = {{8, &three, 0xFF1010E0, {2, 2, 0, 0, 0, 0, 1, 1}},
+                          {4, &three, 0xFF1010E0, {0x22, 0x00, 0, 0, 0x00, 0x11, 0, 0}},
+                          {1, &two, 0xFFC0C0F0, {0x00, 0, 0, 0, 0x30, 0, 0, 0}}};
+    for (const Case& c : cases) {
+        std::vector<BYTE> data(8, 0);
+        yplat::PixelView t;
+        t.top = data.data();
+        t.width = 4;
+        t.height = 2;
+        t.pitch = 4;
+        t.bpp = c.bpp;
+        t.colors = c.colors;
+        GpGraphics* g = Graphics(t);
+        GdipFillRectangleI(g, Brush(0xFFF01010), 0, 0, 2, 1);
+        GdipFillRectangleI(g, Brush(c.second), 2, 1, 2, 1);
+        GdipFlush(g, FlushIntentionFlush);
+        EXPECT_EQ(data, c.expected) << c.bpp;
+    }
+}
+
+TEST_F(GraphicsTest, SixteenBitTargetsKeepFiveBitsPerChannel) {
+    std::vector<std::uint16_t> data(2, 0x7FFF);
+    yplat::PixelView t;
+    t.top = reinterpret_cast<BYTE*>(data.data());
+    t.width = 2;
+    t.height = 1;
+    t.pitch = 4;
+    t.bpp = 16;
+    GpGraphics* g = Graphics(t);
+    GdipFillRectangleI(g, Brush(0xFFFF0000), 0, 0, 1, 1);
+    GdipFlush(g, FlushIntentionFlush);
+    EXPECT_EQ(data[0], 0x7C00);
+    EXPECT_EQ(data[1], 0x7FFF);
 }
 
 TEST_F(GraphicsTest, DcOriginAndClipComeFromTheTarget) {

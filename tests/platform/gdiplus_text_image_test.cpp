@@ -131,11 +131,11 @@ using ImageTest = GdiplusTest;
 // A 2 x 2 picture: red, green / blue, black.
 GpBitmap* Quad(std::vector<std::uint32_t>& memory) {
     memory = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000};
-    yplat::PixelTarget t;
-    t.bits = reinterpret_cast<BYTE*>(memory.data());
+    yplat::PixelView t;
+    t.top = reinterpret_cast<BYTE*>(memory.data());
     t.width = 2;
     t.height = 2;
-    t.stride = 8;
+    t.pitch = 8;
     GpBitmap* bitmap = nullptr;
     EXPECT_EQ(yplat::GdipCreateBitmapFromPixels(t, &bitmap), Ok);
     return bitmap;

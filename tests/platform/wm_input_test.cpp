@@ -251,11 +251,15 @@ TEST_F(InputTest, MouseHookSeesAClickOutsideThePopupBeforeDispatch) {
 
     // A hook that eats the press keeps it from the window.
     HHOOK eater = SetWindowsHookExW(WH_MOUSE, HookLog::Eater, nullptr, 0);
+    HookLog::Seen().clear();
     ClearLog();
     hl::Click(p.x, p.y);
     hl::PumpMessages();
     EXPECT_TRUE(Recorder::Get().Of(WM_LBUTTONDOWN).empty());
     EXPECT_EQ(Recorder::Get().Of(WM_LBUTTONUP).size(), 1u);
+    // The newer hook passed the release on without naming its own handle.
+    ASSERT_FALSE(HookLog::Seen().empty());
+    EXPECT_EQ(HookLog::Seen().back().first, static_cast<UINT>(WM_LBUTTONUP));
     EXPECT_TRUE(UnhookWindowsHookEx(eater));
     EXPECT_TRUE(UnhookWindowsHookEx(HookLog::Handle()));
     EXPECT_FALSE(UnhookWindowsHookEx(HookLog::Handle()));

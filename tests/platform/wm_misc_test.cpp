@@ -1,6 +1,7 @@
 #include "wm_fixture.h"
 
 #include "platform/wingdi.h"
+#include "platform/winprocess.h"
 
 using namespace wmtest;
 namespace hl = yplat::headless;
@@ -57,6 +58,41 @@ TEST_F(MiscTest, DesktopCloseRequestReachesTheWindowAsWmClose) {
     hl::PumpMessages();
     EXPECT_EQ(Recorder::Get().Of(WM_CLOSE).size(), 1u);
     EXPECT_TRUE(IsWindow(frame)); // the handler kept it
+}
+
+TEST_F(MiscTest, TheDesktopMovesAndFocusesTopLevelWindows) {
+    HWND frame = TopLevel("frame", {0, 0, 300, 200});
+    ShowWindow(frame, SW_SHOW);
+    hl::FocusElsewhere();
+    hl::PumpMessages();
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    hl::FocusReturns(frame);
+    hl::DesktopMoves(frame, {40, 50, 440, 350});
+    ClearLog();
+    hl::PumpMessages();
+    EXPECT_EQ(GetActiveWindow(), frame);
+    RECT r;
+    GetWindowRect(frame, &r);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.right, 440);
+    EXPECT_EQ(Recorder::Get().Of(WM_SIZE).size(), 1u);
+    EXPECT_EQ(Recorder::Get().Of(WM_MOVE).size(), 1u);
+}
+
+DWORD WINAPI QuickThread(LPVOID) {
+    return 7;
+}
+
+TEST_F(MiscTest, MsgWaitReturnsForASignalledHandleOrInput) {
+    HANDLE thread = CreateThread(nullptr, 0, QuickThread, nullptr, 0, nullptr);
+    ASSERT_TRUE(thread);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT),
+              static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(thread);
+    HWND w = TopLevel("w", {0, 0, 10, 10}, WS_POPUP);
+    PostMessageW(w, WM_USER, 0, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLINPUT),
+              static_cast<DWORD>(WAIT_OBJECT_0));
 }
 
 TEST_F(MiscTest, OwnedPopupsHideWithAMinimisedOwner) {

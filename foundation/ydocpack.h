@@ -1,0 +1,51 @@
+// The pack container: one file holding a typed 48-byte header and a sequence
+// of named entries, each the whole content of a file, raw or gzip-compressed.
+#pragma once
+
+#include "foundation/ymem.h"
+#include "foundation/ystr.h"
+
+#include <cstdint>
+
+constexpr int kYDocPackHeaderSize = 24; // signature header and type header each
+constexpr int kYDocPackEntryHeaderSize = 26;
+constexpr int kYDocPackChunk = 40000;      // copy chunk
+constexpr int kYDocPackGzipChunk = 40032;  // compressor read chunk
+constexpr std::uint16_t kYDocPackGzip = 2; // entry flag: the data is a gzip stream
+
+// Result codes.
+constexpr int kYDocPackOk = 0;
+constexpr int kYDocPackNotOpened = 1;
+constexpr int kYDocPackBadSignature = 2;
+constexpr int kYDocPackNotCreated = 50;
+constexpr int kYDocPackTempNotDeleted = 110;
+
+struct YDocPackTypeId {
+    std::uint8_t bytes[kYDocPackHeaderSize];
+};
+
+// The first 20 bytes of the type text padded with blanks, then 00 00 01 01.
+YDocPackTypeId YDocPack_MakeTypeId(const YStr& type);
+// The signature header: "VIRUV/YDOCF_PACK/L  " then 00 00 01 01.
+YDocPackTypeId YDocPack_MakeSignature();
+
+// Creates (replaces) the pack holding only its two headers.
+bool YDocPack_Create(const YStr& pack, const YStr& type, int& code);
+// True when the pack holds the signature and the given type id.
+bool YDocPack_Check(const YStr& pack, const YStr& type, int& code);
+// Appends a file as an entry at the end of an existing pack; flags bit 1
+// stores it gzip-compressed. False when anything failed (the pack is then
+// incomplete).
+bool YDocPack_Append(const YStr& pack, const YStr& name, const YStr& data, int flags, int value,
+                     int& code);
+// Extracts the first entry of the name (bytes compared exactly) into the
+// output, expanding a compressed one. A failed extraction deletes the output.
+bool YDocPack_Extract(const YStr& pack, const YStr& name, const YStr& output, int& value,
+                      int& code);
+
+// Compresses source into destination (gzip, level 6).
+bool YDocPack_GzipFile(const YStr& destination, const YStr& source, std::uint32_t& unpackedSize,
+                       std::uint32_t& storedSize);
+// Expands a gzip file. With a limit of 0 or more, a stream expanding beyond
+// it fails.
+bool YDocPack_GunzipFile(const YStr& destination, const YStr& source, std::int64_t limit = -1);

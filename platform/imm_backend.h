@@ -1,0 +1,27 @@
+// What the display back end tells the input method contexts, and asks of them.
+#pragma once
+
+#include "platform/winimm.h"
+
+#include <string>
+
+namespace yplat {
+
+// The input method committed `text` while `hwnd` (or, when it is null, the focus
+// window) had the keyboard: sends WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION with
+// GCS_RESULTSTR (the text is readable through ImmGetCompositionStringW while it is
+// handled) and WM_IME_ENDCOMPOSITION to the focus window. False without a target.
+bool DeliverImeResult(HWND hwnd, std::u16string text);
+
+// Where the candidate window goes, in screen coordinates: the composition point of
+// the window's context (CFS_POINT, CFS_FORCE_POSITION, or the top left of CFS_RECT),
+// else the client origin.
+POINT ImeSpotOf(HWND hwnd);
+
+// The composition font of the window's context; false when none was set.
+bool ImeFontOf(HWND hwnd, LOGFONTW* font);
+
+// DefWindowProcW's answer to WM_IME_COMPOSITION: the result string as WM_CHAR messages.
+LRESULT ImeDefaultComposition(HWND hwnd, LPARAM lParam);
+
+} // namespace yplat

@@ -1,0 +1,32 @@
+#include "platform/winclip.h"
+#include "platform/winole.h"
+#include "window/yatexit.h"
+#include "window/yshell.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Shell, StartsOnceAndReleasesThroughTheChain) {
+    ASSERT_TRUE(YShell_Init());
+    EXPECT_TRUE(YShell_IsInitialised());
+    EXPECT_NE(YShell_TextFormat(), 0);
+    EXPECT_EQ(YShell_TextFormat(), RegisterClipboardFormatA("VIRUV_CF_YSTR"));
+    EXPECT_TRUE(YShell_Init());
+    EXPECT_TRUE(YAtExitChain_Run());
+    EXPECT_FALSE(YShell_IsInitialised());
+    // OLE is down again: the next start is a first one.
+    EXPECT_EQ(OleInitialize(nullptr), S_OK);
+    OleUninitialize();
+}
+
+TEST(Shell, LeavesOleAloneWhenAlreadyStarted) {
+    ASSERT_EQ(OleInitialize(nullptr), S_OK);
+    EXPECT_TRUE(YShell_Init());
+    EXPECT_FALSE(YShell_IsInitialised());
+    EXPECT_EQ(YAtExitChain_Head(), nullptr);
+    EXPECT_NE(YShell_TextFormat(), 0);
+    OleUninitialize();
+}
+
+} // namespace
