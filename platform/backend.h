@@ -85,10 +85,14 @@ public:
     virtual void DestroyNative(int id) = 0;
     virtual void ConfigureNative(int id, const RECT& screenRect, bool visible) = 0;
     virtual void SetNativeTitle(int id, const std::u16string& title) = 0;
+    // The native an owned window or dialog belongs to (0 for none).
+    virtual void SetNativeOwner(int, int) {}
     // Stacking of the visible natives, topmost first.
     virtual void RestackNatives(const std::vector<int>& topFirst) = 0;
     // Shows the pixels of `rect` (surface coordinates) of a native's surface.
     virtual void Present(int id, const Surface& surface, const RECT& rect) = 0;
+    // Returns once the display has taken everything presented so far.
+    virtual void Sync() {}
     virtual void SetCursorShape(CursorShape shape) = 0;
     virtual void WarpPointer(POINT screen) = 0;
     // Asks the desktop to give a native its keyboard focus (activation).

@@ -457,6 +457,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                                          ? yplat::NativeKind::Popup
                                          : yplat::NativeKind::TopLevel,
                                      w->rect);
+        if (auto o = Get(w->owner); o && o->native) B().SetNativeOwner(w->native, o->native);
     }
 
     ApplyTrackLimits(hwnd, *w);

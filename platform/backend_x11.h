@@ -1,0 +1,116 @@
+// The X11 back end: one X window per native, pixels shown through MIT-SHM or
+// XPutImage, X events turned into raw back end events. Included only by the
+// x11_*.cpp files.
+#pragma once
+
+#include "platform/backend.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#undef CursorShape
+
+#include <chrono>
+#include <deque>
+#include <map>
+
+namespace yplat {
+
+class X11Backend : public Backend {
+public:
+    // Null when the display cannot be opened or has no 24/32-bit true-colour visual.
+    static std::unique_ptr<X11Backend> Open(const char* name);
+    ~X11Backend() override;
+
+    SIZE ScreenSize() override;
+    RECT WorkArea() override;
+    FrameMetrics Metrics() override { return FrameMetrics{}; }
+    int CreateNative(NativeKind kind, const RECT& screenRect) override;
+    void DestroyNative(int id) override;
+    void ConfigureNative(int id, const RECT& screenRect, bool visible) override;
+    void SetNativeTitle(int id, const std::u16string& title) override;
+    void SetNativeOwner(int id, int owner) override;
+    void RestackNatives(const std::vector<int>& topFirst) override;
+    void Present(int id, const Surface& surface, const RECT& rect) override;
+    void Sync() override { XSync(display_, False); }
+    void SetCursorShape(CursorShape shape) override;
+    void WarpPointer(POINT screen) override;
+    void FocusNative(int id) override;
+    bool NextEvent(BackendEvent* event) override;
+    void Wait(DWORD timeoutMs) override;
+    void Wake() override;
+    ULONGLONG NowMs() override;
+    int MessageBox(const std::u16string& text, const std::u16string& caption, UINT type) override;
+
+    // For tests and tools: the X window of a native (0 when unknown) and the connection.
+    ::Window XWindowOf(int id) const;
+    Display* Connection() const { return display_; }
+
+private:
+    struct Native {
+        NativeKind kind = NativeKind::TopLevel;
+        ::Window window = 0;
+        XIC ic = nullptr;
+        RECT rect{};
+        bool visible = false;
+        XImage* image = nullptr; // backing copy of the presented pixels
+        XShmSegmentInfo shm{};
+        bool shmAttached = false;
+        unsigned long configSerial = 0; // our last configure request
+        std::vector<RECT> pending;      // shared-memory puts the server may still read
+    };
+
+    X11Backend() = default;
+    bool Init(const char* name);
+    void InternAtoms();
+    void SetWindowHints(Native& n);
+    Native* Find(int id);
+    Native* FindByWindow(::Window w);
+    int IdOfWindow(::Window w) const;
+
+    bool EnsureImage(Native& n, int width, int height);
+    bool AttachShm(Native& n, int width, int height);
+    void FreeImage(Native& n);
+    void PutRect(Native& n, const RECT& r);
+    void WaitForPuts(Native& n);
+    void UpdatePopupGrab();
+
+    void Pump();
+    void Translate(XEvent& ev);
+    void TranslateKey(XKeyEvent& ev, int id);
+    void TranslateConfigure(const XConfigureEvent& ev, int id);
+    void Queue(BackendEvent e);
+
+    Display* display_ = nullptr;
+    int screen_ = 0;
+    Visual* visual_ = nullptr;
+    int depth_ = 24;
+    Colormap colormap_ = 0;
+    GC gc_ = nullptr;
+    XIM im_ = nullptr;
+    bool useShm_ = false;
+    int wakePipe_[2] = {-1, -1};
+    std::map<int, Native> natives_;
+    int nextNative_ = 1;
+    std::deque<BackendEvent> events_;
+    std::map<CursorShape, Cursor> cursors_;
+    CursorShape cursor_ = CursorShape::Arrow;
+    bool grabbing_ = false;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+
+    Atom wmProtocols_ = 0, wmDelete_ = 0, netWmName_ = 0, utf8String_ = 0, netWorkArea_ = 0,
+         netCurrentDesktop_ = 0, netWmPid_ = 0, netWmType_ = 0, netTypeNormal_ = 0,
+         netTypeDialog_ = 0, motifHints_ = 0, netActiveWindow_ = 0;
+};
+
+// Keyboard translation, in x11_keys.cpp.
+struct X11Key {
+    UINT vk = 0;
+    UINT scan = 0;
+    bool extended = false;
+};
+X11Key TranslateX11Key(KeySym base, KeySym numLocked, bool numLock, unsigned keycode);
+std::string Utf8OfUtf16(const std::u16string& text);
+std::u16string Utf16OfUtf8(const std::string& text);
+
+} // namespace yplat
