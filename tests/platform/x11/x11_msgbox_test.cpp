@@ -1,0 +1,42 @@
+// Message boxes on the real display: keys typed into the box choose its answer.
+#include <gtest/gtest.h>
+
+#include "platform/windisplay.h"
+#include "platform/winuser.h"
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct BoxCase {
+    UINT type;
+    const char* key;
+    int answer;
+};
+
+TEST(X11MessageBox, EnterChoosesTheDefaultButtonEscapeCancels) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+    if (!yplat::InstallDisplayBackend()) GTEST_SKIP() << "display does not answer";
+    const BoxCase cases[] = {
+        {MB_OK, "Return", IDOK},
+        {MB_OKCANCEL, "Escape", IDCANCEL},
+        {MB_YESNO | MB_DEFBUTTON2, "Return", IDNO},
+        {MB_YESNOCANCEL, "Tab Return", IDNO},
+    };
+    for (const BoxCase& c : cases) {
+        // Types into the box until it goes away; a key sent before the box has the
+        // focus is simply sent again.
+        const std::string command = std::string("bash ") + Y_TYPIST + " '" + c.key + "'";
+        int status = -1;
+        std::thread typist([&] { status = std::system(command.c_str()); });
+        const int answer =
+            MessageBoxW(nullptr, u"Keep the changes?\nSecond line", u"Box question", c.type);
+        typist.join();
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(answer, c.answer) << "keys " << c.key;
+    }
+}
+
+} // namespace
