@@ -1,4 +1,5 @@
 #include "platform/wincodepage.h"
+#include "platform/utf8.h"
 
 #include "platform/codepage_table.h"
 
@@ -67,24 +68,6 @@ bool DecodeUtf8(const unsigned char* s, size_t n, bool strict, std::u16string* o
     return true;
 }
 
-void AppendUtf8(char32_t c, std::string* out) {
-    if (c < 0x80) {
-        *out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        *out += static_cast<char>(0xC0 | (c >> 6));
-        *out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *out += static_cast<char>(0xE0 | (c >> 12));
-        *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        *out += static_cast<char>(0xF0 | (c >> 18));
-        *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 bool EncodeUtf8(const char16_t* s, size_t n, bool strict, std::string* out) {
     for (size_t i = 0; i < n; ++i) {
         char32_t c = s[i];
@@ -95,7 +78,7 @@ bool EncodeUtf8(const char16_t* s, size_t n, bool strict, std::string* out) {
             if (strict) return false;
             c = kReplacement;
         }
-        AppendUtf8(c, out);
+        yplat::AppendUtf8(*out, c);
     }
     return true;
 }

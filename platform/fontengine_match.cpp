@@ -1,4 +1,5 @@
 #include "platform/fontmatch.h"
+#include "platform/utf8.h"
 
 #include "platform/fontengine.h"
 
@@ -122,24 +123,6 @@ const Substitute kSubstitutes[] = {
 };
 
 // Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 // Reads one UTF-8 sequence at `i`; malformed bytes read as themselves.
 char32_t NextUtf8(std::string_view s, size_t& i) {
     const unsigned char b = static_cast<unsigned char>(s[i++]);

@@ -1,4 +1,5 @@
 #include "platform/kernel_internal.h"
+#include "platform/utf8.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,24 +9,6 @@
 namespace ykernel {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Length of the well-formed UTF-8 sequence at s (0 when it is not one).
 size_t SequenceLength(const unsigned char* s, size_t left, char32_t* code) {
@@ -72,7 +55,7 @@ std::string PathToUtf8(LPCWSTR path) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
-        AppendUtf8(out, c);
+        yplat::AppendUtf8(out, c);
     }
     return out;
 }
