@@ -1,5 +1,7 @@
 #include "window/ywinlog.h"
 
+#include "foundation/yerrorlog.h"
+
 namespace {
 int lastError = 0;
 int errorCount = 0;
@@ -7,9 +9,10 @@ int liveWindows = 0;
 int liveObjects = 0;
 } // namespace
 
-void YWinLog_Error(int code, const char*, int) {
+void YWinLog_Error(int code, const char* module, int line) {
     lastError = code;
     ++errorCount;
+    YErrorLog(code, module, line);
 }
 
 int YWinLog_LastError() {

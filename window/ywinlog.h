@@ -5,8 +5,8 @@
 constexpr int kErrWindowCreate = 0x1000;
 constexpr int kErrClassRegister = 0x1001;
 
-// Records an error of the given source module and line. Until the program's
-// error log is linked here, the last error and a count are kept for diagnostics.
+// Records an error of the given source module and line in the error log, and
+// keeps the last error and a count for diagnostics.
 void YWinLog_Error(int code, const char* module, int line);
 int YWinLog_LastError();
 int YWinLog_ErrorCount();
