@@ -1,4 +1,5 @@
 #include "platform/gdiplus_object.h"
+#include "platform/utf8.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -50,35 +51,18 @@ bool Started() {
 std::string Utf8FromUtf16(const WCHAR* text, int length) {
     std::string out;
     if (!text) return out;
-    auto put = [&out](std::uint32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    };
     for (int i = 0; length < 0 ? text[i] != 0 : i < length; ++i) {
         const std::uint32_t c = text[i];
         const bool high = c >= 0xD800 && c < 0xDC00;
         const bool nextLow =
             (length < 0 || i + 1 < length) && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
         if (high && nextLow) {
-            put(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else if (c >= 0xD800 && c < 0xE000) {
-            put(0xFFFD);
+            AppendUtf8(out, 0xFFFD);
         } else {
-            put(c);
+            AppendUtf8(out, c);
         }
     }
     return out;
