@@ -43,6 +43,10 @@ HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
 // IMAGE_BITMAP is not supported here (null, ERROR_NOT_SUPPORTED).
 HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
 HANDLE LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
+// A bitmap resource of the program (hInstance not null) as a 32-bit device-dependent
+// bitmap that the caller deletes; null when absent (ERROR_RESOURCE_NAME_NOT_FOUND).
+HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName);
+HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);
 // Shared icons and cursors stay; TRUE for them as well.
 BOOL DestroyIcon(HICON hIcon);
 BOOL DestroyCursor(HCURSOR hCursor);
