@@ -42,6 +42,20 @@ TEST(DeviceContext, AttachSetsModesRecordsObjectsAndRunsTheHook) {
     EXPECT_EQ(calls, (std::vector<std::pair<YDC*, int>>{{seen, 0}, {seen, 1}}));
 }
 
+TEST(DeviceContext, ACreatedHandleIsAttachedAndDeletedOnRelease) {
+    const int live = YDC_LiveCount();
+    YDC dc;
+    dc.AttachCreated(CreateCompatibleDC(nullptr));
+    EXPECT_EQ(dc.GetKind(), YDC::kKindCreated);
+    EXPECT_EQ(GetGraphicsMode(dc.Handle()), GM_ADVANCED);
+    EXPECT_EQ(YDC_LiveCount(), live + 1);
+    const HDC h = dc.Handle();
+    dc.ReleaseHandle();
+    EXPECT_EQ(dc.Handle(), nullptr);
+    EXPECT_EQ(YDC_LiveCount(), live);
+    EXPECT_EQ(GetObjectType(h), 0u) << "deleted";
+}
+
 TEST(DeviceContext, SelectingTwoPensAndDestroyingBothRestoresTheInitialPen) {
     Canvas canvas(4, 4);
     YMemDC& dc = canvas.dc;
