@@ -27,12 +27,17 @@ std::string Bytes(HGLOBAL block) {
     return bytes;
 }
 
+// A 32-bit packed DIB.
 std::vector<BYTE> Dib(int width, int height) {
-    std::vector<BYTE> dib(40 + width * height * 4, 0);
+    std::vector<BYTE> dib(40 + width * height * 4, 0x5A);
     const DWORD headerSize = 40;
+    const WORD planes = 1, bitCount = 32;
     std::memcpy(dib.data(), &headerSize, 4);
     std::memcpy(dib.data() + 4, &width, 4);
     std::memcpy(dib.data() + 8, &height, 4);
+    std::memcpy(dib.data() + 12, &planes, 2);
+    std::memcpy(dib.data() + 14, &bitCount, 2);
+    std::memset(dib.data() + 16, 0, 24);
     return dib;
 }
 
@@ -76,7 +81,9 @@ TEST_F(ClipboardTest, StandardAndPrivateFormatsRoundTrip) {
     std::vector<UINT> order;
     for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format))
         order.push_back(format);
-    EXPECT_EQ(order, (std::vector<UINT>{privateFormat, CF_UNICODETEXT, CF_TEXT, CF_DIB}));
+    EXPECT_EQ(order, (std::vector<UINT>{privateFormat, CF_UNICODETEXT, CF_TEXT, CF_DIB, CF_BITMAP,
+                                        CF_DIBV5}))
+        << "the formats made from CF_DIB come last";
     CloseClipboard();
 }
 
