@@ -57,9 +57,9 @@ struct HandShakeParent {
     }
 };
 
-// Start-up that pumps messages until the receiver has paused it once.
-void WaitForPause() {
-    for (int tries = 0; tries < 2000 && YMainThread_PauseCount() == 0; ++tries) {
+// Start-up that pumps messages until the receiver has paused it once more.
+void WaitForPause(int before) {
+    for (int tries = 0; tries < 2000 && YMainThread_PauseCount() == before; ++tries) {
         YWinApp_PumpPending();
         Sleep(10);
     }
@@ -86,12 +86,12 @@ TEST_F(HandShake, AnswerCPausesStartUpOnceReadsTwentyBytesAndClosesTheHandles) {
                    YHandShake{{Value(other), 0, Value(parent.read), Value(copy)}});
     const std::string answer = "c and more than twenty bytes";
     parent.Answer(answer);
+    const int before = YMainThread_PauseCount();
     int pausesDuringStartUp = -1;
     script.onInit = [&] {
-        WaitForPause();
+        WaitForPause(before);
         pausesDuringStartUp = YMainThread_PauseCount();
     };
-    const int before = YMainThread_PauseCount();
     EXPECT_EQ(RunEntry(), 7);
     EXPECT_EQ(pausesDuringStartUp - before, 1);
     EXPECT_EQ(YMain_HandShake(), nullptr);

@@ -11,17 +11,18 @@ const EmbeddedResource* EntryTestResources(std::size_t& count);
 
 namespace {
 
-TEST(ResDll, MissingLibraryLeavesTheCursorsEmptyAndTriesAgain) {
+TEST(ResDll, MissingLibraryLeavesTheCursorsAsTheyWereAndTriesAgain) {
     const YAtExitFunc head = YAtExitChain_Head();
+    const YResDllCursors before = YResDll_Cursors();
     for (int attempt = 0; attempt < 2; ++attempt) {
         SetLastError(0);
         EXPECT_FALSE(YResDll_Load());
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
     }
     EXPECT_EQ(YResDll_Module(), nullptr);
-    EXPECT_EQ(YResDll_Cursors().handOpen, nullptr);
-    EXPECT_EQ(YResDll_Cursors().handGrasp, nullptr);
-    EXPECT_EQ(YResDll_Cursors().handPoint, nullptr);
+    EXPECT_EQ(YResDll_Cursors().handOpen, before.handOpen);
+    EXPECT_EQ(YResDll_Cursors().handGrasp, before.handGrasp);
+    EXPECT_EQ(YResDll_Cursors().handPoint, before.handPoint);
     EXPECT_EQ(YAtExitChain_Head(), head);
     EXPECT_FALSE(YResDll_Unload());
 }
