@@ -107,6 +107,20 @@ TEST_F(Entry, RefusesSystemsBelowXpServicePack3) {
     }
 }
 
+TEST_F(Entry, CodePage932ChoosesTheJapaneseRefusal) {
+    WCHAR saved[256] = {};
+    const bool had = GetEnvironmentVariableW(u"LC_ALL", saved, 256) > 0;
+    SetEnvironmentVariableW(u"LC_ALL", u"ja_JP.UTF-8");
+    YSetUILanguage(0);
+    YMain_SetSystemCodeSource(InjectedCode);
+    systemCode = 0x200510;
+    EXPECT_EQ(RunEntry(), -3);
+    SetEnvironmentVariableW(u"LC_ALL", had ? saved : nullptr);
+    const auto boxes = yplat::headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, u"アプリケーションエラー");
+}
+
 TEST_F(Entry, TheRealSystemCodeStarts) {
     EXPECT_EQ(RunEntry(), 7);
     EXPECT_GE(YApp_WindowsVersion(), kYMinWindowsVersion);
