@@ -1,5 +1,6 @@
 #include "platform/headless_services.h"
 #include "platform/winclip.h"
+#include "platform/wincodepage.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,34 @@ INSTANTIATE_TEST_SUITE_P(CodePages, TextSynthesisTest,
                                            SynthesisCase{"ja_JP.UTF-8", u"\u3042\uff71A",
                                                          "\x82\xa0\xb1"
                                                          "A"}));
+
+// Bytes and characters the code page lacks convert as MultiByteToWideChar and
+// WideCharToMultiByte convert them.
+TEST_F(ClipboardTest, UnconvertibleTextFollowsTheKernelConversions) {
+    setenv("LC_CTYPE", "ja_JP.UTF-8", 1);
+    const std::string ansi = "a\x81\x20\xA0\x82";
+    WCHAR expected[16] = {};
+    const int count =
+        MultiByteToWideChar(932, 0, ansi.data(), static_cast<int>(ansi.size()), expected, 16);
+    ASSERT_GT(count, 0);
+    ASSERT_TRUE(OpenClipboard(kWindow));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, Block(ansi.c_str(), ansi.size() + 1));
+    const std::u16string wide(expected, static_cast<size_t>(count));
+    EXPECT_EQ(Bytes(GetClipboardData(CF_UNICODETEXT)),
+              std::string(reinterpret_cast<const char*>(wide.c_str()), (wide.size() + 1) * 2));
+    EXPECT_NE(wide.find(u'\u30FB'), std::u16string::npos) << "the code page's default character";
+
+    EmptyClipboard();
+    const char16_t unmappable[] = u"\u00e9\U0001F600x";
+    SetClipboardData(CF_UNICODETEXT, Block(unmappable, sizeof(unmappable)));
+    char bytes[16] = {};
+    const int size = WideCharToMultiByte(932, 0, unmappable, -1, bytes, 16, nullptr, nullptr);
+    ASSERT_GT(size, 0);
+    EXPECT_EQ(Bytes(GetClipboardData(CF_TEXT)), std::string(bytes, static_cast<size_t>(size)));
+    EXPECT_EQ(std::string(bytes), "??x");
+    CloseClipboard();
+}
 
 TEST_F(ClipboardTest, PastedTextIsBoundedByTheBlock) {
     const char16_t unterminated[] = {u'a', u'b', u'c'};
