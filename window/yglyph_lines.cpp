@@ -2,6 +2,8 @@
 #include "window/ydraw.h"
 #include "window/ygdiobj.h"
 #include "window/yglyph.h"
+#include "window/ygraphics.h"
+#include "window/yuicolors.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -106,8 +108,19 @@ void YDC_DrawArrowInCell(YDC* dc, int kind, int x, int y) {
 
 void YDC_FillCellInset(YDC* dc, YBrush* brush, int x, int y) {
     if (!dc) return;
-    dc->Select(brush);
+    YGraphics* g = dc->Graphics();
+    if (!g || !brush) {
+        dc->Select(brush);
+        YDC_FillRect(dc, CellAt(x, y));
+        return;
+    }
+    // GDI+ fills with the binding's brush: one of the brush's colour for this fill.
+    const YGdipBrush fill(brush->Color());
+    if (!fill.Native()) return;
+    GpSolidFill* previous = g->Brush();
+    g->SetBrush(fill.Native());
     YDC_FillRect(dc, CellAt(x, y));
+    g->SetBrush(previous);
 }
 
 void YDC_DrawSideArrowLines(YDC* dc, const YRect& rect) {
