@@ -159,11 +159,11 @@ void PdfPageSink::SetColour(COLORREF c) {
     cairo_set_source_rgb(cr_, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
-bool PdfPageSink::SetBrush(DeviceContext& dc, const BrushObject* brush, bool useBkMode) {
+bool PdfPageSink::SetBrush(DeviceContext& dc, const BrushObject* brush, bool useBkMode, int rop2) {
     if (!brush || brush->style == BS_NULL || brush->style == BS_HOLLOW) return false;
     COLORREF colour = 0;
-    if (!RopColour(dc.State().rop2, BrushColor(dc, *brush), &colour)) return false;
-    if (brush->style == BS_SOLID || dc.State().rop2 != R2_COPYPEN) {
+    if (!RopColour(rop2, BrushColor(dc, *brush), &colour)) return false;
+    if (brush->style == BS_SOLID || rop2 != R2_COPYPEN) {
         SetColour(colour);
         return true;
     }
@@ -207,13 +207,10 @@ bool PdfPageSink::SetPen(DeviceContext& dc, bool dashes) {
 void PdfPageSink::StrokePath(DeviceContext& dc) {
     const DCState& s = dc.State();
     if (dashed_ && s.bkMode == OPAQUE) {
-        cairo_pattern_t* pen = cairo_pattern_reference(cairo_get_source(cr_));
         cairo_set_dash(cr_, nullptr, 0, 0);
         SetColour(s.bkColor);
         cairo_stroke_preserve(cr_);
         SetPen(dc, true);
-        cairo_set_source(cr_, pen);
-        cairo_pattern_destroy(pen);
     }
     cairo_stroke(cr_);
 }
@@ -236,7 +233,7 @@ void PdfPageSink::Stroke(DeviceContext& dc, const std::vector<POINT>& points, bo
 
 void PdfPageSink::FillPolygons(DeviceContext& dc, const std::vector<std::vector<POINT>>& polygons) {
     Begin(dc);
-    if (!SetBrush(dc, dc.State().brush.As<BrushObject>(), true)) return;
+    if (!SetBrush(dc, dc.State().brush.As<BrushObject>(), true, dc.State().rop2)) return;
     for (const auto& polygon : polygons) {
         if (polygon.empty()) continue;
         // A pixel is filled when its corner point is inside: the polygon moves by half a pixel.
@@ -268,7 +265,7 @@ void PdfPageSink::Shape(DeviceContext& dc, VectorShape shape, const RECT& box, S
             break;
         }
     };
-    if (SetBrush(dc, dc.State().brush.As<BrushObject>(), true)) {
+    if (SetBrush(dc, dc.State().brush.As<BrushObject>(), true, dc.State().rop2)) {
         if (pen == 0)
             addPath(box.left, box.top, box.right - box.left, box.bottom - box.top);
         else
@@ -290,11 +287,7 @@ void PdfPageSink::FillRects(DeviceContext& dc, const std::vector<RECT>& rects,
                             const BrushObject* brush, COLORREF colour) {
     Begin(dc);
     if (brush) {
-        const int rop2 = dc.State().rop2;
-        dc.State().rop2 = R2_COPYPEN; // rectangle fills ignore the mix mode
-        const bool paints = SetBrush(dc, brush, false);
-        dc.State().rop2 = rop2;
-        if (!paints) return;
+        if (!SetBrush(dc, brush, false, R2_COPYPEN)) return; // rectangle fills ignore the mix mode
     } else {
         SetColour(colour);
     }

@@ -33,8 +33,8 @@ public:
 private:
     // Clips to the DC's clip and starts a new path in device units.
     void Begin(DeviceContext& dc);
-    // The source for fills; false for a null brush.
-    bool SetBrush(DeviceContext& dc, const BrushObject* brush, bool useBkMode);
+    // The source for fills in a ROP2 mode; false when nothing is painted.
+    bool SetBrush(DeviceContext& dc, const BrushObject* brush, bool useBkMode, int rop2);
     // Width, caps, joins and colour of the DC's pen; false for a null pen. `dashes` applies a
     // thin pen's style.
     bool SetPen(DeviceContext& dc, bool dashes);

@@ -1,5 +1,6 @@
 // Printer DCs draw vectors: the "Save as PDF" printer's file is checked with poppler's tools.
 #include "gdi_test_util.h"
+#include "printer_pdf_util.h"
 
 #include "platform/gdi_printer.h"
 #include "platform/headless_services.h"
@@ -11,17 +12,14 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace headless = yplat::headless;
+using namespace printtest;
 using namespace Gdiplus;
 
 const char kJapanese[] = "刺繍の図案";
@@ -41,69 +39,6 @@ constexpr Paper kPapers[] = {
     {"Letter portrait", DMPAPER_LETTER, DMORIENT_PORTRAIT, 215.9, 279.4},
     {"Letter landscape", DMPAPER_LETTER, DMORIENT_LANDSCAPE, 279.4, 215.9},
 };
-
-DEVMODEW DevMode(short paper, short orientation) {
-    DEVMODEW dm{};
-    dm.dmSize = sizeof dm;
-    dm.dmSpecVersion = DM_SPECVERSION;
-    dm.dmFields = DM_PAPERSIZE | DM_ORIENTATION;
-    dm.dmPaperSize = paper;
-    dm.dmOrientation = orientation;
-    return dm;
-}
-
-std::string OutPath(const std::string& name) {
-    return std::string(Y_TEST_OUT_DIR) + "/" + name;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool HaveTools() {
-    return std::system("command -v pdftoppm >/dev/null && command -v pdftotext >/dev/null && "
-                       "command -v pdffonts >/dev/null && command -v pdfimages >/dev/null && "
-                       "command -v pdfinfo >/dev/null") == 0;
-}
-
-// What a command prints on its standard output.
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-        out.append(buffer, n);
-    pclose(p);
-    return out;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    return {std::istream_iterator<std::string>(in), {}};
-}
-
-// Device coordinates of a paper position in millimetres (MM_TEXT, the printable area's origin).
-POINT Dev(HDC dc, double xMm, double yMm) {
-    return POINT{static_cast<LONG>(std::lround(xMm * GetDeviceCaps(dc, LOGPIXELSX) / 25.4)) -
-                     GetDeviceCaps(dc, PHYSICALOFFSETX),
-                 static_cast<LONG>(std::lround(yMm * GetDeviceCaps(dc, LOGPIXELSY) / 25.4)) -
-                     GetDeviceCaps(dc, PHYSICALOFFSETY)};
-}
-
-RECT DevRect(HDC dc, double l, double t, double r, double b) {
-    const POINT a = Dev(dc, l, t), c = Dev(dc, r, b);
-    return RECT{a.x, a.y, c.x, c.y};
-}
 
 HFONT Font(HDC dc, double heightMm, const char16_t* face) {
     const int height =
@@ -255,62 +190,6 @@ protected:
     }
 
     ULONG_PTR token_ = 0;
-};
-
-// A rendered page (P6) at `dpi` with colour tests in millimetres.
-class PageImage {
-public:
-    PageImage(const std::string& pdf, int page, int dpi) : dpi_(dpi) {
-        const std::string base = OutPath("printvec-page");
-        std::remove((base + ".ppm").c_str());
-        const std::string command = "pdftoppm -f " + std::to_string(page) + " -l " +
-                                    std::to_string(page) + " -r " + std::to_string(dpi) +
-                                    " -singlefile '" + pdf + "' '" + base + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) return;
-        const std::string ppm = ReadAll(base + ".ppm");
-        std::istringstream in(ppm);
-        std::string magic;
-        int max = 0;
-        in >> magic >> width_ >> height_ >> max;
-        in.get();
-        if (magic != "P6" || width_ <= 0 || height_ <= 0) return;
-        pixels_ = ppm.substr(static_cast<size_t>(in.tellg()));
-        if (pixels_.size() < static_cast<size_t>(width_) * height_ * 3) pixels_.clear();
-    }
-
-    bool Loaded() const { return !pixels_.empty(); }
-
-    COLORREF At(double xMm, double yMm) const {
-        const int x = static_cast<int>(xMm * dpi_ / 25.4), y = static_cast<int>(yMm * dpi_ / 25.4);
-        const size_t at = (static_cast<size_t>(y) * width_ + x) * 3;
-        return RGB(static_cast<unsigned char>(pixels_[at]),
-                   static_cast<unsigned char>(pixels_[at + 1]),
-                   static_cast<unsigned char>(pixels_[at + 2]));
-    }
-
-    // The bounding box in millimetres of the pixels that match; false when none does.
-    bool Box(const std::function<bool(int, int, int)>& match, double box[4]) const {
-        int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
-                const size_t at = (static_cast<size_t>(y) * width_ + x) * 3;
-                if (!match(static_cast<unsigned char>(pixels_[at]),
-                           static_cast<unsigned char>(pixels_[at + 1]),
-                           static_cast<unsigned char>(pixels_[at + 2])))
-                    continue;
-                x0 = std::min(x0, x), y0 = std::min(y0, y);
-                x1 = std::max(x1, x), y1 = std::max(y1, y);
-            }
-        const double mm = 25.4 / dpi_;
-        box[0] = x0 * mm, box[1] = y0 * mm, box[2] = (x1 + 1) * mm, box[3] = (y1 + 1) * mm;
-        return x1 >= 0;
-    }
-
-private:
-    int dpi_;
-    int width_ = 0;
-    int height_ = 0;
-    std::string pixels_;
 };
 
 struct Expected {
