@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <unistd.h>
 
 namespace printtest {
 
@@ -73,7 +74,10 @@ RECT DevRect(HDC dc, double left, double top, double right, double bottom) {
 
 PageImage::PageImage(const std::string& pdf, int page, int dpi, const RECT* crop, bool antialias)
     : dpi_(dpi) {
-    const std::string base = OutPath("printtest-page");
+    // Tests run in parallel processes: each rendering gets its own file.
+    static int renderings = 0;
+    const std::string base =
+        OutPath("printtest-page-" + std::to_string(getpid()) + "-" + std::to_string(++renderings));
     std::remove((base + ".ppm").c_str());
     std::string command = "pdftoppm -f " + std::to_string(page) + " -l " + std::to_string(page) +
                           " -r " + std::to_string(dpi);
@@ -94,6 +98,7 @@ PageImage::PageImage(const std::string& pdf, int page, int dpi, const RECT* crop
     in.get();
     if (magic != "P6" || width_ <= 0 || height_ <= 0) return;
     pixels_ = ppm.substr(static_cast<size_t>(in.tellg()));
+    std::remove((base + ".ppm").c_str());
     if (pixels_.size() < static_cast<size_t>(width_) * height_ * 3) pixels_.clear();
 }
 
