@@ -279,4 +279,32 @@ TEST_F(PrinterVectorDetailTest, InvertingCallsLeaveThePageBlank) {
     EXPECT_FALSE(image.Box([](int r, int g, int b) { return r + g + b < 700; }, box));
 }
 
+TEST_F(PrinterVectorDetailTest, RotatedAndSyntheticBoldTextStaysText) {
+    const std::string pdf = Print("printvec-rotated.pdf", [](HDC dc) {
+        HFONT up = CreateFontW(-120, 0, 900, 900, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                               u"Arial");
+        HGDIOBJ old = SelectObject(dc, up);
+        SetTextAlign(dc, TA_BASELINE);
+        TextOutW(dc, 1000, 3000, u"Upwards", 7);
+        HFONT bold =
+            CreateFontW(-120, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Gothic");
+        SelectObject(dc, bold);
+        TextOutW(dc, 1500, 3000, u"太字", 2);
+        SelectObject(dc, old);
+        DeleteObject(up);
+        DeleteObject(bold);
+    });
+    ASSERT_FALSE(pdf.empty());
+    const std::string text = Output("pdftotext -enc UTF-8 '" + pdf + "' -");
+    EXPECT_NE(text.find("Upwards"), std::string::npos) << text;
+    EXPECT_NE(text.find("太字"), std::string::npos) << text;
+    const PageImage image = Render(pdf, RECT{850, 2400, 1150, 3100});
+    ASSERT_TRUE(image.Loaded());
+    double box[4];
+    ASSERT_TRUE(image.Box([](int r, int g, int b) { return r + g + b < 200; }, box));
+    EXPECT_GT(box[3] - box[1], 3 * (box[2] - box[0])) << "the word runs up the page";
+    const double px = 25.4 / dpi_;
+    EXPECT_NEAR(box[3], (3000 + offset_.y) * px, 0.5) << "from the reference point";
+}
+
 } // namespace
