@@ -7,7 +7,6 @@
 #include <cairo.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace yplat {
 namespace {
+
+constexpr double kPi = std::numbers::pi;
 
 // The colour a ROP2 mode gives on white paper; false when it leaves the paper as it is.
 bool RopColour(int rop2, COLORREF pen, COLORREF* out) {
@@ -105,7 +108,7 @@ void AddEllipse(cairo_t* cr, double x, double y, double w, double h) {
     cairo_translate(cr, x + w / 2, y + h / 2);
     cairo_scale(cr, w / 2, h / 2);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_close_path(cr);
     cairo_restore(cr);
 }
@@ -117,16 +120,16 @@ void AddRoundRect(cairo_t* cr, double x, double y, double w, double h, double rx
         cairo_rectangle(cr, x, y, w, h);
         return;
     }
-    const double corners[4][3] = {{x + w - rx, y + ry, -M_PI / 2},
+    const double corners[4][3] = {{x + w - rx, y + ry, -kPi / 2},
                                   {x + w - rx, y + h - ry, 0},
-                                  {x + rx, y + h - ry, M_PI / 2},
-                                  {x + rx, y + ry, M_PI}};
+                                  {x + rx, y + h - ry, kPi / 2},
+                                  {x + rx, y + ry, kPi}};
     cairo_new_sub_path(cr);
     for (const auto& c : corners) {
         cairo_save(cr);
         cairo_translate(cr, c[0], c[1]);
         cairo_scale(cr, rx, ry);
-        cairo_arc(cr, 0, 0, 1, c[2], c[2] + M_PI / 2);
+        cairo_arc(cr, 0, 0, 1, c[2], c[2] + kPi / 2);
         cairo_restore(cr);
     }
     cairo_close_path(cr);
@@ -222,7 +225,7 @@ void PdfPageSink::Stroke(DeviceContext& dc, const std::vector<POINT>& points, bo
     const int width = DevicePenWidth(dc);
     if (points.size() == 1) {
         if (width <= 1) return;
-        cairo_arc(cr_, points[0].x + 0.5, points[0].y + 0.5, width / 2.0, 0, 2 * M_PI);
+        cairo_arc(cr_, points[0].x + 0.5, points[0].y + 0.5, width / 2.0, 0, 2 * kPi);
         cairo_fill(cr_);
         return;
     }
