@@ -27,10 +27,6 @@ void YMouseEvent::Assign(const YMouseEvent& from) {
     y = from.y;
 }
 
-bool YRect_Contains(const YRect& rect, YPoint point) {
-    return rect.Contains(point);
-}
-
 void YCursor_SetArrow() {
     ShowSystemCursor(32512);
 }

@@ -1,5 +1,5 @@
-// The mouse event record that the mouse level hands to its operations, the
-// arrow and wait cursors, and inclusive point containment.
+// The mouse event record that the mouse level hands to its operations, and
+// the arrow and wait cursors.
 #pragma once
 
 #include "foundation/ygeom.h"
@@ -38,9 +38,6 @@ struct YMouseEvent {
     // Copies every field; bits 7-15 of this event's buttons word stay.
     void Assign(const YMouseEvent& from);
 };
-
-// Inclusive containment of a point in a rectangle.
-bool YRect_Contains(const YRect& rect, YPoint point);
 
 // Shows the shared system arrow or hourglass.
 void YCursor_SetArrow();

@@ -41,14 +41,6 @@ TEST(MouseEvent, EventButtonLivesInBitsThreeToSix) {
     EXPECT_FALSE(e.IsLeftDown());
 }
 
-TEST(MouseEvent, ContainmentIsInclusive) {
-    const YRect r{0, 0, 95, 45};
-    EXPECT_TRUE(YRect_Contains(r, {0, 0}));
-    EXPECT_TRUE(YRect_Contains(r, {95, 45}));
-    EXPECT_FALSE(YRect_Contains(r, {96, 45}));
-    EXPECT_FALSE(YRect_Contains(r, {0, -1}));
-}
-
 WORD ShownSystemCursor() {
     auto image = yplat::IconImageOf(reinterpret_cast<HICON>(GetCursor()));
     return image ? image->systemId : 0;
