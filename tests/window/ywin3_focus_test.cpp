@@ -149,6 +149,57 @@ TEST_F(Focus, ChildWithoutTabStopGivesTheFocusBackToItsRoot) {
     EXPECT_EQ(FocusId(), 101);
 }
 
+TEST_F(Focus, ActivationRestoresTheFocusAndIsReported) {
+    struct Activations : LevelProbe {
+        using LevelProbe::LevelProbe;
+        std::vector<int> seen;
+        void OnActivate(int how) override { seen.push_back(how); }
+        void OnDeactivate() override { seen.push_back(0); }
+    };
+    auto* win = new Activations(nullptr, "");
+    win->SetKind(YWin0::kSecondary);
+    win->SetInitialRect(600, 100, 899, 399);
+    ASSERT_TRUE(YWinApp_CreateWindow(nullptr, 0, win));
+    Member(win, 101, {10, 10, 59, 29});
+    Member(win, 102, {10, 40, 59, 59});
+    Order(win, "101,102");
+    win->Children()->tabPosition = 2;
+    win->Show();
+    SetActiveWindow(win->Handle());
+    Pump();
+    EXPECT_EQ(FocusId(), 102);
+    SetActiveWindow(dlg_->Handle());
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), dlg_->Handle());
+    EXPECT_NE(win->seen.size(), 0u);
+    EXPECT_EQ(win->seen.back(), 0) << "deactivated last";
+    EXPECT_EQ(win->seen.front(), WA_ACTIVE);
+}
+
+// A window of the mouse level only.
+class MouseLevelOnly : public YWin2 {
+public:
+    void GetCreateStyles(DWORD* style, DWORD* exStyle) override {
+        KindCreateStyles(style, exStyle);
+    }
+};
+
+TEST_F(Focus, MouseLevelWindowWithoutTabStopForwardsRestoreFocusToItsParent) {
+    Member(dlg_, 101, {10, 10, 59, 29});
+    Order(dlg_, "101");
+    MouseLevelOnly plain;
+    plain.SetKind(YWin0::kChild);
+    plain.SetInputFlags(plain.InputFlags() & ~YWin0::kInputTabStop);
+    ASSERT_TRUE(plain.Create({100, 10, 149, 29}, dlg_, 5));
+    EXPECT_EQ(plain.ClassLevel(), 0x102);
+    plain.SetFocus();
+    Pump();
+    EXPECT_EQ(FocusId(), 5) << "the mouse level does not handle focus messages";
+    plain.RestoreFocus();
+    Pump();
+    EXPECT_EQ(FocusId(), 101);
+}
+
 class Nested : public Focus {
 protected:
     void SetUp() override {
