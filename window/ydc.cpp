@@ -183,6 +183,12 @@ bool YDC::Reset(const DEVMODEW* devMode) {
     return false;
 }
 
+void YDC::AttachCreated(HDC dc) {
+    ReleaseHandle();
+    SetWindowFields(nullptr);
+    if (dc) Attach(dc, nullptr, kKindCreated, nullptr);
+}
+
 bool YDC::AttachWindowDC(YWin1* window) {
     ReleaseHandle();
     SetWindowFields(window);

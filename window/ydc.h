@@ -59,6 +59,11 @@ public:
     HGDIOBJ ObjectAtAttach(int index) const { return atAttach_[index]; }
     void RecordObjectsAtAttach();
 
+    // Takes over an HDC made with CreateDC or CreateCompatibleDC (kind 2).
+    void AttachCreated(HDC dc);
+    // Detaches and gives the HDC back as its kind requires (every destructor does).
+    void ReleaseHandle();
+
     // New device settings for a printer device context.
     bool Reset(const DEVMODEW* devMode);
     // The window device context (non-client painting included), not clipped.
@@ -110,8 +115,6 @@ protected:
     void Attach(HDC dc, HWND hwnd, int kind, YWin1* window);
     void SetKind(int kind);
     void SetWindowFields(YWin1* window);
-    // Detaches and gives the HDC back as its kind requires.
-    void ReleaseHandle();
     void ForgetHandle();
     // An HDC lent by someone else: counted, but neither attached nor released here.
     void Borrow(HDC dc);
