@@ -16,13 +16,20 @@ int Direction(int from, int to) {
     return to > from ? 1 : (to < from ? -1 : 0);
 }
 
+// One step further, kept inside the int range.
+int Beyond(int value, int step) {
+    const long long next = static_cast<long long>(value) + step;
+    return static_cast<int>(std::clamp<long long>(next, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
 // A line with both end points: the LineTo target moves one pixel further along
 // the line; a single point reaches one pixel to the right.
 void GdiInclusiveLine(HDC hdc, int x1, int y1, int x2, int y2) {
     int dx = Direction(x1, x2), dy = Direction(y1, y2);
     if (dx == 0 && dy == 0) dx = 1;
     MoveToEx(hdc, x1, y1, nullptr);
-    LineTo(hdc, x2 + dx, y2 + dy);
+    LineTo(hdc, Beyond(x2, dx), Beyond(y2, dy));
 }
 
 void GdiFrame(HDC hdc, int l, int t, int r, int b) {
@@ -138,10 +145,7 @@ void YDC_DrawVLine(YDC* dc, int x, int y1, int y2) {
         g->Record(GdipDrawLineI(g->Native(), g->Pen(), x, y1, x, y2));
         return;
     }
-    int dy = Direction(y1, y2);
-    if (dy == 0) dy = 1;
-    MoveToEx(dc->Handle(), x, y1, nullptr);
-    LineTo(dc->Handle(), x, y2 + dy);
+    GdiInclusiveLine(dc->Handle(), x, y1, x, y2);
 }
 
 void YDC_DrawFrame(YDC* dc, const YRect& rect) {

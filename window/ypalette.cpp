@@ -144,13 +144,14 @@ bool YPalette_CreateSystem() {
 
 void YPalette_DCHook(YDC* dc, int phase) {
     const HDC hdc = dc ? dc->Handle() : nullptr;
-    if (hdc && dc->UsesPalette() && record) {
-        if (phase == 0 && record->handle) {
+    if (hdc && dc->UsesPalette()) {
+        if (phase == 0 && record && record->handle) {
             const HPALETTE previous = SelectPalette(hdc, record->handle, TRUE);
             // A second attach (after a GDI+ binding) keeps the first saved palette.
             if (previous != record->handle) dc->SetSavedPalette(previous);
             RealizePalette(hdc);
         } else if (phase == 1 && dc->SavedPalette()) {
+            // Also after the palette was freed or rebuilt meanwhile.
             SelectPalette(hdc, dc->SavedPalette(), FALSE);
             dc->SetSavedPalette(nullptr);
         }

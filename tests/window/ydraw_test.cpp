@@ -280,6 +280,18 @@ TEST_F(BackEnds, GiveTheSamePixelsForAxisAlignedShapes) {
     }
 }
 
+TEST_F(BackEnds, FocusFrameComesAfterWhatGdiPlusDrewBefore) {
+    Surface s(8, 8, Backend::GdiPlus);
+    YDC_FillRect(s.dc(), {0, 0, 7, 7});
+    const RECT r{1, 1, 7, 7};
+    YDC_DrawFocusRect(s.dc(), RGB(255, 255, 255), r);
+    const std::vector<std::string> framed = s.Map(kLetters);
+    EXPECT_NE(framed[1], "FFFFFFFF") << "the frame shows on the fill";
+    EXPECT_EQ(framed[4][4], 'F');
+    YDC_DrawFocusRect(s.dc(), RGB(255, 255, 255), r);
+    EXPECT_EQ(s.Map(kLetters), std::vector<std::string>(8, "FFFFFFFF"));
+}
+
 using GdiSlots = drawtest::GdiPlusTest;
 
 TEST_F(GdiSlots, FillTakesTheSelectedPenOut) {

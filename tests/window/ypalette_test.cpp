@@ -99,6 +99,20 @@ TEST_F(PaletteHook, DetachPutsTheSavedPaletteBack) {
     EXPECT_EQ(dc.SavedPalette(), nullptr);
 }
 
+TEST_F(PaletteHook, DetachAfterTheRebuildStillGivesTheOriginalBack) {
+    ASSERT_TRUE(YPalette_Init());
+    window_->SetStyleBits(YWin0::kStylePalette, true);
+    YClientDC dc(window_);
+    const HPALETTE original = dc.SavedPalette();
+    const HPALETTE first = YPalette_Handle();
+    YPalette_Free();
+    ASSERT_TRUE(YPalette_Rebuild());
+    EXPECT_NE(YPalette_Handle(), nullptr);
+    EXPECT_EQ(GetCurrentObject(dc.Handle(), OBJ_PAL), first) << "selected until detached";
+    YPalette_DCHook(&dc, 1);
+    EXPECT_EQ(GetCurrentObject(dc.Handle(), OBJ_PAL), original);
+}
+
 TEST_F(PaletteHook, DeviceContextsBeforeThePaletteAreLeftAlone) {
     YPalette_Free();
     window_->SetStyleBits(YWin0::kStylePalette, true);
