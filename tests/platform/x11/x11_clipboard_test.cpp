@@ -4,6 +4,7 @@
 // GoogleTest before Xlib: Xlib's macros (None, Bool) break its templates.
 #include <gtest/gtest.h>
 
+#include "platform/backend_headless.h"
 #include "platform/backend_x11.h"
 #include "platform/clip_codec.h"
 #include "platform/winclip.h"
@@ -236,6 +237,43 @@ TEST_F(X11Clip, CopyingAgainTakesTheSelectionBack) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_EQ(WideOf(GetClipboardData(CF_UNICODETEXT)), u"ours");
     CloseClipboard();
+}
+
+TEST_F(X11Clip, BitmapsTravelAsBmpFiles) {
+    std::vector<unsigned char> dib(40, 0);
+    dib[0] = 40;
+    dib[4] = 2;  // width
+    dib[8] = 2;  // height
+    dib[12] = 1; // planes
+    dib[14] = 24;
+    for (int i = 0; i < 16; ++i)
+        dib.push_back(static_cast<unsigned char>(i * 13));
+    Copy(nullptr, {{CF_DIB, dib}});
+    const peer::Reply r = Get(peer_->Paste("image/bmp"));
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.bytes.size(), 14 + dib.size());
+    EXPECT_EQ(r.bytes[0], 'B');
+    EXPECT_EQ(r.bytes[1], 'M');
+    EXPECT_EQ(r.bytes[2], 14 + dib.size());
+    EXPECT_EQ(r.bytes[10], 54); // the pixels follow the two headers
+    EXPECT_TRUE(std::equal(dib.begin(), dib.end(), r.bytes.begin() + 14));
+
+    PeerOwns({{"image/bmp", {"image/bmp", 8, r.bytes}}});
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(ReadBlock(GetClipboardData(CF_DIB)), dib);
+    CloseClipboard();
+}
+
+TEST_F(X11Clip, AClipboardManagerGetsTheTextWhenTheConnectionCloses) {
+    auto [owned, saved] = peer_->ManageClipboard();
+    ASSERT_TRUE(Get(std::move(owned)));
+    Copy(nullptr, {{CF_UNICODETEXT, Wide(kMixed)}});
+    yplat::InstallBackend(std::make_unique<yplat::HeadlessBackend>());
+    ASSERT_EQ(saved.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    const peer::Reply r = saved.get();
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), yplat::Utf16ToUtf8(kMixed));
+    ASSERT_TRUE(yplat::InstallDisplayBackend());
 }
 
 } // namespace

@@ -147,6 +147,10 @@ void X11Peer::Serve(XEvent& ev) {
 
 void X11Peer::Answer(const XSelectionRequestEvent& req) {
     if (req.selection == A("XdndSelection")) dataRequested_ = true;
+    if (req.selection == A("CLIPBOARD_MANAGER") && req.target == A("SAVE_TARGETS") && saved_) {
+        auto saved = std::move(saved_);
+        saved->set_value(DoPaste("UTF8_STRING"));
+    }
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
     reply.xselection.requestor = req.requestor;
@@ -255,6 +259,20 @@ std::future<bool> X11Peer::Own(std::map<std::string, Offer> offers) {
         promise->set_value(XGetSelectionOwner(display_, clipboard) == window_);
     });
     return promise->get_future();
+}
+
+std::pair<std::future<bool>, std::future<Reply>> X11Peer::ManageClipboard() {
+    auto owned = std::make_shared<std::promise<bool>>();
+    auto saved = std::make_shared<std::promise<Reply>>();
+    auto result = std::make_pair(owned->get_future(), saved->get_future());
+    Post([this, owned, saved] {
+        const Atom manager = A("CLIPBOARD_MANAGER");
+        offers_[manager].clear();
+        saved_ = saved;
+        XSetSelectionOwner(display_, manager, window_, CurrentTime);
+        owned->set_value(XGetSelectionOwner(display_, manager) == window_);
+    });
+    return result;
 }
 
 std::vector<std::string> X11Peer::AtomNames(Display* display, const Reply& reply) {

@@ -54,6 +54,9 @@ public:
     // Runs on the peer's thread; the test pumps its own messages until ready.
     std::future<Reply> Paste(const std::string& target);
     std::future<bool> Own(std::map<std::string, Offer> offers);
+    // Plays the clipboard manager: the first future tells that the peer owns
+    // CLIPBOARD_MANAGER, the second gives the text it saved on SAVE_TARGETS.
+    std::pair<std::future<bool>, std::future<Reply>> ManageClipboard();
     std::future<DragResult> Drag(::Window target, std::vector<DragStep> steps,
                                  std::vector<std::string> types, std::string uriList, bool drop);
 
@@ -89,6 +92,7 @@ private:
     std::map<Atom, std::map<Atom, Offer>> offers_; // selection -> target -> offer
     std::vector<Sending> sending_;
     bool dataRequested_ = false;
+    std::shared_ptr<std::promise<Reply>> saved_;
     std::thread thread_;
 };
 
