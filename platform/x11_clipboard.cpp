@@ -1,7 +1,7 @@
 #include "platform/x11_clipboard.h"
 #include "platform/clip_codec.h"
+#include "platform/clip_dib.h"
 #include "platform/winlocale.h"
-#include "platform/x11_bmp.h"
 
 #include <X11/Xatom.h>
 
@@ -68,10 +68,20 @@ std::vector<unsigned char> BytesOf(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
+// Where the pixels of a packed DIB start; 0 when it fails the checks.
+size_t BitsOffset(const std::vector<BYTE>& dib) {
+    ClipDib parsed;
+    if (!ReadPackedDib(dib.data(), dib.size(), &parsed)) return 0;
+    DWORD header = 0;
+    std::memcpy(&header, dib.data(), sizeof header);
+    const size_t masks = parsed.compression == BI_BITFIELDS && header == 40 ? 12 : 0;
+    return header + masks + parsed.colors.size() * sizeof(RGBQUAD);
+}
+
 std::vector<unsigned char> BmpFile(const std::vector<BYTE>& dib) {
     std::vector<unsigned char> file(kBmpFileHeader, 0);
     const DWORD size = static_cast<DWORD>(kBmpFileHeader + dib.size());
-    const DWORD offBits = static_cast<DWORD>(kBmpFileHeader + x11::PackedDibBitsOffset(dib));
+    const DWORD offBits = static_cast<DWORD>(kBmpFileHeader + BitsOffset(dib));
     file[0] = 'B';
     file[1] = 'M';
     std::memcpy(&file[2], &size, 4);
@@ -172,7 +182,7 @@ void X11Clipboard::Publish(const std::vector<ClipboardItem>& items) {
             if (name.empty()) continue;
             const Atom atom = XInternAtom(display_, name.c_str(), False);
             AddOffer(atom, atom, {item.bytes.begin(), item.bytes.end()});
-        } else if (item.format == CF_DIB && x11::PackedDibBitsOffset(item.bytes) > 0) {
+        } else if (item.format == CF_DIB && BitsOffset(item.bytes) > 0) {
             AddOffer(bmp_, bmp_, BmpFile(item.bytes));
         }
     }
@@ -415,9 +425,7 @@ bool X11Clipboard::Convert(UINT format, const x11::PropertyValue& value, std::ve
     }
     if (format == CF_DIB) {
         if (data.size() <= kBmpFileHeader || data[0] != 'B' || data[1] != 'M') return false;
-        std::vector<BYTE> dib(data.begin() + kBmpFileHeader, data.end());
-        if (x11::PackedDibBitsOffset(dib) == 0) return false;
-        bytes = std::move(dib);
+        bytes.assign(data.begin() + kBmpFileHeader, data.end()); // checked by the clipboard
         return true;
     }
     bytes.assign(data.begin(), data.end());

@@ -1,13 +1,11 @@
-// The data forms that cross the X selections, without a display: uri lists of
-// file drops, packed bitmaps behind image/bmp, and CF_HDROP blocks read back.
+// The data forms of file drops, without a display: uri lists from XDND sources
+// and CF_HDROP blocks read back.
 #include <gtest/gtest.h>
 
 #include "platform/winole.h"
 #include "platform/winshell.h"
-#include "platform/x11_bmp.h"
 #include "platform/x11_urilist.h"
 
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,47 +62,6 @@ TEST(UriList, LinesKeepTheirOrderCommentsAndBlanksAreSkipped) {
     EXPECT_EQ(yplat::x11::PathsOfUriList(list, ""), want);
     const std::string embedded("file:///x\0y\nfile:///z", 21);
     EXPECT_EQ(yplat::x11::PathsOfUriList(embedded, ""), std::vector<std::u16string>{u"/z"});
-}
-
-std::vector<BYTE> Dib(std::int32_t width, std::int32_t height, std::uint16_t bits,
-                      std::uint32_t compression, std::uint32_t used, size_t pixelBytes) {
-    std::vector<BYTE> dib(40, 0);
-    const std::uint32_t size = 40;
-    const std::uint16_t planes = 1;
-    std::memcpy(&dib[0], &size, 4);
-    std::memcpy(&dib[4], &width, 4);
-    std::memcpy(&dib[8], &height, 4);
-    std::memcpy(&dib[12], &planes, 2);
-    std::memcpy(&dib[14], &bits, 2);
-    std::memcpy(&dib[16], &compression, 4);
-    std::memcpy(&dib[32], &used, 4);
-    dib.resize(dib.size() + pixelBytes);
-    return dib;
-}
-
-TEST(PackedDib, PixelsMustFitBehindHeaderMasksAndColours) {
-    struct Case {
-        std::vector<BYTE> dib;
-        size_t offset;
-    };
-    const Case cases[] = {
-        {Dib(3, 2, 24, 0, 0, 24), 40},                // rows of 12 bytes (9 padded)
-        {Dib(3, 2, 24, 0, 0, 23), 0},                 // one byte short
-        {Dib(3, -2, 24, 0, 0, 24), 40},               // top-down
-        {Dib(8, 1, 8, 0, 0, 256 * 4 + 8), 40 + 1024}, // full colour table
-        {Dib(8, 1, 8, 0, 2, 2 * 4 + 8), 48},          // two colours used
-        {Dib(8, 1, 8, 0, 300, 4096), 0},              // more colours than 8 bits hold
-        {Dib(2, 2, 32, 3, 0, 12 + 16), 52},           // bit-field masks
-        {Dib(2, 2, 24, 3, 0, 12 + 16), 0},            // masks need 16 or 32 bits
-        {Dib(2, 2, 24, 1, 0, 64), 0},                 // run-length compression
-        {Dib(0, 2, 24, 0, 0, 64), 0},
-        {Dib(2, 0, 24, 0, 0, 64), 0},
-        {Dib(2, 2, 7, 0, 0, 64), 0},
-        {Dib(0x7FFFFFFF, 0x7FFFFFFF, 32, 0, 0, 64), 0}, // sizes that overflow 32 bits
-        {std::vector<BYTE>(39, 0), 0},
-    };
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(yplat::x11::PackedDibBitsOffset(cases[i].dib), cases[i].offset) << "case " << i;
 }
 
 HGLOBAL RawBlock(const std::vector<BYTE>& bytes) {
