@@ -2,6 +2,7 @@
 #include "platform/clip_codec.h"
 #include "platform/clip_dib.h"
 #include "platform/winlocale.h"
+#include "platform/x11_png.h"
 
 #include <X11/Xatom.h>
 
@@ -134,15 +135,16 @@ X11Clipboard::X11Clipboard(Display* display) : display_(display) {
                            "_YPLAT_CLIP_DATA",
                            "_YPLAT_CLIP_TIME",
                            "image/bmp",
+                           "image/png",
                            "ATOM_PAIR",
                            "CLIPBOARD_MANAGER",
                            "SAVE_TARGETS"};
-    Atom atoms[14] = {};
-    XInternAtoms(display_, const_cast<char**>(names), 14, False, atoms);
-    Atom* slots[] = {&clipboard_, &targets_,  &timestamp_, &multiple_,   &incr_,
-                     &utf8_,      &textUtf8_, &text_,      &property_,   &timeProperty_,
-                     &bmp_,       &atomPair_, &manager_,   &saveTargets_};
-    for (int i = 0; i < 14; ++i)
+    Atom atoms[15] = {};
+    XInternAtoms(display_, const_cast<char**>(names), 15, False, atoms);
+    Atom* slots[] = {&clipboard_, &targets_,  &timestamp_, &multiple_, &incr_,
+                     &utf8_,      &textUtf8_, &text_,      &property_, &timeProperty_,
+                     &bmp_,       &png_,      &atomPair_,  &manager_,  &saveTargets_};
+    for (int i = 0; i < 15; ++i)
         *slots[i] = atoms[i];
 }
 
@@ -161,7 +163,12 @@ Time X11Clipboard::ServerTime() {
 void X11Clipboard::AddOffer(Atom target, Atom type, std::vector<unsigned char> bytes) {
     if (!offers_.count(target)) order_.push_back(target);
     offers_[target] =
-        Offer{type, std::make_shared<const std::vector<unsigned char>>(std::move(bytes))};
+        Offer{type, std::make_shared<const std::vector<unsigned char>>(std::move(bytes)), nullptr};
+}
+
+void X11Clipboard::AddLazyOffer(Atom target, std::function<std::vector<unsigned char>()> make) {
+    if (!offers_.count(target)) order_.push_back(target);
+    offers_[target] = Offer{target, nullptr, std::move(make)};
 }
 
 void X11Clipboard::Publish(const std::vector<ClipboardItem>& items) {
@@ -184,6 +191,7 @@ void X11Clipboard::Publish(const std::vector<ClipboardItem>& items) {
             AddOffer(atom, atom, {item.bytes.begin(), item.bytes.end()});
         } else if (item.format == CF_DIB && BitsOffset(item.bytes) > 0) {
             AddOffer(bmp_, bmp_, BmpFile(item.bytes));
+            AddLazyOffer(png_, [dib = item.bytes] { return x11::PngOfDib(dib); });
         }
     }
     if (wide || ansi) {
@@ -298,7 +306,12 @@ bool X11Clipboard::Answer(const XSelectionRequestEvent& req, Atom target, Atom p
     }
     auto found = offers_.find(target);
     if (found == offers_.end()) return false;
-    const Offer& offer = found->second;
+    Offer& offer = found->second;
+    if (!offer.bytes && offer.make) {
+        offer.bytes = std::make_shared<const std::vector<unsigned char>>(offer.make());
+        offer.make = nullptr;
+    }
+    if (offer.bytes->empty() && offer.type == png_) return false;
     const size_t chunk = static_cast<size_t>(XMaxRequestSize(display_)) * 4 - 1024;
     if (offer.bytes->size() <= chunk) {
         XChangeProperty(display_, req.requestor, property, offer.type, 8, PropModeReplace,
@@ -362,14 +375,17 @@ std::vector<UINT> X11Clipboard::ForeignFormats() {
     for (Atom t : textTargets)
         if (bestText == None && std::find(atoms.begin(), atoms.end(), t) != atoms.end())
             bestText = t;
+    const Atom bestPicture =
+        std::find(atoms.begin(), atoms.end(), bmp_) != atoms.end() ? bmp_ : png_;
     for (size_t i = 0; i < atoms.size(); ++i) {
         UINT format = 0;
         if (std::find(std::begin(textTargets), std::end(textTargets), atoms[i]) !=
             std::end(textTargets)) {
             format = CF_UNICODETEXT;
             atoms[i] = bestText;
-        } else if (atoms[i] == bmp_) {
+        } else if (atoms[i] == bmp_ || atoms[i] == png_) {
             format = CF_DIB;
+            atoms[i] = bestPicture;
         } else if (names[i]) {
             format = RegisteredFormat(Utf8ToUtf16(names[i]));
         }
@@ -422,6 +438,10 @@ bool X11Clipboard::Convert(UINT format, const x11::PropertyValue& value, std::ve
         bytes.resize(text.size() * 2);
         std::memcpy(bytes.data(), text.data(), bytes.size());
         return true;
+    }
+    if (format == CF_DIB && value.type == png_) {
+        bytes = x11::DibOfPng(data);
+        return !bytes.empty();
     }
     if (format == CF_DIB) {
         if (data.size() <= kBmpFileHeader || data[0] != 'B' || data[1] != 'M') return false;

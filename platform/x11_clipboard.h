@@ -8,6 +8,7 @@
 #include "platform/winclip.h"
 #include "platform/x11_transfer.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,7 @@ private:
     struct Offer {
         Atom type = 0;
         std::shared_ptr<const std::vector<unsigned char>> bytes;
+        std::function<std::vector<unsigned char>()> make; // the bytes, made when first asked for
     };
     struct Outgoing { // an INCR transfer to a requestor
         ::Window requestor = 0;
@@ -51,6 +53,7 @@ private:
 
     Time ServerTime();
     void AddOffer(Atom target, Atom type, std::vector<unsigned char> bytes);
+    void AddLazyOffer(Atom target, std::function<std::vector<unsigned char>()> make);
     void Serve(const XSelectionRequestEvent& req);
     bool Answer(const XSelectionRequestEvent& req, Atom target, Atom property);
     void SendNext(Outgoing& out);
@@ -61,7 +64,7 @@ private:
     Display* display_ = nullptr;
     ::Window window_ = 0;
     Atom clipboard_, targets_, timestamp_, multiple_, incr_, utf8_, textUtf8_, text_, property_,
-        timeProperty_, bmp_, atomPair_, manager_, saveTargets_;
+        timeProperty_, bmp_, png_, atomPair_, manager_, saveTargets_;
     bool owning_ = false;
     bool detaching_ = false;
     int busy_ = 0; // inside a call of the program's clipboard

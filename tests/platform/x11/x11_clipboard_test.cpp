@@ -12,6 +12,8 @@
 #include "platform/winuser.h"
 #include "x11_peer.h"
 
+#include <png.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -261,6 +263,57 @@ TEST_F(X11Clip, BitmapsTravelAsBmpFiles) {
     PeerOwns({{"image/bmp", {"image/bmp", 8, r.bytes}}});
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_EQ(ReadBlock(GetClipboardData(CF_DIB)), dib);
+    CloseClipboard();
+}
+
+TEST_F(X11Clip, BitmapsTravelAsPngFilesBothWays) {
+    // 2 x 2, 24 bits, bottom-up: blue, green / red, white.
+    std::vector<unsigned char> dib(40, 0);
+    dib[0] = 40;
+    dib[4] = 2;
+    dib[8] = 2;
+    dib[12] = 1;
+    dib[14] = 24;
+    const unsigned char rows[] = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
+    dib.insert(dib.end(), rows, rows + sizeof rows);
+    Copy(nullptr, {{CF_DIB, dib}});
+    const peer::Reply r = Get(peer_->Paste("image/png"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.type, "image/png");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, r.bytes.data(), r.bytes.size()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    const std::vector<unsigned char> topDown = {255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0};
+    EXPECT_EQ(rgb, topDown);
+
+    // An RGBA file whose second pixel is transparent: over white in the DIB.
+    png_image out{};
+    out.version = PNG_IMAGE_VERSION;
+    out.width = 2;
+    out.height = 1;
+    out.format = PNG_FORMAT_RGBA;
+    const unsigned char rgba[] = {10, 20, 30, 255, 0, 0, 0, 0};
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_to_memory(&out, nullptr, &size, 0, rgba, 0, nullptr));
+    std::vector<unsigned char> file(size);
+    ASSERT_TRUE(png_image_write_to_memory(&out, file.data(), &size, 0, rgba, 0, nullptr));
+    PeerOwns({{"image/png", {"image/png", 8, file}}});
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const std::vector<unsigned char> got = ReadBlock(GetClipboardData(CF_DIB));
+    CloseClipboard();
+    ASSERT_EQ(got.size(), 40u + 8);
+    EXPECT_EQ(got[14], 24);
+    const std::vector<unsigned char> pixels(got.begin() + 40, got.begin() + 46);
+    EXPECT_EQ(pixels, (std::vector<unsigned char>{30, 20, 10, 255, 255, 255}));
+
+    file.resize(file.size() / 2);
+    PeerOwns({{"image/png", {"image/png", 8, file}}});
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    EXPECT_EQ(GetClipboardData(CF_DIB), nullptr) << "a cut-off file";
     CloseClipboard();
 }
 
