@@ -4,6 +4,7 @@
 #ifdef Y_HAVE_CUPS
 #include <cstring>
 #include <cups/cups.h>
+#include <string>
 #include <sys/stat.h>
 #endif
 
@@ -20,7 +21,7 @@ std::vector<CupsDestination> CupsDestinations() {
 std::vector<PaperInfo> CupsPapers(const std::string&, WORD&) {
     return {};
 }
-int CupsPrintFile(const std::string&, const std::string&, const std::string&) {
+int CupsPrintFile(const std::string&, const std::string&, const std::string&, int) {
     return 0;
 }
 
@@ -121,9 +122,16 @@ std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper) 
     return papers;
 }
 
-int CupsPrintFile(const std::string& queue, const std::string& path, const std::string& title) {
+int CupsPrintFile(const std::string& queue, const std::string& path, const std::string& title,
+                  int copies) {
     if (!CupsReachable()) return 0;
-    return cupsPrintFile(queue.c_str(), path.c_str(), title.c_str(), 0, nullptr);
+    cups_option_t* options = nullptr;
+    int count = 0;
+    if (copies > 1)
+        count = cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
+    const int job = cupsPrintFile(queue.c_str(), path.c_str(), title.c_str(), count, options);
+    cupsFreeOptions(count, options);
+    return job;
 }
 
 #endif

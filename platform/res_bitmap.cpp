@@ -1,41 +1,40 @@
-// Bitmap resources of the program: embedded PNG files made into 32-bit bitmaps.
 #include "platform/clip_codec.h"
-#include "platform/wingdi.h"
+#include "platform/gdi_bitmap.h"
 #include "platform/winlocale.h"
 #include "platform/winres.h"
 
-#include <cstdint>
-#include <vector>
+#include <string>
 
 namespace {
 
-// Premultiplied B G R A to the 0x00RRGGBB of a device-dependent bitmap.
-std::uint32_t Opaque(std::uint32_t pixel) {
-    const std::uint32_t a = pixel >> 24;
-    if (a == 0 || a == 255) return pixel & 0x00FFFFFF;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const std::uint32_t c = ((pixel >> shift) & 0xFF) * 255 / a;
-        out |= (c > 255 ? 255 : c) << shift;
-    }
-    return out;
+HBITMAP Fail() {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+}
+
+// Premultiplied B G R A over black is the colour's own R G B.
+DWORD RawOf(std::uint32_t premultiplied) {
+    return premultiplied & 0xFFFFFF;
 }
 
 } // namespace
 
 HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
+    if (!hInstance || !lpBitmapName) return Fail();
     const yplat::EmbeddedResource* resource =
-        hInstance ? yplat::FindEmbeddedResource(yplat::ResourceKind::Bitmap, lpBitmapName)
-                  : nullptr;
-    yplat::DecodedImage image;
-    if (!resource || !yplat::DecodePng(resource->bytes, resource->size, image)) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        yplat::FindEmbeddedResource(yplat::ResourceKind::Bitmap, lpBitmapName);
+    yplat::DecodedImage decoded;
+    if (!resource || !yplat::DecodePng(resource->bytes, resource->size, decoded)) return Fail();
+    auto bitmap = yplat::BitmapObject::CreateDdb(decoded.width, decoded.height, 32);
+    if (!bitmap) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    std::vector<std::uint32_t> bits(image.pixels.size());
-    for (std::size_t i = 0; i < bits.size(); ++i)
-        bits[i] = Opaque(image.pixels[i]);
-    return CreateBitmap(image.width, image.height, 1, 32, bits.data());
+    const yplat::PixelView& view = bitmap->View();
+    for (int y = 0; y < decoded.height; ++y)
+        for (int x = 0; x < decoded.width; ++x)
+            view.WriteRaw(x, y, RawOf(decoded.pixels[static_cast<size_t>(y) * decoded.width + x]));
+    return static_cast<HBITMAP>(yplat::AddGdiObject(bitmap));
 }
 
 HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName) {

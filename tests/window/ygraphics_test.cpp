@@ -147,3 +147,23 @@ TEST_F(GdiPlusBinding, StringsAreDrawnAndMeasuredWithTheCurrentTools) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GdiPlusUnbound, WithoutGdiPlusTheContextStaysWithGdi) {
+    gditest::Canvas canvas(4, 4);
+    YPen pen(2, RGB(1, 2, 3));
+    canvas.dc.Select(pen);
+    {
+        YGraphics g(&canvas.dc);
+        EXPECT_EQ(g.Native(), nullptr);
+        EXPECT_EQ(g.LastStatus(), Gdiplus::GdiplusNotInitialized);
+        EXPECT_EQ(canvas.dc.Graphics(), nullptr);
+    }
+    EXPECT_EQ(canvas.dc.SlotObject(YDC::kSlotPen), &pen) << "nothing was taken out";
+    YMemDC empty;
+    YGraphics none(&empty);
+    EXPECT_EQ(none.LastStatus(), Gdiplus::InvalidParameter);
+}
+
+} // namespace

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace yplat {
-const EmbeddedResource* EntryTestResources(std::size_t& count);
+const EmbeddedResource* WindowTestResources(std::size_t& count);
 }
 
 namespace {
@@ -30,7 +30,7 @@ TEST(ResDll, MissingLibraryLeavesTheCursorsAsTheyWereAndTriesAgain) {
 // The stand-in module has IDC_HAND_OPEN and IDC_HAND_POINT but no IDC_HAND_GRASP.
 TEST(ResDll, CursorMissingFromTheModuleIsTheArrow) {
     std::size_t count = 0;
-    const yplat::EmbeddedResource* table = yplat::EntryTestResources(count);
+    const yplat::EmbeddedResource* table = yplat::WindowTestResources(count);
     yplat::RegisterEmbeddedResources(table, count);
     static char module;
     YResDll_LoadCursors(reinterpret_cast<HMODULE>(&module));
