@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class YDC;
+struct YScreenPalette;
 
 constexpr int kErrDibSection = 0x2003;
 
@@ -32,12 +33,10 @@ bool YDIB_Layout(int bitsPerPixel, int width, int height, YDIBLayout* out);
 // The default colour table of a new DIB of 1, 4 or 8 bits (colorCount entries).
 // The 256-colour table maps one to one onto the system palette of the screen.
 void YDIB_DefaultTable(int bitsPerPixel, RGBQUAD* table);
-// The 256-colour table of a palette device with `reserved` static colours: the
-// first and last reserved / 2 of them (low and high) around the grey ramp.
-void YDIB_PaletteTable(int reserved, const PALETTEENTRY* low, const PALETTEENTRY* high,
-                       RGBQUAD* table);
-// The grey ramp of the system palette over entries reserved / 2 to 255 - reserved / 2.
-void YDIB_GreyRamp(int reserved, RGBQUAD* table);
+// The 256-colour table of a screen with reserved colours: its first and last
+// reserved / 2 system entries around the system palette's grey ramp. False
+// (table untouched) when the screen reserves none or its entries are missing.
+bool YDIB_PaletteTable(const YScreenPalette& screen, RGBQUAD* table);
 
 class YDIB : public YGDIOBJ {
 public:

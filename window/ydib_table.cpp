@@ -1,6 +1,9 @@
 // Default colour tables of new 1, 4 and 8-bit DIBs.
-#include "window/ydc.h"
 #include "window/ydib.h"
+#include "window/ypalette.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -30,48 +33,22 @@ void PlainTable256(RGBQUAD* table) {
         table[16 + k] = Grey(k * 16 / 15);
 }
 
-// The screen's palette ends when it has reserved colours and they can be read.
-bool ScreenPaletteTable(RGBQUAD* table) {
-    YClientDC screen(nullptr);
-    HDC dc = screen.Handle();
-    if (!dc) return false;
-    const int size = GetDeviceCaps(dc, SIZEPALETTE);
-    const int reserved = GetDeviceCaps(dc, NUMRESERVED);
-    const int half = reserved / 2;
-    if (size <= 0 || reserved <= 0 || reserved > 256 || half > size) return false;
-    PALETTEENTRY low[128] = {};
-    PALETTEENTRY high[128] = {};
-    const auto n = static_cast<UINT>(half);
-    if (GetSystemPaletteEntries(dc, 0, n, low) != n ||
-        GetSystemPaletteEntries(dc, static_cast<UINT>(size - half), n, high) != n)
-        return false;
-    YDIB_PaletteTable(reserved, low, high, table);
-    return true;
-}
-
 } // namespace
 
-void YDIB_GreyRamp(int reserved, RGBQUAD* table) {
-    if (reserved <= 0 || reserved > 256) return;
-    const int half = reserved / 2;
-    const int period = (256 - reserved) / reserved + 2;
-    const int skip = period / 2 + 1;
-    int level = 0;
-    for (int i = half; i <= 255 - half; ++i) {
-        table[i] = Grey(level);
-        ++level;
-        if (level % period == skip) ++level;
-    }
-}
-
-void YDIB_PaletteTable(int reserved, const PALETTEENTRY* low, const PALETTEENTRY* high,
-                       RGBQUAD* table) {
-    const int half = reserved / 2;
+bool YDIB_PaletteTable(const YScreenPalette& screen, RGBQUAD* table) {
+    const int half = screen.reserved / 2;
+    if (screen.size <= 0 || screen.reserved <= 0 || screen.reserved > 256 || half > screen.size ||
+        static_cast<int>(screen.entries.size()) != screen.size)
+        return false;
     for (int i = 0; i < half; ++i) {
-        table[i] = FromEntry(low[i]);
-        table[256 - half + i] = FromEntry(high[i]);
+        table[i] = FromEntry(screen.entries[static_cast<std::size_t>(i)]);
+        table[256 - half + i] =
+            FromEntry(screen.entries[static_cast<std::size_t>(screen.size - half + i)]);
     }
-    YDIB_GreyRamp(reserved, table);
+    const std::vector<std::uint8_t> ramp = YPalette_GreyRamp(screen.reserved, 256 - 2 * half);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        table[static_cast<std::size_t>(half) + i] = Grey(ramp[i]);
+    return true;
 }
 
 void YDIB_DefaultTable(int bitsPerPixel, RGBQUAD* table) {
@@ -84,7 +61,7 @@ void YDIB_DefaultTable(int bitsPerPixel, RGBQUAD* table) {
         SixteenColours(table);
         break;
     case 8:
-        if (!ScreenPaletteTable(table)) PlainTable256(table);
+        if (!YDIB_PaletteTable(YScreen_ReadPalette(), table)) PlainTable256(table);
         break;
     default:
         break;

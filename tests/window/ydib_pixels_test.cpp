@@ -1,6 +1,7 @@
 #include "foundation/yalloc.h"
 #include "foundation/yerrorlog.h"
 #include "window/ydib.h"
+#include "window/ypalette.h"
 
 #include <gtest/gtest.h>
 
@@ -274,21 +275,26 @@ TEST(DIBColours, DefaultTables) {
     EXPECT_EQ(eight.Info()->bmiHeader.biClrUsed, 256u);
 }
 
+// A palette screen of 256 entries with 20 reserved colours.
+YScreenPalette TwentyReserved() {
+    YScreenPalette screen;
+    screen.size = 256;
+    screen.reserved = 20;
+    screen.entries.resize(256);
+    for (int i = 0; i < 256; ++i)
+        screen.entries[static_cast<std::size_t>(i)] =
+            PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 77, 0};
+    return screen;
+}
+
 TEST(DIBColours, PaletteTableWithTwentyReservedColours) {
-    PALETTEENTRY low[10], high[10];
-    for (int i = 0; i < 10; ++i) {
-        low[i] = PALETTEENTRY{static_cast<BYTE>(i + 1), 0, 0, 0};
-        high[i] = PALETTEENTRY{0, static_cast<BYTE>(i + 1), 0, 0};
-    }
     RGBQUAD table[256] = {};
-    YDIB_PaletteTable(20, low, high, table);
-    EXPECT_EQ(Entry(table[0]), RGB(1, 0, 0));
-    EXPECT_EQ(Entry(table[9]), RGB(10, 0, 0));
-    EXPECT_EQ(Entry(table[246]), RGB(0, 1, 0));
-    EXPECT_EQ(Entry(table[255]), RGB(0, 10, 0));
-    EXPECT_EQ(Entry(table[10]), RGB(0, 0, 0));
-    EXPECT_EQ(Entry(table[245]), RGB(255, 255, 255));
-    // The ramp rises by one and skips 7, 20, 33 and every thirteenth after them.
+    ASSERT_TRUE(YDIB_PaletteTable(TwentyReserved(), table));
+    EXPECT_EQ(Entry(table[0]), RGB(0, 255, 77));
+    EXPECT_EQ(Entry(table[9]), RGB(9, 246, 77));
+    EXPECT_EQ(Entry(table[246]), RGB(246, 9, 77));
+    EXPECT_EQ(Entry(table[255]), RGB(255, 0, 77));
+    // The ramp rises by one from entry 10 and skips 7, 20, 33 and every thirteenth after them.
     int expected = 0;
     for (int i = 10; i <= 245; ++i) {
         if (expected % 13 == 7) ++expected;
@@ -296,6 +302,32 @@ TEST(DIBColours, PaletteTableWithTwentyReservedColours) {
         ++expected;
     }
     EXPECT_EQ(expected, 256);
+}
+
+TEST(DIBColours, PaletteTableMapsOneToOneOntoTheSystemPalette) {
+    const YScreenPalette screen = TwentyReserved();
+    RGBQUAD table[256] = {};
+    ASSERT_TRUE(YDIB_PaletteTable(screen, table));
+    ASSERT_TRUE(YPalette_CreateFrom(screen));
+    PALETTEENTRY entries[256] = {};
+    ASSERT_EQ(GetPaletteEntries(YPalette_Handle(), 0, 256, entries), 256u);
+    YPalette_Free();
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(Entry(table[i]), RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue))
+            << i;
+}
+
+TEST(DIBColours, PaletteTableNeedsReservedColoursAndEntries) {
+    RGBQUAD table[256] = {};
+    YScreenPalette none;
+    EXPECT_FALSE(YDIB_PaletteTable(none, table));
+    YScreenPalette unread = TwentyReserved();
+    unread.entries.resize(100);
+    EXPECT_FALSE(YDIB_PaletteTable(unread, table));
+    YScreenPalette tooMany = TwentyReserved();
+    tooMany.reserved = 300;
+    EXPECT_FALSE(YDIB_PaletteTable(tooMany, table));
+    EXPECT_EQ(Entry(table[0]), RGB(0, 0, 0)) << "untouched";
 }
 
 TEST(DIBFill, EveryDepthFillsEveryPixel) {
