@@ -144,7 +144,6 @@ private:
     std::uint8_t focusFrame_ = 0;
     int hotButton_ = 0;   // caption button under the pointer
     int pressedLook_ = 0; // the pressed button looks pressed
-    int captionSpare_ = 0;
     YWinCaption* caption_ = nullptr;
     std::uint16_t captionFlags_ = 0;
 };

@@ -215,7 +215,7 @@ void YWin::PaintCaptionButton(YDC* dc, int button, int look) {
 }
 
 void YWin::DrawCaptionText(YDC* dc, const YRect& rect) {
-    if (!Handle() || !dc->Handle()) return;
+    if (!Handle() || !dc || !dc->Handle()) return;
     const int length = GetWindowTextLengthW(Handle());
     if (length <= 0) return;
     std::vector<char16_t> text(static_cast<size_t>(length) + 1, u'\0');

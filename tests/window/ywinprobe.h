@@ -27,6 +27,8 @@ public:
     std::vector<UINT> defaulted; // messages that reached DefaultProc
     std::vector<std::uint32_t> timers;
     int borderPaints = 0;
+    int paints = 0;
+    LRESULT hitTest = HTCLIENT; // what the default procedure answers to WM_NCHITTEST
 
     void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override {
         Note("cmd:" + std::to_string(id) + "/" + std::to_string(code) + Sender(sender));
@@ -44,8 +46,10 @@ public:
         ++borderPaints;
         YWin::OnPaintBorder(dc, client);
     }
+    void OnPaint(YDC*, YRect, YRect) override { ++paints; }
     LRESULT DefaultProc(YMsg* msg) override {
         defaulted.push_back(msg->message);
+        if (msg->message == WM_NCHITTEST) return hitTest;
         if (msg->message == WM_SYSCOMMAND) {
             Note("syscommand:" + std::to_string(msg->wParam));
             return 0;
