@@ -74,6 +74,20 @@ int PenMargin(double width) {
     return width > 1 ? static_cast<int>(std::ceil(width / 2)) : 0;
 }
 
+// An ellipse outline covering what GDI's pen of that width covers: a pen wider
+// than one pixel follows the box moved half a pixel right and down.
+void GdiplusRing(YGraphics* g, double width, const YRect& box) {
+    Gdiplus::PixelOffsetMode mode = Gdiplus::PixelOffsetModeDefault;
+    GdipGetPixelOffsetMode(g->Native(), &mode);
+    const bool half =
+        mode == Gdiplus::PixelOffsetModeHalf || mode == Gdiplus::PixelOffsetModeHighQuality;
+    const double inset = (half ? 0.5 : 0.0) + std::clamp((width - 1) / 2, 0.0, 0.5);
+    g->Record(GdipDrawEllipse(g->Native(), g->Pen(), static_cast<float>(box.left + inset),
+                              static_cast<float>(box.top + inset),
+                              static_cast<float>(box.right - box.left),
+                              static_cast<float>(box.bottom - box.top)));
+}
+
 } // namespace
 
 YMarkFont::YMarkFont(YDC* dc) : dc_(dc) {}
@@ -223,7 +237,10 @@ void YMarkFont::DrawPrimitives(const YMarkShape& shape, bool gdiplus) {
             YDC_DrawEllipse(dc_, BoxOf(item));
             break;
         case YMarkPrim::Ring:
-            YDC_DrawEllipseOutline(dc_, BoxOf(item));
+            if (g)
+                GdiplusRing(g, shape.thick ? t_ : dc_->YScale(), BoxOf(item));
+            else
+                YDC_DrawEllipseOutline(dc_, BoxOf(item));
             break;
         case YMarkPrim::Frame:
             YDC_DrawFrame(dc_, BoxOf(item));

@@ -368,3 +368,33 @@ TEST_F(MarkGlyphs, ThinSlantsShowUnderGdiplusAsUnderGdi) {
 }
 
 } // namespace
+
+namespace {
+
+// The smallest box of ink-coloured pixels in the cell, as left, top, right, bottom.
+std::vector<int> InkBox(MarkCanvas& canvas) {
+    std::vector<int> box{1 << 20, 1 << 20, -1, -1};
+    const std::vector<std::string> rows = canvas.CellMap();
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x)
+            if (rows[y][x] == '#') {
+                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                       std::max(box[3], y)};
+            }
+    return box;
+}
+
+TEST_F(MarkGlyphs, ThickRingsFillTheCellWithEitherBackEnd) {
+    for (int n : {16, 24, 48})
+        for (int code : {0x206C, 0x206D, 0x2070}) {
+            MarkCanvas gdi({n, n}, 2, Backend::Gdi);
+            MarkCanvas plus({n, n}, 2, Backend::GdiPlus);
+            GdipSetSmoothingMode(plus.graphics()->Native(), Gdiplus::SmoothingModeNone);
+            gdi.Draw(code);
+            plus.Draw(code);
+            EXPECT_EQ(InkBox(gdi), (std::vector<int>{0, 0, n - 1, n - 1})) << CodeName(code);
+            EXPECT_EQ(InkBox(plus), InkBox(gdi)) << CodeName(code) << " at " << n;
+        }
+}
+
+} // namespace
