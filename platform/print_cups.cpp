@@ -44,8 +44,9 @@ int CollectDestination(void* user, unsigned, cups_dest_t* dest) {
 }
 
 std::u16string MediaName(cups_dest_t* dest, cups_dinfo_t* info, const cups_size_t& size) {
+    cups_size_t query = size; // older headers take the size as non-const
     const char* localized =
-        cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+        cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &query);
     std::u16string name = Utf8ToUtf16(localized && *localized ? localized : size.media);
     if (name.size() > 63) name.resize(63);
     return name;
