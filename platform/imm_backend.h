@@ -1,6 +1,7 @@
 // What the display back end tells the input method contexts, and asks of them.
 #pragma once
 
+#include "platform/backend.h"
 #include "platform/winimm.h"
 
 #include <string>
@@ -12,6 +13,17 @@ namespace yplat {
 // GCS_RESULTSTR (the text is readable through ImmGetCompositionStringW while it is
 // handled) and WM_IME_ENDCOMPOSITION to the focus window. False without a target.
 bool DeliverImeResult(HWND hwnd, std::u16string text);
+
+// One step of a composition the input method shows in the program (on-the-spot),
+// sent to the focus window, or `hwnd` without one: Start sends
+// WM_IME_STARTCOMPOSITION; Update sets the composition string and cursor
+// (GCS_COMPSTR, GCS_CURSORPOS) and sends WM_IME_COMPOSITION with them; Result
+// sends WM_IME_COMPOSITION with GCS_RESULTSTR and an empty composition string;
+// End empties the string and sends WM_IME_ENDCOMPOSITION. False without a target.
+bool DeliverImeStep(HWND hwnd, const ImeStep& step);
+
+// Tells the display where the candidates of `hwnd` go (ImeSpotOf) when it has the focus.
+void UpdateImeSpot(HWND hwnd);
 
 // Where the candidate window goes, in screen coordinates: the composition point of
 // the window's context (CFS_POINT, CFS_FORCE_POSITION, or the top left of CFS_RECT),

@@ -226,6 +226,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return NcButtonUp(hwnd, wParam);
     case WM_IME_COMPOSITION:
         return ImeDefaultComposition(hwnd, lParam);
+    case WM_SETICON:
+        return DefSetIcon(hwnd, wParam, lParam);
+    case WM_GETICON:
+        return DefGetIcon(hwnd, wParam);
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
         if (IsChildStyle(*w)) return SendInternal(w->parent, msg, wParam, lParam);
