@@ -81,6 +81,10 @@ bool YAppPaths_IsInit() {
     return gAppPaths != nullptr;
 }
 
+void YAppPaths_Release() {
+    gAppPaths.reset();
+}
+
 int YFmt_AppPath(YStr& out, const YFmtArg& arg, bool append) {
     if (!append) out.Clear();
     static constexpr int kIndex[6] = {-1, 1, 2, -1, 0, 3};

@@ -21,6 +21,8 @@ constexpr int kAppPathDocuments = 5;
 // Only the first call has an effect.
 void YAppPaths_Init(const YStr& subFolder);
 bool YAppPaths_IsInit();
+// Frees the folders record; a later YAppPaths_Init works them out again.
+void YAppPaths_Release();
 
 // Converter: the path of kind word[0] (1 settings, 2 log, 4 folder, 5 documents).
 int YFmt_AppPath(YStr& out, const YFmtArg& arg, bool append);

@@ -1,4 +1,5 @@
 #include "platform/clip_codec.h"
+#include "platform/clip_dib.h"
 #include "platform/headless_services.h"
 #include "platform/winclip.h"
 #include "platform/winlocale.h"
@@ -13,8 +14,31 @@ namespace {
 
 struct Entry {
     UINT format = 0;
-    HGLOBAL block = nullptr; // null for a foreign format not read yet
+    HGLOBAL block = nullptr; // null for a foreign format not read yet; CF_BITMAP: the bitmap
+    std::shared_ptr<yplat::BitmapObject> bitmap; // CF_BITMAP only
 };
+
+// The formats made on request from others, in listing order, with their sources
+// by preference.
+struct Synthesis {
+    UINT format;
+    UINT sources[2];
+};
+constexpr Synthesis kSyntheses[] = {
+    {CF_UNICODETEXT, {CF_TEXT, 0}},  {CF_TEXT, {CF_UNICODETEXT, 0}},
+    {CF_DIB, {CF_DIBV5, CF_BITMAP}}, {CF_BITMAP, {CF_DIB, CF_DIBV5}},
+    {CF_DIBV5, {CF_DIB, CF_BITMAP}},
+};
+
+const Synthesis* SynthesisOf(UINT format) {
+    for (const Synthesis& synthesis : kSyntheses)
+        if (synthesis.format == format) return &synthesis;
+    return nullptr;
+}
+
+bool IsPicture(UINT format) {
+    return format == CF_DIB || format == CF_DIBV5;
+}
 
 struct Clipboard {
     std::mutex mutex;
@@ -36,9 +60,18 @@ Clipboard& Board() {
     return board;
 }
 
+// A bitmap is deleted only while its handle still names it.
+void FreeEntry(const Entry& entry) {
+    if (entry.format != CF_BITMAP) {
+        if (entry.block) yplat::GlobalFreeOwned(entry.block);
+    } else if (entry.bitmap && yplat::GetGdiObject(entry.block) == entry.bitmap) {
+        DeleteObject(entry.block);
+    }
+}
+
 void FreeEntries(std::vector<Entry>& entries) {
     for (const Entry& entry : entries)
-        if (entry.block) yplat::GlobalFreeOwned(entry.block);
+        FreeEntry(entry);
     entries.clear();
 }
 
@@ -66,17 +99,27 @@ std::vector<BYTE> BlockBytes(HGLOBAL block) {
     return bytes;
 }
 
+// The bytes other programs see: none for a bitmap handle.
+std::vector<BYTE> EntryBytes(const Entry& entry) {
+    return entry.format == CF_BITMAP ? std::vector<BYTE>{} : BlockBytes(entry.block);
+}
+
 HGLOBAL OwnedBlock(const void* data, size_t size) {
     HGLOBAL block = yplat::GlobalFromBytes(data, size);
     if (block) yplat::GlobalTakeOwnership(block);
     return block;
 }
 
-// Reads a foreign format into a block the clipboard owns.
+// Reads a foreign format into a block the clipboard owns; a picture must pass
+// the packed DIB checks.
 HGLOBAL Fetch(Clipboard& board, Entry& entry) {
     if (entry.block || !board.provider) return entry.block;
     std::vector<BYTE> bytes;
     if (!board.provider->ReadForeign(entry.format, bytes)) return nullptr;
+    if (IsPicture(entry.format) && !yplat::ReadPackedDib(bytes.data(), bytes.size(), nullptr)) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
     entry.block = OwnedBlock(bytes.data(), bytes.size());
     return entry.block;
 }
@@ -97,43 +140,73 @@ std::string AnsiText(const std::vector<BYTE>& bytes) {
     return text;
 }
 
-UINT SourceOf(UINT format) {
-    if (format == CF_TEXT) return CF_UNICODETEXT;
-    if (format == CF_UNICODETEXT) return CF_TEXT;
-    return 0;
+// The first source present for a synthesized format, read.
+Entry* SourceFor(Clipboard& board, const Synthesis& synthesis) {
+    for (UINT format : synthesis.sources)
+        if (Entry* source = format ? FindEntry(board.entries, format) : nullptr)
+            if (format == CF_BITMAP || Fetch(board, *source)) return source;
+    return nullptr;
+}
+
+Entry MakeText(UINT format, const Entry& source) {
+    const std::vector<BYTE> bytes = BlockBytes(source.block);
+    if (format == CF_TEXT) {
+        const std::string text = yplat::Utf16ToCodePage(WideText(bytes), GetACP());
+        return {format, OwnedBlock(text.c_str(), text.size() + 1), nullptr};
+    }
+    const std::u16string text = yplat::CodePageToUtf16(AnsiText(bytes), GetACP());
+    return {format, OwnedBlock(text.c_str(), (text.size() + 1) * 2), nullptr};
+}
+
+Entry MakePicture(UINT format, const Entry& source) {
+    yplat::ClipDib dib;
+    const bool read = source.format == CF_BITMAP
+                          ? source.bitmap && yplat::DibFromBitmap(*source.bitmap, dib)
+                          : yplat::ReadPackedDibBlock(source.block, &dib);
+    if (!read) return {format, nullptr, nullptr};
+    if (format == CF_BITMAP) {
+        HBITMAP bitmap = yplat::BitmapFromDib(dib);
+        return {format, bitmap,
+                yplat::GetGdiObjectAs<yplat::BitmapObject>(bitmap, yplat::GdiKind::Bitmap)};
+    }
+    const std::vector<BYTE> bytes = yplat::WritePackedDib(dib, format == CF_DIBV5);
+    return {format, OwnedBlock(bytes.data(), bytes.size()), nullptr};
 }
 
 HGLOBAL Synthesize(Clipboard& board, UINT format) {
     if (Entry* cached = FindEntry(board.synthesized, format)) return cached->block;
-    Entry* source = FindEntry(board.entries, SourceOf(format));
-    if (!source || !Fetch(board, *source)) return nullptr;
-    const std::vector<BYTE> bytes = BlockBytes(source->block);
-    HGLOBAL block = nullptr;
-    if (format == CF_TEXT) {
-        const std::string text = yplat::Utf16ToCodePage(WideText(bytes), GetACP());
-        block = OwnedBlock(text.c_str(), text.size() + 1);
-    } else {
-        const std::u16string text = yplat::CodePageToUtf16(AnsiText(bytes), GetACP());
-        block = OwnedBlock(text.c_str(), (text.size() + 1) * 2);
+    const Synthesis* synthesis = SynthesisOf(format);
+    Entry* source = synthesis ? SourceFor(board, *synthesis) : nullptr;
+    if (!source) return nullptr;
+    Entry made = (format == CF_TEXT || format == CF_UNICODETEXT) ? MakeText(format, *source)
+                                                                 : MakePicture(format, *source);
+    if (!made.block) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
     }
-    if (block) board.synthesized.push_back({format, block});
-    return block;
+    board.synthesized.push_back(made);
+    return made.block;
 }
 
 bool Available(Clipboard& board, UINT format) {
-    return format != 0 &&
-           (FindEntry(board.entries, format) || FindEntry(board.entries, SourceOf(format)));
+    if (format == 0) return false;
+    if (FindEntry(board.entries, format)) return true;
+    const Synthesis* synthesis = SynthesisOf(format);
+    if (!synthesis) return false;
+    for (UINT source : synthesis->sources)
+        if (source && FindEntry(board.entries, source)) return true;
+    return false;
 }
 
-// Formats to list after the real ones: the synthesized texts not present.
+// The real formats, then the synthesized ones not present.
 std::vector<UINT> AllFormats(Clipboard& board) {
     std::vector<UINT> formats;
     for (const Entry& entry : board.entries)
         formats.push_back(entry.format);
-    for (UINT format : {UINT{CF_UNICODETEXT}, UINT{CF_TEXT}})
-        if (Available(board, format) &&
-            std::find(formats.begin(), formats.end(), format) == formats.end())
-            formats.push_back(format);
+    for (const Synthesis& synthesis : kSyntheses)
+        if (Available(board, synthesis.format) &&
+            std::find(formats.begin(), formats.end(), synthesis.format) == formats.end())
+            formats.push_back(synthesis.format);
     return formats;
 }
 
@@ -141,20 +214,10 @@ void RefreshForeign(Clipboard& board) {
     if (!board.foreign) return;
     Clear(board);
     if (!board.provider) return;
+    // A bitmap handle cannot come from another program; its picture comes as CF_DIB.
     for (UINT format : board.provider->ForeignFormats())
-        if (format != 0 && !FindEntry(board.entries, format))
-            board.entries.push_back({format, nullptr});
-}
-
-bool ValidDib(HGLOBAL block) {
-    const SIZE_T size = GlobalSize(block);
-    if (size < 40) return false;
-    DWORD headerSize = 0;
-    const void* data = GlobalLock(block);
-    if (!data) return false;
-    std::memcpy(&headerSize, data, sizeof(headerSize));
-    GlobalUnlock(block);
-    return headerSize >= 40 && headerSize <= size;
+        if (format != 0 && format != CF_BITMAP && !FindEntry(board.entries, format))
+            board.entries.push_back({format, nullptr, nullptr});
 }
 
 bool ValidFormat(UINT format) {
@@ -168,12 +231,40 @@ void Publish(Clipboard& board) {
     if (!board.provider) return;
     std::vector<yplat::ClipboardItem> items;
     for (const Entry& entry : board.entries)
-        items.push_back({entry.format, BlockBytes(entry.block)});
-    for (UINT format : {UINT{CF_UNICODETEXT}, UINT{CF_TEXT}})
+        if (entry.format != CF_BITMAP) items.push_back({entry.format, BlockBytes(entry.block)});
+    for (UINT format : {UINT{CF_UNICODETEXT}, UINT{CF_TEXT}, UINT{CF_DIB}})
         if (!FindEntry(board.entries, format))
             if (HGLOBAL block = Synthesize(board, format))
                 items.push_back({format, BlockBytes(block)});
     board.provider->Publish(items);
+}
+
+bool OnClipboard(Clipboard& board, HANDLE handle) {
+    for (const auto* list : {&board.entries, &board.synthesized})
+        for (const Entry& entry : *list)
+            if (entry.block == handle) return true;
+    return false;
+}
+
+// A bitmap for CF_BITMAP, else a global block; a picture block must pass the
+// packed DIB checks.
+bool Acceptable(UINT format, HANDLE handle, Entry& entry) {
+    entry = {format, handle, nullptr};
+    if (format == CF_BITMAP) {
+        entry.bitmap = yplat::GetGdiObjectAs<yplat::BitmapObject>(handle, yplat::GdiKind::Bitmap);
+        if (!entry.bitmap) SetLastError(ERROR_INVALID_HANDLE);
+        return entry.bitmap != nullptr;
+    }
+    if (!yplat::IsGlobalHandle(handle)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    if (!ValidFormat(format) ||
+        (IsPicture(format) && !yplat::ReadPackedDibBlock(handle, nullptr))) {
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -236,23 +327,18 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem) {
         SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
         return nullptr;
     }
-    if (!ValidFormat(uFormat) || !yplat::IsGlobalHandle(hMem) ||
-        (uFormat == CF_DIB && !ValidDib(hMem))) {
-        SetLastError(yplat::IsGlobalHandle(hMem) ? ERROR_INVALID_DATA : ERROR_INVALID_HANDLE);
+    Entry added;
+    if (!Acceptable(uFormat, hMem, added)) return nullptr;
+    if (OnClipboard(board, hMem)) {
+        SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    for (const auto* list : {&board.entries, &board.synthesized})
-        for (const Entry& entry : *list)
-            if (entry.block == hMem) {
-                SetLastError(ERROR_INVALID_HANDLE);
-                return nullptr;
-            }
-    if (!yplat::GlobalTakeOwnership(hMem)) return nullptr;
+    if (uFormat != CF_BITMAP && !yplat::GlobalTakeOwnership(hMem)) return nullptr;
     if (Entry* existing = FindEntry(board.entries, uFormat)) {
-        yplat::GlobalFreeOwned(existing->block);
-        existing->block = hMem;
+        FreeEntry(*existing);
+        *existing = added;
     } else {
-        board.entries.push_back({uFormat, hMem});
+        board.entries.push_back(added);
     }
     FreeEntries(board.synthesized);
     board.changed = true;
@@ -268,8 +354,7 @@ HANDLE GetClipboardData(UINT uFormat) {
         return nullptr;
     }
     if (Entry* entry = FindEntry(board.entries, uFormat)) return Fetch(board, *entry);
-    if (SourceOf(uFormat)) return Synthesize(board, uFormat);
-    return nullptr;
+    return Synthesize(board, uFormat);
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
@@ -347,7 +432,7 @@ std::vector<ClipboardItem> ClipboardContents() {
     std::vector<ClipboardItem> items;
     if (board.foreign) return items;
     for (const Entry& entry : board.entries)
-        items.push_back({entry.format, BlockBytes(entry.block)});
+        items.push_back({entry.format, EntryBytes(entry)});
     return items;
 }
 

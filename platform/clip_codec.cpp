@@ -1,8 +1,8 @@
 #include "platform/clip_codec.h"
 #include "platform/utf8.h"
+#include "platform/wincodepage.h"
 
-#include <cerrno>
-#include <iconv.h>
+#include <climits>
 
 namespace yplat {
 namespace {
@@ -14,74 +14,6 @@ int SequenceLength(unsigned char lead, char32_t& bits) {
     if ((lead & 0xF0) == 0xE0) return bits = lead & 0x0F, 3;
     if ((lead & 0xF8) == 0xF0) return bits = lead & 0x07, 4;
     return 0;
-}
-
-const char* IconvName(UINT codePage) {
-    switch (codePage) {
-    case 932:
-        return "CP932";
-    case 936:
-        return "CP936";
-    case 949:
-        return "CP949";
-    case 950:
-        return "CP950";
-    case 874:
-        return "CP874";
-    case 1250:
-        return "CP1250";
-    case 1251:
-        return "CP1251";
-    case 1253:
-        return "CP1253";
-    case 1254:
-        return "CP1254";
-    case 1255:
-        return "CP1255";
-    case 1256:
-        return "CP1256";
-    case 1257:
-        return "CP1257";
-    case 1258:
-        return "CP1258";
-    default:
-        return "CP1252";
-    }
-}
-
-// Converts through iconv; an unconvertible or truncated input unit is replaced.
-template <typename Out>
-Out Convert(const char* to, const char* from, const char* in, size_t inLeft, size_t unit,
-            const Out& replacement) {
-    Out result;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return result;
-    alignas(char32_t) char buffer[256];
-    char* input = const_cast<char*>(in);
-    while (inLeft > 0) {
-        char* output = buffer;
-        size_t outLeft = sizeof(buffer);
-        const size_t rc = iconv(cd, &input, &inLeft, &output, &outLeft);
-        const int error = rc == static_cast<size_t>(-1) ? errno : 0;
-        result.append(reinterpret_cast<const typename Out::value_type*>(buffer),
-                      (sizeof(buffer) - outLeft) / sizeof(typename Out::value_type));
-        if (error == EILSEQ || error == EINVAL) {
-            result += replacement;
-            const size_t skip = inLeft < unit ? inLeft : unit;
-            input += skip;
-            inLeft -= skip;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        } else if (error != 0 && error != E2BIG) {
-            break;
-        }
-    }
-    char* output = buffer;
-    size_t outLeft = sizeof(buffer);
-    iconv(cd, nullptr, nullptr, &output, &outLeft);
-    result.append(reinterpret_cast<const typename Out::value_type*>(buffer),
-                  (sizeof(buffer) - outLeft) / sizeof(typename Out::value_type));
-    iconv_close(cd);
-    return result;
 }
 
 } // namespace
@@ -135,14 +67,24 @@ std::u16string WideOrEmpty(LPCWSTR text) {
 }
 
 std::string Utf16ToCodePage(std::u16string_view text, UINT codePage) {
-    return Convert<std::string>(IconvName(codePage), "UTF-16LE",
-                                reinterpret_cast<const char*>(text.data()), text.size() * 2, 2,
-                                std::string("?"));
+    if (text.empty() || text.size() > INT_MAX) return {};
+    const int length = static_cast<int>(text.size());
+    const int size =
+        WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return {};
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
+    return bytes;
 }
 
 std::u16string CodePageToUtf16(std::string_view bytes, UINT codePage) {
-    return Convert<std::u16string>("UTF-16LE", IconvName(codePage), bytes.data(), bytes.size(), 1,
-                                   std::u16string(1, u'\uFFFD'));
+    if (bytes.empty() || bytes.size() > INT_MAX) return {};
+    const int length = static_cast<int>(bytes.size());
+    const int size = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
+    if (size <= 0) return {};
+    std::u16string text(static_cast<size_t>(size), u'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), length, text.data(), size);
+    return text;
 }
 
 } // namespace yplat

@@ -1,6 +1,7 @@
 // The clipboard: one process-wide store of blocks keyed by format, opened and
-// closed around each use. Blocks handed over with SetClipboardData belong to the
-// clipboard at once. CF_TEXT and CF_UNICODETEXT are synthesized from each other.
+// closed around each use. Blocks and bitmaps handed over with SetClipboardData
+// belong to the clipboard at once. CF_TEXT and CF_UNICODETEXT are made from each
+// other, and CF_DIB, CF_DIBV5 and CF_BITMAP from one another, when asked for.
 // Another program's clipboard arrives through a ClipboardProvider (the X11
 // back end); headless, the clipboard lives in the process.
 #pragma once
@@ -36,11 +37,14 @@ BOOL CloseClipboard();
 // Frees every block and makes the opener the owner.
 BOOL EmptyClipboard();
 // Needs the clipboard open and owned (EmptyClipboard since another program's
-// content). The block must be a live global block not yet on the clipboard; a
-// CF_DIB block must start with a bitmap header that fits. Returns the block.
+// content). The block must be a live global block not yet on the clipboard (for
+// CF_BITMAP a bitmap, deleted by the clipboard); a CF_DIB or CF_DIBV5 block must
+// be a packed DIB that fits it (see clip_dib.h). Returns the handle.
 HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
 // The clipboard's block (valid until the clipboard changes); its bytes are the
-// writer's: size them with GlobalSize.
+// writer's: size them with GlobalSize. A synthesized format is made here, and
+// is null when its source does not convert (ERROR_INVALID_DATA); another
+// program's CF_DIB or CF_DIBV5 that fails the packed DIB checks is null as well.
 HANDLE GetClipboardData(UINT uFormat);
 BOOL IsClipboardFormatAvailable(UINT format);
 UINT EnumClipboardFormats(UINT format);

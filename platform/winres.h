@@ -1,4 +1,4 @@
-// Resources: icons, cursors and other images built into the program (PNG files
+// Resources: icons, cursors, bitmaps and other images built into the program (PNG files
 // under resources/<kind>/, embedded at build time), the standard IDC_*/IDI_*
 // handles, and the module calls for optional resource libraries (there are none
 // on this system: LoadLibrary fails with ERROR_MOD_NOT_FOUND).
@@ -43,6 +43,12 @@ HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
 // IMAGE_BITMAP is not supported here (null, ERROR_NOT_SUPPORTED).
 HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
 HANDLE LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
+// A new screen-compatible (32-bit) bitmap from the program's embedded bitmap
+// resources, by name or number; pixels with alpha are shown over black. Null
+// with ERROR_RESOURCE_NAME_NOT_FOUND when absent (also for hInstance null: the
+// system's OBM_* bitmaps are not provided). Free it with DeleteObject.
+HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName);
+HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);
 // Shared icons and cursors stay; TRUE for them as well.
 BOOL DestroyIcon(HICON hIcon);
 BOOL DestroyCursor(HCURSOR hCursor);

@@ -1,9 +1,11 @@
 // The thread message queue: sent and posted messages, retrieval in the system's
 // order (sent, posted, quit, input, paint, timers), dispatch and waiting.
 #include "platform/imm_backend.h"
+#include "platform/winsafepoint.h"
 #include "platform/wm_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 
 namespace yplat::wm {
@@ -13,6 +15,12 @@ namespace {
 std::condition_variable& CrossSendDone() {
     static std::condition_variable cv;
     return cv;
+}
+
+std::atomic<yplat::SafePointHook> gSafePoint{nullptr};
+
+void RunSafePoint() {
+    if (const yplat::SafePointHook hook = gSafePoint.load()) hook();
 }
 
 bool OnGuiThread() {
@@ -263,6 +271,14 @@ void DropPostedFor(HWND hwnd) {
 
 } // namespace yplat::wm
 
+namespace yplat {
+
+SafePointHook SetSafePointHook(SafePointHook hook) {
+    return wm::gSafePoint.exchange(hook);
+}
+
+} // namespace yplat
+
 using namespace yplat;
 using namespace yplat::wm;
 
@@ -314,6 +330,7 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         return -1;
     }
     for (;;) {
+        RunSafePoint();
         if (Retrieve(msg, hwnd, filterMin, filterMax, true)) {
             S().msgTime = msg->time;
             S().msgPos = msg->pt;
@@ -325,6 +342,7 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (!msg) return FALSE;
+    RunSafePoint();
     if (Retrieve(msg, hwnd, filterMin, filterMax, removeFlags & PM_REMOVE)) {
         S().msgTime = msg->time;
         S().msgPos = msg->pt;

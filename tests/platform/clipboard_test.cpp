@@ -1,5 +1,6 @@
 #include "platform/headless_services.h"
 #include "platform/winclip.h"
+#include "platform/wincodepage.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,17 @@ std::string Bytes(HGLOBAL block) {
     return bytes;
 }
 
+// A 32-bit packed DIB.
 std::vector<BYTE> Dib(int width, int height) {
-    std::vector<BYTE> dib(40 + width * height * 4, 0);
+    std::vector<BYTE> dib(40 + width * height * 4, 0x5A);
     const DWORD headerSize = 40;
+    const WORD planes = 1, bitCount = 32;
     std::memcpy(dib.data(), &headerSize, 4);
     std::memcpy(dib.data() + 4, &width, 4);
     std::memcpy(dib.data() + 8, &height, 4);
+    std::memcpy(dib.data() + 12, &planes, 2);
+    std::memcpy(dib.data() + 14, &bitCount, 2);
+    std::memset(dib.data() + 16, 0, 24);
     return dib;
 }
 
@@ -76,7 +82,9 @@ TEST_F(ClipboardTest, StandardAndPrivateFormatsRoundTrip) {
     std::vector<UINT> order;
     for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format))
         order.push_back(format);
-    EXPECT_EQ(order, (std::vector<UINT>{privateFormat, CF_UNICODETEXT, CF_TEXT, CF_DIB}));
+    EXPECT_EQ(order, (std::vector<UINT>{privateFormat, CF_UNICODETEXT, CF_TEXT, CF_DIB, CF_BITMAP,
+                                        CF_DIBV5}))
+        << "the formats made from CF_DIB come last";
     CloseClipboard();
 }
 
@@ -179,6 +187,34 @@ INSTANTIATE_TEST_SUITE_P(CodePages, TextSynthesisTest,
                                            SynthesisCase{"ja_JP.UTF-8", u"\u3042\uff71A",
                                                          "\x82\xa0\xb1"
                                                          "A"}));
+
+// Bytes and characters the code page lacks convert as MultiByteToWideChar and
+// WideCharToMultiByte convert them.
+TEST_F(ClipboardTest, UnconvertibleTextFollowsTheKernelConversions) {
+    setenv("LC_CTYPE", "ja_JP.UTF-8", 1);
+    const std::string ansi = "a\x81\x20\xA0\x82";
+    WCHAR expected[16] = {};
+    const int count =
+        MultiByteToWideChar(932, 0, ansi.data(), static_cast<int>(ansi.size()), expected, 16);
+    ASSERT_GT(count, 0);
+    ASSERT_TRUE(OpenClipboard(kWindow));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, Block(ansi.c_str(), ansi.size() + 1));
+    const std::u16string wide(expected, static_cast<size_t>(count));
+    EXPECT_EQ(Bytes(GetClipboardData(CF_UNICODETEXT)),
+              std::string(reinterpret_cast<const char*>(wide.c_str()), (wide.size() + 1) * 2));
+    EXPECT_NE(wide.find(u'\u30FB'), std::u16string::npos) << "the code page's default character";
+
+    EmptyClipboard();
+    const char16_t unmappable[] = u"\u00e9\U0001F600x";
+    SetClipboardData(CF_UNICODETEXT, Block(unmappable, sizeof(unmappable)));
+    char bytes[16] = {};
+    const int size = WideCharToMultiByte(932, 0, unmappable, -1, bytes, 16, nullptr, nullptr);
+    ASSERT_GT(size, 0);
+    EXPECT_EQ(Bytes(GetClipboardData(CF_TEXT)), std::string(bytes, static_cast<size_t>(size)));
+    EXPECT_EQ(std::string(bytes), "??x");
+    CloseClipboard();
+}
 
 TEST_F(ClipboardTest, PastedTextIsBoundedByTheBlock) {
     const char16_t unterminated[] = {u'a', u'b', u'c'};

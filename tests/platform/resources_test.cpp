@@ -1,6 +1,9 @@
+#include "platform/wingdi.h"
 #include "platform/winres.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace yplat {
 const EmbeddedResource* TestResources(std::size_t& count);
@@ -99,6 +102,84 @@ TEST_F(ResourceTest, MissingWrongKindAndBrokenResourcesFail) {
     EXPECT_EQ(LoadImageW(kProgram, MAKEINTRESOURCEW(20001), IMAGE_BITMAP, 0, 0, 0), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
     EXPECT_NE(yplat::FindEmbeddedResource(yplat::ResourceKind::Icon, u"broken"), nullptr);
+}
+
+// The colours of a bitmap, row by row, read through a memory DC.
+std::vector<COLORREF> PixelsOf(HBITMAP bitmap, int width, int height) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return pixels;
+}
+
+TEST_F(ResourceTest, BitmapByNameIsAScreenBitmapWithTheImagePixels) {
+    HBITMAP bitmap = LoadBitmapA(kProgram, "idb_test_strip");
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP record{};
+    ASSERT_EQ(GetObjectW(bitmap, sizeof record, &record), static_cast<int>(sizeof record));
+    EXPECT_EQ(record.bmWidth, 3);
+    EXPECT_EQ(record.bmHeight, 2);
+    EXPECT_EQ(record.bmBitsPixel, 32);
+    EXPECT_EQ(PixelsOf(bitmap, 3, 2),
+              (std::vector<COLORREF>{RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
+                                     RGB(10, 20, 30), RGB(255, 255, 255), RGB(0, 0, 0)}));
+    HBITMAP again = LoadBitmapW(kProgram, u"IDB_TEST_STRIP");
+    EXPECT_NE(again, bitmap) << "every load is a new bitmap";
+    EXPECT_TRUE(DeleteObject(again));
+    EXPECT_TRUE(DeleteObject(bitmap));
+}
+
+TEST_F(ResourceTest, BitmapByNumberBlitsIntoAnotherBitmap) {
+    HBITMAP bitmap = LoadBitmapW(kProgram, MAKEINTRESOURCEW(301));
+    ASSERT_NE(bitmap, nullptr);
+    HBITMAP byText = LoadBitmapW(kProgram, u"#301");
+    EXPECT_NE(byText, nullptr) << "\"#301\" names number 301";
+    DeleteObject(byText);
+    HDC source = CreateCompatibleDC(nullptr);
+    HDC target = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldSource = SelectObject(source, bitmap);
+    ASSERT_NE(oldSource, nullptr);
+    HBITMAP canvas = CreateBitmap(4, 4, 1, 32, nullptr);
+    HGDIOBJ oldTarget = SelectObject(target, canvas);
+    ASSERT_TRUE(BitBlt(target, 1, 2, 2, 2, source, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(target, 1, 2), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(target, 2, 2), RGB(4, 5, 6));
+    EXPECT_EQ(GetPixel(target, 1, 3), RGB(7, 8, 9));
+    EXPECT_EQ(GetPixel(target, 2, 3), RGB(200, 100, 50));
+    EXPECT_EQ(GetPixel(target, 0, 0), RGB(0, 0, 0));
+    SelectObject(source, oldSource);
+    SelectObject(target, oldTarget);
+    DeleteDC(source);
+    DeleteDC(target);
+    DeleteObject(canvas);
+    DeleteObject(bitmap);
+}
+
+TEST_F(ResourceTest, MissingBitmapsFail) {
+    struct Case {
+        HINSTANCE instance;
+        LPCWSTR name;
+    };
+    const Case cases[] = {
+        {kProgram, u"IDB_NO_SUCH_STRIP"},
+        {kProgram, MAKEINTRESOURCEW(302)},
+        {kProgram, MAKEINTRESOURCEW(20001)}, // an icon, not a bitmap
+        {kProgram, u"BROKEN"},
+        {kProgram, nullptr},
+        {nullptr, MAKEINTRESOURCEW(32754)}, // system bitmaps are not provided
+        {nullptr, u"IDB_TEST_STRIP"},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        EXPECT_EQ(LoadBitmapW(c.instance, c.name), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+    }
+    EXPECT_EQ(LoadBitmapA(kProgram, "IDB_NO_SUCH_STRIP"), nullptr);
 }
 
 TEST(PngDecoding, RejectsWhatIsNotAPng) {
