@@ -86,12 +86,6 @@ private:
     void WaitForPuts(Native& n);
     void UpdatePopupGrab();
 
-    void Pump();
-    void Translate(XEvent& ev);
-    void TranslateKey(XKeyEvent& ev, int id);
-    void TranslateConfigure(const XConfigureEvent& ev, int id);
-    void Queue(BackendEvent e);
-
     // Desktop state, frame extents, icons and the input method (x11_wmstate.cpp,
     // x11_icon.cpp, x11_ime.cpp).
     void InitDesktop();
@@ -115,6 +109,12 @@ private:
     static void OnPreeditDraw(XIM, XPointer sink, XPointer data);
     static void OnPreeditCaret(XIM, XPointer sink, XPointer data);
 
+    void Pump();
+    void Translate(XEvent& ev);
+    void TranslateKey(XKeyEvent& ev, int id);
+    void TranslateConfigure(const XConfigureEvent& ev, int id);
+    void Queue(BackendEvent e);
+
     Display* display_ = nullptr;
     int screen_ = 0;
     Visual* visual_ = nullptr;
@@ -130,15 +130,15 @@ private:
     std::map<CursorShape, Cursor> cursors_;
     CursorShape cursor_ = CursorShape::Arrow;
     bool grabbing_ = false;
-    X11DesktopAtoms desk_;
-    int dpi_ = 96;
-    XIMStyle imeStyle_ = 0;
-    XFontSet imeFonts_ = nullptr;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
     Atom wmProtocols_ = 0, wmDelete_ = 0, netWmName_ = 0, utf8String_ = 0, netWorkArea_ = 0,
          netCurrentDesktop_ = 0, netWmPid_ = 0, netWmType_ = 0, netTypeNormal_ = 0,
          netTypeDialog_ = 0, motifHints_ = 0, netActiveWindow_ = 0;
+    X11DesktopAtoms desk_;
+    int dpi_ = 96;
+    XIMStyle imeStyle_ = 0;
+    XFontSet imeFonts_ = nullptr;
 };
 
 // Keyboard translation, in x11_keys.cpp.

@@ -65,13 +65,13 @@ bool X11Backend::Init(const char* name) {
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display_, True, &detectable);
     OpenInputMethod();
+    InitDesktop();
     if (pipe(wakePipe_) != 0) return false;
     for (int fd : wakePipe_) {
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
     InternAtoms();
-    InitDesktop();
     return true;
 }
 
@@ -192,10 +192,7 @@ int X11Backend::CreateNative(NativeKind kind, const RECT& screenRect) {
         &a);
     if (!n.window) return 0;
     SetWindowHints(n);
-    if (kind == NativeKind::TopLevel) {
-        CreateInputContext(n);
-        RequestFrameExtents(n);
-    }
+    if (im_ && kind == NativeKind::TopLevel) CreateInputContext(n);
     if (auto it = cursors_.find(cursor_); it != cursors_.end())
         XDefineCursor(display_, n.window, it->second);
     const int id = nextNative_++;
@@ -227,6 +224,7 @@ void X11Backend::SetWindowHints(Native& n) {
     size.width = Clamp16(n.rect.right - n.rect.left);
     size.height = Clamp16(n.rect.bottom - n.rect.top);
     XSetWMNormalHints(display_, n.window, &size);
+    if (n.kind == NativeKind::TopLevel) RequestFrameExtents(n);
 }
 
 void X11Backend::DestroyNative(int id) {
