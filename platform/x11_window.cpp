@@ -267,6 +267,8 @@ void X11Backend::ConfigureNative(int id, const RECT& screenRect, bool visible) {
         n->visible = show;
         if (show) {
             XMapRaised(display_, n->window);
+        } else if (n->kind == NativeKind::TopLevel) {
+            XWithdrawWindow(display_, n->window, screen_); // an iconified one too
         } else {
             XUnmapWindow(display_, n->window);
         }

@@ -80,26 +80,33 @@ struct Peer {
         XTranslateCoordinates(display, w, root, 0, 0, &x, &y, &child);
         return {x, y};
     }
-    // Pumps the program's messages until a client message of `type` about `w` reaches the root.
-    bool WaitForRequest(::Window w, const char* type, XClientMessageEvent* out) {
-        const Atom wanted = A(type);
+    // Pumps the program's messages until an event the root sees matches.
+    bool WaitFor(const std::function<bool(const XEvent&)>& match, XEvent* out) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < deadline) {
             MSG m;
             while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageW(&m);
             while (XPending(display)) {
-                XEvent ev;
-                XNextEvent(display, &ev);
-                if (ev.type == ClientMessage && ev.xclient.window == w &&
-                    ev.xclient.message_type == wanted) {
-                    *out = ev.xclient;
-                    return true;
-                }
+                XNextEvent(display, out);
+                if (match(*out)) return true;
             }
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         }
         return false;
+    }
+    // A client message of `type` about `w` sent to the root.
+    bool WaitForRequest(::Window w, const char* type, XClientMessageEvent* out) {
+        const Atom wanted = A(type);
+        XEvent ev{};
+        const bool found = WaitFor(
+            [&](const XEvent& e) {
+                return e.type == ClientMessage && e.xclient.window == w &&
+                       e.xclient.message_type == wanted;
+            },
+            &ev);
+        *out = ev.xclient;
+        return found;
     }
 };
 
@@ -219,6 +226,15 @@ TEST_F(X11Desktop, ShowWindowAsksTheDesktopToMaximiseRestoreAndMinimise) {
     EXPECT_TRUE(IsIconic(top_));
     XSync(x11_->Connection(), False);
     EXPECT_EQ(peer_.Position(xw).x, 120) << "an iconified window keeps its place";
+
+    ShowWindow(top_, SW_HIDE);
+    XEvent ev{};
+    EXPECT_TRUE(peer_.WaitFor(
+        [&](const XEvent& e) {
+            return e.type == UnmapNotify && e.xunmap.send_event && e.xunmap.window == xw;
+        },
+        &ev))
+        << "hiding withdraws the iconified window";
 }
 
 TEST_F(X11Desktop, HiddenWindowStartsMaximisedOrIconicThroughItsOwnProperties) {
