@@ -266,6 +266,11 @@ void RealizedFont::Glyphs(std::u32string_view text, std::vector<const FontGlyph*
         out.push_back(&impl_->Glyph(symbol_ ? SymbolToUnicode(ch) : ch));
 }
 
+bool RealizedFont::GlyphSource(char32_t ch, FontGlyphSource& source) {
+    std::lock_guard lock(EngineMutex());
+    return impl_->Source(symbol_ ? SymbolToUnicode(ch) : ch, source);
+}
+
 bool RealizedFont::Covers(char32_t ch) {
     std::lock_guard lock(EngineMutex());
     return impl_->Covers(symbol_ ? SymbolToUnicode(ch) : ch);

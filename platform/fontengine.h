@@ -39,6 +39,18 @@ struct FontDecorations {
     int strikeoutHeight = 1;
 };
 
+// Where a glyph's outline comes from, for vector output of the same text: the font file and
+// face index, the glyph index in it, the em size in device pixels and the synthetic styles.
+struct FontGlyphSource {
+    std::string path;
+    int faceIndex = 0;
+    unsigned glyphIndex = 0;
+    double ppemX = 0;
+    double ppemY = 0;
+    bool syntheticBold = false;
+    bool syntheticItalic = false;
+};
+
 class FontFace;
 class FontInstanceImpl;
 
@@ -72,6 +84,8 @@ public:
     void Glyphs(std::u32string_view text, std::vector<const FontGlyph*>& out);
     // True when some face (the font's own or a fallback) covers the character.
     bool Covers(char32_t ch);
+    // The face and glyph a character is drawn from; false when no face could be loaded.
+    bool GlyphSource(char32_t ch, FontGlyphSource& source);
 
 private:
     friend class FontEngine;

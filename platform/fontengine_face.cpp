@@ -93,6 +93,8 @@ std::shared_ptr<FontFace> LoadFace(const FaceFile& file) {
         loaded->family = file.family.empty() && loaded->face->family_name
                              ? loaded->face->family_name
                              : file.family;
+        loaded->path = file.path;
+        loaded->index = file.index;
         FT_Select_Charmap(loaded->face, FT_ENCODING_UNICODE);
         ReadTables(*loaded);
     }

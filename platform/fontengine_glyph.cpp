@@ -97,6 +97,21 @@ const FontGlyph& FontInstanceImpl::Glyph(char32_t ch) {
     return stored;
 }
 
+bool FontInstanceImpl::Source(char32_t ch, FontGlyphSource& source) {
+    FaceUse* use = UseFor(ch);
+    const FT_UInt index = use ? FT_Get_Char_Index(use->face->face, ch) : 0;
+    if (!use && !uses_.empty()) use = uses_.front().get();
+    if (!use) return false;
+    source.path = use->face->path;
+    source.faceIndex = use->face->index;
+    source.glyphIndex = index;
+    source.ppemX = style_.ppemX;
+    source.ppemY = style_.ppemY;
+    source.syntheticBold = use->syntheticBold;
+    source.syntheticItalic = use->syntheticItalic;
+    return true;
+}
+
 void FontInstanceImpl::Render(FaceUse& use, FT_UInt glyphIndex, FontGlyph& glyph) {
     FT_Face face = use.face->face;
     FT_Activate_Size(use.size);

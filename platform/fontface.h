@@ -14,6 +14,8 @@ namespace yplat {
 
 struct FontFace {
     FT_Face face = nullptr;
+    std::string path; // the file and face index it was loaded from
+    int index = 0;
     std::string family;
     int unitsPerEm = 2048;
     int winAscent = 0; // OS/2 usWinAscent (hhea ascender without OS/2)

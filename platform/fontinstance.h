@@ -42,6 +42,7 @@ public:
     const FaceUse* Primary() const { return uses_.empty() ? nullptr : uses_.front().get(); }
     const FontGlyph& Glyph(char32_t ch);
     bool Covers(char32_t ch);
+    bool Source(char32_t ch, FontGlyphSource& source);
 
 private:
     FaceUse* AddUse(std::shared_ptr<FontFace> face);

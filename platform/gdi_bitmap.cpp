@@ -35,7 +35,9 @@ bool ReadMasks(const BITMAPINFO* info, bool* rgb565, DWORD masks[3]) {
         return true;
     }
     if (h.biCompression != BI_BITFIELDS || (h.biBitCount != 16 && h.biBitCount != 32)) return false;
-    std::memcpy(masks, reinterpret_cast<const BYTE*>(info) + h.biSize, 3 * sizeof(DWORD));
+    // Headers of 52 bytes and more carry the masks inside, right after the first 40 bytes.
+    const DWORD at = h.biSize >= 52 ? sizeof(BITMAPINFOHEADER) : h.biSize;
+    std::memcpy(masks, reinterpret_cast<const BYTE*>(info) + at, 3 * sizeof(DWORD));
     if (h.biBitCount == 32) return masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF;
     if (masks[0] == 0xF800 && masks[1] == 0x07E0 && masks[2] == 0x001F) {
         *rgb565 = true;

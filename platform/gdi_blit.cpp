@@ -1,5 +1,6 @@
 // BitBlt, StretchBlt, PatBlt, ScrollDC.
 #include "platform/gdi_blit.h"
+#include "platform/gdi_vector.h"
 
 #include <algorithm>
 #include <cstring>
@@ -153,6 +154,7 @@ bool BlitToDevice(DeviceContext& dc, BlitRect d, const BlitSource* src, BlitRect
     const unsigned index = (rop >> 16) & 0xFF;
     const bool useSource = UsesSource(index);
     if (useSource && !src) return false;
+    if (VectorSink* vector = dc.Vector()) return vector->Blit(dc, d, src, s, rop);
     const PixelView dst = dc.Target();
     if (!dst.Valid()) return true;
     bool flipX = false, flipY = false;
@@ -266,4 +268,3 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
                 int srcWidth, int srcHeight, DWORD rop) {
     return Stretch(dest, x, y, width, height, src, xSrc, ySrc, srcWidth, srcHeight, rop);
 }
-

@@ -46,6 +46,7 @@ PixelView DeviceContext::Target() const {
 }
 
 SIZE DeviceContext::DeviceSize() const {
+    if (vector_) return vectorSize_;
     const PixelView view = Target();
     return SIZE{view.width - origin_.x, view.height - origin_.y};
 }
@@ -54,6 +55,7 @@ const Region& DeviceContext::TargetClip() {
     if (clipValid_) return targetClip_;
     const PixelView view = Target();
     targetClip_ = view.Valid() ? Region(0, 0, view.width, view.height) : Region();
+    if (vector_) targetClip_ = Region(0, 0, vectorSize_.cx, vectorSize_.cy);
     if (kind_ == DCKind::Surface) targetClip_.Combine(systemClip_, Region::Op::Intersect);
     if (state_.clip) {
         Region clip = *state_.clip;
@@ -130,6 +132,14 @@ void DeviceContext::AttachSurface(std::shared_ptr<Surface> surface, POINT origin
     surface_ = std::move(surface);
     window_ = window;
     SetSystemClip(origin, clip);
+}
+
+void DeviceContext::SetVector(std::shared_ptr<VectorSink> sink, SIZE size) {
+    vector_ = std::move(sink);
+    vectorSize_ = vector_ ? size : SIZE{0, 0};
+    origin_ = POINT{0, 0};
+    systemClip_ = Region(0, 0, vectorSize_.cx, vectorSize_.cy);
+    ClipChanged();
 }
 
 void DeviceContext::SetSystemClip(POINT origin, const Region& clip) {

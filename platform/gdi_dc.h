@@ -16,9 +16,8 @@
 
 namespace yplat {
 
-// Raster kinds draw through Target(). A vector kind (a printer page) would be added here with
-// its own device capabilities and its own drawing back end behind the same public calls; the
-// state, transform and clip below are shared by all kinds.
+// Both kinds draw through Target(), unless the DC has a vector sink (a printer page), which then
+// takes the drawing; the state, transform and clip below are shared by all.
 enum class DCKind {
     Memory,  // CreateCompatibleDC: draws into the selected bitmap
     Surface, // a window's (or the screen's) surface, from the window manager
@@ -52,6 +51,8 @@ struct DCState {
 };
 
 // A device other than the screen (a printer) answers GetDeviceCaps itself.
+class VectorSink;
+
 class DeviceCaps {
 public:
     virtual ~DeviceCaps() = default;
@@ -89,6 +90,10 @@ public:
         logPixels_ = logPixels;
     }
     DeviceCaps* Device() const { return device_.get(); }
+    // Printer pages: the sink that takes the drawing, and the page size in device units
+    // (which then stands for the target's size). Null ends the page.
+    void SetVector(std::shared_ptr<VectorSink> sink, SIZE size);
+    VectorSink* Vector() const { return vector_.get(); }
 
     // Logical to device transform.
     POINT ToDevice(POINT logical) const;
@@ -120,6 +125,8 @@ private:
     bool clipValid_ = false;
     std::shared_ptr<DeviceCaps> device_;
     int logPixels_ = 96;
+    std::shared_ptr<VectorSink> vector_;
+    SIZE vectorSize_{0, 0};
 };
 
 // Puts a DC into the DC table with its stock objects selected; returns its handle.

@@ -1,5 +1,6 @@
 // Lines: MoveToEx, LineTo, Polyline, PolylineTo, and pen strokes for the shapes.
 #include "platform/gdi_raster.h"
+#include "platform/gdi_vector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,26 +44,6 @@ void LinePixels(POINT a, POINT b, bool includeEnd, const RECT& bounds, F&& f, S&
             f(static_cast<int>(a.x + off * sx), static_cast<int>(a.y + i * sy));
     }
     skipped(n - last);
-}
-
-// On/off run lengths of the cosmetic styles, starting with "on".
-std::vector<DWORD> DashPattern(const PenObject& pen) {
-    switch (pen.Style()) {
-    case PS_DASH:
-        return {18, 6};
-    case PS_DOT:
-        return {3, 3};
-    case PS_DASHDOT:
-        return {9, 6, 3, 6};
-    case PS_DASHDOTDOT:
-        return {9, 3, 3, 3, 3, 3};
-    case PS_ALTERNATE:
-        return {1, 1};
-    case PS_USERSTYLE:
-        return pen.userStyle;
-    default:
-        return {};
-    }
 }
 
 class DashState {
@@ -119,6 +100,26 @@ void AddDisc(SpanList& spans, int x, int y, int w) {
 
 } // namespace
 
+// On/off run lengths of the cosmetic styles, starting with "on".
+std::vector<DWORD> DashPattern(const PenObject& pen) {
+    switch (pen.Style()) {
+    case PS_DASH:
+        return {18, 6};
+    case PS_DOT:
+        return {3, 3};
+    case PS_DASHDOT:
+        return {9, 6, 3, 6};
+    case PS_DASHDOTDOT:
+        return {9, 3, 3, 3, 3, 3};
+    case PS_ALTERNATE:
+        return {1, 1};
+    case PS_USERSTYLE:
+        return pen.userStyle;
+    default:
+        return {};
+    }
+}
+
 int DevicePenWidth(const DeviceContext& dc) {
     const auto* pen = dc.State().pen.As<PenObject>();
     if (!pen || pen->Style() == PS_NULL) return 0;
@@ -128,6 +129,7 @@ int DevicePenWidth(const DeviceContext& dc) {
 }
 
 void StrokeDevicePath(DeviceContext& dc, const std::vector<POINT>& points, bool closed) {
+    if (VectorSink* vector = dc.Vector()) return vector->Stroke(dc, points, closed);
     const auto* pen = dc.State().pen.As<PenObject>();
     const int width = DevicePenWidth(dc);
     if (!pen || width == 0 || points.empty()) return;

@@ -2,19 +2,15 @@
 #include "platform/gdi_printer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace yplat {
 namespace {
 
-int Scaled(int value, int fromDpi) {
-    return static_cast<int>(static_cast<long long>(value) * kPrintRasterDpi / fromDpi);
-}
-
-// Millimetres of `pixels` at kPrintRasterDpi, rounded.
-int Millimetres(int pixels) {
-    return static_cast<int>((static_cast<long long>(pixels) * 254 + kPrintRasterDpi * 5) /
-                            (kPrintRasterDpi * 10));
+// Millimetres of `pixels` at `dpi`, rounded.
+int Millimetres(int pixels, int dpi) {
+    return static_cast<int>((static_cast<long long>(pixels) * 254 + dpi * 5) / (dpi * 10));
 }
 
 bool IsSpoolerDriver(LPCWSTR driver) {
@@ -40,7 +36,7 @@ std::shared_ptr<PrinterDevice> PrinterOf(HDC hdc, std::shared_ptr<DeviceContext>
 
 } // namespace
 
-bool PrinterRasterGeometry(LPCWSTR printer, const DEVMODEW* devMode, PageGeometry& geometry) {
+bool PrinterDeviceGeometry(LPCWSTR printer, const DEVMODEW* devMode, PageGeometry& geometry) {
     DEVMODEW dm{};
     if (devMode) {
         const size_t size =
@@ -49,17 +45,16 @@ bool PrinterRasterGeometry(LPCWSTR printer, const DEVMODEW* devMode, PageGeometr
     }
     PageGeometry g;
     if (!PrinterPageGeometry(printer, dm, g) || g.dpiX <= 0 || g.dpiY <= 0) return false;
-    PageGeometry r = g;
-    r.dpiX = r.dpiY = kPrintRasterDpi;
-    r.physicalWidth = Scaled(g.physicalWidth, g.dpiX);
-    r.physicalHeight = Scaled(g.physicalHeight, g.dpiY);
-    r.offsetX = Scaled(g.offsetX, g.dpiX);
-    r.offsetY = Scaled(g.offsetY, g.dpiY);
-    r.printableWidth = Scaled(g.printableWidth, g.dpiX);
-    r.printableHeight = Scaled(g.printableHeight, g.dpiY);
-    if (r.printableWidth <= 0 || r.printableHeight <= 0) return false;
-    geometry = r;
+    if (g.printableWidth <= 0 || g.printableHeight <= 0) return false;
+    geometry = g;
     return true;
+}
+
+int DevModeCopies(const DEVMODEW* devMode) {
+    if (!devMode || devMode->dmSize < offsetof(DEVMODEW, dmCopies) + sizeof devMode->dmCopies)
+        return 1;
+    if (!(devMode->dmFields & DM_COPIES) || devMode->dmCopies < 1) return 1;
+    return devMode->dmCopies;
 }
 
 bool PrinterDevice::Caps(int index, int* value) const {
@@ -77,10 +72,10 @@ bool PrinterDevice::Caps(int index, int* value) const {
         *value = g.printableHeight;
         return true;
     case HORZSIZE:
-        *value = Millimetres(g.printableWidth);
+        *value = Millimetres(g.printableWidth, g.dpiX);
         return true;
     case VERTSIZE:
-        *value = Millimetres(g.printableHeight);
+        *value = Millimetres(g.printableHeight, g.dpiY);
         return true;
     case LOGPIXELSX:
         *value = g.dpiX;
@@ -102,10 +97,10 @@ bool PrinterDevice::Caps(int index, int* value) const {
         return true;
     case ASPECTX:
     case ASPECTY:
-        *value = kPrintRasterDpi;
+        *value = g.dpiX;
         return true;
     case ASPECTXY:
-        *value = static_cast<int>(kPrintRasterDpi * 1.41421356 + 0.5);
+        *value = static_cast<int>(g.dpiX * 1.41421356 + 0.5);
         return true;
     case VREFRESH:
         *value = 0;
@@ -122,9 +117,10 @@ using namespace yplat;
 HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* devMode) {
     if (!device || !IsSpoolerDriver(driver)) return nullptr;
     PageGeometry geometry;
-    if (!PrinterRasterGeometry(device, devMode, geometry)) return nullptr;
+    if (!PrinterDeviceGeometry(device, devMode, geometry)) return nullptr;
     auto dc = std::make_shared<DeviceContext>(DCKind::Surface);
-    dc->SetDevice(std::make_shared<PrinterDevice>(device, geometry), geometry.dpiX);
+    dc->SetDevice(std::make_shared<PrinterDevice>(device, geometry, DevModeCopies(devMode)),
+                  geometry.dpiX);
     return RegisterDC(std::move(dc));
 }
 
@@ -133,8 +129,8 @@ HDC ResetDCW(HDC hdc, const DEVMODEW* devMode) {
     std::shared_ptr<PrinterDevice> printer = PrinterOf(hdc, &dc);
     if (!printer || printer->InPage()) return nullptr;
     PageGeometry geometry;
-    if (!PrinterRasterGeometry(printer->Printer().c_str(), devMode, geometry)) return nullptr;
-    printer->SetGeometry(geometry);
+    if (!PrinterDeviceGeometry(printer->Printer().c_str(), devMode, geometry)) return nullptr;
+    printer->SetGeometry(geometry, DevModeCopies(devMode));
     return hdc;
 }
 

@@ -1,9 +1,8 @@
-// The device behind a printer DC: its page geometry at the raster resolution and
-// the document being printed.
+// The device behind a printer DC: its page geometry and the document being printed. Pages are
+// vector drawings on the document's PDF surface; the DC's vector sink draws there.
 #pragma once
 
 #include "platform/gdi_dc.h"
-#include "platform/surface.h"
 #include "platform/wingdi_print.h"
 
 #include <memory>
@@ -11,21 +10,22 @@
 
 namespace yplat {
 
-// Pixels per inch of printer pages (the geometry's 600 dpi scaled down: an A4
-// page at 600 dpi would take 140 MB).
-constexpr int kPrintRasterDpi = 300;
-
 class PdfDocument;
+class PdfPageSink;
 
 class PrinterDevice : public DeviceCaps {
 public:
-    PrinterDevice(std::u16string printer, const PageGeometry& geometry);
+    PrinterDevice(std::u16string printer, const PageGeometry& geometry, int copies);
     ~PrinterDevice() override;
 
     bool Caps(int index, int* value) const override;
     const std::u16string& Printer() const { return printer_; }
     const PageGeometry& Geometry() const { return geometry_; }
-    void SetGeometry(const PageGeometry& geometry) { geometry_ = geometry; }
+    void SetGeometry(const PageGeometry& geometry, int copies) {
+        geometry_ = geometry;
+        copies_ = copies;
+    }
+    int Copies() const { return copies_; }
 
     bool InDocument() const { return document_ != nullptr; }
     bool InPage() const { return inPage_; }
@@ -36,18 +36,20 @@ public:
     // Delivers the document; the job number, 0 on failure.
     int EndDocument();
     void Abort();
-    // Gives back the page raster's memory once the document is over.
+    // Detaches the DC from the page once the document is over.
     void ReleasePage(DeviceContext& dc);
 
 private:
     std::u16string printer_;
-    PageGeometry geometry_; // at kPrintRasterDpi
+    PageGeometry geometry_;
+    int copies_ = 1;
     std::unique_ptr<PdfDocument> document_;
-    std::shared_ptr<Surface> page_; // the printable area, kPrintRasterDpi
     bool inPage_ = false;
 };
 
-// The geometry of a DEVMODE (null: the defaults) on a printer, at kPrintRasterDpi.
-bool PrinterRasterGeometry(LPCWSTR printer, const DEVMODEW* devMode, PageGeometry& geometry);
+// The geometry of a DEVMODE (null: the defaults) on a printer, in device pixels.
+bool PrinterDeviceGeometry(LPCWSTR printer, const DEVMODEW* devMode, PageGeometry& geometry);
+// The copies a DEVMODE asks for (1 when it names none).
+int DevModeCopies(const DEVMODEW* devMode);
 
 } // namespace yplat

@@ -1,12 +1,12 @@
-// Print jobs of printer DCs: pages become images in a PDF of the paper size, and
-// the finished file goes to the spooler.
+// Print jobs of printer DCs: each page is drawn as vectors on a PDF page of the paper size,
+// and the finished file goes to the spooler.
 #include "platform/gdi_printer.h"
+#include "platform/gdi_printer_vector.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,10 +18,6 @@ int g_documents = 0;
 
 double Points(int tenthsMm) {
     return tenthsMm * 72.0 / 254.0;
-}
-
-double PixelPoints(int pixels) {
-    return pixels * 72.0 / kPrintRasterDpi;
 }
 
 std::string TemporaryPdfPath() {
@@ -50,7 +46,11 @@ mode_t CurrentUmask() {
 class PdfDocument {
 public:
     ~PdfDocument() {
-        if (surface_) cairo_surface_destroy(surface_);
+        if (surface_) {
+            // A Graphics kept past the document may still hold the surface: it draws nothing.
+            cairo_surface_finish(surface_);
+            cairo_surface_destroy(surface_);
+        }
         if (!path_.empty()) unlink(path_.c_str());
     }
 
@@ -68,42 +68,27 @@ public:
         return doc;
     }
 
-    void StartPage(const PageGeometry& g) {
+    // Starts a page of the paper's size whose device space is the printer's device pixels,
+    // from the printable area's corner.
+    std::shared_ptr<PdfPageSink> StartPage(const PageGeometry& g) {
         cairo_pdf_surface_set_size(surface_, Points(g.paperWidthTenthMm),
                                    Points(g.paperHeightTenthMm));
+        cairo_surface_set_device_offset(surface_, g.offsetX * 72.0 / g.dpiX,
+                                        g.offsetY * 72.0 / g.dpiY);
+        cairo_surface_set_device_scale(surface_, 72.0 / g.dpiX, 72.0 / g.dpiY);
+        auto sink = std::make_shared<PdfPageSink>(surface_);
+        return sink->Valid() ? sink : nullptr;
     }
 
-    // The raster of the printable area at its physical offset.
-    bool AddPage(Surface& raster, const PageGeometry& g) {
-        cairo_surface_t* image =
-            cairo_image_surface_create(CAIRO_FORMAT_RGB24, raster.Width(), raster.Height());
-        if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(image);
-            return false;
-        }
-        cairo_surface_flush(image);
-        unsigned char* data = cairo_image_surface_get_data(image);
-        const int stride = cairo_image_surface_get_stride(image);
-        for (int y = 0; y < raster.Height(); ++y)
-            std::memcpy(data + static_cast<size_t>(y) * stride, raster.Row(y),
-                        static_cast<size_t>(raster.Width()) * 4);
-        cairo_surface_mark_dirty(image);
-        cairo_t* cr = cairo_create(surface_);
-        cairo_translate(cr, PixelPoints(g.offsetX), PixelPoints(g.offsetY));
-        cairo_scale(cr, 72.0 / kPrintRasterDpi, 72.0 / kPrintRasterDpi);
-        cairo_set_source_surface(cr, image, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
-        cairo_paint(cr);
-        cairo_show_page(cr);
-        const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-        cairo_destroy(cr);
-        cairo_surface_destroy(image);
+    bool EndPage() {
+        cairo_surface_show_page(surface_);
+        const bool ok = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
         if (ok) ++pages_;
         return ok;
     }
 
     // Finishes the file and hands it to the spooler; the job number or 0.
-    int Submit(const std::u16string& printer) {
+    int Submit(const std::u16string& printer, int copies) {
         cairo_surface_finish(surface_);
         const bool ok = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS && pages_ > 0;
         cairo_surface_destroy(surface_);
@@ -114,7 +99,7 @@ public:
         // The temporary file is private; the saved document gets the usual permissions.
         chmod(path.c_str(), 0666 & ~CurrentUmask());
         return SubmitPrintJob(path, printer.c_str(), name_.c_str(),
-                              hasOutput_ ? output_.c_str() : nullptr);
+                              hasOutput_ ? output_.c_str() : nullptr, copies);
     }
 
 private:
@@ -126,8 +111,8 @@ private:
     int pages_ = 0;
 };
 
-PrinterDevice::PrinterDevice(std::u16string printer, const PageGeometry& geometry)
-    : printer_(std::move(printer)), geometry_(geometry) {}
+PrinterDevice::PrinterDevice(std::u16string printer, const PageGeometry& geometry, int copies)
+    : printer_(std::move(printer)), geometry_(geometry), copies_(copies) {}
 
 PrinterDevice::~PrinterDevice() = default;
 
@@ -141,28 +126,25 @@ int PrinterDevice::StartDocument(const DOCINFOW& info) {
 bool PrinterDevice::StartPage(DeviceContext& dc) {
     if (!document_ || inPage_) return false;
     const PageGeometry& g = geometry_;
-    if (!page_ || page_->Width() != g.printableWidth || page_->Height() != g.printableHeight)
-        page_ = Surface::Create(g.printableWidth, g.printableHeight);
-    if (!page_) return false;
-    for (int y = 0; y < page_->Height(); ++y)
-        std::fill_n(page_->Row(y), page_->Width(), 0xFFFFFFFFu);
-    dc.AttachSurface(page_, POINT{0, 0}, Region(0, 0, page_->Width(), page_->Height()), nullptr);
-    document_->StartPage(g);
+    std::shared_ptr<PdfPageSink> sink = document_->StartPage(g);
+    if (!sink) return false;
+    dc.SetVector(std::move(sink), SIZE{g.printableWidth, g.printableHeight});
     inPage_ = true;
     return true;
 }
 
-bool PrinterDevice::EndPage(DeviceContext&) {
-    if (!document_ || !inPage_ || !page_) return false;
+bool PrinterDevice::EndPage(DeviceContext& dc) {
+    if (!document_ || !inPage_) return false;
     inPage_ = false;
-    return document_->AddPage(*page_, geometry_);
+    dc.SetVector(nullptr, SIZE{0, 0});
+    return document_->EndPage();
 }
 
 int PrinterDevice::EndDocument() {
     if (!document_) return 0;
     std::unique_ptr<PdfDocument> document = std::move(document_);
     inPage_ = false;
-    return document->Submit(printer_);
+    return document->Submit(printer_, copies_);
 }
 
 void PrinterDevice::Abort() {
@@ -171,8 +153,7 @@ void PrinterDevice::Abort() {
 }
 
 void PrinterDevice::ReleasePage(DeviceContext& dc) {
-    dc.AttachSurface(nullptr, POINT{0, 0}, Region(), nullptr);
-    page_.reset();
+    dc.SetVector(nullptr, SIZE{0, 0});
 }
 
 } // namespace yplat

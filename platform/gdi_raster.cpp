@@ -45,7 +45,11 @@ COLORREF BrushColor(const DeviceContext& dc, const BrushObject& brush) {
 }
 
 Paint BrushPaint(DeviceContext& dc, const BrushObject* brush, bool useBkMode) {
-    const PixelView view = dc.Target();
+    return BrushPaintIn(dc, dc.Target(), brush, useBkMode);
+}
+
+Paint BrushPaintIn(const DeviceContext& dc, const PixelView& view, const BrushObject* brush,
+                   bool useBkMode) {
     if (!brush || brush->style == BS_NULL) return Paint{};
     const DCState& s = dc.State();
     if (brush->style == BS_HATCHED && brush->hatch >= HS_HORIZONTAL &&

@@ -37,6 +37,9 @@ Paint SolidPaint(const PixelView& view, COLORREF color);
 // `useBkMode` is set and are opaque otherwise.
 Paint BrushPaint(DeviceContext& dc, const BrushObject* brush, bool useBkMode);
 Paint CurrentBrushPaint(DeviceContext& dc, bool useBkMode);
+// The same in the raw values of `view`'s format (a vector device has no target of its own).
+Paint BrushPaintIn(const DeviceContext& dc, const PixelView& view, const BrushObject* brush,
+                   bool useBkMode);
 COLORREF PenColor(const DeviceContext& dc, const PenObject& pen);
 COLORREF BrushColor(const DeviceContext& dc, const BrushObject& brush);
 
@@ -87,6 +90,8 @@ template <typename F> void ForEachClipped(DeviceContext& dc, const RECT& device,
 // Strokes a device-coordinate polyline with the DC's pen and ROP2 mode; a closed path goes back
 // to its first point. Thin pens leave out the last point of an open path.
 void StrokeDevicePath(DeviceContext& dc, const std::vector<POINT>& points, bool closed);
+// On/off run lengths of a thin pen's style in pixels, starting with "on"; empty when solid.
+std::vector<DWORD> DashPattern(const PenObject& pen);
 // The pen's width in device pixels (1 for cosmetic pens); 0 for a null pen.
 int DevicePenWidth(const DeviceContext& dc);
 

@@ -1,5 +1,6 @@
 // HRGN objects and the DC clip.
 #include "platform/gdi_raster.h"
+#include "platform/gdi_vector.h"
 
 #include <algorithm>
 
@@ -216,6 +217,12 @@ BOOL RectVisible(HDC hdc, const RECT* r) {
 
 namespace {
 
+// The brush of a region fill: the given one, else the DC's.
+const BrushObject* PaintBrush(DeviceContext& dc, HBRUSH handle) {
+    auto brush = handle ? GetGdiObjectAs<BrushObject>(handle, GdiKind::Brush) : nullptr;
+    return brush ? brush.get() : dc.State().brush.As<BrushObject>();
+}
+
 BOOL PaintRegion(HDC hdc, HRGN handle, HBRUSH brushHandle, bool invert) {
     std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
     auto region = GetRegion(handle);
@@ -225,14 +232,17 @@ BOOL PaintRegion(HDC hdc, HRGN handle, HBRUSH brushHandle, bool invert) {
         paint.none = false;
         paint.raw = dc->Target().RawMask();
     } else {
-        auto brush =
-            brushHandle ? GetGdiObjectAs<BrushObject>(brushHandle, GdiKind::Brush) : nullptr;
-        paint = brush ? BrushPaint(*dc, brush.get(), false) : CurrentBrushPaint(*dc, false);
+        paint = BrushPaint(*dc, PaintBrush(*dc, brushHandle), false);
     }
-    for (RECT r : region->region.Rects()) {
-        r = DeviceRect(*dc, r.left, r.top, r.right, r.bottom);
+    std::vector<RECT> rects;
+    for (RECT r : region->region.Rects())
+        rects.push_back(DeviceRect(*dc, r.left, r.top, r.right, r.bottom));
+    if (VectorSink* vector = dc->Vector()) {
+        if (!invert) vector->FillRects(*dc, rects, PaintBrush(*dc, brushHandle), 0);
+        return TRUE;
+    }
+    for (const RECT& r : rects)
         PaintRect(*dc, r, paint, invert ? R2_XORPEN : R2_COPYPEN);
-    }
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 // SetPixel and GetPixel.
 #include "platform/gdi_raster.h"
+#include "platform/gdi_vector.h"
 
 using namespace yplat;
 
@@ -14,10 +15,19 @@ bool VisiblePixel(DeviceContext& dc, int x, int y, POINT* target) {
     return true;
 }
 
+// A printer page: a filled device pixel.
+COLORREF SetVectorPixel(DeviceContext& dc, int x, int y, COLORREF color) {
+    const POINT d = dc.ToDevice(POINT{x, y});
+    if (!dc.TargetClip().Contains(d.x, d.y)) return CLR_INVALID;
+    dc.Vector()->FillRects(dc, {RECT{d.x, d.y, d.x + 1, d.y + 1}}, nullptr, color);
+    return color & 0xFFFFFF;
+}
+
 } // namespace
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
+    if (dc && dc->Vector()) return SetVectorPixel(*dc, x, y, color);
     POINT t;
     if (!dc || !VisiblePixel(*dc, x, y, &t)) return CLR_INVALID;
     const PixelView view = dc->Target();

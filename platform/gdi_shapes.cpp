@@ -1,6 +1,7 @@
 // Filled shapes: Rectangle, RoundRect, Ellipse, Polygon, and the rectangle helpers FillRect,
 // FrameRect, InvertRect and DrawFocusRect.
 #include "platform/gdi_raster.h"
+#include "platform/gdi_vector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,6 +132,7 @@ bool DrawableBox(const RECT& box) {
 // The scanline fill of polygons in device coordinates: a pixel is filled when its integer point
 // is inside (edges on the left and top count, those on the right and bottom do not).
 void FillPolygons(DeviceContext& dc, const std::vector<std::vector<POINT>>& polygons) {
+    if (VectorSink* vector = dc.Vector()) return vector->FillPolygons(dc, polygons);
     struct Edge {
         double x0, y0, x1, y1;
         int direction;
@@ -176,6 +178,17 @@ void FillPolygons(DeviceContext& dc, const std::vector<std::vector<POINT>>& poly
     PaintSpans(dc, spans, CurrentBrushPaint(dc, true), dc.State().rop2);
 }
 
+// The four sides of a one-unit frame.
+std::vector<RECT> FrameRects(const RECT& r) {
+    std::vector<RECT> sides{{r.left, r.top, r.right, r.top + 1}};
+    if (r.bottom - 1 > r.top) sides.push_back({r.left, r.bottom - 1, r.right, r.bottom});
+    if (r.bottom - 1 > r.top + 1) {
+        sides.push_back({r.left, r.top + 1, r.left + 1, r.bottom - 1});
+        if (r.right - 1 > r.left) sides.push_back({r.right - 1, r.top + 1, r.right, r.bottom - 1});
+    }
+    return sides;
+}
+
 BOOL DrawPolygons(HDC hdc, const POINT* points, const INT* counts, int polygons) {
     std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
     if (!dc || !points || !counts || polygons <= 0) return FALSE;
@@ -205,6 +218,10 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     const int w = box.right - box.left, h = box.bottom - box.top;
     if (w <= 0 || h <= 0) return TRUE;
     if (!DrawableBox(box)) return FALSE;
+    if (VectorSink* vector = dc->Vector()) {
+        vector->Shape(*dc, VectorShape::Rectangle, box, SIZE{0, 0});
+        return TRUE;
+    }
     const bool styled = PenIsStyled(*dc);
     DrawRowShape(*dc, box, RectRows(w, h), styled);
     if (styled)
@@ -225,6 +242,10 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     if (w <= 0 || h <= 0) return TRUE;
     if (!DrawableBox(box)) return FALSE;
     const int cw = std::abs(dc->ScaleWidth(width)), ch = std::abs(dc->ScaleHeight(height));
+    if (VectorSink* vector = dc->Vector()) {
+        vector->Shape(*dc, VectorShape::RoundRect, box, SIZE{cw, ch});
+        return TRUE;
+    }
     DrawRowShape(*dc, box, RoundRectRows(w, h, cw, ch), false);
     return TRUE;
 }
@@ -236,6 +257,10 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     const int w = box.right - box.left, h = box.bottom - box.top;
     if (w <= 0 || h <= 0) return TRUE;
     if (!DrawableBox(box)) return FALSE;
+    if (VectorSink* vector = dc->Vector()) {
+        vector->Shape(*dc, VectorShape::Ellipse, box, SIZE{0, 0});
+        return TRUE;
+    }
     DrawRowShape(*dc, box, EllipseRows(w, h), false);
     return TRUE;
 }
@@ -252,8 +277,11 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
     auto brush = GetGdiObjectAs<BrushObject>(handle, GdiKind::Brush);
     if (!dc || !rect || !brush) return 0;
-    PaintRect(*dc, DeviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom),
-              BrushPaint(*dc, brush.get(), false), R2_COPYPEN);
+    const RECT r = DeviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
+    if (VectorSink* vector = dc->Vector())
+        vector->FillRects(*dc, {r}, brush.get(), 0);
+    else
+        PaintRect(*dc, r, BrushPaint(*dc, brush.get(), false), R2_COPYPEN);
     return 1;
 }
 
@@ -263,6 +291,10 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     if (!dc || !rect || !brush) return 0;
     const RECT r = DeviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
     if (r.right <= r.left || r.bottom <= r.top) return 1;
+    if (VectorSink* vector = dc->Vector()) {
+        vector->FillRects(*dc, FrameRects(r), brush.get(), 0);
+        return 1;
+    }
     SpanList spans;
     spans.Add(r.top, r.left, r.right);
     spans.Add(r.bottom - 1, r.left, r.right);

@@ -1,6 +1,7 @@
 // Text output and measurement on device contexts.
 #include "platform/fontcharset.h"
 #include "platform/gdi_font.h"
+#include "platform/gdi_vector.h"
 #include "platform/textdraw.h"
 
 #include <algorithm>
@@ -79,20 +80,23 @@ BOOL OutputText(HDC hdc, int x, int y, UINT options, const RECT* rect, std::u16s
     const POINT reference = LogicalToDevice(*dc, updateCp ? state.currentPos : POINT{x, y});
     const POINT origin = AlignTextOrigin(*font, layout.width, state.textAlign, reference);
 
-    DCTextCanvas canvas(*dc);
     const bool opaqueRect = rect && (options & ETO_OPAQUE);
+    const bool clipped = rect && (options & ETO_CLIPPED);
     RECT box{};
     if (rect) box = DeviceRect(*dc, *rect);
-    if (opaqueRect) canvas.FillRect(box, state.bkColor);
     TextPaint paint;
     paint.textColour = state.textColor;
     paint.opaque = state.bkMode == OPAQUE && !opaqueRect;
     paint.backgroundColour = state.bkColor;
-    if (rect && (options & ETO_CLIPPED)) {
-        ClippedTextCanvas clipped(canvas, box);
-        DrawTextLayout(clipped, *font, layout, origin, paint);
+    if (VectorSink* vector = dc->Vector()) {
+        vector->Text(*dc, VectorText{font.get(), &layout, text, origin, paint,
+                                     opaqueRect ? &box : nullptr, clipped ? &box : nullptr});
     } else {
-        DrawTextLayout(canvas, *font, layout, origin, paint);
+        DCTextCanvas canvas(*dc);
+        if (opaqueRect) canvas.FillRect(box, state.bkColor);
+        ClippedTextCanvas clippedCanvas(canvas, box);
+        DrawTextLayout(clipped ? static_cast<TextCanvas&>(clippedCanvas) : canvas, *font, layout,
+                       origin, paint);
     }
     if (updateCp) AdvanceCurrentPosition(state, *font, layout.width, scale);
     return TRUE;

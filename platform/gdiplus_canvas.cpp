@@ -54,6 +54,18 @@ std::unique_ptr<Canvas> Canvas::Create(const PixelView& target) {
     return canvas;
 }
 
+std::unique_ptr<Canvas> Canvas::CreateVector(cairo_surface_t* surface, int width, int height) {
+    if (!surface || width < 0 || height < 0) return nullptr;
+    std::unique_ptr<Canvas> canvas(new Canvas);
+    canvas->target_.width = width;
+    canvas->target_.height = height;
+    canvas->vector_ = true;
+    canvas->surface_ = cairo_surface_reference(surface);
+    canvas->cr_ = cairo_create(surface);
+    if (cairo_status(canvas->cr_) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return canvas;
+}
+
 Canvas::~Canvas() {
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
@@ -91,6 +103,7 @@ void Canvas::Touch(RECT area) {
 }
 
 void Canvas::Flush() {
+    if (vector_) return;
     cairo_surface_flush(surface_);
     if (!scratch_) return;
     for (RECT& d : dirty_) {
@@ -101,6 +114,7 @@ void Canvas::Flush() {
 }
 
 void Canvas::Reload() {
+    if (vector_) return;
     Flush();
     if (scratch_)
         std::fill(synced_.begin(), synced_.end(), false);

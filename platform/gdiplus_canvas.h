@@ -14,6 +14,8 @@ namespace yplat::gdip {
 class Canvas {
 public:
     static std::unique_ptr<Canvas> Create(const PixelView& target);
+    // Draws straight on a vector surface (a printer page) of `width` x `height` device units.
+    static std::unique_ptr<Canvas> CreateVector(cairo_surface_t* surface, int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -36,6 +38,7 @@ private:
     void WriteOut(const RECT& r);
     PixelView target_;
     bool scratch_ = false;
+    bool vector_ = false;
     std::unique_ptr<BYTE[]> scratchBits_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;

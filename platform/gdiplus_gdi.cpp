@@ -2,6 +2,7 @@
 #include "platform/fontengine.h"
 #include "platform/gdi_bitmap.h"
 #include "platform/gdi_dc.h"
+#include "platform/gdi_printer_vector.h"
 #include "platform/gdiplus_object.h"
 
 namespace yplat {
@@ -25,7 +26,12 @@ bool DcTargetOf(HDC hdc, DcTarget& target) {
     owner->bitmap = dc->State().bitmap.Shared();
     owner->surface = dc->AttachedSurface();
     target.pixels = dc->Target();
-    if (!target.pixels.Valid()) return false;
+    if (auto* page = dynamic_cast<PdfPageSink*>(dc->Vector())) {
+        target.vector = page->Surface();
+        target.vectorSize = dc->DeviceSize();
+    } else if (!target.pixels.Valid()) {
+        return false;
+    }
     const POINT logicalOrigin = dc->ToDevice(POINT{0, 0});
     target.origin = POINT{dc->Origin().x + logicalOrigin.x, dc->Origin().y + logicalOrigin.y};
     target.hasClip = true;

@@ -15,7 +15,9 @@ GpStatus GdipCreateFromTarget(const DcTarget& target, HDC dc, GpGraphics** graph
     *graphics = nullptr;
     if (!gdip::Started()) return GdiplusNotInitialized;
     if (!(target.dpiX > 0) || !(target.dpiY > 0)) return InvalidParameter;
-    auto canvas = gdip::Canvas::Create(target.pixels);
+    auto canvas = target.vector ? gdip::Canvas::CreateVector(target.vector, target.vectorSize.cx,
+                                                             target.vectorSize.cy)
+                                : gdip::Canvas::Create(target.pixels);
     if (!canvas) return InvalidParameter;
     auto* g = new (std::nothrow) GpGraphics;
     if (!g) return OutOfMemory;

@@ -6,15 +6,21 @@
 #include "platform/region.h"
 #include "platform/wingdiplus.h"
 
+// Cairo's surface type, declared as cairo.h declares it.
+typedef struct _cairo_surface cairo_surface_t;
+
 #include <memory>
 #include <string>
 
 namespace yplat {
 
 // What a Graphics needs from a DC: its pixels, where logical (0, 0) lands, the clip
-// in target pixels (when `hasClip`) and the resolution.
+// in target pixels (when `hasClip`) and the resolution. A vector device (a printer page) gives
+// instead a Cairo surface whose device space is its device pixels, and its size.
 struct DcTarget {
     PixelView pixels; // 1, 4, 8, 16, 24 or 32 bits per pixel
+    cairo_surface_t* vector = nullptr;
+    SIZE vectorSize{0, 0};
     POINT origin{0, 0};
     bool hasClip = false;
     Region clip;
@@ -33,7 +39,7 @@ struct DcFont {
     bool strikeout = false;
 };
 
-// GDI's side: the target of a DC (false without a pixel target), the font
+// GDI's side: the target of a DC (false without a pixel or vector target), the font
 // selected in it, and the pixels of a bitmap. `keepAlive` holds what the pixels live in.
 bool DcTargetOf(HDC dc, DcTarget& target);
 bool DcFontOf(HDC dc, DcFont& font);

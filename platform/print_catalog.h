@@ -56,6 +56,7 @@ bool PrinterOfHandle(HANDLE handle, PrinterEntry& printer);
 bool CupsReachable();
 std::vector<CupsDestination> CupsDestinations();
 std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper);
-int CupsPrintFile(const std::string& queue, const std::string& path, const std::string& title);
+int CupsPrintFile(const std::string& queue, const std::string& path, const std::string& title,
+                  int copies);
 
 } // namespace yplat

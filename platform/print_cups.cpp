@@ -4,6 +4,7 @@
 #ifdef Y_HAVE_CUPS
 #include <cstring>
 #include <cups/cups.h>
+#include <string>
 #include <sys/stat.h>
 #endif
 
@@ -20,7 +21,7 @@ std::vector<CupsDestination> CupsDestinations() {
 std::vector<PaperInfo> CupsPapers(const std::string&, WORD&) {
     return {};
 }
-int CupsPrintFile(const std::string&, const std::string&, const std::string&) {
+int CupsPrintFile(const std::string&, const std::string&, const std::string&, int) {
     return 0;
 }
 
@@ -43,8 +44,9 @@ int CollectDestination(void* user, unsigned, cups_dest_t* dest) {
 }
 
 std::u16string MediaName(cups_dest_t* dest, cups_dinfo_t* info, const cups_size_t& size) {
+    cups_size_t query = size; // older headers take the size as non-const
     const char* localized =
-        cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+        cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &query);
     std::u16string name = Utf8ToUtf16(localized && *localized ? localized : size.media);
     if (name.size() > 63) name.resize(63);
     return name;
@@ -121,9 +123,16 @@ std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper) 
     return papers;
 }
 
-int CupsPrintFile(const std::string& queue, const std::string& path, const std::string& title) {
+int CupsPrintFile(const std::string& queue, const std::string& path, const std::string& title,
+                  int copies) {
     if (!CupsReachable()) return 0;
-    return cupsPrintFile(queue.c_str(), path.c_str(), title.c_str(), 0, nullptr);
+    cups_option_t* options = nullptr;
+    int count = 0;
+    if (copies > 1)
+        count = cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
+    const int job = cupsPrintFile(queue.c_str(), path.c_str(), title.c_str(), count, options);
+    cupsFreeOptions(count, options);
+    return job;
 }
 
 #endif

@@ -218,8 +218,9 @@ bool PrinterPageGeometry(LPCWSTR printerName, const DEVMODEW& devMode, PageGeome
 // Delivers a finished PDF and takes it over (the file is gone afterwards): sent
 // to the CUPS queue, or for "Save as PDF" moved to outputFile (asked for with
 // the save dialog when empty). Gives the job number, 0 on failure (last error
-// ERROR_CANCELLED when the user cancelled the save dialog).
+// ERROR_CANCELLED when the user cancelled the save dialog). CUPS prints `copies`
+// copies; a saved PDF is one file whatever the count.
 int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR documentName,
-                   LPCWSTR outputFile);
+                   LPCWSTR outputFile, int copies = 1);
 
 } // namespace yplat

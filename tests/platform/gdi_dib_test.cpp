@@ -228,6 +228,32 @@ TEST(GdiDib, TopDownAndBitfieldSections) {
     EXPECT_EQ(bits, nullptr);
 }
 
+TEST(GdiDib, VersionFiveHeaderCarriesItsMasksInside) {
+    BITMAPV5HEADER h{};
+    h.bV5Size = sizeof h;
+    h.bV5Width = 1;
+    h.bV5Height = 1;
+    h.bV5Planes = 1;
+    h.bV5BitCount = 16;
+    h.bV5Compression = BI_BITFIELDS;
+    h.bV5RedMask = 0xF800;
+    h.bV5GreenMask = 0x07E0;
+    h.bV5BlueMask = 0x001F;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS,
+                                      &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SetPixel(dc, 0, 0, RGB(0, 255, 0));
+    std::uint16_t v;
+    std::memcpy(&v, bits, 2);
+    EXPECT_EQ(v, 0x07E0) << "5-6-5 from the header, not the bytes after it";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 TEST(GdiDib, DrawingIntoIndexedSectionsUsesNearestEntries) {
     Canvas c(6, 3, 8); // grey ramp table
     HBRUSH brush = CreateSolidBrush(RGB(250, 250, 250));

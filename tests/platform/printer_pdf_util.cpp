@@ -1,0 +1,136 @@
+#include "printer_pdf_util.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+namespace printtest {
+
+DEVMODEW DevMode(short paper, short orientation) {
+    DEVMODEW dm{};
+    dm.dmSize = sizeof dm;
+    dm.dmSpecVersion = DM_SPECVERSION;
+    dm.dmFields = DM_PAPERSIZE | DM_ORIENTATION;
+    dm.dmPaperSize = paper;
+    dm.dmOrientation = orientation;
+    return dm;
+}
+
+std::string OutPath(const std::string& name) {
+    return std::string(Y_TEST_OUT_DIR) + "/" + name;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool HaveTools() {
+    return std::system("command -v pdftoppm >/dev/null && command -v pdftotext >/dev/null && "
+                       "command -v pdffonts >/dev/null && command -v pdfimages >/dev/null && "
+                       "command -v pdfinfo >/dev/null") == 0;
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!p) return out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+        out.append(buffer, n);
+    pclose(p);
+    return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    return {std::istream_iterator<std::string>(in), {}};
+}
+
+POINT Dev(HDC dc, double xMm, double yMm) {
+    return POINT{static_cast<LONG>(std::lround(xMm * GetDeviceCaps(dc, LOGPIXELSX) / 25.4)) -
+                     GetDeviceCaps(dc, PHYSICALOFFSETX),
+                 static_cast<LONG>(std::lround(yMm * GetDeviceCaps(dc, LOGPIXELSY) / 25.4)) -
+                     GetDeviceCaps(dc, PHYSICALOFFSETY)};
+}
+
+RECT DevRect(HDC dc, double left, double top, double right, double bottom) {
+    const POINT a = Dev(dc, left, top), c = Dev(dc, right, bottom);
+    return RECT{a.x, a.y, c.x, c.y};
+}
+
+PageImage::PageImage(const std::string& pdf, int page, int dpi, const RECT* crop, bool antialias)
+    : dpi_(dpi) {
+    // Tests run in parallel processes: each rendering gets its own file.
+    static int renderings = 0;
+    const std::string base =
+        OutPath("printtest-page-" + std::to_string(getpid()) + "-" + std::to_string(++renderings));
+    std::remove((base + ".ppm").c_str());
+    std::string command = "pdftoppm -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                          " -r " + std::to_string(dpi);
+    if (crop) {
+        origin_ = POINT{crop->left, crop->top};
+        command += " -x " + std::to_string(crop->left) + " -y " + std::to_string(crop->top) +
+                   " -W " + std::to_string(crop->right - crop->left) + " -H " +
+                   std::to_string(crop->bottom - crop->top);
+    }
+    if (!antialias) command += " -aa no -aaVector no";
+    command += " -singlefile '" + pdf + "' '" + base + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return;
+    const std::string ppm = ReadAll(base + ".ppm");
+    std::istringstream in(ppm);
+    std::string magic;
+    int max = 0;
+    in >> magic >> width_ >> height_ >> max;
+    in.get();
+    if (magic != "P6" || width_ <= 0 || height_ <= 0) return;
+    pixels_ = ppm.substr(static_cast<size_t>(in.tellg()));
+    std::remove((base + ".ppm").c_str());
+    if (pixels_.size() < static_cast<size_t>(width_) * height_ * 3) pixels_.clear();
+}
+
+COLORREF PageImage::Pixel(int x, int y) const {
+    x -= origin_.x;
+    y -= origin_.y;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+    const size_t at = (static_cast<size_t>(y) * width_ + x) * 3;
+    return RGB(static_cast<unsigned char>(pixels_[at]), static_cast<unsigned char>(pixels_[at + 1]),
+               static_cast<unsigned char>(pixels_[at + 2]));
+}
+
+COLORREF PageImage::At(double xMm, double yMm) const {
+    return Pixel(static_cast<int>(xMm * dpi_ / 25.4), static_cast<int>(yMm * dpi_ / 25.4));
+}
+
+bool PageImage::Box(const std::function<bool(int, int, int)>& match, double box[4]) const {
+    int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const size_t at = (static_cast<size_t>(y) * width_ + x) * 3;
+            if (!match(static_cast<unsigned char>(pixels_[at]),
+                       static_cast<unsigned char>(pixels_[at + 1]),
+                       static_cast<unsigned char>(pixels_[at + 2])))
+                continue;
+            x0 = std::min(x0, x), y0 = std::min(y0, y);
+            x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    const double mm = 25.4 / dpi_;
+    box[0] = (x0 + origin_.x) * mm, box[1] = (y0 + origin_.y) * mm;
+    box[2] = (x1 + 1 + origin_.x) * mm, box[3] = (y1 + 1 + origin_.y) * mm;
+    return x1 >= 0;
+}
+
+} // namespace printtest

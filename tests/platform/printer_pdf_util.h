@@ -1,0 +1,49 @@
+// Helpers for printer tests: DEVMODEs, the "Save as PDF" printer's files and poppler's tools.
+#pragma once
+
+#include "platform/wingdi_print.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace printtest {
+
+DEVMODEW DevMode(short paper, short orientation);
+// A file under the tests' artifact folder.
+std::string OutPath(const std::string& name);
+std::string ReadAll(const std::string& path);
+// True when pdftoppm, pdftotext, pdffonts, pdfimages and pdfinfo are there.
+bool HaveTools();
+// What a command prints on its standard output.
+std::string Output(const std::string& command);
+std::vector<std::string> Lines(const std::string& text);
+std::vector<std::string> Words(const std::string& line);
+
+// Device point of a paper position in millimetres (MM_TEXT: the printable area's origin).
+POINT Dev(HDC dc, double xMm, double yMm);
+RECT DevRect(HDC dc, double left, double top, double right, double bottom);
+
+// One page of a PDF rendered by pdftoppm at `dpi`, optionally only the pixel rectangle `crop`
+// (right and bottom exclusive); pixels are addressed in whole-page coordinates.
+class PageImage {
+public:
+    PageImage(const std::string& pdf, int page, int dpi, const RECT* crop = nullptr,
+              bool antialias = true);
+
+    bool Loaded() const { return !pixels_.empty(); }
+    int Dpi() const { return dpi_; }
+    COLORREF Pixel(int x, int y) const;
+    COLORREF At(double xMm, double yMm) const;
+    // The bounding box in millimetres of the pixels that match; false when none does.
+    bool Box(const std::function<bool(int, int, int)>& match, double box[4]) const;
+
+private:
+    int dpi_;
+    POINT origin_{0, 0};
+    int width_ = 0;
+    int height_ = 0;
+    std::string pixels_;
+};
+
+} // namespace printtest
