@@ -33,6 +33,13 @@ POINT ImeSpotOf(HWND hwnd);
 // The composition font of the window's context; false when none was set.
 bool ImeFontOf(HWND hwnd, LOGFONTW* font);
 
+// DefWindowProcW's composition window: shows the composition string of `hwnd`
+// at its spot, or hides when the string is empty; End hides it. The window, for
+// tests: null when none was made.
+void DefaultCompositionUpdate(HWND hwnd);
+void DefaultCompositionEnd();
+HWND DefaultCompositionWindow();
+
 // DefWindowProcW's answer to WM_IME_COMPOSITION: the result string as WM_CHAR messages.
 LRESULT ImeDefaultComposition(HWND hwnd, LPARAM lParam);
 

@@ -216,4 +216,56 @@ TEST_F(ImeSteps, WithoutFocusTheStepsGoToTheNativesWindowAndWithoutOneNowhere) {
     EXPECT_FALSE(yplat::DeliverImeStep(nullptr, {Kind::Start, u"", 0}));
 }
 
+TEST_F(ImeSteps, DefaultCompositionWindowShowsThePreeditAtTheSpotUntilTheEnd) {
+    namespace hl = yplat::headless;
+    HIMC himc = ImmGetContext(edit_);
+    COMPOSITIONFORM form{CFS_POINT, {20, 14}, {}};
+    ASSERT_TRUE(ImmSetCompositionWindow(himc, &form));
+    ImmReleaseContext(edit_, himc);
+    hl::PumpMessages();
+    const COLORREF before = hl::ReadPixel(edit_, 24, 20);
+
+    PreeditMapper m;
+    const std::u32string text = U"Wide";
+    Deliver(Join({m.Start(), m.Draw(2, 0, 0, &text)}));
+    HWND ui = yplat::DefaultCompositionWindow();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(IsWindowVisible(ui));
+    RECT r{};
+    GetWindowRect(ui, &r);
+    POINT spot{20, 14};
+    ClientToScreen(edit_, &spot);
+    EXPECT_EQ(r.left, spot.x);
+    EXPECT_EQ(r.top, spot.y);
+    EXPECT_GT(r.right - r.left, 20);
+    hl::PumpMessages();
+    int dark = 0, white = 0;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    for (int y = 0; y < h - 3; ++y)
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = hl::ReadPixel(edit_, 20 + x, 14 + y);
+            dark += GetRValue(c) < 100;
+            white += c == RGB(255, 255, 255);
+        }
+    EXPECT_GT(dark, 60) << "the preedit text (not only the cursor) is drawn over the editor";
+    EXPECT_GT(white, 10);
+    EXPECT_LT(GetRValue(hl::ReadPixel(edit_, 24, 14 + h - 2)), 100) << "underlined";
+    EXPECT_EQ(GetFocus(), edit_) << "the composition window takes no focus";
+    EXPECT_EQ(WindowFromPoint({spot.x + 2, spot.y + 2}), edit_) << "nor the pointer";
+
+    Deliver(Join({m.Commit(u"x"), m.Done()}));
+    EXPECT_FALSE(IsWindowVisible(ui));
+    hl::PumpMessages();
+    EXPECT_EQ(hl::ReadPixel(edit_, 24, 20), before) << "the editor shows again";
+}
+
+TEST_F(ImeSteps, ProgramsThatHandleTheCompositionGetNoDefaultWindow) {
+    On(edit_, WM_IME_COMPOSITION, [](HWND, UINT, WPARAM, LPARAM, bool*) { return LRESULT{0}; });
+    PreeditMapper m;
+    const std::u32string text = U"ab";
+    Deliver(Join({m.Start(), m.Draw(2, 0, 0, &text)}));
+    HWND ui = yplat::DefaultCompositionWindow();
+    EXPECT_TRUE(!ui || !IsWindowVisible(ui));
+}
+
 } // namespace
