@@ -29,6 +29,12 @@ ImeUi& Ui() {
     return ui;
 }
 
+// The composition window when it still exists (handles are reused after it is gone).
+std::shared_ptr<Window> Live() {
+    auto w = Get(Ui().window);
+    return w && w->cls && w->cls->name == kClassName ? w : nullptr;
+}
+
 HFONT FontFor(HWND client) {
     LOGFONTW font{};
     if (!ImeFontOf(client, &font)) {
@@ -102,8 +108,8 @@ void Uncover(HWND ui) {
 HWND EnsureWindow(HWND client) {
     ImeUi& ui = Ui();
     const HWND owner = RootOf(client);
-    if (auto w = Get(ui.window); w && w->owner == owner) return ui.window;
-    if (Get(ui.window)) DestroyWindow(ui.window);
+    if (auto w = Live(); w && w->owner == owner) return ui.window;
+    if (Live()) DestroyWindow(ui.window);
     WNDCLASSEXW wc{};
     if (!GetClassInfoExW(nullptr, kClassName, &wc)) {
         wc.cbSize = sizeof wc;
@@ -139,7 +145,7 @@ void DefaultCompositionUpdate(HWND client) {
     ui.text = CompositionOf(client, &ui.cursor);
     ui.client = client;
     if (ui.text.empty()) {
-        if (Get(ui.window)) Uncover(ui.window);
+        if (Live()) Uncover(ui.window);
         return;
     }
     HWND window = EnsureWindow(client);
@@ -169,11 +175,11 @@ void DefaultCompositionUpdate(HWND client) {
 void DefaultCompositionEnd() {
     ImeUi& ui = Ui();
     ui.text.clear();
-    if (Get(ui.window)) Uncover(ui.window);
+    if (Live()) Uncover(ui.window);
 }
 
 HWND DefaultCompositionWindow() {
-    return Get(Ui().window) ? Ui().window : nullptr;
+    return Live() ? Ui().window : nullptr;
 }
 
 } // namespace yplat
