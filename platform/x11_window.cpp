@@ -72,11 +72,13 @@ bool X11Backend::Init(const char* name) {
         fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
     InternAtoms();
+    StartDataExchange();
     return true;
 }
 
 X11Backend::~X11Backend() {
     if (display_) {
+        StopDataExchange();
         for (auto& [id, n] : natives_) {
             FreeImage(n);
             if (n.ic) XDestroyIC(n.ic);
@@ -192,6 +194,7 @@ int X11Backend::CreateNative(NativeKind kind, const RECT& screenRect) {
         &a);
     if (!n.window) return 0;
     SetWindowHints(n);
+    if (kind == NativeKind::TopLevel) AdvertiseDrops(n.window);
     if (im_ && kind == NativeKind::TopLevel) CreateInputContext(n);
     if (auto it = cursors_.find(cursor_); it != cursors_.end())
         XDefineCursor(display_, n.window, it->second);
