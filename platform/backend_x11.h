@@ -16,6 +16,9 @@
 
 namespace yplat {
 
+class X11Clipboard;
+class X11Dnd;
+
 class X11Backend : public Backend {
 public:
     // Null when the display cannot be opened or has no 24/32-bit true-colour visual.
@@ -81,6 +84,12 @@ private:
     void TranslateConfigure(const XConfigureEvent& ev, int id);
     void Queue(BackendEvent e);
 
+    // The clipboard selection and file drops, in x11_exchange.cpp.
+    void StartDataExchange();
+    void StopDataExchange();
+    bool ExchangeEvent(XEvent& ev); // true when it took the event
+    void AdvertiseDrops(::Window window);
+
     Display* display_ = nullptr;
     int screen_ = 0;
     Visual* visual_ = nullptr;
@@ -96,6 +105,8 @@ private:
     std::map<CursorShape, Cursor> cursors_;
     CursorShape cursor_ = CursorShape::Arrow;
     bool grabbing_ = false;
+    std::shared_ptr<X11Clipboard> clipboard_;
+    std::shared_ptr<X11Dnd> dnd_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
     Atom wmProtocols_ = 0, wmDelete_ = 0, netWmName_ = 0, utf8String_ = 0, netWorkArea_ = 0,

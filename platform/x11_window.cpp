@@ -75,11 +75,13 @@ bool X11Backend::Init(const char* name) {
         fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
     InternAtoms();
+    StartDataExchange();
     return true;
 }
 
 X11Backend::~X11Backend() {
     if (display_) {
+        StopDataExchange();
         for (auto& [id, n] : natives_) {
             FreeImage(n);
             if (n.ic) XDestroyIC(n.ic);
@@ -194,6 +196,7 @@ int X11Backend::CreateNative(NativeKind kind, const RECT& screenRect) {
         &a);
     if (!n.window) return 0;
     SetWindowHints(n);
+    if (kind == NativeKind::TopLevel) AdvertiseDrops(n.window);
     if (im_ && kind == NativeKind::TopLevel)
         n.ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
                          n.window, XNFocusWindow, n.window, nullptr);
