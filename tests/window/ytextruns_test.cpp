@@ -1,0 +1,226 @@
+#include "richfixture.h"
+#include "window/ygraphics.h"
+
+#include <gtest/gtest.h>
+
+using richtest::Page;
+using richtest::Text;
+
+TEST(RichRuns, AnEmptyViewDrawsNothing) {
+    Page page(40, 20);
+    const YPoint end = YRichText::DrawRuns(page.dc(), 5, 10, YSubStr(), &page.style, true);
+    EXPECT_EQ(end.x, 4);
+    EXPECT_EQ(end.y, 9);
+    EXPECT_EQ(richtest::Show(page.style.box), "5,10,4,9");
+    EXPECT_EQ(page.style.metrics, YRichMetrics());
+}
+
+TEST(RichRuns, AStyleRunAloneMeasuresZeroAndItsColourStays) {
+    Page page(40, 20);
+    Text t;
+    t.Code("C09");
+    page.Draw(t, 2, 14);
+    EXPECT_EQ(page.style.metrics.width, 0);
+    EXPECT_EQ(page.style.box.right, 1);
+    EXPECT_EQ(page.Count({0, 0, 39, 19}, 0, true), 0);
+    EXPECT_EQ(GetTextColor(page.dc()->Handle()), RGB(255, 0, 0));
+}
+
+TEST(RichRuns, WidthIsTheSumOfTheRuns) {
+    Page page(300, 30);
+    Text a, b, both;
+    a.Plain("Cross ");
+    b.Code("b+").Plain("stitch");
+    both.Plain("Cross ").Code("b+").Plain("stitch");
+    const int wa = page.Width(a);
+    page.style.Reset();
+    const int wb = page.Width(b);
+    page.style.Reset();
+    const int whole = page.Width(both);
+    EXPECT_GT(wa, 0);
+    EXPECT_EQ(whole, wa + wb);
+    page.style.Reset();
+    Text plain;
+    plain.Plain("stitch");
+    EXPECT_GT(wb, page.Width(plain)) << "bold is wider";
+}
+
+TEST(RichRuns, BoxFollowsTheBaselineAndTheLargestRun) {
+    Page page(300, 60);
+    Text small, mixed;
+    small.Plain("ab");
+    mixed.Plain("ab").Code("H030").Plain("CD");
+    page.Measure(small);
+    const int ascent = -page.style.box.top;
+    page.style.Reset();
+    const YPoint end = page.Draw(mixed, 10, 40);
+    EXPECT_EQ(richtest::Show(page.style.origin), "10,40");
+    EXPECT_EQ(end.x, page.style.box.right);
+    EXPECT_EQ(end.y, page.style.box.bottom);
+    EXPECT_GT(40 - page.style.box.top, ascent + 10) << "the tall run sets the ascent";
+    const YRect ink = page.Ink({0, 0, 299, 59});
+    EXPECT_GE(ink.left, 10);
+    EXPECT_LE(ink.right, page.style.box.right);
+    EXPECT_GE(ink.top, page.style.box.top);
+    EXPECT_LE(ink.bottom, page.style.box.bottom);
+    EXPECT_EQ(page.style.pixelHeight, 30) << "the code changes the style passed in";
+}
+
+TEST(RichRuns, HeightCodesInPointsAndPixelsAndTheirFallback) {
+    Page page(100, 40);
+    Text t;
+    t.Code("h012").Plain("a");
+    page.Measure(t);
+    EXPECT_EQ(page.style.pixelHeight, 16);
+    Text back;
+    back.Code("H000").Plain("a");
+    page.style.SetPixelHeight(20);
+    page.Measure(back);
+    EXPECT_EQ(page.style.pixelHeight, 20) << "0 takes the height the call started with";
+    Text points;
+    points.Code("H030h000").Plain("a");
+    page.Measure(points);
+    EXPECT_EQ(page.style.pixelHeight, 20);
+}
+
+TEST(RichRuns, FontCodeSetsTheFaceThenBold) {
+    Page page(100, 40);
+    Text t;
+    t.Code("F<Arial>b+").Plain("x");
+    page.Measure(t);
+    EXPECT_STREQ(page.style.face.CStr(), "Arial");
+    EXPECT_TRUE(page.style.Has(YTextStyle::kBold));
+    Text reset;
+    reset.Code("0").Plain("x");
+    page.Measure(reset);
+    EXPECT_EQ(page.style.face.Count(), 0);
+    EXPECT_EQ(page.style.flags, 0);
+}
+
+TEST(RichRuns, ColoursAndBackgroundCodesReachTheDeviceContext) {
+    Page page(120, 30);
+    Text t;
+    t.Code("C#00FF80B0CTO").Plain("MM");
+    page.Draw(t, 2, 20);
+    EXPECT_EQ(GetTextColor(page.dc()->Handle()), RGB(0, 255, 128));
+    EXPECT_EQ(GetBkMode(page.dc()->Handle()), OPAQUE);
+    EXPECT_GT(page.Count({0, 0, 119, 29}, RGB(0, 0, 255)), 20) << "opaque background";
+    EXPECT_GT(page.CountNear({0, 0, 119, 29}, RGB(0, 255, 128)), 5);
+    Text reset;
+    reset.Code("0");
+    page.Draw(reset, 0, 0);
+    EXPECT_EQ(GetTextColor(page.dc()->Handle()), 0u);
+    EXPECT_EQ(GetBkMode(page.dc()->Handle()), TRANSPARENT);
+}
+
+TEST(RichRuns, EscapedUnicodeRunsUseTheTextColour) {
+    const struct {
+        const char* name;
+        const char16_t* text;
+    } cases[] = {
+        {"Greek", u"\u03B1\u03B2\u03B3\u03A9"},
+        {"Cyrillic", u"\u0416\u0436\u042F"},
+        {"extended Latin", u"\u0141\u0151\u017D"},
+    };
+    for (const auto& c : cases) {
+        Page page(120, 30);
+        Text t;
+        t.Code("C09").Wide(c.text);
+        ASSERT_NE(t.s.GetRef().first, kCharsetBasic) << c.name;
+        page.Draw(t, 2, 20);
+        const YRect all{0, 0, 119, 29};
+        EXPECT_GT(page.CountNear(all, RGB(255, 0, 0)), 5) << c.name;
+        // Red ink on white keeps full red in every pixel; black ink would not.
+        EXPECT_EQ(page.CountIf(all, [](COLORREF p) { return GetRValue(p) < 250; }), 0)
+            << c.name << ": never forced to black";
+        EXPECT_GT(page.style.metrics.width, 10) << c.name;
+    }
+}
+
+TEST(RichRuns, JapaneseAndLatinMeasureAsTheirSum) {
+    Page page(300, 40);
+    Text ja, en, both;
+    ja.Wide(u"\u523A\u7E4D", kCharsetSJIS);
+    en.Plain("Aida");
+    both.Plain("Aida").Wide(u"\u523A\u7E4D", kCharsetSJIS);
+    ASSERT_NE(YSubStr::Of(ja.s).firstCharset, kCharsetBasic);
+    const int wj = page.Width(ja);
+    const int we = page.Width(en);
+    EXPECT_GT(wj, 15);
+    EXPECT_EQ(page.Width(both), wj + we);
+    page.Draw(both, 2, 30);
+    EXPECT_GT(page.CountNear({2 + we, 0, 2 + we + wj, 39}, 0), 20) << "the kanji are drawn";
+}
+
+TEST(RichRuns, EtchedTextLeavesTheGreyTextColour) {
+    Page page(100, 30);
+    Text t;
+    t.Code("e+").Plain("Etch").Code("e-").Plain("ed");
+    page.Draw(t, 4, 20);
+    EXPECT_EQ(GetTextColor(page.dc()->Handle()), 0x808080u);
+    EXPECT_GT(page.CountNear({0, 0, 99, 29}, 0x808080), 10);
+    EXPECT_EQ(page.CountIf({0, 0, 99, 29}, [](COLORREF p) { return GetRValue(p) < 0x80; }), 0)
+        << "the following run is grey too";
+}
+
+TEST(RichRuns, ControlCodesShowBoxesAndArrows) {
+    Page page(200, 40);
+    page.style.SetPixelHeight(20);
+    Text letter;
+    letter.Plain("x");
+    page.Measure(letter);
+    const int height = page.style.metrics.ascent + page.style.metrics.descent;
+    const int lw = page.style.metrics.width;
+    Text tab, feed, bell;
+    tab.Plain("x").Control(9);
+    feed.Plain("x").Control(10).Control(13);
+    bell.Plain("x").Control(7);
+    EXPECT_EQ(page.Width(tab), lw + 3 * (height / 2));
+    EXPECT_EQ(page.Width(feed), lw + 2 * (height / 2));
+    const int boxed = page.Width(bell) - lw;
+    EXPECT_GE(boxed, 8);
+    page.Draw(bell, 10, 30);
+    const YRect frame = page.Ink({10 + lw, 0, 199, 39});
+    EXPECT_EQ(frame.left, 10 + lw);
+    EXPECT_EQ(frame.right, 10 + lw + boxed - 1);
+    EXPECT_EQ(frame.top, 30 - page.style.metrics.ascent);
+    EXPECT_EQ(frame.bottom, frame.top + height - 1);
+    Page arrows(200, 40);
+    arrows.style.SetPixelHeight(20);
+    arrows.Draw(feed, 10, 30);
+    EXPECT_GT(arrows.Count({10 + lw, 0, 199, 39}, 0xFF0000), 4) << "line feed in blue";
+    EXPECT_GT(arrows.Count({10 + lw, 0, 199, 39}, 0x0000FF), 4) << "carriage return in red";
+}
+
+TEST(RichRuns, RotationTurnsTheGlyphs) {
+    Page flat(120, 120), turned(120, 120);
+    Text t;
+    t.Plain("WWWW");
+    flat.Draw(t, 60, 60);
+    turned.style.rotation = 900;
+    turned.Draw(t, 60, 60);
+    const YRect a = flat.Ink({0, 0, 119, 119});
+    const YRect b = turned.Ink({0, 0, 119, 119});
+    EXPECT_GT(a.right - a.left, a.bottom - a.top);
+    EXPECT_GT(b.bottom - b.top, b.right - b.left) << "drawn upwards";
+    EXPECT_LT(b.top, 50);
+}
+
+TEST(RichRuns, DrawsThroughAGdiPlusBinding) {
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+    {
+        Page page(200, 40);
+        Text t;
+        t.Code("C12").Plain("Bound").Control(7);
+        const int width = page.Width(t);
+        YGraphics binding(page.dc());
+        page.Draw(t, 4, 30);
+        EXPECT_EQ(page.dc()->Graphics(), &binding) << "the binding is back";
+        EXPECT_EQ(page.style.metrics.width, width);
+        GdipFlush(binding.Native(), Gdiplus::FlushIntentionFlush);
+        EXPECT_GT(page.CountNear({0, 0, 199, 39}, RGB(0, 0, 255)), 20);
+    }
+    Gdiplus::GdiplusShutdown(token);
+}
