@@ -128,16 +128,17 @@ Extent Brackets(Context& c, const YRichFormula& f) {
     return {open.width + e.width + close.width, e.ascent, e.descent};
 }
 
-Extent BigChar(Context& c, const YRichFormula& f) {
+bool BigChar(Context& c, const YRichFormula& f, Extent& e) {
     const char16_t which = Param(f, 0);
-    if (which != 'I' && which != '/') return {0, c.a0, c.d0};
+    if (which != 'I' && which != '/') return false;
     const char16_t text[2] = {which == 'I' ? char16_t{0xF2} : char16_t{'/'}, 0};
     const GlyphFont font = c.Symbol(-(c.h * 5 / 2));
     const Extent g = Glyph(c, font, text, false, 0, 0);
     const int ascent = g.Height() / 2 + c.a0 / 2;
     const int descent = g.Height() / 2 - c.a0 / 2;
     if (c.draw) Glyph(c, font, text, true, c.x, c.y - ascent + g.ascent);
-    return {g.width, ascent, descent};
+    e = {g.width, ascent, descent};
+    return true;
 }
 
 Extent Fraction(Context& c, const YRichFormula& f) {
@@ -208,7 +209,7 @@ bool Layout(Context& c, const YRichFormula& f, Extent& e) {
     if (f.IsNamed("BRC"))
         e = Brackets(c, f);
     else if (f.IsNamed("CHR"))
-        e = BigChar(c, f);
+        return BigChar(c, f, e);
     else if (f.IsNamed("FRC"))
         e = Fraction(c, f);
     else if (f.IsNamed("ROT"))
@@ -222,7 +223,7 @@ bool Layout(Context& c, const YRichFormula& f, Extent& e) {
     else if (f.IsNamed("SSS"))
         e = Scripts(c, f, true, true);
     else if (f.IsNamed("TBL"))
-        e = Table(c, f);
+        return Table(c, f, e);
     else if (f.IsNamed("VEC"))
         e = Accent(c, f);
     else

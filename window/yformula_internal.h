@@ -51,14 +51,15 @@ void Operands(const YRichFormula& f, YSubStr* views, int n);
 void UseTextPen(Context& c);
 void Line(Context& c, int x1, int y1, int x2, int y2);
 
-// The constructs; each returns its extent without margins.
+// The constructs; each gives its extent without margins. BigChar and Table draw
+// nothing and answer false for parameters they do not know or a table too large.
 Extent Brackets(Context& c, const YRichFormula& f);
-Extent BigChar(Context& c, const YRichFormula& f);
+bool BigChar(Context& c, const YRichFormula& f, Extent& e);
 Extent Fraction(Context& c, const YRichFormula& f);
 Extent Root(Context& c, const YRichFormula& f);
 Extent Limits(Context& c, const YRichFormula& f);
 Extent Scripts(Context& c, const YRichFormula& f, bool sup, bool sub);
-Extent Table(Context& c, const YRichFormula& f);
+bool Table(Context& c, const YRichFormula& f, Extent& e);
 Extent Accent(Context& c, const YRichFormula& f);
 
 // The construct the formula names; false for an unknown name.

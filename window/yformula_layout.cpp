@@ -96,11 +96,11 @@ Extent Scripts(Context& c, const YRichFormula& f, bool sup, bool sub) {
     return result;
 }
 
-Extent Table(Context& c, const YRichFormula& f) {
-    if (f.paramCount < 6) return {};
+bool Table(Context& c, const YRichFormula& f, Extent& e) {
+    if (f.paramCount < 6) return false;
     const int rows = Digits3(f, 0);
     const int cols = Digits3(f, 3);
-    if (rows < 1 || cols < 1 || rows > kMaxTableSide || cols > kMaxTableSide) return {};
+    if (rows < 1 || cols < 1 || rows > kMaxTableSide || cols > kMaxTableSide) return false;
     const char16_t open = f.paramCount > 6 ? Param(f, 6) : u'_';
     const char16_t close = f.paramCount > 7 ? Param(f, 7) : u'_';
     std::vector<YSubStr> cells(static_cast<std::size_t>(rows * cols));
@@ -108,12 +108,13 @@ Extent Table(Context& c, const YRichFormula& f) {
     std::vector<Extent> sizes(cells.size());
     std::vector<int> rowAscent(rows, 0), rowDescent(rows, 0), colWidth(cols, 0);
     {
+        // Each cell is measured from the formula's style as it is now, so that the
+        // cells measure at the size they are drawn at.
         YTextStyle copy(c.dc);
-        copy.Assign(*c.style);
         for (int r = 0; r < rows; ++r)
             for (int k = 0; k < cols; ++k) {
                 const std::size_t i = static_cast<std::size_t>(r * cols + k);
-                copy.Reset();
+                copy.Assign(*c.style);
                 YRichText::Measure(c.dc, cells[i], &copy);
                 sizes[i] = yrich::BoxExtent(copy);
                 rowAscent[r] = std::max(rowAscent[r], sizes[i].ascent);
@@ -148,7 +149,8 @@ Extent Table(Context& c, const YRichFormula& f) {
             rowTop = baseline + rowDescent[r] + s;
         }
     }
-    return {openGlyph.width + 1 + columns + closeGlyph.width + c.style->Scaled(3), ascent, descent};
+    e = {openGlyph.width + 1 + columns + closeGlyph.width + c.style->Scaled(3), ascent, descent};
+    return true;
 }
 
 } // namespace yformula
