@@ -130,7 +130,7 @@ int DrawRun(Walk& w, const YRichRun& run) {
     case kCharsetFormula:
         return FormulaRun(w, run);
     case kCharsetMark:
-        return 0;
+        return yrich::MarkRun(*w.style, w.dc, w.x, w.y, run.bytes, run.count, w.draw);
     case kCharsetControl:
         return yrich::ControlRun(*w.style, w.dc, w.x, w.y, run.bytes, run.count, w.draw);
     default:

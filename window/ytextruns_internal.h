@@ -54,6 +54,10 @@ LOGFONTW BaseLogFont(const YTextStyle& style, int charset);
 // UTF-16 of an escaped run into the buffer; returns the units.
 int DecodeEscaped(YCharset charset, const std::uint8_t* bytes, int count, YMem& buffer);
 
+// A mark-glyph run (two bytes a glyph) from x on the baseline y; returns its width.
+int MarkRun(YTextStyle& style, YDC* dc, int x, int y, const std::uint8_t* bytes, int count,
+            bool draw);
+
 // A control-code run (codes stored + 0x20) from x on the baseline y; returns its width.
 int ControlRun(YTextStyle& style, YDC* dc, int x, int y, const std::uint8_t* bytes, int count,
                bool draw);

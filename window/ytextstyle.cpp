@@ -4,6 +4,7 @@
 #include "window/ydraw_internal.h"
 #include "window/yfontset.h"
 #include "window/ygraphics.h"
+#include "window/ymarkfont.h"
 
 #include <new>
 
@@ -58,6 +59,27 @@ YTextStyle::YTextStyle(YDC* dc) : dc(dc) {
 
 YTextStyle::~YTextStyle() {
     FreeTools();
+    FreeMarkFont();
+}
+
+void YTextStyle::FreeMarkFont() {
+    if (ownsMarkFont) delete markFont;
+    markFont = nullptr;
+    ownsMarkFont = false;
+}
+
+YMarkFont* YTextStyle::EnsureMarkFont() {
+    if (!markFont) {
+        markFont = new (std::nothrow) YMarkFont(dc);
+        ownsMarkFont = markFont != nullptr;
+    }
+    return markFont;
+}
+
+void YTextStyle::ResizeMarkFont() {
+    if (!markFont) return;
+    const int size = FontHeight();
+    markFont->SetSize(size, size);
 }
 
 void YTextStyle::FreeTools() {
@@ -87,6 +109,7 @@ void YTextStyle::SetPointSize(double points) {
 
 void YTextStyle::SetPixelHeight(int pixels) {
     pixelHeight = pixels;
+    ResizeMarkFont();
 }
 
 int YTextStyle::Scaled(double value) const {
@@ -112,11 +135,12 @@ void YTextStyle::CopyFrom(const YTextStyle& other) {
     yResolution = other.yResolution;
     if (!ownsTools) tools = other.tools;
     if (!ownsMarkFont) markFont = other.markFont;
-    SetPixelHeight(pixelHeight);
+    ResizeMarkFont();
 }
 
 void YTextStyle::Assign(const YTextStyle& other) {
     FreeTools();
+    FreeMarkFont();
     box = other.box;
     origin = other.origin;
     metrics = other.metrics;

@@ -83,6 +83,8 @@ public:
     // Makes the tools when missing; with a GDI+ binding the binding's pen and
     // brush become the text-colour pen and brush.
     YTextTools* EnsureTools();
+    // Makes the mark font for the device context when missing.
+    YMarkFont* EnsureMarkFont();
     // The logical font of the charset from the style's font set.
     void FillLogFont(int charset, LOGFONTW* logFont) const;
     // trunc(pixel height x x scale / y scale).
@@ -117,5 +119,7 @@ public:
     YFontSet* customFontSet = nullptr;
 
 private:
+    void ResizeMarkFont();
     void FreeTools();
+    void FreeMarkFont();
 };

@@ -93,6 +93,16 @@ Text Controls() {
     return t;
 }
 
+Text Marks() {
+    Text t;
+    t.Plain("Marks ");
+    std::vector<std::uint8_t> glyphs;
+    for (int code = 0x21; code <= 0x7B; code += 3)
+        glyphs.insert(glyphs.end(), {0x20, static_cast<std::uint8_t>(code)});
+    t.Code("C04").Run(kCharsetMark, glyphs, static_cast<int>(glyphs.size() / 2)).Code("C00");
+    return t;
+}
+
 void Line(Page& page, const char* label, const Text& t, int y) {
     Text l;
     l.Code("C07").Plain(label).Code("C00");
@@ -146,9 +156,10 @@ TEST(RichTextGallery, WritesAPageOfRichText) {
     Line(page, "Japanese", Japanese(), 120);
     Line(page, "Formulas", Formulas(), 190);
     Line(page, "More", MoreFormulas(), 270);
-    Line(page, "Nested", Nested(), 340);
-    Line(page, "Controls", Controls(), 390);
-    Boxes(page, 420);
+    Line(page, "Nested", Nested(), 334);
+    Line(page, "Marks", Marks(), 372);
+    Line(page, "Controls", Controls(), 404);
+    Boxes(page, 426);
     Rotated(page);
     std::vector<std::uint8_t> rgb;
     rgb.reserve(static_cast<std::size_t>(kWidth) * kHeight * 3);

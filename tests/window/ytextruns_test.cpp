@@ -1,5 +1,6 @@
 #include "richfixture.h"
 #include "window/ygraphics.h"
+#include "window/ymarkfont.h"
 
 #include <gtest/gtest.h>
 
@@ -223,4 +224,74 @@ TEST(RichRuns, DrawsThroughAGdiPlusBinding) {
         EXPECT_GT(page.CountNear({0, 0, 199, 39}, RGB(0, 0, 255)), 20);
     }
     Gdiplus::GdiplusShutdown(token);
+}
+
+namespace {
+
+// The glyph cell of text at a pixel height: ascent less internal leading, made odd.
+int MarkCell(Page& page, int pixels) {
+    Text letter;
+    letter.Plain("x");
+    page.style.SetPixelHeight(pixels);
+    page.Measure(letter);
+    const int c = page.style.metrics.ascent - page.style.metrics.internalLeading;
+    return c % 2 == 0 ? c + 1 : c;
+}
+
+} // namespace
+
+TEST(RichRuns, MarkGlyphsFillTheirCellsAndAdvance) {
+    Page page(200, 60);
+    const int c = MarkCell(page, 20);
+    Text letter, marks;
+    letter.Plain("x");
+    marks.Plain("x").Run(kCharsetMark, {0x20, 0x24, 0x20, 0x24, 0x20, 0x2D}, 3);
+    const int lw = page.Width(letter);
+    EXPECT_EQ(page.Width(marks), lw + 3 * c);
+    page.style.markSpacing = 2;
+    EXPECT_EQ(page.Width(marks), lw + 3 * (c + 2));
+    page.style.markSpacing = 0;
+    SetTextColor(page.dc()->Handle(), RGB(0, 128, 0));
+    page.Draw(marks, 10, 40);
+    // The first glyph is a filled square over its whole cell.
+    const YRect square = page.Ink({10 + lw, 0, 10 + lw + c - 1, 59});
+    EXPECT_EQ(richtest::Show(square), richtest::Show(YRect{10 + lw, 40 - c, 10 + lw + c - 1, 39}));
+    EXPECT_EQ(page.Count(square, RGB(0, 128, 0)), c * c) << "in the text colour";
+}
+
+TEST(RichRuns, FramedMarkGlyphsAreInset) {
+    Page page(200, 60);
+    int pixels = 8;
+    while (pixels < 40 && MarkCell(page, pixels) != 13)
+        ++pixels;
+    ASSERT_EQ(MarkCell(page, pixels), 13);
+    Text marks;
+    marks.Plain("x").Run(kCharsetMark, {0x20, 0x24}, 1);
+    Text letter;
+    letter.Plain("x");
+    const int lw = page.Width(letter);
+    page.style.markFraming = 1;
+    page.Draw(marks, 10, 40);
+    const YRect glyph = page.Ink({10 + lw, 0, 199, 59});
+    EXPECT_EQ(richtest::Show(glyph),
+              richtest::Show(YRect{10 + lw + 2, 40 - 13 + 2, 10 + lw + 2 + 8, 40 - 13 + 2 + 8}))
+        << "inset 2, glyph size 9";
+    EXPECT_EQ(page.style.metrics.width, lw + 13);
+}
+
+TEST(RichRuns, MarkFontFollowsTheStyleHeightAndIsOwnedOnce) {
+    Page page(50, 50);
+    YMarkFont* font = page.style.EnsureMarkFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(page.style.EnsureMarkFont(), font);
+    page.style.SetPixelHeight(16);
+    EXPECT_EQ(font->CellHeight(), 16);
+    page.style.xScale = 15;
+    page.style.yScale = 10;
+    page.style.SetPixelHeight(16);
+    EXPECT_EQ(font->CellWidth(), 24);
+    YTextStyle copy(page.dc());
+    copy.CopyFrom(page.style);
+    EXPECT_EQ(copy.markFont, font);
+    EXPECT_FALSE(copy.ownsMarkFont);
 }
