@@ -157,7 +157,7 @@ namespace YRichText {
 YPoint DrawRuns(YDC* dc, int x, int y, const YSubStr& view, YTextStyle* style, bool draw) {
     if (!style) return {x - 1, y - 1};
     const YTextRef ref = view.ToRef();
-    if (!ref.bytes || ref.byteCount < 1) {
+    if (!ref.bytes || ref.byteCount < 1 || !dc || !dc->Handle()) {
         style->box = {x, y, x - 1, y - 1};
         style->origin = {x, y};
         style->metrics = YRichMetrics();

@@ -17,7 +17,7 @@ class GdiScope {
 public:
     explicit GdiScope(YDC* dc) : temp_(dc), dc_(dc) {}
     YDC* Target() { return temp_.Handle() ? static_cast<YDC*>(&temp_) : dc_; }
-    HDC Handle() { return Target()->Handle(); }
+    HDC Handle() { return Target() ? Target()->Handle() : nullptr; }
 
 private:
     YTempGDIMode temp_;

@@ -99,7 +99,7 @@ namespace YRichText {
 
 YPoint DrawInRect(YDC* dc, YTextStyle* style, int flags, const YRect& rect, const YSubStr& view,
                   int dx, int dy) {
-    if (!style || view.charCount <= 0) return {0, 0};
+    if (!style || !dc || !dc->Handle() || view.charCount <= 0) return {0, 0};
     const int roomW = std::abs(rect.right - rect.left) + 1;
     const int roomH = std::abs(rect.bottom - rect.top) + 1;
     const int s = std::max(style->pixelHeight / 10, 1);

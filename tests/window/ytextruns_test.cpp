@@ -16,6 +16,17 @@ TEST(RichRuns, AnEmptyViewDrawsNothing) {
     EXPECT_EQ(page.style.metrics, YRichMetrics());
 }
 
+TEST(RichRuns, WithoutADeviceContextNothingIsMeasured) {
+    YTextStyle style(nullptr);
+    Text t;
+    t.Plain("abc").Formula("SUP", {richtest::Str("2")});
+    YRichText::DrawRuns(nullptr, 3, 4, t.View(), &style, true);
+    EXPECT_EQ(richtest::Show(style.box), "3,4,2,3");
+    EXPECT_EQ(
+        richtest::Show(YRichText::DrawInRect(nullptr, &style, 0, {0, 0, 9, 9}, t.View(), 0, 0)),
+        "0,0");
+}
+
 TEST(RichRuns, AStyleRunAloneMeasuresZeroAndItsColourStays) {
     Page page(40, 20);
     Text t;
