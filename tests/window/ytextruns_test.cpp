@@ -306,3 +306,20 @@ TEST(RichRuns, MarkFontFollowsTheStyleHeightAndIsOwnedOnce) {
     EXPECT_EQ(copy.markFont, font);
     EXPECT_FALSE(copy.ownsMarkFont);
 }
+
+TEST(RichRuns, CommandStringsApplyLikeStyleRuns) {
+    Page page(20, 20);
+    YTextStyle base(page.dc());
+    base.SetPixelHeight(30);
+    YRichText::ApplyCommandString(richtest::Str("C09b+u+H000"), page.dc(), &page.style, &base);
+    EXPECT_EQ(GetTextColor(page.dc()->Handle()), RGB(255, 0, 0));
+    EXPECT_EQ(page.style.flags, YTextStyle::kBold | YTextStyle::kUnderline);
+    EXPECT_EQ(page.style.pixelHeight, 30);
+    YRichText::ApplyCommandString(richtest::Str("b-i"), page.dc(), &page.style, &base);
+    EXPECT_EQ(page.style.flags, YTextStyle::kUnderline | YTextStyle::kItalic);
+    YRichText::ApplyCommandString(richtest::Str("F<A face name far longer than a font can hold>"),
+                                  page.dc(), &page.style, &base);
+    Text t;
+    t.Plain("x");
+    EXPECT_GT(page.Width(t), 0) << "a long face is cut, not written past the record";
+}
