@@ -58,6 +58,36 @@ private:
     GpSolidFill* brush_;
 };
 
+// GDI fills a polygon with its border drawn by a one-pixel pen, so thin and
+// even zero-area polygons still show; under GDI+ the thin pen draws that border.
+void OutlinePolygon(YGraphics* g, GpPen* pen, const YMarkPrimitive& item) {
+    if (!g) return;
+    GpPoint points[4];
+    const int count = item.PointCount();
+    for (int i = 0; i < count; ++i)
+        points[i] = GpPoint{item.p[i].x, item.p[i].y};
+    g->Record(GdipDrawPolygonI(g->Native(), pen, points, count));
+}
+
+// How far a pen of the width paints past the path it follows.
+int PenMargin(double width) {
+    return width > 1 ? static_cast<int>(std::ceil(width / 2)) : 0;
+}
+
+// An ellipse outline covering what GDI's pen of that width covers: a pen wider
+// than one pixel follows the box moved half a pixel right and down.
+void GdiplusRing(YGraphics* g, double width, const YRect& box) {
+    Gdiplus::PixelOffsetMode mode = Gdiplus::PixelOffsetModeDefault;
+    GdipGetPixelOffsetMode(g->Native(), &mode);
+    const bool half =
+        mode == Gdiplus::PixelOffsetModeHalf || mode == Gdiplus::PixelOffsetModeHighQuality;
+    const double inset = (half ? 0.5 : 0.0) + std::clamp((width - 1) / 2, 0.0, 0.5);
+    g->Record(GdipDrawEllipse(g->Native(), g->Pen(), static_cast<float>(box.left + inset),
+                              static_cast<float>(box.top + inset),
+                              static_cast<float>(box.right - box.left),
+                              static_cast<float>(box.bottom - box.top)));
+}
+
 } // namespace
 
 YMarkFont::YMarkFont(YDC* dc) : dc_(dc) {}
@@ -107,8 +137,14 @@ bool YMarkFont::BuildGdiplus() {
                       GdipCreatePen1(argb, thin, Gdiplus::UnitWorld, &gpThinPen_) == Gdiplus::Ok &&
                       GdipCreatePen1(argb, static_cast<float>(t_), Gdiplus::UnitWorld,
                                      &gpThickPen_) == Gdiplus::Ok;
-    if (!made) FreeGdiplus();
-    return made;
+    if (!made) {
+        FreeGdiplus();
+        return false;
+    }
+    // Corners as a cosmetic GDI pen draws them: no miter reaching past the points.
+    GdipSetPenLineJoin(gpThinPen_, Gdiplus::LineJoinRound);
+    GdipSetPenLineJoin(gpThickPen_, Gdiplus::LineJoinRound);
+    return true;
 }
 
 void YMarkFont::FreeGdiplus() {
@@ -130,18 +166,17 @@ void YMarkFont::DrawGlyph(int code, int x, int y) {
     YMarkShape shape;
     YMarkTable_Build(code & 0xFF, YMarkCell::Make(x, y, width_, height_), &shape);
     const YRect cell{x, y, x + width_ - 1, y + height_ - 1};
-    if (gdiplus)
-        DrawShapeGdiplus(shape, !Inside(shape.Extent(StrokeMargin(shape, true)), cell), x, y);
-    else
-        DrawShapeGdi(shape, !Inside(shape.Extent(StrokeMargin(shape, false)), cell), x, y);
-}
-
-int YMarkFont::StrokeMargin(const YMarkShape& shape, bool gdiplus) const {
-    const double width = shape.thick ? t_ : (gdiplus ? dc_->YScale() : 1.0);
-    // GDI+ strokes straddle their path by half the width, and its pixel offset
-    // may put a one-pixel line between two pixel columns.
-    if (gdiplus) return static_cast<int>(std::ceil(width / 2)) + 1;
-    return width > 1 ? static_cast<int>(std::ceil(width / 2)) : 0;
+    if (gdiplus) {
+        // GDI+ strokes straddle their path by half the pen width, and with a
+        // half-pixel offset a one-pixel line lies across two pixels; polygons get
+        // a thin outline.
+        const int thin = PenMargin(dc_->YScale()) + 1;
+        const int stroke = shape.thick ? PenMargin(t_) + 1 : thin;
+        DrawShapeGdiplus(shape, !Inside(shape.Extent(stroke, thin), cell), x, y);
+    } else {
+        const int stroke = shape.thick ? PenMargin(t_) : 0;
+        DrawShapeGdi(shape, !Inside(shape.Extent(stroke, 0), cell), x, y);
+    }
 }
 
 void YMarkFont::DrawShapeGdi(const YMarkShape& shape, bool clip, int x, int y) {
@@ -189,9 +224,11 @@ void YMarkFont::DrawPrimitives(const YMarkShape& shape, bool gdiplus) {
             break;
         case YMarkPrim::Tri:
             YDC_FillTriangle(dc_, p[0], p[1], p[2]);
+            OutlinePolygon(g, gpThinPen_, item);
             break;
         case YMarkPrim::Quad:
             YDC_FillQuad(dc_, p[0], p[1], p[2], p[3]);
+            OutlinePolygon(g, gpThinPen_, item);
             break;
         case YMarkPrim::Ellipse:
             YDC_FillEllipse(dc_, BoxOf(item));
@@ -200,7 +237,10 @@ void YMarkFont::DrawPrimitives(const YMarkShape& shape, bool gdiplus) {
             YDC_DrawEllipse(dc_, BoxOf(item));
             break;
         case YMarkPrim::Ring:
-            YDC_DrawEllipseOutline(dc_, BoxOf(item));
+            if (g)
+                GdiplusRing(g, shape.thick ? t_ : dc_->YScale(), BoxOf(item));
+            else
+                YDC_DrawEllipseOutline(dc_, BoxOf(item));
             break;
         case YMarkPrim::Frame:
             YDC_DrawFrame(dc_, BoxOf(item));

@@ -56,7 +56,6 @@ private:
     void Rebuild(bool gdiplus);
     void BuildGdi();
     bool BuildGdiplus();
-    int StrokeMargin(const YMarkShape& shape, bool gdiplus) const;
     void DrawShapeGdi(const YMarkShape& shape, bool clip, int x, int y);
     void DrawShapeGdiplus(const YMarkShape& shape, bool clip, int x, int y);
     void DrawPrimitives(const YMarkShape& shape, bool gdiplus);

@@ -107,21 +107,18 @@ void YMarkShape::Line(POINT from, POINT to) {
     item.p[1] = to;
 }
 
-YRect YMarkShape::Extent(int strokeMargin) const {
+YRect YMarkShape::Extent(int strokeMargin, int polygonMargin) const {
     if (count == 0) return {0, 0, -1, -1};
     YRect all = items[0].Bounds();
     for (int i = 0; i < count; ++i) {
-        YRect r = items[i].Bounds();
-        if (items[i].IsStroke()) {
-            r.left -= strokeMargin;
-            r.top -= strokeMargin;
-            r.right += strokeMargin;
-            r.bottom += strokeMargin;
-        }
-        all.left = std::min(all.left, r.left);
-        all.top = std::min(all.top, r.top);
-        all.right = std::max(all.right, r.right);
-        all.bottom = std::max(all.bottom, r.bottom);
+        const YMarkPrimitive& item = items[i];
+        const bool polygon = item.kind == YMarkPrim::Tri || item.kind == YMarkPrim::Quad;
+        const int grow = item.IsStroke() ? strokeMargin : (polygon ? polygonMargin : 0);
+        const YRect r = item.Bounds();
+        all.left = std::min(all.left, r.left - grow);
+        all.top = std::min(all.top, r.top - grow);
+        all.right = std::max(all.right, r.right + grow);
+        all.bottom = std::max(all.bottom, r.bottom + grow);
     }
     return all;
 }

@@ -53,8 +53,9 @@ struct YMarkShape {
     void Ring(int left, int top, int right, int bottom);
     void Frame(int left, int top, int right, int bottom);
     void Line(POINT from, POINT to);
-    // The inclusive box every primitive may paint, outlines grown by `strokeMargin`.
-    YRect Extent(int strokeMargin) const;
+    // The inclusive box every primitive may paint, outlines grown by
+    // `strokeMargin` and triangles and quadrilaterals by `polygonMargin`.
+    YRect Extent(int strokeMargin, int polygonMargin) const;
 
 private:
     YMarkPrimitive& Add(YMarkPrim kind);
