@@ -14,20 +14,20 @@
 
 namespace {
 
+// GDI+ is started by the base; the colour scheme and the main window here.
+// Without its window the program ends at once with exit code 1.
 class DemoApp : public YWinApp {
 public:
-    DemoApp() { startGdiplus_ = 1; }
     void InitInstance() override {
-        YUIColors_SetScheme();
-        frame_ = ywindemo::OpenDemoFrame(80, 80);
-        if (frame_)
-            YWinApp_SetMainFrame(frame_);
-        else
-            PostQuitMessage(1);
+        ywindemo::DemoFrame* frame =
+            YUIColors_SetScheme() ? ywindemo::OpenDemoFrame(80, 80) : nullptr;
+        if (frame) YWinApp_SetMainFrame(frame);
+        opened_ = frame != nullptr;
     }
+    int Run() override { return opened_ ? YWinApp::Run() : 1; }
 
 private:
-    ywindemo::DemoFrame* frame_ = nullptr;
+    bool opened_ = false;
 };
 
 YWinApp* MakeApp() {

@@ -52,7 +52,6 @@ void Fill(YDC* dc, COLORREF colour, const YRect& rect) {
     YBrush brush(colour);
     dc->Select(brush);
     YDC_FillRect(dc, rect);
-    dc->DeselectSlot(YDC::kSlotBrush);
 }
 
 // A vertical or horizontal grid line, two pixels wide when bold.
@@ -68,7 +67,6 @@ void GridStroke(YDC* dc, int i, bool vertical) {
         else
             YDC_DrawHLine(dc, GridLine(0), end, at + k);
     }
-    dc->DeselectSlot(YDC::kSlotPen);
 }
 
 void PaintCells(YDC* dc) {
@@ -142,10 +140,6 @@ int ThreadOf(int column, int row) {
     const int d = (std::abs(2 * column - (kColumns - 1)) + std::abs(2 * row - (kRows - 1))) / 2;
     if (d > 10) return -1;
     return (d / 2) % kThreadCount;
-}
-
-int ThreadCount() {
-    return kThreadCount;
 }
 
 COLORREF ThreadColour(int thread) {
@@ -231,7 +225,6 @@ void GlyphPane::OnPaint(YDC* dc, YRect inner, YRect) {
     YDC_DrawSideArrowLines(dc, {120, 44, 151, 63});
     YDC_DrawArrowLines(dc, 1, {160, 8, 183, 31});
     YDC_DrawArrowLines(dc, 0, {160, 44, 183, 63});
-    dc->DeselectAll(false);
 }
 
 DemoFrame::DemoFrame() {

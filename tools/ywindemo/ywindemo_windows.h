@@ -31,7 +31,6 @@ constexpr int GridLine(int i) {
 // The thread of a chart cell: -1 for an empty cell, else an index into the
 // thread table.
 int ThreadOf(int column, int row);
-int ThreadCount();
 COLORREF ThreadColour(int thread);
 // The mark glyph code of a thread.
 int ThreadMark(int thread);
