@@ -60,6 +60,13 @@ std::vector<std::string> Words(const std::string& line) {
     return {std::istream_iterator<std::string>(in), {}};
 }
 
+int PageCount(const std::string& pdf) {
+    int pages = -1;
+    for (const std::string& line : Lines(Output("pdfinfo '" + pdf + "'")))
+        if (std::sscanf(line.c_str(), "Pages: %d", &pages) == 1) break;
+    return pages;
+}
+
 POINT Dev(HDC dc, double xMm, double yMm) {
     return POINT{static_cast<LONG>(std::lround(xMm * GetDeviceCaps(dc, LOGPIXELSX) / 25.4)) -
                      GetDeviceCaps(dc, PHYSICALOFFSETX),

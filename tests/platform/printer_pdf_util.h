@@ -9,6 +9,21 @@
 
 namespace printtest {
 
+struct Paper {
+    const char* name;
+    short code;
+    short orientation;
+    double widthMm; // of the page as printed
+    double heightMm;
+};
+
+inline constexpr Paper kPapers[] = {
+    {"A4 portrait", DMPAPER_A4, DMORIENT_PORTRAIT, 210, 297},
+    {"A4 landscape", DMPAPER_A4, DMORIENT_LANDSCAPE, 297, 210},
+    {"Letter portrait", DMPAPER_LETTER, DMORIENT_PORTRAIT, 215.9, 279.4},
+    {"Letter landscape", DMPAPER_LETTER, DMORIENT_LANDSCAPE, 279.4, 215.9},
+};
+
 DEVMODEW DevMode(short paper, short orientation);
 // A file under the tests' artifact folder.
 std::string OutPath(const std::string& name);
@@ -19,6 +34,8 @@ bool HaveTools();
 std::string Output(const std::string& command);
 std::vector<std::string> Lines(const std::string& text);
 std::vector<std::string> Words(const std::string& line);
+// The page count pdfinfo gives for a file; -1 when it gives none.
+int PageCount(const std::string& pdf);
 
 // Device point of a paper position in millimetres (MM_TEXT: the printable area's origin).
 POINT Dev(HDC dc, double xMm, double yMm);

@@ -25,21 +25,6 @@ using namespace Gdiplus;
 const char kJapanese[] = "刺繍の図案";
 const char16_t kJapaneseWide[] = u"刺繍の図案";
 
-struct Paper {
-    const char* name;
-    short code;
-    short orientation;
-    double widthMm;
-    double heightMm;
-};
-
-constexpr Paper kPapers[] = {
-    {"A4 portrait", DMPAPER_A4, DMORIENT_PORTRAIT, 210, 297},
-    {"A4 landscape", DMPAPER_A4, DMORIENT_LANDSCAPE, 297, 210},
-    {"Letter portrait", DMPAPER_LETTER, DMORIENT_PORTRAIT, 215.9, 279.4},
-    {"Letter landscape", DMPAPER_LETTER, DMORIENT_LANDSCAPE, 279.4, 215.9},
-};
-
 HFONT Font(HDC dc, double heightMm, const char16_t* face) {
     const int height =
         static_cast<int>(std::lround(heightMm * GetDeviceCaps(dc, LOGPIXELSY) / 25.4));
@@ -319,10 +304,7 @@ TEST_F(PrinterVectorTest, CopiesComeFromTheDevModeAndSavingGivesOneFile) {
     const std::string pdf = OutPath("printvec-copies.pdf");
     ASSERT_TRUE(PrintDocument(pdf, dm));
     if (!HaveTools()) return;
-    int pages = 0;
-    for (const std::string& line : Lines(Output("pdfinfo '" + pdf + "'")))
-        std::sscanf(line.c_str(), "Pages: %d", &pages);
-    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(PageCount(pdf), 2);
 }
 
 } // namespace
