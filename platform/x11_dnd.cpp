@@ -3,6 +3,7 @@
 #include "platform/winclip.h"
 #include "platform/winshell.h"
 #include "platform/wm_internal.h"
+#include "platform/x11_atoms.h"
 #include "platform/x11_urilist.h"
 
 #include <X11/Xatom.h>
@@ -101,16 +102,20 @@ X11Dnd::X11Dnd(Display* display, x11::EventService* service)
     a.event_mask = PropertyChangeMask;
     requestor_ = XCreateWindow(display_, DefaultRootWindow(display_), -10, -10, 1, 1, 0, 0,
                                InputOnly, CopyFromParent, CWEventMask, &a);
-    const char* names[] = {"XdndAware",      "XdndEnter",      "XdndPosition",   "XdndStatus",
-                           "XdndLeave",      "XdndDrop",       "XdndFinished",   "XdndSelection",
-                           "XdndTypeList",   "text/uri-list",  "XdndActionCopy", "XdndActionMove",
-                           "XdndActionLink", "_YPLAT_DND_DATA"};
-    Atom atoms[14] = {};
-    XInternAtoms(display_, const_cast<char**>(names), 14, False, atoms);
-    Atom* slots[] = {&aware_,     &enter_,    &position_, &status_, &leave_, &drop_, &finished_,
-                     &selection_, &typeList_, &uriList_,  &copy_,   &move_,  &link_, &property_};
-    for (int i = 0; i < 14; ++i)
-        *slots[i] = atoms[i];
+    x11::InternAtoms(display_, {{"XdndAware", &aware_},
+                                {"XdndEnter", &enter_},
+                                {"XdndPosition", &position_},
+                                {"XdndStatus", &status_},
+                                {"XdndLeave", &leave_},
+                                {"XdndDrop", &drop_},
+                                {"XdndFinished", &finished_},
+                                {"XdndSelection", &selection_},
+                                {"XdndTypeList", &typeList_},
+                                {"text/uri-list", &uriList_},
+                                {"XdndActionCopy", &copy_},
+                                {"XdndActionMove", &move_},
+                                {"XdndActionLink", &link_},
+                                {"_YPLAT_DND_DATA", &property_}});
 }
 
 X11Dnd::~X11Dnd() {
