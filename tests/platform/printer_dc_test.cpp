@@ -49,20 +49,8 @@ bool Red(int r, int g, int b) {
     return r > 200 && g < 80 && b < 80;
 }
 
-class PrinterDcTest : public ::testing::Test {
+class PrinterDcTest : public PrinterDcFixture {
 protected:
-    void SetUp() override {
-        headless::UseScriptedFileDialogs();
-        headless::ClearFileDialogAnswers();
-        headless::SetSystemPrinters({});
-        GdiplusStartupInput input;
-        ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
-    }
-    void TearDown() override {
-        GdiplusShutdown(token_);
-        headless::SetSystemPrinters({});
-    }
-
     // Page 1: a red GDI rectangle and text; page 2: a GDI+ rectangle.
     static void PrintTwoPages(HDC dc) {
         ASSERT_GT(StartPage(dc), 0);
@@ -84,8 +72,6 @@ protected:
         GdipDeleteGraphics(g);
         ASSERT_GT(EndPage(dc), 0);
     }
-
-    ULONG_PTR token_ = 0;
 };
 
 TEST_F(PrinterDcTest, MetricsAgreeWithThePaper) {

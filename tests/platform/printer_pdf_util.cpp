@@ -1,5 +1,8 @@
 #include "printer_pdf_util.h"
 
+#include "platform/headless_services.h"
+#include "platform/wingdiplus.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +13,19 @@
 #include <unistd.h>
 
 namespace printtest {
+
+void PrinterDcFixture::SetUp() {
+    yplat::headless::UseScriptedFileDialogs();
+    yplat::headless::ClearFileDialogAnswers();
+    yplat::headless::SetSystemPrinters({});
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+}
+
+void PrinterDcFixture::TearDown() {
+    Gdiplus::GdiplusShutdown(token_);
+    yplat::headless::SetSystemPrinters({});
+}
 
 DEVMODEW DevMode(short paper, short orientation) {
     DEVMODEW dm{};

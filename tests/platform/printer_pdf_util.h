@@ -1,7 +1,10 @@
-// Helpers for printer tests: DEVMODEs, the "Save as PDF" printer's files and poppler's tools.
+// Helpers for printer tests: a fixture, DEVMODEs, the "Save as PDF" printer's files and
+// poppler's tools.
 #pragma once
 
 #include "platform/wingdi_print.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -22,6 +25,15 @@ inline constexpr Paper kPapers[] = {
     {"A4 landscape", DMPAPER_A4, DMORIENT_LANDSCAPE, 297, 210},
     {"Letter portrait", DMPAPER_LETTER, DMORIENT_PORTRAIT, 215.9, 279.4},
     {"Letter landscape", DMPAPER_LETTER, DMORIENT_LANDSCAPE, 279.4, 215.9},
+};
+
+// Printing with GDI+ started, no system printers and scripted file dialogs without answers.
+class PrinterDcFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ULONG_PTR token_ = 0;
 };
 
 DEVMODEW DevMode(short paper, short orientation);

@@ -3,7 +3,6 @@
 #include "printer_pdf_util.h"
 
 #include "platform/gdi_printer.h"
-#include "platform/headless_services.h"
 #include "platform/wingdi_font.h"
 #include "platform/wingdi_print.h"
 #include "platform/wingdiplus.h"
@@ -18,7 +17,6 @@
 
 namespace {
 
-namespace headless = yplat::headless;
 using namespace printtest;
 using namespace Gdiplus;
 
@@ -147,17 +145,8 @@ void DrawMappedAndGdiplusPage(HDC dc) {
     GdipDeleteGraphics(g);
 }
 
-class PrinterVectorTest : public ::testing::Test {
+class PrinterVectorTest : public PrinterDcFixture {
 protected:
-    void SetUp() override {
-        headless::UseScriptedFileDialogs();
-        headless::ClearFileDialogAnswers();
-        headless::SetSystemPrinters({});
-        GdiplusStartupInput input;
-        ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
-    }
-    void TearDown() override { GdiplusShutdown(token_); }
-
     // Prints the two pages to `file` on the given paper; true when the PDF was written.
     static bool PrintDocument(const std::string& file, const DEVMODEW& dm) {
         std::remove(file.c_str());
@@ -173,8 +162,6 @@ protected:
         DeleteDC(dc);
         return ok;
     }
-
-    ULONG_PTR token_ = 0;
 };
 
 struct Expected {
