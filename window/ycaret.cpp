@@ -35,7 +35,7 @@ YCaret::~YCaret() {
 }
 
 bool YCaret::Create(YWin* host) {
-    if (!host || Handle()) return false;
+    if (!host || !host->Handle() || Handle()) return false;
     SetKind(kPopup);
     SetStyleBits(kStylePalette, true);
     // The window only owns the timer; shown, it would cover the screen under it.

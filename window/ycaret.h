@@ -34,7 +34,8 @@ public:
     void Redraw() override;                  // 43
     void OnTimer(std::uint32_t id) override; // 80
 
-    // Creates the caret's hidden window over the host and its saved bitmap.
+    // Creates the caret's hidden window over a host that has its window, and
+    // the saved bitmap.
     bool Create(YWin* host);
     void StartBlink();
     void StopBlink();

@@ -44,6 +44,7 @@ LRESULT CALLBACK YCaret::HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     if (message != WM_PAINT || !caret) return CallWindowProcW(next, hwnd, message, wParam, lParam);
     caret->PauseForPaint();
     const LRESULT result = CallWindowProcW(next, hwnd, message, wParam, lParam);
-    caret->ResumeAfterPaint();
+    // The paint may have deleted the caret.
+    if (GetPropW(hwnd, kCaretProp) == static_cast<HANDLE>(caret)) caret->ResumeAfterPaint();
     return result;
 }

@@ -103,6 +103,8 @@ TEST_F(Caret, ConstructionAndCreationSetTheFlagsTimerAndBitmap) {
     YCaret fresh;
     EXPECT_EQ(fresh.Flags(), YCaret::kEnabledA | YCaret::kEnabledB);
     EXPECT_FALSE(fresh.Create(nullptr));
+    WinProbe unmade(nullptr, "unmade:");
+    EXPECT_FALSE(fresh.Create(&unmade)) << "a host without its window";
     EXPECT_EQ(caret_->Flags(), YCaret::kEnabledA | YCaret::kEnabledB);
     EXPECT_EQ(caret_->Host(), host_);
     EXPECT_EQ(caret_->Interval(), kBlink);
