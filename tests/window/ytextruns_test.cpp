@@ -323,3 +323,25 @@ TEST(RichRuns, CommandStringsApplyLikeStyleRuns) {
     t.Plain("x");
     EXPECT_GT(page.Width(t), 0) << "a long face is cut, not written past the record";
 }
+
+TEST(RichRuns, FormulasAndMarksDrawThroughAGdiPlusBinding) {
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+    {
+        Page page(200, 60);
+        Text t;
+        t.Code("C12").Formula("FRCac", {richtest::Str("1"), richtest::Str("2")});
+        t.Run(kCharsetMark, {0x20, 0x24}, 1);
+        const int width = page.Width(t);
+        YGraphics binding(page.dc());
+        page.Draw(t, 10, 40);
+        EXPECT_EQ(page.style.metrics.width, width);
+        GdipFlush(binding.Native(), Gdiplus::FlushIntentionFlush);
+        const int g = 2 * page.style.pixelHeight / 5;
+        EXPECT_GT(page.CountNear({12, 40 - g, 20, 40 - g}, RGB(0, 0, 255)), 5) << "the bar";
+        EXPECT_GT(page.CountNear({10, 0, 10 + width - 1, 59}, RGB(0, 0, 255)), 40);
+        EXPECT_EQ(page.CountNear({10 + width, 0, 199, 59}, RGB(0, 0, 255)), 0);
+    }
+    Gdiplus::GdiplusShutdown(token);
+}
