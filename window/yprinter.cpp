@@ -208,8 +208,11 @@ char YPrinter::GetColorModeText() const {
     return (devMode_ ? devMode_->dmColor : colorMode_) == DMCOLOR_COLOR ? 'C' : 'M';
 }
 
+// The device takes new settings between pages only; a reset that fails
+// during a page would take the device context and its document with it.
 bool YPrinter::ResetDC() {
     if (!(state_ & kStateDC)) return true;
+    if (state_ & kStatePage) return false;
     if (dc_.Reset(devMode_)) return true;
     // The device context is gone with a failed reset.
     DeleteGraphics();

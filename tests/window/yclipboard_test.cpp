@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,31 @@ Bytes Block(std::uint32_t n, std::uint32_t count, const Bytes& payload) {
     return b;
 }
 
+// Another program on the desktop, offering its blocks as they are.
+class ForeignProgram : public yplat::ClipboardProvider {
+public:
+    explicit ForeignProgram(std::vector<std::pair<UINT, Bytes>> blocks)
+        : blocks_(std::move(blocks)) {}
+    void Publish(const std::vector<yplat::ClipboardItem>&) override {}
+    std::vector<UINT> ForeignFormats() override {
+        std::vector<UINT> formats;
+        for (const auto& block : blocks_)
+            formats.push_back(block.first);
+        return formats;
+    }
+    bool ReadForeign(UINT format, std::vector<BYTE>& bytes) override {
+        for (const auto& block : blocks_)
+            if (block.first == format) {
+                bytes = block.second;
+                return true;
+            }
+        return false;
+    }
+
+private:
+    std::vector<std::pair<UINT, Bytes>> blocks_;
+};
+
 class ClipboardText : public wintest::WinTest {
 protected:
     void SetUp() override {
@@ -78,6 +104,12 @@ protected:
             ASSERT_NE(SetClipboardData(format, yplat::GlobalFromBytes(bytes.data(), bytes.size())),
                       nullptr);
         ASSERT_TRUE(CloseClipboard());
+    }
+
+    // The same blocks from another program.
+    static void OfferForeign(std::vector<std::pair<UINT, Bytes>> blocks) {
+        yplat::SetClipboardProvider(std::make_shared<ForeignProgram>(std::move(blocks)));
+        yplat::ClipboardOwnershipLost();
     }
 
     UINT format_ = 0;
@@ -239,16 +271,31 @@ TEST_F(ClipboardText, UnsoundPrivateBlocksPasteNothing) {
         EXPECT_EQ(BytesOf(s), kRun);
         EXPECT_EQ(s.Count(), 2);
     }
-    for (const BadBlock& c : kBadBlocks) {
-        SCOPED_TRACE(c.name);
-        EXPECT_FALSE(YClipboard_CheckTextBlock(c.block.data(), c.block.size(), nullptr, nullptr));
-        Offer({{format_, c.block}, {CF_UNICODETEXT, Bytes{'u', 0, 0, 0}}});
-        YStr s;
-        s.AssignText("before");
-        EXPECT_EQ(YClipboard_PasteText(window_, s, kCodePageAnsiKeepLF), kPastedNothing);
-        EXPECT_EQ(s.Length(), 0);
-        EXPECT_EQ(s.Count(), 0);
-    }
+    for (const bool foreign : {false, true})
+        for (const BadBlock& c : kBadBlocks) {
+            SCOPED_TRACE(std::string(c.name) + (foreign ? ", from another program" : ""));
+            EXPECT_FALSE(
+                YClipboard_CheckTextBlock(c.block.data(), c.block.size(), nullptr, nullptr));
+            const std::vector<std::pair<UINT, Bytes>> blocks = {
+                {format_, c.block}, {CF_UNICODETEXT, Bytes{'u', 0, 0, 0}}};
+            if (foreign)
+                OfferForeign(blocks);
+            else
+                Offer(blocks);
+            ASSERT_TRUE(YClipboard_HasFormat(format_));
+            YStr s;
+            s.AssignText("before");
+            EXPECT_EQ(YClipboard_PasteText(window_, s, kCodePageAnsiKeepLF), kPastedNothing);
+            EXPECT_EQ(s.Length(), 0);
+            EXPECT_EQ(s.Count(), 0);
+        }
+}
+
+TEST_F(ClipboardText, AnotherProgramsSoundBlockPastes) {
+    OfferForeign({{format_, Block(9, 2, kRun)}});
+    YStr s;
+    EXPECT_EQ(YClipboard_PasteText(window_, s, kCodePageAnsiKeepLF), kPastedPrivate);
+    EXPECT_EQ(BytesOf(s), kRun);
 }
 
 TEST_F(ClipboardText, SoundBlockWithSpareBytesAfterTheTextPastes) {

@@ -451,8 +451,14 @@ TEST_F(Printer, PagesNeedADocumentAndOnePageAtATime) {
     EXPECT_FALSE(printer.StartDoc("Again")) << "one document at a time";
     ASSERT_TRUE(printer.StartPage());
     EXPECT_FALSE(printer.StartPage()) << "one page at a time";
+    // New paper waits for the end of the page; the page and its document survive.
+    EXPECT_FALSE(printer.SelectPaper("L", DMPAPER_A4));
+    EXPECT_EQ(printer.State(),
+              YPrinter::kStateDC | YPrinter::kStateDocument | YPrinter::kStatePage);
     EXPECT_TRUE(printer.EndPage());
     EXPECT_FALSE(printer.EndPage());
+    EXPECT_TRUE(printer.SelectPaper("L", DMPAPER_A4));
+    EXPECT_GT(printer.Metrics().PaperWidthMm(), printer.Metrics().PaperHeightMm());
     printer.Close(); // ends the document
     EXPECT_EQ(printer.State(), 0u);
     if (!printtest::HaveTools()) return;
