@@ -26,6 +26,22 @@ enum class NativeKind {
     Popup,    // placed by us, never takes the desktop's keyboard focus
 };
 
+// Minimised and maximised as the desktop shows a top-level native.
+enum class NativeState { Normal, Minimized, Maximized };
+
+// One step of an input method's composition (see ime_preedit.h).
+struct ImeStep {
+    enum class Kind {
+        Start,  // a composition begins
+        Update, // the composition string is `text`, the cursor at `cursor` (UTF-16 units)
+        Result, // `text` is committed
+        End,    // the composition is over
+    };
+    Kind kind = Kind::Start;
+    std::u16string text;
+    int cursor = 0;
+};
+
 enum class CursorShape {
     Hidden,
     Arrow,
@@ -57,6 +73,8 @@ struct BackendEvent {
         FocusGained,  // the desktop gave `native` its focus
         Configured,   // the desktop moved or sized `native` to `rect` (screen)
         Exposed,      // `rect` of `native` (surface coordinates) must be shown again
+        StateChanged, // the desktop minimised, maximised or restored `native` to `state`
+        Ime,          // the input method's composition step `ime` for `native`
     };
     Type type = Type::MouseMove;
     int native = -1; // native window the event belongs to, -1 when none
@@ -69,6 +87,8 @@ struct BackendEvent {
     bool extended = false;
     std::u16string text;
     RECT rect{};
+    NativeState state = NativeState::Normal;
+    ImeStep ime;
     ULONGLONG time = 0; // back end clock, ms
 };
 
@@ -87,6 +107,14 @@ public:
     virtual void SetNativeTitle(int id, const std::u16string& title) = 0;
     // The native an owned window or dialog belongs to (0 for none).
     virtual void SetNativeOwner(int, int) {}
+    // The state the window manager gave a top-level native; set before ConfigureNative.
+    virtual void SetNativeState(int, NativeState) {}
+    // The big and small icons of a top-level native (null: none).
+    virtual void SetNativeIcons(int, HICON, HICON) {}
+    // Where the input method's candidates go for a native, in screen coordinates.
+    virtual void SetImeSpot(int, POINT) {}
+    // Logical pixels per inch of the screen (LOGPIXELSX/Y of screen DCs).
+    virtual int LogicalDpi() { return 96; }
     // Stacking of the visible natives, topmost first.
     virtual void RestackNatives(const std::vector<int>& topFirst) = 0;
     // Shows the pixels of `rect` (surface coordinates) of a native's surface.

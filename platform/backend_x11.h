@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/x11_desktop.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,6 +16,9 @@
 #include <map>
 
 namespace yplat {
+
+class X11Clipboard;
+class X11Dnd;
 
 class X11Backend : public Backend {
 public:
@@ -30,6 +34,10 @@ public:
     void ConfigureNative(int id, const RECT& screenRect, bool visible) override;
     void SetNativeTitle(int id, const std::u16string& title) override;
     void SetNativeOwner(int id, int owner) override;
+    void SetNativeState(int id, NativeState state) override;
+    void SetNativeIcons(int id, HICON big, HICON small) override;
+    void SetImeSpot(int id, POINT screen) override;
+    int LogicalDpi() override { return dpi_; }
     void RestackNatives(const std::vector<int>& topFirst) override;
     void Present(int id, const Surface& surface, const RECT& rect) override;
     void Sync() override { XSync(display_, False); }
@@ -45,6 +53,8 @@ public:
     // For tests and tools: the X window of a native (0 when unknown) and the connection.
     ::Window XWindowOf(int id) const;
     Display* Connection() const { return display_; }
+    // The desktop frame around a top-level native (left, top, right, bottom), as last read.
+    RECT FrameExtentsOf(int id) const;
 
 private:
     struct Native {
@@ -56,8 +66,12 @@ private:
         XImage* image = nullptr; // backing copy of the presented pixels
         XShmSegmentInfo shm{};
         bool shmAttached = false;
-        unsigned long configSerial = 0; // our last configure request
-        std::vector<RECT> pending;      // shared-memory puts the server may still read
+        unsigned long configSerial = 0;          // our last configure request
+        std::vector<RECT> pending;               // shared-memory puts the server may still read
+        NativeState state = NativeState::Normal; // as last requested or reported
+        unsigned long stateSerial = 0;           // our last state request
+        RECT extents{};                          // _NET_FRAME_EXTENTS
+        std::shared_ptr<X11ImeSink> ime;
     };
 
     X11Backend() = default;
@@ -75,11 +89,40 @@ private:
     void WaitForPuts(Native& n);
     void UpdatePopupGrab();
 
+    // Desktop state, frame extents, icons and the input method (x11_wmstate.cpp,
+    // x11_icon.cpp, x11_ime.cpp).
+    void InitDesktop();
+    bool WmSupports(Atom feature);
+    void WriteWithdrawnState(Native& n);
+    void SendNetState(Native& n, bool maximized);
+    NativeState ReadDesktopState(const Native& n);
+    void TranslateProperty(const XPropertyEvent& ev, int id);
+    bool KeepsDesktopGeometry(const Native& n);
+    bool ReadFrameExtents(Native& n); // true when they changed
+    POINT FramePosition(const Native& n, const RECT& rect) const;
+    void RequestFrameExtents(const Native& n);
+    void OpenInputMethod();
+    void CreateInputContext(Native& n);
+    void SetImeFocus(int id, bool focused);
+    bool CommitImeText(int id, const std::u16string& text);
+    void QueueImeSteps(::Window window, const std::vector<ImeStep>& steps);
+    // Xlib declares the preedit callbacks other than start with an XIM.
+    static int OnPreeditStart(XIC, XPointer sink, XPointer);
+    static void OnPreeditDone(XIM, XPointer sink, XPointer);
+    static void OnPreeditDraw(XIM, XPointer sink, XPointer data);
+    static void OnPreeditCaret(XIM, XPointer sink, XPointer data);
+
     void Pump();
     void Translate(XEvent& ev);
     void TranslateKey(XKeyEvent& ev, int id);
     void TranslateConfigure(const XConfigureEvent& ev, int id);
     void Queue(BackendEvent e);
+
+    // The clipboard selection and file drops, in x11_exchange.cpp.
+    void StartDataExchange();
+    void StopDataExchange();
+    bool ExchangeEvent(XEvent& ev); // true when it took the event
+    void AdvertiseDrops(::Window window);
 
     Display* display_ = nullptr;
     int screen_ = 0;
@@ -96,11 +139,17 @@ private:
     std::map<CursorShape, Cursor> cursors_;
     CursorShape cursor_ = CursorShape::Arrow;
     bool grabbing_ = false;
+    std::shared_ptr<X11Clipboard> clipboard_;
+    std::shared_ptr<X11Dnd> dnd_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
     Atom wmProtocols_ = 0, wmDelete_ = 0, netWmName_ = 0, utf8String_ = 0, netWorkArea_ = 0,
          netCurrentDesktop_ = 0, netWmPid_ = 0, netWmType_ = 0, netTypeNormal_ = 0,
          netTypeDialog_ = 0, motifHints_ = 0, netActiveWindow_ = 0;
+    X11DesktopAtoms desk_;
+    int dpi_ = 96;
+    XIMStyle imeStyle_ = 0;
+    XFontSet imeFonts_ = nullptr;
 };
 
 // Keyboard translation, in x11_keys.cpp.

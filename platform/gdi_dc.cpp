@@ -325,6 +325,7 @@ namespace {
 struct ScreenMetrics {
     int width = 1920;
     int height = 1080;
+    int dpi = 96;
 };
 
 ScreenMetrics& Screen() {
@@ -337,6 +338,14 @@ ScreenMetrics& Screen() {
 void yplat::SetGdiScreenSize(int width, int height) {
     Screen().width = width;
     Screen().height = height;
+}
+
+void yplat::SetGdiScreenDpi(int dpi) {
+    Screen().dpi = dpi > 0 ? dpi : 96;
+}
+
+int yplat::GdiScreenDpi() {
+    return Screen().dpi;
 }
 
 int GetDeviceCaps(HDC hdc, int index) {

@@ -60,6 +60,8 @@ public:
     virtual bool Caps(int index, int* value) const = 0;
 };
 
+int GdiScreenDpi(); // see SetGdiScreenDpi
+
 class DeviceContext {
 public:
     DeviceContext(DCKind kind) : kind_(kind) {}
@@ -81,7 +83,7 @@ public:
     void ClipChanged() { clipValid_ = false; }
     // The device size: the surface's size (minus the origin) or the selected bitmap's.
     SIZE DeviceSize() const;
-    int LogPixels() const { return logPixels_; }
+    int LogPixels() const { return device_ ? logPixels_ : GdiScreenDpi(); }
     // Printer DCs: the device answering GetDeviceCaps and its resolution; the DC keeps it.
     void SetDevice(std::shared_ptr<DeviceCaps> device, int logPixels) {
         device_ = std::move(device);
@@ -134,6 +136,8 @@ std::shared_ptr<DeviceContext> LookupDC(HDC dc);
 size_t LiveDCCount();
 // The screen size GetDeviceCaps reports (HORZRES, VERTRES...); the window manager sets it.
 void SetGdiScreenSize(int width, int height);
+// LOGPIXELSX/Y of every DC but printer ones (96 unless the display says otherwise).
+void SetGdiScreenDpi(int dpi);
 
 // ---- Helpers for drawing code (text, shapes, blits). All coordinates are device ones. ----
 

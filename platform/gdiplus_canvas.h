@@ -66,6 +66,20 @@ struct ClipQuad {
 
 } // namespace yplat::gdip
 
+// What GdipSaveGraphics keeps.
+struct GpSavedGraphics {
+    Gdiplus::GraphicsState id = 0;
+    Gdiplus::SmoothingMode smoothing = Gdiplus::SmoothingModeNone;
+    Gdiplus::PixelOffsetMode pixelOffset = Gdiplus::PixelOffsetModeDefault;
+    Gdiplus::TextRenderingHint textHint = Gdiplus::TextRenderingHintSystemDefault;
+    Gdiplus::InterpolationMode interpolation = Gdiplus::InterpolationModeBilinear;
+    GpUnit pageUnit = Gdiplus::UnitDisplay;
+    float pageScale = 1;
+    cairo_matrix_t world;
+    bool hasClip = false;
+    yplat::gdip::ClipQuad clip{};
+};
+
 struct GpGraphics {
     std::unique_ptr<yplat::gdip::Canvas> canvas;
     std::shared_ptr<void> keepAlive;
@@ -87,6 +101,8 @@ struct GpGraphics {
     bool hasClip = false;
     yplat::gdip::ClipQuad clip{};
     bool clipApplied = false;
+    std::vector<GpSavedGraphics> saved;
+    Gdiplus::GraphicsState nextState = 1;
 };
 
 namespace yplat::gdip {
@@ -104,6 +120,8 @@ double UnitPixels(GpUnit unit, double dpi);
 // Pixels per page unit along x and y (the page unit times the page scale).
 double PageFactorX(const GpGraphics& g);
 double PageFactorY(const GpGraphics& g);
+// The intersection of two clip rectangles; false unless both are axis-aligned.
+bool IntersectClip(const ClipQuad& a, const ClipQuad& b, ClipQuad* result);
 // Applies the clip when it changed; resets the context's matrix to the device matrix.
 void PrepareContext(GpGraphics& g);
 // Device-pixel bounds of what Cairo's current path covers when grown by `pad` pixels.

@@ -338,16 +338,22 @@ GpStatus GdipSetClipRect(GpGraphics* graphics, REAL x, REAL y, REAL width, REAL 
     if (!g) return status;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height))
         return Record(g, InvalidParameter);
-    if (mode != CombineModeReplace) return Record(g, NotImplemented);
+    const bool intersect = mode == CombineModeIntersect && g->hasClip;
+    if (mode != CombineModeReplace && mode != CombineModeIntersect)
+        return Record(g, NotImplemented);
     const cairo_matrix_t m = yplat::gdip::DeviceMatrix(*g);
     const double xs[4] = {x, x + width, x + width, x};
     const double ys[4] = {y, y, y + height, y + height};
+    yplat::gdip::ClipQuad quad{};
     for (int i = 0; i < 4; ++i) {
         double px = xs[i], py = ys[i];
         cairo_matrix_transform_point(&m, &px, &py);
-        g->clip.x[i] = px;
-        g->clip.y[i] = py;
+        quad.x[i] = px;
+        quad.y[i] = py;
     }
+    if (intersect && !yplat::gdip::IntersectClip(g->clip, quad, &quad))
+        return Record(g, NotImplemented);
+    g->clip = quad;
     g->hasClip = true;
     g->clipApplied = false;
     return Ok;

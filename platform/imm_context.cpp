@@ -21,6 +21,8 @@ struct Context {
     bool hasFont = false;
     std::u16string result;
     bool resultReady = false;
+    std::u16string composition;
+    int cursor = 0; // in the composition string, UTF-16 units
 };
 
 struct Contexts {
@@ -91,7 +93,14 @@ BOOL ImmReleaseContext(HWND hwnd, HIMC himc) {
 
 BOOL ImmSetCompositionWindow(HIMC himc, LPCOMPOSITIONFORM form) {
     if (!form) return FALSE;
-    return WithContext(himc, [&](Context& c) { c.form = *form; });
+    HWND owner = nullptr;
+    if (!WithContext(himc, [&](Context& c) {
+            c.form = *form;
+            owner = c.hwnd;
+        }))
+        return FALSE;
+    yplat::UpdateImeSpot(owner);
+    return TRUE;
 }
 
 BOOL ImmGetCompositionWindow(HIMC himc, LPCOMPOSITIONFORM form) {
@@ -131,30 +140,28 @@ BOOL ImmGetCompositionFontW(HIMC himc, LPLOGFONTW font) {
     return found && has;
 }
 
+// Copies whole characters of `text`; the size needed when `bufferBytes` is 0.
+LONG CopyString(const std::u16string& text, LPVOID buffer, DWORD bufferBytes) {
+    const DWORD bytes = static_cast<DWORD>(text.size() * sizeof(char16_t));
+    if (bufferBytes == 0) return static_cast<LONG>(bytes);
+    if (!buffer) return IMM_ERROR_GENERAL;
+    const DWORD copied = std::min(bytes, bufferBytes) & ~1u;
+    std::memcpy(buffer, text.data(), copied);
+    return static_cast<LONG>(copied);
+}
+
 LONG ImmGetCompositionStringW(HIMC himc, DWORD index, LPVOID buffer, DWORD bufferBytes) {
     LONG answer = IMM_ERROR_GENERAL;
     WithContext(himc, [&](Context& c) {
         switch (index) {
-        case GCS_RESULTSTR: {
-            if (!c.resultReady) {
-                answer = 0;
-                return;
-            }
-            const DWORD bytes = static_cast<DWORD>(c.result.size() * sizeof(char16_t));
-            if (bufferBytes == 0) {
-                answer = static_cast<LONG>(bytes);
-                return;
-            }
-            if (!buffer) return;
-            const DWORD copied = std::min(bytes, bufferBytes) & ~1u;
-            std::memcpy(buffer, c.result.data(), copied);
-            answer = static_cast<LONG>(copied);
+        case GCS_RESULTSTR:
+            answer = c.resultReady ? CopyString(c.result, buffer, bufferBytes) : 0;
             return;
-        }
-        case GCS_CURSORPOS:
         case GCS_COMPSTR:
-            // Only finished results pass through here: the composition string is empty.
-            answer = 0;
+            answer = CopyString(c.composition, buffer, bufferBytes);
+            return;
+        case GCS_CURSORPOS:
+            answer = c.cursor;
             return;
         default:
             answer = IMM_ERROR_NODATA;
@@ -175,7 +182,46 @@ void SetResult(HWND hwnd, const std::u16string* text) {
     });
 }
 
+void SetComposition(HWND hwnd, const std::u16string& text, int cursor) {
+    WithContext(ImmGetContext(hwnd), [&](Context& c) {
+        c.composition = text;
+        c.cursor = std::clamp(cursor, 0, static_cast<int>(text.size()));
+    });
+}
+
 } // namespace
+
+bool DeliverImeStep(HWND hwnd, const ImeStep& step) {
+    HWND focus = GetFocus();
+    HWND target = focus ? focus : hwnd;
+    if (!IsWindow(target)) return false;
+    switch (step.kind) {
+    case ImeStep::Kind::Start:
+        SetComposition(target, u"", 0);
+        SendMessageW(target, WM_IME_STARTCOMPOSITION, 0, 0);
+        UpdateImeSpot(target);
+        return true;
+    case ImeStep::Kind::Update: {
+        SetComposition(target, step.text, step.cursor);
+        const WPARAM last = step.text.empty() ? 0 : step.text.back();
+        SendMessageW(target, WM_IME_COMPOSITION, last, GCS_COMPSTR | GCS_CURSORPOS);
+        return true;
+    }
+    case ImeStep::Kind::Result: {
+        SetComposition(target, u"", 0);
+        SetResult(target, &step.text);
+        const WPARAM first = step.text.empty() ? 0 : step.text.front();
+        SendMessageW(target, WM_IME_COMPOSITION, first, GCS_RESULTSTR);
+        if (IsWindow(target)) SetResult(target, nullptr);
+        return true;
+    }
+    case ImeStep::Kind::End:
+        SetComposition(target, u"", 0);
+        SendMessageW(target, WM_IME_ENDCOMPOSITION, 0, 0);
+        return true;
+    }
+    return false;
+}
 
 bool DeliverImeResult(HWND hwnd, std::u16string text) {
     HWND focus = GetFocus();

@@ -8,6 +8,7 @@ namespace Gdiplus {
 
 using REAL = float;
 using ARGB = DWORD;
+using GraphicsState = UINT;
 
 enum Status {
     Ok = 0,
@@ -254,6 +255,11 @@ GpStatus GdipSetClipRect(GpGraphics* graphics, Gdiplus::REAL x, Gdiplus::REAL y,
 GpStatus GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT width, INT height,
                           Gdiplus::CombineMode mode);
 GpStatus GdipResetClip(GpGraphics* graphics);
+// Saves the world transform, page unit and scale, rendering modes and clip under a new
+// state; restoring a state also drops every state saved after it. Intersecting clips
+// must both be axis-aligned rectangles in device space (NotImplemented otherwise).
+GpStatus GdipSaveGraphics(GpGraphics* graphics, Gdiplus::GraphicsState* state);
+GpStatus GdipRestoreGraphics(GpGraphics* graphics, Gdiplus::GraphicsState state);
 
 // World transform; the order argument says whether the new operation applies before
 // (prepend) or after (append) the current transform.

@@ -4,9 +4,10 @@
 #include "platform/winerror.h"
 #include "platform/wintypes.h"
 
-#define S_OK static_cast<HRESULT>(0)
-#define E_FAIL static_cast<HRESULT>(0x80004005L)
-#define E_INVALIDARG static_cast<HRESULT>(0x80070057L)
+// Spelled as in winole.h, so that both headers can be included.
+#define S_OK ((HRESULT)0L)
+#define E_FAIL ((HRESULT)0x80004005L)
+#define E_INVALIDARG ((HRESULT)0x80070057L)
 
 #define CSIDL_PERSONAL 0x0005
 #define CSIDL_APPDATA 0x001A
@@ -30,3 +31,17 @@ HRESULT SHGetFolderPathW(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPW
 // missing file, SE_ERR_NOASSOC when nothing can open it.
 HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters,
                         LPCWSTR lpDirectory, INT nShowCmd);
+
+// Files dropped on a window with WS_EX_ACCEPTFILES arrive as a posted
+// WM_DROPFILES whose wParam is a CF_HDROP block; the receiver frees it with
+// DragFinish.
+#ifndef WM_DROPFILES
+#define WM_DROPFILES 0x0233
+#endif
+void DragAcceptFiles(HWND hWnd, BOOL fAccept);
+// iFile 0xFFFFFFFF gives the number of names; a null buffer the length of one.
+// Otherwise copies at most cch - 1 characters and a zero; returns those copied.
+UINT DragQueryFileW(HDROP hDrop, UINT iFile, LPWSTR lpszFile, UINT cch);
+// The drop point in the client coordinates of the window; TRUE for the client area.
+BOOL DragQueryPoint(HDROP hDrop, POINT* ppt);
+void DragFinish(HDROP hDrop);

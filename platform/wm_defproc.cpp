@@ -225,7 +225,15 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONUP:
         return NcButtonUp(hwnd, wParam);
     case WM_IME_COMPOSITION:
+        if (lParam & (GCS_COMPSTR | GCS_RESULTSTR)) DefaultCompositionUpdate(hwnd);
         return ImeDefaultComposition(hwnd, lParam);
+    case WM_IME_ENDCOMPOSITION:
+        DefaultCompositionEnd();
+        return 0;
+    case WM_SETICON:
+        return DefSetIcon(hwnd, wParam, lParam);
+    case WM_GETICON:
+        return DefGetIcon(hwnd, wParam);
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
         if (IsChildStyle(*w)) return SendInternal(w->parent, msg, wParam, lParam);

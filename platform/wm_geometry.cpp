@@ -364,7 +364,11 @@ POINT WindowSurfaceOrigin(const Window& w) {
 }
 
 void SyncNative(Window& w) {
-    if (w.native) B().ConfigureNative(w.native, w.rect, w.style & WS_VISIBLE);
+    if (!w.native) return;
+    B().SetNativeState(w.native, (w.style & WS_MINIMIZE)   ? NativeState::Minimized
+                                 : (w.style & WS_MAXIMIZE) ? NativeState::Maximized
+                                                           : NativeState::Normal);
+    B().ConfigureNative(w.native, w.rect, w.style & WS_VISIBLE);
 }
 
 void Restack() {

@@ -61,6 +61,8 @@ struct Window {
     bool destroying = false;
     bool created = false;       // WM_NCCREATE succeeded
     bool hiddenByOwner = false; // hidden because its owner was minimised
+    HICON bigIcon{};            // WM_SETICON; the class icons stand in when null
+    HICON smallIcon{};
 
     RECT normalRect{}; // restored rectangle while minimised or maximised
     bool restoreToMax = false;
@@ -207,6 +209,12 @@ POINT SurfaceOrigin(const Window& w); // client origin relative to the root wind
 POINT WindowSurfaceOrigin(const Window& w);
 RECT ClientArea(const Window& w); // (0, 0, width, height)
 void SyncNative(Window& w);
+void SyncNativeIcons(const Window& w);
+void SyncClassIcons(const WindowClass& cls); // every top-level window of the class
+// The desktop minimised, maximised or restored a top-level window.
+void ApplyDesktopState(HWND hwnd, NativeState state);
+LRESULT DefSetIcon(HWND hwnd, WPARAM which, LPARAM icon);
+LRESULT DefGetIcon(HWND hwnd, WPARAM which);
 void Restack();
 void MarkMouseMoved();
 HWND HitTestWindow(POINT screen, int* hit); // sends WM_NCHITTEST

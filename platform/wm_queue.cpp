@@ -1,5 +1,6 @@
 // The thread message queue: sent and posted messages, retrieval in the system's
 // order (sent, posted, quit, input, paint, timers), dispatch and waiting.
+#include "platform/imm_backend.h"
 #include "platform/winsafepoint.h"
 #include "platform/wm_internal.h"
 
@@ -96,6 +97,12 @@ void PullBackend() {
             if (HWND h = WindowOfNative(e.native))
                 SetWindowPos(h, nullptr, e.rect.left, e.rect.top, e.rect.right - e.rect.left,
                              e.rect.bottom - e.rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        case BackendEvent::Type::StateChanged:
+            if (HWND h = WindowOfNative(e.native)) ApplyDesktopState(h, e.state);
+            break;
+        case BackendEvent::Type::Ime:
+            DeliverImeStep(WindowOfNative(e.native), e.ime);
             break;
         case BackendEvent::Type::Exposed:
             if (auto w = Get(WindowOfNative(e.native)); w && w->surface)

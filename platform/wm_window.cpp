@@ -171,6 +171,7 @@ State& S() {
         slot->guiThread = std::this_thread::get_id();
         const SIZE screen = B().ScreenSize();
         SetGdiScreenSize(screen.cx, screen.cy);
+        SetGdiScreenDpi(B().LogicalDpi());
         CreateDesktop();
         ResetCursors();
     }
@@ -382,9 +383,11 @@ ULONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
         break;
     case GCLP_HICON:
         c.icon = reinterpret_cast<HICON>(value);
+        SyncClassIcons(c);
         break;
     case GCLP_HICONSM:
         c.iconSm = reinterpret_cast<HICON>(value);
+        SyncClassIcons(c);
         break;
     case GCLP_HCURSOR:
         c.cursor = reinterpret_cast<HCURSOR>(value);
@@ -458,6 +461,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                                          : yplat::NativeKind::TopLevel,
                                      w->rect);
         if (auto o = Get(w->owner); o && o->native) B().SetNativeOwner(w->native, o->native);
+        SyncNativeIcons(*w);
     }
 
     ApplyTrackLimits(hwnd, *w);

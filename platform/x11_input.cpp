@@ -27,7 +27,7 @@ void X11Backend::Pump() {
     while (XPending(display_)) {
         XEvent ev;
         XNextEvent(display_, &ev);
-        if (XFilterEvent(&ev, None)) continue;
+        if (XFilterEvent(&ev, None) || ExchangeEvent(ev)) continue;
         if (ev.type == FocusOut && ev.xfocus.detail != NotifyInferior &&
             ev.xfocus.detail != NotifyPointer)
             focusMoved = true;
@@ -102,9 +102,17 @@ void X11Backend::Translate(XEvent& ev) {
         return;
     case FocusIn:
         if (id && ev.xfocus.detail != NotifyInferior && ev.xfocus.detail != NotifyPointer) {
+            SetImeFocus(id, true);
             e.type = BackendEvent::Type::FocusGained;
             Queue(e);
         }
+        return;
+    case FocusOut:
+        if (id && ev.xfocus.detail != NotifyInferior && ev.xfocus.detail != NotifyPointer)
+            SetImeFocus(id, false);
+        return;
+    case PropertyNotify:
+        if (id) TranslateProperty(ev.xproperty, id);
         return;
     case ConfigureNotify:
         if (id) TranslateConfigure(ev.xconfigure, id);
@@ -116,7 +124,9 @@ void X11Backend::Translate(XEvent& ev) {
 
 void X11Backend::TranslateConfigure(const XConfigureEvent& ev, int id) {
     Native* n = Find(id);
-    if (!n || n->kind == NativeKind::Popup || ev.serial < n->configSerial) return;
+    if (!n || n->kind == NativeKind::Popup || ev.serial < n->configSerial ||
+        n->state == NativeState::Minimized)
+        return;
     int x = ev.x, y = ev.y;
     ::Window child = 0;
     if (!ev.send_event)
@@ -165,6 +175,8 @@ void X11Backend::TranslateKey(XKeyEvent& ev, int id) {
                 e.text.push_back(static_cast<unsigned char>(bytes[i]));
         }
         std::erase(e.text, u'\x7f');
+        // Keycode 0 is text the input method committed.
+        if (ev.keycode == 0 && CommitImeText(id, e.text)) return;
     }
     if (!e.vk && !e.text.empty()) e.vk = VK_PACKET;
     if (!e.vk && e.type == BackendEvent::Type::KeyDown) return;

@@ -8,7 +8,6 @@
 #include <X11/Xcursor/Xcursor.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,21 +64,21 @@ bool X11Backend::Init(const char* name) {
     useShm_ = XShmQueryExtension(display_) && XShmQueryVersion(display_, &major, &minor, &pixmaps);
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display_, True, &detectable);
-    if (!std::setlocale(LC_CTYPE, nullptr) || XSupportsLocale()) {
-        XSetLocaleModifiers("");
-        im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
-    }
+    OpenInputMethod();
+    InitDesktop();
     if (pipe(wakePipe_) != 0) return false;
     for (int fd : wakePipe_) {
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
     InternAtoms();
+    StartDataExchange();
     return true;
 }
 
 X11Backend::~X11Backend() {
     if (display_) {
+        StopDataExchange();
         for (auto& [id, n] : natives_) {
             FreeImage(n);
             if (n.ic) XDestroyIC(n.ic);
@@ -87,6 +86,7 @@ X11Backend::~X11Backend() {
         }
         for (auto& [shape, cursor] : cursors_)
             XFreeCursor(display_, cursor);
+        if (imeFonts_) XFreeFontSet(display_, imeFonts_);
         if (im_) XCloseIM(im_);
         if (gc_) XFreeGC(display_, gc_);
         if (colormap_) XFreeColormap(display_, colormap_);
@@ -185,7 +185,7 @@ int X11Backend::CreateNative(NativeKind kind, const RECT& screenRect) {
     a.bit_gravity = NorthWestGravity;
     a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                    KeyPressMask | KeyReleaseMask | EnterWindowMask | LeaveWindowMask |
-                   StructureNotifyMask | FocusChangeMask;
+                   StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
     n.window = XCreateWindow(
         display_, RootWindow(display_, screen_), screenRect.left, screenRect.top,
         Clamp16(screenRect.right - screenRect.left), Clamp16(screenRect.bottom - screenRect.top), 0,
@@ -194,9 +194,8 @@ int X11Backend::CreateNative(NativeKind kind, const RECT& screenRect) {
         &a);
     if (!n.window) return 0;
     SetWindowHints(n);
-    if (im_ && kind == NativeKind::TopLevel)
-        n.ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
-                         n.window, XNFocusWindow, n.window, nullptr);
+    if (kind == NativeKind::TopLevel) AdvertiseDrops(n.window);
+    if (im_ && kind == NativeKind::TopLevel) CreateInputContext(n);
     if (auto it = cursors_.find(cursor_); it != cursors_.end())
         XDefineCursor(display_, n.window, it->second);
     const int id = nextNative_++;
@@ -228,6 +227,7 @@ void X11Backend::SetWindowHints(Native& n) {
     size.width = Clamp16(n.rect.right - n.rect.left);
     size.height = Clamp16(n.rect.bottom - n.rect.top);
     XSetWMNormalHints(display_, n.window, &size);
+    if (n.kind == NativeKind::TopLevel) RequestFrameExtents(n);
 }
 
 void X11Backend::DestroyNative(int id) {
@@ -245,16 +245,22 @@ void X11Backend::DestroyNative(int id) {
 void X11Backend::ConfigureNative(int id, const RECT& screenRect, bool visible) {
     Native* n = Find(id);
     if (!n) return;
-    const bool empty = screenRect.right <= screenRect.left || screenRect.bottom <= screenRect.top;
-    if (screenRect.left != n->rect.left || screenRect.top != n->rect.top ||
-        screenRect.right != n->rect.right || screenRect.bottom != n->rect.bottom) {
-        n->rect = screenRect;
+    // The desktop keeps the geometry of a minimised window (and of a maximised one
+    // when it maximises windows itself).
+    const RECT want = KeepsDesktopGeometry(*n) ? n->rect : screenRect;
+    const bool empty = want.right <= want.left || want.bottom <= want.top;
+    const bool mapping = visible && !empty && !n->visible;
+    const bool framed = mapping && ReadFrameExtents(*n);
+    if (want.left != n->rect.left || want.top != n->rect.top || want.right != n->rect.right ||
+        want.bottom != n->rect.bottom || framed) {
+        n->rect = want;
+        const POINT at = FramePosition(*n, want);
         XSizeHints size{};
         size.flags = USPosition | USSize;
-        size.x = screenRect.left;
-        size.y = screenRect.top;
-        size.width = Clamp16(screenRect.right - screenRect.left);
-        size.height = Clamp16(screenRect.bottom - screenRect.top);
+        size.x = at.x;
+        size.y = at.y;
+        size.width = Clamp16(want.right - want.left);
+        size.height = Clamp16(want.bottom - want.top);
         XSetWMNormalHints(display_, n->window, &size);
         n->configSerial = NextRequest(display_);
         XMoveResizeWindow(display_, n->window, size.x, size.y, size.width, size.height);
@@ -264,6 +270,8 @@ void X11Backend::ConfigureNative(int id, const RECT& screenRect, bool visible) {
         n->visible = show;
         if (show) {
             XMapRaised(display_, n->window);
+        } else if (n->kind == NativeKind::TopLevel) {
+            XWithdrawWindow(display_, n->window, screen_); // an iconified one too
         } else {
             XUnmapWindow(display_, n->window);
         }

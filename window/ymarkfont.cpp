@@ -1,0 +1,253 @@
+#include "window/ymarkfont.h"
+
+#include "window/ydc.h"
+#include "window/ydc_polyfill.h"
+#include "window/ydraw.h"
+#include "window/ydraw_internal.h"
+#include "window/ygraphics.h"
+#include "window/ymarkfont_table.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+YRect BoxOf(const YMarkPrimitive& item) {
+    return {item.p[0].x, item.p[0].y, item.p[1].x, item.p[1].y};
+}
+
+bool Inside(const YRect& inner, const YRect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// The GDI clip of a device context narrowed to one cell, given back on destruction.
+class GdiCellClip {
+public:
+    GdiCellClip(HDC dc, const YRect& cell) : dc_(dc), saved_(CreateRectRgn(0, 0, 0, 0)) {
+        had_ = saved_ && GetClipRgn(dc_, saved_) == 1;
+        IntersectClipRect(dc_, cell.left, cell.top, cell.right + 1, cell.bottom + 1);
+    }
+    ~GdiCellClip() {
+        SelectClipRgn(dc_, had_ ? saved_ : nullptr);
+        if (saved_) DeleteObject(saved_);
+    }
+    GdiCellClip(const GdiCellClip&) = delete;
+    GdiCellClip& operator=(const GdiCellClip&) = delete;
+
+private:
+    HDC dc_;
+    HRGN saved_;
+    bool had_ = false;
+};
+
+// The binding's tools while a glyph draws, and its own ones again afterwards.
+class GdiplusTools {
+public:
+    explicit GdiplusTools(YGraphics* g) : g_(g), pen_(g->Pen()), brush_(g->Brush()) {}
+    ~GdiplusTools() {
+        g_->SetPen(pen_);
+        g_->SetBrush(brush_);
+    }
+    GdiplusTools(const GdiplusTools&) = delete;
+    GdiplusTools& operator=(const GdiplusTools&) = delete;
+
+private:
+    YGraphics* g_;
+    GpPen* pen_;
+    GpSolidFill* brush_;
+};
+
+// GDI fills a polygon with its border drawn by a one-pixel pen, so thin and
+// even zero-area polygons still show; under GDI+ the thin pen draws that border.
+void OutlinePolygon(YGraphics* g, GpPen* pen, const YMarkPrimitive& item) {
+    if (!g) return;
+    GpPoint points[4];
+    const int count = item.PointCount();
+    for (int i = 0; i < count; ++i)
+        points[i] = GpPoint{item.p[i].x, item.p[i].y};
+    g->Record(GdipDrawPolygonI(g->Native(), pen, points, count));
+}
+
+// How far a pen of the width paints past the path it follows.
+int PenMargin(double width) {
+    return width > 1 ? static_cast<int>(std::ceil(width / 2)) : 0;
+}
+
+// An ellipse outline covering what GDI's pen of that width covers: a pen wider
+// than one pixel follows the box moved half a pixel right and down.
+void GdiplusRing(YGraphics* g, double width, const YRect& box) {
+    Gdiplus::PixelOffsetMode mode = Gdiplus::PixelOffsetModeDefault;
+    GdipGetPixelOffsetMode(g->Native(), &mode);
+    const bool half =
+        mode == Gdiplus::PixelOffsetModeHalf || mode == Gdiplus::PixelOffsetModeHighQuality;
+    const double inset = (half ? 0.5 : 0.0) + std::clamp((width - 1) / 2, 0.0, 0.5);
+    g->Record(GdipDrawEllipse(g->Native(), g->Pen(), static_cast<float>(box.left + inset),
+                              static_cast<float>(box.top + inset),
+                              static_cast<float>(box.right - box.left),
+                              static_cast<float>(box.bottom - box.top)));
+}
+
+} // namespace
+
+YMarkFont::YMarkFont(YDC* dc) : dc_(dc) {}
+
+YMarkFont::~YMarkFont() {
+    FreeGdiplus();
+}
+
+bool YMarkFont::IsGlyph(int code) {
+    return code >= kFirstCode && code <= kLastCode;
+}
+
+int YMarkFont::SetSize(int width, int height) {
+    const YMarkCell cell = YMarkCell::Make(0, 0, width, height);
+    u_ = cell.u;
+    v_ = cell.v;
+    t_ = cell.t;
+    s_ = cell.s;
+    const COLORREF colour = dc_ && dc_->Handle() ? GetTextColor(dc_->Handle()) : colour_;
+    const bool gdiplus = dc_ && dc_->Graphics();
+    const bool same = setUp_ && colour == colour_ && width == width_ && height == height_ &&
+                      units_ == kCellUnits && gdiplus == gdiplus_;
+    width_ = width;
+    height_ = height;
+    colour_ = colour;
+    if (!same) Rebuild(gdiplus);
+    return height_;
+}
+
+void YMarkFont::Rebuild(bool gdiplus) {
+    FreeGdiplus();
+    gdiplus_ = gdiplus;
+    units_ = kCellUnits;
+    setUp_ = gdiplus ? BuildGdiplus() : (BuildGdi(), true);
+}
+
+void YMarkFont::BuildGdi() {
+    thinPen_.Create(1, colour_);
+    brush_.Create(colour_);
+    thickPen_.Create(t_, colour_);
+}
+
+bool YMarkFont::BuildGdiplus() {
+    const Gdiplus::ARGB argb = ydraw::ToArgb(colour_);
+    const float thin = static_cast<float>(dc_->YScale());
+    const bool made = GdipCreateSolidFill(argb, &gpBrush_) == Gdiplus::Ok &&
+                      GdipCreatePen1(argb, thin, Gdiplus::UnitWorld, &gpThinPen_) == Gdiplus::Ok &&
+                      GdipCreatePen1(argb, static_cast<float>(t_), Gdiplus::UnitWorld,
+                                     &gpThickPen_) == Gdiplus::Ok;
+    if (!made) {
+        FreeGdiplus();
+        return false;
+    }
+    // Corners as a cosmetic GDI pen draws them: no miter reaching past the points.
+    GdipSetPenLineJoin(gpThinPen_, Gdiplus::LineJoinRound);
+    GdipSetPenLineJoin(gpThickPen_, Gdiplus::LineJoinRound);
+    return true;
+}
+
+void YMarkFont::FreeGdiplus() {
+    if (gpBrush_) GdipDeleteBrush(gpBrush_);
+    if (gpThinPen_) GdipDeletePen(gpThinPen_);
+    if (gpThickPen_) GdipDeletePen(gpThickPen_);
+    gpBrush_ = nullptr;
+    gpThinPen_ = nullptr;
+    gpThickPen_ = nullptr;
+    if (gdiplus_) setUp_ = false;
+}
+
+void YMarkFont::DrawGlyph(int code, int x, int y) {
+    if (!IsGlyph(code) || !setUp_ || !ydraw::CanDraw(dc_) || width_ <= 0 || height_ <= 0) return;
+    const bool gdiplus = dc_->Graphics() != nullptr;
+    // The back end changed since the set-up: same colour and size, new objects.
+    if (gdiplus != gdiplus_) Rebuild(gdiplus);
+    if (!setUp_) return;
+    YMarkShape shape;
+    YMarkTable_Build(code & 0xFF, YMarkCell::Make(x, y, width_, height_), &shape);
+    const YRect cell{x, y, x + width_ - 1, y + height_ - 1};
+    if (gdiplus) {
+        // GDI+ strokes straddle their path by half the pen width, and with a
+        // half-pixel offset a one-pixel line lies across two pixels; polygons get
+        // a thin outline.
+        const int thin = PenMargin(dc_->YScale()) + 1;
+        const int stroke = shape.thick ? PenMargin(t_) + 1 : thin;
+        DrawShapeGdiplus(shape, !Inside(shape.Extent(stroke, thin), cell), x, y);
+    } else {
+        const int stroke = shape.thick ? PenMargin(t_) : 0;
+        DrawShapeGdi(shape, !Inside(shape.Extent(stroke, 0), cell), x, y);
+    }
+}
+
+void YMarkFont::DrawShapeGdi(const YMarkShape& shape, bool clip, int x, int y) {
+    if (!clip) {
+        DrawPrimitives(shape, false);
+        return;
+    }
+    GdiCellClip cellClip(dc_->Handle(), {x, y, x + width_ - 1, y + height_ - 1});
+    DrawPrimitives(shape, false);
+}
+
+void YMarkFont::DrawShapeGdiplus(const YMarkShape& shape, bool clip, int x, int y) {
+    YGraphics* g = dc_->Graphics();
+    GdiplusTools tools(g);
+    if (!clip) {
+        DrawPrimitives(shape, true);
+        return;
+    }
+    Gdiplus::GraphicsState state = 0;
+    g->Record(GdipSaveGraphics(g->Native(), &state));
+    g->Record(GdipSetClipRectI(g->Native(), x, y, width_, height_, Gdiplus::CombineModeIntersect));
+    DrawPrimitives(shape, true);
+    g->Record(GdipRestoreGraphics(g->Native(), state));
+}
+
+void YMarkFont::DrawPrimitives(const YMarkShape& shape, bool gdiplus) {
+    YGraphics* g = gdiplus ? dc_->Graphics() : nullptr;
+    YPen& pen = shape.thick ? thickPen_ : thinPen_;
+    GpPen* gpPen = shape.thick ? gpThickPen_ : gpThinPen_;
+    if (g) {
+        g->SetPen(gpPen);
+        g->SetBrush(gpBrush_);
+    }
+    for (int i = 0; i < shape.count; ++i) {
+        const YMarkPrimitive& item = shape.items[i];
+        const POINT* p = item.p;
+        // A GDI fill leaves the initial pen selected; outlines select theirs again.
+        if (!g) {
+            dc_->Select(item.kind == YMarkPrim::Ring ? emptyBrush_ : brush_);
+            if (item.IsStroke()) dc_->Select(pen);
+        }
+        switch (item.kind) {
+        case YMarkPrim::Rect:
+            YDC_FillRect(dc_, BoxOf(item));
+            break;
+        case YMarkPrim::Tri:
+            YDC_FillTriangle(dc_, p[0], p[1], p[2]);
+            OutlinePolygon(g, gpThinPen_, item);
+            break;
+        case YMarkPrim::Quad:
+            YDC_FillQuad(dc_, p[0], p[1], p[2], p[3]);
+            OutlinePolygon(g, gpThinPen_, item);
+            break;
+        case YMarkPrim::Ellipse:
+            YDC_FillEllipse(dc_, BoxOf(item));
+            break;
+        case YMarkPrim::Dot:
+            YDC_DrawEllipse(dc_, BoxOf(item));
+            break;
+        case YMarkPrim::Ring:
+            if (g)
+                GdiplusRing(g, shape.thick ? t_ : dc_->YScale(), BoxOf(item));
+            else
+                YDC_DrawEllipseOutline(dc_, BoxOf(item));
+            break;
+        case YMarkPrim::Frame:
+            YDC_DrawFrame(dc_, BoxOf(item));
+            break;
+        case YMarkPrim::Line:
+            YDC_DrawLine(dc_, p[0].x, p[0].y, p[1].x, p[1].y);
+            break;
+        }
+    }
+}

@@ -1,0 +1,81 @@
+// The mark glyph font: the 91 chart symbols of the mark charset (0xFD), drawn
+// from filled rectangles, polygons and ellipses, ellipse outlines, frames and
+// lines scaled to a cell of W by H pixels, in the text colour the device
+// context had at the last SetSize, with GDI or with the device context's GDI+
+// binding. A glyph never paints outside its cell.
+#pragma once
+
+#include "platform/wingdi.h"
+#include "platform/wingdiplus.h"
+#include "window/ygdiobj.h"
+
+class YDC;
+struct YMarkShape;
+
+class YMarkFont {
+public:
+    // A glyph code is 0x20 in the high byte and the glyph letter in the low byte.
+    static constexpr int kFirstCode = 0x2021;
+    static constexpr int kLastCode = 0x207B;
+    static constexpr int kGlyphCount = kLastCode - kFirstCode + 1;
+    static constexpr int kCellUnits = 16;
+
+    // Not set up: draws nothing until SetSize.
+    explicit YMarkFont(YDC* dc);
+    ~YMarkFont();
+    YMarkFont(const YMarkFont&) = delete;
+    YMarkFont& operator=(const YMarkFont&) = delete;
+
+    // Prepares the drawing objects for cells of width by height pixels in the
+    // device context's current text colour and for its current back end (GDI, or
+    // GDI+ while a YGraphics is bound); returns the cell height. Call it again
+    // when the size or the text colour changes; objects are rebuilt only then.
+    int SetSize(int width, int height);
+    // Draws one glyph in the cell whose top-left pixel is (x, y). Other codes,
+    // and a font that was never set up, draw nothing.
+    void DrawGlyph(int code, int x, int y);
+    // Deletes the GDI+ brush and pens.
+    void FreeGdiplus();
+
+    static bool IsGlyph(int code);
+
+    YDC* DC() const { return dc_; }
+    bool IsSetUp() const { return setUp_; }
+    bool UsesGdiplus() const { return gdiplus_; }
+    COLORREF Color() const { return colour_; }
+    int CellWidth() const { return width_; }
+    int CellHeight() const { return height_; }
+    int CellUnits() const { return units_; }
+    // u = W / 16, v = H / 16; thick widths t = 2u and s = 2v, at least 1.
+    int UnitX() const { return u_; }
+    int UnitY() const { return v_; }
+    int ThickX() const { return t_; }
+    int ThickY() const { return s_; }
+
+private:
+    void Rebuild(bool gdiplus);
+    void BuildGdi();
+    bool BuildGdiplus();
+    void DrawShapeGdi(const YMarkShape& shape, bool clip, int x, int y);
+    void DrawShapeGdiplus(const YMarkShape& shape, bool clip, int x, int y);
+    void DrawPrimitives(const YMarkShape& shape, bool gdiplus);
+
+    YDC* dc_ = nullptr;
+    COLORREF colour_ = 0;
+    int units_ = 0;
+    bool setUp_ = false;
+    bool gdiplus_ = false;
+    GpSolidFill* gpBrush_ = nullptr;
+    GpPen* gpThinPen_ = nullptr;
+    GpPen* gpThickPen_ = nullptr;
+    YPen thinPen_;
+    YPen thickPen_;
+    YBrush brush_;
+    YBrush emptyBrush_;
+    int width_ = 0;
+    int height_ = 0;
+    int u_ = 0;
+    int v_ = 0;
+    int t_ = 1;
+    int s_ = 1;
+};
