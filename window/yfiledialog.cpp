@@ -93,10 +93,8 @@ bool YFileDialog::Run(bool save) {
     ofn.lpstrTitle = caption.data();
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | (multiple ? OFN_ALLOWMULTISELECT : 0);
     const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
-    if (!chosen) {
-        CommDlgExtendedError();
-        return false;
-    }
+    // Cancel and failure alike give false; the error code is not reported.
+    if (!chosen) return false;
     fileName.SetWide(file.data(), YCharset_FromACP());
     filterIndex = static_cast<int>(ofn.nFilterIndex);
     return fileName.Count() > 0;
