@@ -1,5 +1,6 @@
 // BitBlt, StretchBlt, PatBlt, ScrollDC.
 #include "platform/gdi_blit.h"
+#include "platform/gdi_bitmap.h"
 #include "platform/gdi_vector.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ class SourceConverter {
 public:
     SourceConverter(const BlitSource& src, const PixelView& dst, const DCState& dstState)
         : convert_(src.view, dst) {
-        if (src.view.bpp == 1 && dst.bpp != 1) {
+        if (src.monochrome && dst.bpp != 1) {
             mode_ = Mode::MonoToColor;
             fore_ = dst.FromColor(dstState.textColor & 0xFFFFFF);
             back_ = dst.FromColor(dstState.bkColor & 0xFFFFFF);
@@ -228,6 +229,12 @@ using namespace yplat;
 
 namespace {
 
+bool IsMonoDdb(const DeviceContext& dc) {
+    if (dc.Kind() != DCKind::Memory) return false;
+    const auto* bitmap = dc.State().bitmap.As<BitmapObject>();
+    return bitmap && bitmap->IsMono() && !bitmap->IsSection();
+}
+
 // A logical rectangle of a DC as a signed device rectangle.
 BlitRect DeviceBlitRect(const DeviceContext& dc, int x, int y, int width, int height) {
     const POINT a = dc.ToDevice(POINT{x, y});
@@ -244,7 +251,7 @@ BOOL Stretch(HDC hdest, int x, int y, int width, int height, HDC hsrc, int xSrc,
     if (!UsesSource(index)) return BlitToDevice(*dst, d, nullptr, BlitRect{}, rop) ? TRUE : FALSE;
     std::shared_ptr<DeviceContext> src = LookupDC(hsrc);
     if (!src) return FALSE;
-    BlitSource source{src->Target(), src->State().bkColor};
+    BlitSource source{src->Target(), src->State().bkColor, IsMonoDdb(*src)};
     if (!source.view.Valid()) return FALSE;
     BlitRect s = DeviceBlitRect(*src, xSrc, ySrc, srcWidth, srcHeight);
     s.x += src->Origin().x;

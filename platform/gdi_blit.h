@@ -7,10 +7,14 @@
 namespace yplat {
 
 // A source of pixels: a view in its own pixel coordinates and the background colour of its DC
-// (colour to monochrome: pixels of that colour become 1).
+// (colour to monochrome: pixels of that colour become 1). A monochrome device bitmap has no
+// colours of its own: on a colour destination its 0 bits take the destination's text colour and
+// its 1 bits the background colour. Any other indexed source (a DIB section, a packed DIB) shows
+// its colour table.
 struct BlitSource {
     PixelView view;
     COLORREF bkColor = RGB(255, 255, 255);
+    bool monochrome = false;
 };
 
 // A rectangle given by a corner and a signed size (a negative size mirrors).

@@ -23,7 +23,7 @@ void Normalize(BlitRect& r, bool& flipX, bool& flipY) {
 constexpr int kMaxSide = 32767;
 
 // The source rectangle as an image; pixels outside the source stay transparent. A monochrome
-// source takes the destination's text (0) and background (1) colours.
+// device bitmap takes the destination's text (0) and background (1) colours.
 cairo_surface_t* SourceImage(const DeviceContext& dc, const BlitSource& src, const BlitRect& s) {
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.width, s.height);
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) return image;
@@ -42,7 +42,7 @@ cairo_surface_t* SourceImage(const DeviceContext& dc, const BlitSource& src, con
                 continue;
             }
             const DWORD raw = v.ReadRaw(sx, sy);
-            const COLORREF c = v.bpp == 1 ? (raw ? back : text) : v.ToColor(raw);
+            const COLORREF c = src.monochrome ? (raw ? back : text) : v.ToColor(raw);
             row[x] = 0xFF000000u | ColorToRgb32(c);
         }
     }

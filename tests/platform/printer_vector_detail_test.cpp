@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -128,6 +129,57 @@ TEST_F(PrinterVectorDetailTest, SetPixelMarksOneDevicePixel) {
     for (const POINT p :
          {POINT{1499, 1000}, POINT{1501, 1000}, POINT{1500, 999}, POINT{1500, 1001}})
         EXPECT_EQ(Pixel(image, p.x, p.y), kWhite) << p.x << "," << p.y;
+}
+
+// A 16 by 8 picture whose left half is 0 bits and right half 1 bits, as a 1-bit DIB section
+// with entries red and blue, or as a monochrome device bitmap.
+HBITMAP HalvesSection() {
+    std::vector<unsigned char> header(sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD));
+    auto* info = reinterpret_cast<BITMAPINFO*>(header.data());
+    info->bmiHeader =
+        BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 16, 8, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+    info->bmiColors[0] = RGBQUAD{0, 0, 255, 0};
+    info->bmiColors[1] = RGBQUAD{255, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bits)
+        for (int y = 0; y < 8; ++y)
+            static_cast<unsigned char*>(bits)[y * 4 + 1] = 0xFF;
+    return section;
+}
+
+HBITMAP HalvesDdb() {
+    unsigned char rows[16];
+    for (int y = 0; y < 8; ++y)
+        rows[2 * y] = 0x00, rows[2 * y + 1] = 0xFF;
+    return CreateBitmap(16, 8, 1, 1, rows);
+}
+
+TEST_F(PrinterVectorDetailTest, OneBitSectionsShowTheirTableAndDeviceBitmapsTheDcColours) {
+    const std::string pdf = Print("printvec-mono.pdf", [](HDC dc) {
+        SetTextColor(dc, kGreen);
+        SetBkColor(dc, kYellow);
+        HDC mem = CreateCompatibleDC(nullptr);
+        HBITMAP section = HalvesSection(), ddb = HalvesDdb();
+        HGDIOBJ old = SelectObject(mem, section);
+        BitBlt(dc, 1000, 1000, 16, 8, mem, 0, 0, SRCCOPY);
+        BitBlt(dc, 1000, 1100, 16, 8, mem, 0, 0, NOTSRCCOPY);
+        SelectObject(mem, ddb);
+        BitBlt(dc, 1100, 1000, 16, 8, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteObject(section);
+        DeleteObject(ddb);
+        DeleteDC(mem);
+    });
+    ASSERT_FALSE(pdf.empty());
+    const PageImage image = Render(pdf, RECT{990, 990, 1130, 1120});
+    ASSERT_TRUE(image.Loaded());
+    EXPECT_EQ(Pixel(image, 1004, 1004), kRed);
+    EXPECT_EQ(Pixel(image, 1012, 1004), kBlue);
+    EXPECT_EQ(Pixel(image, 1004, 1104), kCyan) << "inverted red";
+    EXPECT_EQ(Pixel(image, 1012, 1104), kYellow) << "inverted blue";
+    EXPECT_EQ(Pixel(image, 1104, 1004), kGreen);
+    EXPECT_EQ(Pixel(image, 1112, 1004), kYellow);
 }
 
 HFONT BigFont(int pixels) {
