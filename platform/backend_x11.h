@@ -71,6 +71,7 @@ private:
         NativeState state = NativeState::Normal; // as last requested or reported
         unsigned long stateSerial = 0;           // our last state request
         RECT extents{};                          // _NET_FRAME_EXTENTS
+        bool focusWhenMapped = false;            // focus asked for before the window showed
         std::shared_ptr<X11ImeSink> ime;
     };
 

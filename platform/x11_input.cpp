@@ -117,6 +117,9 @@ void X11Backend::Translate(XEvent& ev) {
     case ConfigureNotify:
         if (id) TranslateConfigure(ev.xconfigure, id);
         return;
+    case MapNotify:
+        if (Native* n = Find(id); n && n->focusWhenMapped && n->visible) FocusNative(id);
+        return;
     default:
         return;
     }

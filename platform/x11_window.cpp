@@ -311,9 +311,15 @@ void X11Backend::RestackNatives(const std::vector<int>& topFirst) {
 
 void X11Backend::FocusNative(int id) {
     Native* n = Find(id);
-    if (!n || !n->visible || n->kind != NativeKind::TopLevel) return;
+    if (!n || n->kind != NativeKind::TopLevel) return;
+    for (auto& [other, native] : natives_)
+        native.focusWhenMapped = false;
     XWindowAttributes attrs{};
-    if (!XGetWindowAttributes(display_, n->window, &attrs) || attrs.map_state != IsViewable) return;
+    if (!n->visible || !XGetWindowAttributes(display_, n->window, &attrs) ||
+        attrs.map_state != IsViewable) {
+        n->focusWhenMapped = true; // the server refuses focus for an unmapped window
+        return;
+    }
     XSetInputFocus(display_, n->window, RevertToParent, CurrentTime);
     XFlush(display_);
 }

@@ -165,6 +165,8 @@ TEST_F(X11Desktop, IconPropertyHoldsBothSizesAsArgbAndFollowsSetIcon) {
         static_cast<HICON>(LoadImageW(kProgram, MAKEINTRESOURCEW(20001), IMAGE_ICON, 0, 0, 0));
     EXPECT_EQ(SendMessageW(top_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(tiny)), 0);
     EXPECT_EQ(SendMessageW(top_, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(tiny));
+    // Our connection may not have sent the new property yet when the peer reads.
+    XSync(x11_->Connection(), False);
     icon = peer_.Longs(XOf(top_), "_NET_WM_ICON");
     ASSERT_EQ(icon.size(), 2u + 4 * 4 + 2u + 16 * 16) << "the window's icon replaces the class's";
     EXPECT_EQ(icon[0], 4);

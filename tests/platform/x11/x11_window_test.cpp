@@ -8,6 +8,7 @@
 #include "platform/wingdi.h"
 #include "platform/wingdi_font.h"
 #include "platform/winuser.h"
+#include "platform/wm_internal.h"
 
 #include <png.h>
 
@@ -208,6 +209,23 @@ TEST_F(X11Window, TypedKeysReachTheFocusWithTheirText) {
     EXPECT_NE(std::find(gKeys.begin(), gKeys.end(), WPARAM{'A'}), gKeys.end());
     EXPECT_NE(std::find(gKeys.begin(), gKeys.end(), WPARAM{VK_SHIFT}), gKeys.end());
     EXPECT_NE(std::find(gKeys.begin(), gKeys.end(), WPARAM{'1'}), gKeys.end());
+    DestroyWindow(top);
+}
+
+TEST_F(X11Window, ANewlyShownWindowTakesTheKeyboardWithoutAClick) {
+    // Focus set while the window is still hidden, as a program does before showing it.
+    HWND top = Make(WS_OVERLAPPEDWINDOW, nullptr, {100, 100, 300, 220}, RGB(255, 255, 255));
+    HWND child = Make(WS_CHILD | WS_VISIBLE, top, {10, 10, 110, 60}, RGB(0, 0, 0));
+    SetFocus(child);
+    ShowWindow(top, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x11_->Connection(), &focus, &revert);
+        return focus == x11_->XWindowOf(yplat::wm::Get(top)->native);
+    })) << "the desktop focus never came to the window";
+    ASSERT_EQ(std::system("xdotool key F6"), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !gKeys.empty() && gKeys.back() == VK_F6; }));
     DestroyWindow(top);
 }
 
