@@ -31,6 +31,12 @@ void ReadAsYDIB(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> again(dib.PackedSize());
     std::uint8_t* out = again.data();
     if (dib.WritePacked(&out, again.size()) != again.size()) __builtin_trap();
+    // The written block reads back to the same picture.
+    const std::uint8_t* back = again.data();
+    YDIB copy;
+    if (!copy.ReadPacked(&back, again.size()) || back != again.data() + again.size() ||
+        copy.Width() != dib.Width() || copy.Height() != dib.Height() || Touch(copy) != sink)
+        __builtin_trap();
 }
 
 void ReadAsClipDib(const std::uint8_t* data, std::size_t size) {

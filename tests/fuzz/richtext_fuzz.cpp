@@ -27,6 +27,10 @@ struct Canvas {
     YMemDC dc;
 };
 
+int Width(const YTextStyle& style) {
+    return style.box.right - style.box.left + 1;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,12 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size) text.Assign(static_cast<int>(size), data, false);
     text.Normalize();
     const YSubStr view = YSubStr::Of(text);
-    YTextStyle style(&canvas->dc);
-    YRichText::Measure(&canvas->dc, view, &style);
-    style.Reset();
-    YRichText::DrawRuns(&canvas->dc, 2, 30, view, &style, true);
-    style.Reset();
-    YRichText::DrawInRect(&canvas->dc, &style, size % 3 | (size % 5 == 0 ? 0x10 : 0),
+    YTextStyle measured(&canvas->dc);
+    YRichText::Measure(&canvas->dc, view, &measured);
+    YTextStyle drawn(&canvas->dc);
+    YRichText::DrawRuns(&canvas->dc, 2, 30, view, &drawn, true);
+    // Drawing lays the text out as measuring does.
+    if (Width(measured) != Width(drawn) || measured.box.top != drawn.box.top - 30 ||
+        measured.box.bottom != drawn.box.bottom - 30)
+        __builtin_trap();
+    YTextStyle placed(&canvas->dc);
+    YRichText::DrawInRect(&canvas->dc, &placed, size % 3 | (size % 5 == 0 ? 0x10 : 0),
                           {0, 0, 95, 47}, view, 0, 0);
     return 0;
 }
