@@ -1,0 +1,2 @@
+# The printer tests share the PDF helpers of the platform tests.
+target_sources(test_window PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform/printer_pdf_util.cpp)
