@@ -1,6 +1,6 @@
+#include "platform/ole_dataobject.h"
 #include "platform/winole.h"
 
-#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -26,38 +26,11 @@ HGLOBAL CopyBlock(HGLOBAL block) {
     return copy;
 }
 
-class DataObject final : public IDataObject {
+class DataObject final : public yplat::HGlobalDataObject {
 public:
     explicit DataObject(std::vector<std::pair<CLIPFORMAT, HGLOBAL>> blocks)
         : blocks_(std::move(blocks)) {}
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDataObject) {
-            *ppv = static_cast<IDataObject*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        const ULONG now = --references_;
-        if (now == 0) delete this;
-        return now;
-    }
-    HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
-        if (!format || !medium) return E_INVALIDARG;
-        const HRESULT found = QueryGetData(format);
-        if (found != S_OK) return found;
-        HGLOBAL copy = CopyBlock(Block(format->cfFormat));
-        if (!copy) return E_OUTOFMEMORY;
-        medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = copy;
-        medium->pUnkForRelease = nullptr;
-        return S_OK;
-    }
     HRESULT QueryGetData(FORMATETC* format) override {
         if (!format) return E_INVALIDARG;
         if (format->dwAspect != DVASPECT_CONTENT || !Block(format->cfFormat)) return DV_E_FORMATETC;
@@ -66,7 +39,7 @@ public:
     }
 
 private:
-    ~DataObject() {
+    ~DataObject() override {
         for (auto& [format, block] : blocks_)
             GlobalFree(block);
     }
@@ -75,8 +48,11 @@ private:
             if (f == format) return block;
         return nullptr;
     }
+    HRESULT Render(CLIPFORMAT format, HGLOBAL* block) override {
+        *block = CopyBlock(Block(format));
+        return *block ? S_OK : E_OUTOFMEMORY;
+    }
 
-    std::atomic<ULONG> references_{1};
     std::vector<std::pair<CLIPFORMAT, HGLOBAL>> blocks_;
 };
 
@@ -119,6 +95,40 @@ void ReleaseStgMedium(STGMEDIUM* pmedium) {
 }
 
 namespace yplat {
+
+HRESULT HGlobalDataObject::QueryInterface(REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDataObject) {
+        *ppv = static_cast<IDataObject*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG HGlobalDataObject::AddRef() {
+    return ++references_;
+}
+
+ULONG HGlobalDataObject::Release() {
+    const ULONG now = --references_;
+    if (now == 0) delete this;
+    return now;
+}
+
+HRESULT HGlobalDataObject::GetData(FORMATETC* format, STGMEDIUM* medium) {
+    if (!format || !medium) return E_INVALIDARG;
+    const HRESULT offered = QueryGetData(format);
+    if (offered != S_OK) return offered;
+    HGLOBAL block = nullptr;
+    const HRESULT rendered = Render(format->cfFormat, &block);
+    if (rendered != S_OK) return rendered;
+    medium->tymed = TYMED_HGLOBAL;
+    medium->hGlobal = block;
+    medium->pUnkForRelease = nullptr;
+    return S_OK;
+}
 
 IDropTarget* DropTargetOf(HWND hwnd) {
     DropTargets& targets = Targets();

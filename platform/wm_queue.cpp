@@ -65,12 +65,6 @@ void RunCrossSends() {
     }
 }
 
-HWND WindowOfNative(int native) {
-    for (HWND t : S().topLevels)
-        if (auto w = Get(t); w && w->native == native) return t;
-    return nullptr;
-}
-
 void PullBackend() {
     State& s = S();
     BackendEvent e;

@@ -215,6 +215,12 @@ HWND RootOf(HWND hwnd) {
     return w ? hwnd : nullptr;
 }
 
+HWND WindowOfNative(int native) {
+    for (HWND t : S().topLevels)
+        if (auto w = Get(t); w && w->native == native) return t;
+    return nullptr;
+}
+
 bool ChainVisible(const Window& w) {
     if (!(w.style & WS_VISIBLE)) return false;
     if (!IsChildStyle(w)) return true;

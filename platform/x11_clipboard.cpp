@@ -2,6 +2,7 @@
 #include "platform/clip_codec.h"
 #include "platform/clip_dib.h"
 #include "platform/winlocale.h"
+#include "platform/x11_atoms.h"
 #include "platform/x11_png.h"
 
 #include <X11/Xatom.h>
@@ -124,28 +125,21 @@ X11Clipboard::X11Clipboard(Display* display) : display_(display) {
     a.event_mask = PropertyChangeMask;
     window_ = XCreateWindow(display_, DefaultRootWindow(display_), -10, -10, 1, 1, 0, 0, InputOnly,
                             CopyFromParent, CWEventMask, &a);
-    const char* names[] = {"CLIPBOARD",
-                           "TARGETS",
-                           "TIMESTAMP",
-                           "MULTIPLE",
-                           "INCR",
-                           "UTF8_STRING",
-                           "text/plain;charset=utf-8",
-                           "TEXT",
-                           "_YPLAT_CLIP_DATA",
-                           "_YPLAT_CLIP_TIME",
-                           "image/bmp",
-                           "image/png",
-                           "ATOM_PAIR",
-                           "CLIPBOARD_MANAGER",
-                           "SAVE_TARGETS"};
-    Atom atoms[15] = {};
-    XInternAtoms(display_, const_cast<char**>(names), 15, False, atoms);
-    Atom* slots[] = {&clipboard_, &targets_,  &timestamp_, &multiple_, &incr_,
-                     &utf8_,      &textUtf8_, &text_,      &property_, &timeProperty_,
-                     &bmp_,       &png_,      &atomPair_,  &manager_,  &saveTargets_};
-    for (int i = 0; i < 15; ++i)
-        *slots[i] = atoms[i];
+    x11::InternAtoms(display_, {{"CLIPBOARD", &clipboard_},
+                                {"TARGETS", &targets_},
+                                {"TIMESTAMP", &timestamp_},
+                                {"MULTIPLE", &multiple_},
+                                {"INCR", &incr_},
+                                {"UTF8_STRING", &utf8_},
+                                {"text/plain;charset=utf-8", &textUtf8_},
+                                {"TEXT", &text_},
+                                {"_YPLAT_CLIP_DATA", &property_},
+                                {"_YPLAT_CLIP_TIME", &timeProperty_},
+                                {"image/bmp", &bmp_},
+                                {"image/png", &png_},
+                                {"ATOM_PAIR", &atomPair_},
+                                {"CLIPBOARD_MANAGER", &manager_},
+                                {"SAVE_TARGETS", &saveTargets_}});
 }
 
 X11Clipboard::~X11Clipboard() = default;

@@ -1,12 +1,12 @@
 #include "platform/x11_dnd.h"
+#include "platform/ole_dataobject.h"
 #include "platform/winclip.h"
 #include "platform/winshell.h"
 #include "platform/wm_internal.h"
+#include "platform/x11_atoms.h"
 #include "platform/x11_urilist.h"
 
 #include <X11/Xatom.h>
-
-#include <atomic>
 
 namespace yplat {
 
@@ -20,40 +20,11 @@ constexpr size_t kMaxList = size_t{4} << 20;
 
 // The dragged data: CF_HDROP when the source offers text/uri-list, read from
 // the source when first asked for.
-class X11DragData final : public IDataObject {
+class X11DragData final : public HGlobalDataObject {
 public:
     X11DragData(std::weak_ptr<X11Dnd> owner, bool files)
         : owner_(std::move(owner)), files_(files) {}
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDataObject) {
-            *ppv = static_cast<IDataObject*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        const ULONG now = --references_;
-        if (now == 0) delete this;
-        return now;
-    }
-    HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
-        if (!format || !medium) return E_INVALIDARG;
-        const HRESULT offered = QueryGetData(format);
-        if (offered != S_OK) return offered;
-        std::vector<std::u16string> paths;
-        if (!Paths(paths)) return E_FAIL;
-        HGLOBAL block = MakeDropFiles(paths, point_);
-        if (!block) return E_OUTOFMEMORY;
-        medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = block;
-        medium->pUnkForRelease = nullptr;
-        return S_OK;
-    }
     HRESULT QueryGetData(FORMATETC* format) override {
         if (!format) return E_INVALIDARG;
         if (format->dwAspect != DVASPECT_CONTENT || format->cfFormat != CF_HDROP || !files_)
@@ -76,9 +47,14 @@ public:
     POINT Point() const { return point_; }
 
 private:
-    ~X11DragData() = default;
+    ~X11DragData() override = default;
+    HRESULT Render(CLIPFORMAT, HGLOBAL* block) override {
+        std::vector<std::u16string> paths;
+        if (!Paths(paths)) return E_FAIL;
+        *block = MakeDropFiles(paths, point_);
+        return *block ? S_OK : E_OUTOFMEMORY;
+    }
 
-    std::atomic<ULONG> references_{1};
     std::weak_ptr<X11Dnd> owner_;
     bool files_ = false;
     bool read_ = false;
@@ -95,17 +71,11 @@ struct Keep {
     }
 };
 
-HWND TopLevelOfNative(int native) {
-    for (HWND t : wm::S().topLevels)
-        if (auto w = wm::Get(t); w && w->native == native) return t;
-    return nullptr;
-}
-
 // The window taking a drag at a point of one of our top-level windows: the
 // window under it or its nearest parent with a drop target or WS_EX_ACCEPTFILES.
 HWND DropWindowAt(int native, POINT screen, IDropTarget** target) {
     *target = nullptr;
-    const HWND top = TopLevelOfNative(native);
+    const HWND top = wm::WindowOfNative(native);
     if (!top || !IsWindowEnabled(top)) return nullptr;
     HWND h = WindowFromPoint(screen);
     if (!h || wm::RootOf(h) != top) h = top;
@@ -132,16 +102,20 @@ X11Dnd::X11Dnd(Display* display, x11::EventService* service)
     a.event_mask = PropertyChangeMask;
     requestor_ = XCreateWindow(display_, DefaultRootWindow(display_), -10, -10, 1, 1, 0, 0,
                                InputOnly, CopyFromParent, CWEventMask, &a);
-    const char* names[] = {"XdndAware",      "XdndEnter",      "XdndPosition",   "XdndStatus",
-                           "XdndLeave",      "XdndDrop",       "XdndFinished",   "XdndSelection",
-                           "XdndTypeList",   "text/uri-list",  "XdndActionCopy", "XdndActionMove",
-                           "XdndActionLink", "_YPLAT_DND_DATA"};
-    Atom atoms[14] = {};
-    XInternAtoms(display_, const_cast<char**>(names), 14, False, atoms);
-    Atom* slots[] = {&aware_,     &enter_,    &position_, &status_, &leave_, &drop_, &finished_,
-                     &selection_, &typeList_, &uriList_,  &copy_,   &move_,  &link_, &property_};
-    for (int i = 0; i < 14; ++i)
-        *slots[i] = atoms[i];
+    x11::InternAtoms(display_, {{"XdndAware", &aware_},
+                                {"XdndEnter", &enter_},
+                                {"XdndPosition", &position_},
+                                {"XdndStatus", &status_},
+                                {"XdndLeave", &leave_},
+                                {"XdndDrop", &drop_},
+                                {"XdndFinished", &finished_},
+                                {"XdndSelection", &selection_},
+                                {"XdndTypeList", &typeList_},
+                                {"text/uri-list", &uriList_},
+                                {"XdndActionCopy", &copy_},
+                                {"XdndActionMove", &move_},
+                                {"XdndActionLink", &link_},
+                                {"_YPLAT_DND_DATA", &property_}});
 }
 
 X11Dnd::~X11Dnd() {

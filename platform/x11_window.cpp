@@ -2,6 +2,7 @@
 // focus, cursors and the desktop's geometry.
 #include "platform/backend_x11.h"
 #include "platform/windisplay.h"
+#include "platform/x11_atoms.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -97,25 +98,18 @@ X11Backend::~X11Backend() {
 }
 
 void X11Backend::InternAtoms() {
-    const char* names[] = {"WM_PROTOCOLS",
-                           "WM_DELETE_WINDOW",
-                           "_NET_WM_NAME",
-                           "UTF8_STRING",
-                           "_NET_WORKAREA",
-                           "_NET_CURRENT_DESKTOP",
-                           "_NET_WM_PID",
-                           "_NET_WM_WINDOW_TYPE",
-                           "_NET_WM_WINDOW_TYPE_NORMAL",
-                           "_NET_WM_WINDOW_TYPE_DIALOG",
-                           "_MOTIF_WM_HINTS",
-                           "_NET_ACTIVE_WINDOW"};
-    Atom atoms[12] = {};
-    XInternAtoms(display_, const_cast<char**>(names), 12, False, atoms);
-    Atom* slots[] = {&wmProtocols_,   &wmDelete_,          &netWmName_,  &utf8String_,
-                     &netWorkArea_,   &netCurrentDesktop_, &netWmPid_,   &netWmType_,
-                     &netTypeNormal_, &netTypeDialog_,     &motifHints_, &netActiveWindow_};
-    for (int i = 0; i < 12; ++i)
-        *slots[i] = atoms[i];
+    x11::InternAtoms(display_, {{"WM_PROTOCOLS", &wmProtocols_},
+                                {"WM_DELETE_WINDOW", &wmDelete_},
+                                {"_NET_WM_NAME", &netWmName_},
+                                {"UTF8_STRING", &utf8String_},
+                                {"_NET_WORKAREA", &netWorkArea_},
+                                {"_NET_CURRENT_DESKTOP", &netCurrentDesktop_},
+                                {"_NET_WM_PID", &netWmPid_},
+                                {"_NET_WM_WINDOW_TYPE", &netWmType_},
+                                {"_NET_WM_WINDOW_TYPE_NORMAL", &netTypeNormal_},
+                                {"_NET_WM_WINDOW_TYPE_DIALOG", &netTypeDialog_},
+                                {"_MOTIF_WM_HINTS", &motifHints_},
+                                {"_NET_ACTIVE_WINDOW", &netActiveWindow_}});
 }
 
 SIZE X11Backend::ScreenSize() {

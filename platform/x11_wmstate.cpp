@@ -7,6 +7,7 @@
 // window's own, and a move places the desktop's frame so that the X window lands
 // where the program asked.
 #include "platform/backend_x11.h"
+#include "platform/x11_atoms.h"
 
 #include <X11/Xatom.h>
 
@@ -47,26 +48,16 @@ bool Has(const std::vector<long>& atoms, Atom atom) {
 } // namespace
 
 void X11Backend::InitDesktop() {
-    const char* names[] = {"WM_STATE",
-                           "WM_CHANGE_STATE",
-                           "_NET_WM_STATE",
-                           "_NET_WM_STATE_MAXIMIZED_VERT",
-                           "_NET_WM_STATE_MAXIMIZED_HORZ",
-                           "_NET_WM_STATE_HIDDEN",
-                           "_NET_FRAME_EXTENTS",
-                           "_NET_REQUEST_FRAME_EXTENTS",
-                           "_NET_SUPPORTED",
-                           "_NET_WM_ICON"};
-    constexpr int kCount = sizeof names / sizeof names[0];
-    Atom atoms[kCount] = {};
-    XInternAtoms(display_, const_cast<char**>(names), kCount, False, atoms);
-    Atom* slots[kCount] = {&desk_.wmState,         &desk_.wmChangeState,
-                           &desk_.netWmState,      &desk_.netMaxVert,
-                           &desk_.netMaxHorz,      &desk_.netHidden,
-                           &desk_.netFrameExtents, &desk_.netRequestFrameExtents,
-                           &desk_.netSupported,    &desk_.netWmIcon};
-    for (int i = 0; i < kCount; ++i)
-        *slots[i] = atoms[i];
+    x11::InternAtoms(display_, {{"WM_STATE", &desk_.wmState},
+                                {"WM_CHANGE_STATE", &desk_.wmChangeState},
+                                {"_NET_WM_STATE", &desk_.netWmState},
+                                {"_NET_WM_STATE_MAXIMIZED_VERT", &desk_.netMaxVert},
+                                {"_NET_WM_STATE_MAXIMIZED_HORZ", &desk_.netMaxHorz},
+                                {"_NET_WM_STATE_HIDDEN", &desk_.netHidden},
+                                {"_NET_FRAME_EXTENTS", &desk_.netFrameExtents},
+                                {"_NET_REQUEST_FRAME_EXTENTS", &desk_.netRequestFrameExtents},
+                                {"_NET_SUPPORTED", &desk_.netSupported},
+                                {"_NET_WM_ICON", &desk_.netWmIcon}});
     dpi_ = LogicalDpiOf(XResourceManagerString(display_), std::getenv("Y_SCALE"));
 }
 

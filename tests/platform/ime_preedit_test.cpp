@@ -1,9 +1,9 @@
 // The on-the-spot preedit: callbacks of an input method to composition steps,
 // and the steps to the WM_IME_* messages and the Imm composition string.
+#include "ime_fixture.h"
+
 #include "platform/ime_preedit.h"
 #include "platform/imm_backend.h"
-#include "platform/winimm.h"
-#include "wm_fixture.h"
 
 #include <functional>
 
@@ -119,30 +119,19 @@ TEST(PreeditMapper, CaretMovesAnswerTheNewPosition) {
     EXPECT_TRUE(m.Composing());
 }
 
-class ImeSteps : public WmTest {
+class ImeSteps : public ImeFixture {
 protected:
     void SetUp() override {
-        WmTest::SetUp();
-        top_ = TopLevel("top", {100, 80, 500, 400}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-        edit_ = Child("edit", top_, {30, 40, 230, 100}, 1);
-        SetFocus(edit_);
-        yplat::headless::PumpMessages();
+        ImeFixture::SetUp();
         On(edit_, WM_IME_COMPOSITION, [&](HWND h, UINT, WPARAM, LPARAM l, bool* handled) {
             HIMC himc = ImmGetContext(h);
-            seen_.push_back({l, Read(himc, GCS_COMPSTR), Read(himc, GCS_RESULTSTR),
+            seen_.push_back({l, CompositionString(himc, GCS_COMPSTR),
+                             CompositionString(himc, GCS_RESULTSTR),
                              ImmGetCompositionStringW(himc, GCS_CURSORPOS, nullptr, 0)});
             ImmReleaseContext(h, himc);
             *handled = false;
             return LRESULT{0};
         });
-        ClearLog();
-    }
-    static std::u16string Read(HIMC himc, DWORD which) {
-        const LONG bytes = ImmGetCompositionStringW(himc, which, nullptr, 0);
-        std::u16string text(static_cast<size_t>(bytes > 0 ? bytes : 0) / 2, u'\0');
-        if (bytes > 0)
-            ImmGetCompositionStringW(himc, which, text.data(), static_cast<DWORD>(bytes));
-        return text;
     }
     void Deliver(const std::vector<ImeStep>& steps) {
         for (const ImeStep& s : steps)
@@ -154,8 +143,6 @@ protected:
         LONG cursor;
     };
     std::vector<Seen> seen_;
-    HWND top_ = nullptr;
-    HWND edit_ = nullptr;
 };
 
 TEST_F(ImeSteps, PreeditReachesTheFocusAsTheCompositionString) {
@@ -173,7 +160,7 @@ TEST_F(ImeSteps, PreeditReachesTheFocusAsTheCompositionString) {
     EXPECT_EQ(seen_[1].result, u"");
     EXPECT_TRUE(Recorder::Get().Of(WM_CHAR).empty()) << "a preedit types nothing";
     HIMC himc = ImmGetContext(edit_);
-    EXPECT_EQ(Read(himc, GCS_COMPSTR), u"\u304b\u306a") << "readable between messages";
+    EXPECT_EQ(CompositionString(himc, GCS_COMPSTR), u"\u304b\u306a") << "readable between messages";
     ImmReleaseContext(edit_, himc);
 
     ClearLog();
@@ -189,8 +176,8 @@ TEST_F(ImeSteps, PreeditReachesTheFocusAsTheCompositionString) {
     EXPECT_EQ(seen_[0].result, u"\u4eee\u540d");
     EXPECT_EQ(seen_[0].composition, u"");
     himc = ImmGetContext(edit_);
-    EXPECT_EQ(Read(himc, GCS_COMPSTR), u"");
-    EXPECT_EQ(Read(himc, GCS_RESULTSTR), u"");
+    EXPECT_EQ(CompositionString(himc, GCS_COMPSTR), u"");
+    EXPECT_EQ(CompositionString(himc, GCS_RESULTSTR), u"");
     ImmReleaseContext(edit_, himc);
 }
 

@@ -1,6 +1,6 @@
+#include "ime_fixture.h"
+
 #include "platform/headless_ime.h"
-#include "platform/winimm.h"
-#include "wm_fixture.h"
 
 #include <cstring>
 
@@ -8,25 +8,11 @@ using namespace wmtest;
 
 namespace {
 
-class ImmTest : public WmTest {
-protected:
-    void SetUp() override {
-        WmTest::SetUp();
-        top_ = TopLevel("top", {100, 80, 500, 400}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-        edit_ = Child("edit", top_, {30, 40, 230, 100}, 1);
-        SetFocus(edit_);
-        yplat::headless::PumpMessages();
-        ClearLog();
-    }
-    HWND top_ = nullptr;
-    HWND edit_ = nullptr;
-};
+using ImmTest = ImeFixture;
 
 std::u16string ReadResult(HWND hwnd) {
     HIMC himc = ImmGetContext(hwnd);
-    const LONG bytes = ImmGetCompositionStringW(himc, GCS_RESULTSTR, nullptr, 0);
-    std::u16string text(static_cast<size_t>(bytes > 0 ? bytes : 0) / 2, u'\0');
-    if (bytes > 0) ImmGetCompositionStringW(himc, GCS_RESULTSTR, text.data(), bytes);
+    const std::u16string text = CompositionString(himc, GCS_RESULTSTR);
     ImmReleaseContext(hwnd, himc);
     return text;
 }

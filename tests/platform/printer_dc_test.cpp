@@ -1,3 +1,5 @@
+#include "printer_pdf_util.h"
+
 #include "platform/headless_services.h"
 #include "platform/wingdi_font.h"
 #include "platform/wingdi_print.h"
@@ -5,11 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -19,36 +17,8 @@
 namespace {
 
 namespace headless = yplat::headless;
+using namespace printtest;
 using namespace Gdiplus;
-
-struct Paper {
-    const char* name;
-    short code;
-    short orientation;
-    double widthMm; // of the page as printed
-    double heightMm;
-};
-
-constexpr Paper kPapers[] = {
-    {"A4 portrait", DMPAPER_A4, DMORIENT_PORTRAIT, 210, 297},
-    {"A4 landscape", DMPAPER_A4, DMORIENT_LANDSCAPE, 297, 210},
-    {"Letter portrait", DMPAPER_LETTER, DMORIENT_PORTRAIT, 215.9, 279.4},
-    {"Letter landscape", DMPAPER_LETTER, DMORIENT_LANDSCAPE, 279.4, 215.9},
-};
-
-DEVMODEW DevMode(short paper, short orientation) {
-    DEVMODEW dm{};
-    dm.dmSize = sizeof dm;
-    dm.dmSpecVersion = DM_SPECVERSION;
-    dm.dmFields = DM_PAPERSIZE | DM_ORIENTATION;
-    dm.dmPaperSize = paper;
-    dm.dmOrientation = orientation;
-    return dm;
-}
-
-std::string OutPath(const std::string& name) {
-    return std::string(Y_TEST_OUT_DIR) + "/" + name;
-}
 
 std::u16string Wide(const std::string& s) {
     return std::u16string(s.begin(), s.end());
@@ -56,15 +26,6 @@ std::u16string Wide(const std::string& s) {
 
 bool Exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool HaveTool(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // The /MediaBox of every page object, in file order.
@@ -81,56 +42,24 @@ std::vector<std::pair<double, double>> MediaBoxes(const std::string& pdf) {
     return boxes;
 }
 
-int PdfinfoPages(const std::string& path) {
-    FILE* p = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
-    if (!p) return -1;
-    char line[512];
-    int pages = -1;
-    while (std::fgets(line, sizeof line, p))
-        if (std::sscanf(line, "Pages: %d", &pages) == 1) break;
-    pclose(p);
-    return pages;
+// The red rectangle of page 1, in millimetres from the paper's top-left corner.
+constexpr double kRed[4] = {20, 40, 50, 55};
+
+bool Red(int r, int g, int b) {
+    return r > 200 && g < 80 && b < 80;
 }
 
-// Device pixels of a length in millimetres on a DC.
-int Px(HDC dc, double mm, int axis) {
-    return static_cast<int>(std::lround(mm * GetDeviceCaps(dc, axis) / 25.4));
-}
-
-// A filled rectangle at paper position (left, top) millimetres, right x bottom.
-struct MmRect {
-    double left, top, right, bottom;
-};
-constexpr MmRect kRed{20, 40, 50, 55};
-
-RECT DeviceRect(HDC dc, const MmRect& r) {
-    const int ox = GetDeviceCaps(dc, PHYSICALOFFSETX), oy = GetDeviceCaps(dc, PHYSICALOFFSETY);
-    return RECT{Px(dc, r.left, LOGPIXELSX) - ox, Px(dc, r.top, LOGPIXELSY) - oy,
-                Px(dc, r.right, LOGPIXELSX) - ox, Px(dc, r.bottom, LOGPIXELSY) - oy};
-}
-
-class PrinterDcTest : public ::testing::Test {
+class PrinterDcTest : public PrinterDcFixture {
 protected:
-    void SetUp() override {
-        headless::UseScriptedFileDialogs();
-        headless::ClearFileDialogAnswers();
-        headless::SetSystemPrinters({});
-        GdiplusStartupInput input;
-        ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
-    }
-    void TearDown() override {
-        GdiplusShutdown(token_);
-        headless::SetSystemPrinters({});
-    }
-
     // Page 1: a red GDI rectangle and text; page 2: a GDI+ rectangle.
     static void PrintTwoPages(HDC dc) {
         ASSERT_GT(StartPage(dc), 0);
         HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-        const RECT r = DeviceRect(dc, kRed);
+        const RECT r = DevRect(dc, kRed[0], kRed[1], kRed[2], kRed[3]);
         FillRect(dc, &r, red);
         DeleteObject(red);
-        TextOutW(dc, Px(dc, 20, LOGPIXELSX), Px(dc, 100, LOGPIXELSY), u"Page one", 8);
+        const POINT text = Dev(dc, 20, 100);
+        TextOutW(dc, text.x, text.y, u"Page one", 8);
         ASSERT_GT(EndPage(dc), 0);
 
         ASSERT_GT(StartPage(dc), 0);
@@ -143,8 +72,6 @@ protected:
         GdipDeleteGraphics(g);
         ASSERT_GT(EndPage(dc), 0);
     }
-
-    ULONG_PTR token_ = 0;
 };
 
 TEST_F(PrinterDcTest, MetricsAgreeWithThePaper) {
@@ -232,48 +159,18 @@ TEST_F(PrinterDcTest, TwoPagesGiveAPdfOfThePaperSize) {
             EXPECT_NEAR(box.first, paper.widthMm * 72 / 25.4, 0.5);
             EXPECT_NEAR(box.second, paper.heightMm * 72 / 25.4, 0.5);
         }
-        if (HaveTool("pdfinfo")) {
-            EXPECT_EQ(PdfinfoPages(out), 2);
+        if (HaveTools()) {
+            EXPECT_EQ(PageCount(out), 2);
         }
     }
 }
 
-// The bounding box of the red pixels of a P6 image, in millimetres at `dpi`.
-bool RedBox(const std::string& ppm, int dpi, MmRect* box) {
-    std::istringstream in(ppm);
-    std::string magic;
-    int w = 0, h = 0, max = 0;
-    in >> magic >> w >> h >> max;
-    in.get();
-    if (magic != "P6" || w <= 0 || h <= 0) return false;
-    const size_t start = static_cast<size_t>(in.tellg());
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t at = start + (static_cast<size_t>(y) * w + x) * 3;
-            if (at + 2 >= ppm.size()) return false;
-            const auto r = static_cast<unsigned char>(ppm[at]);
-            const auto g = static_cast<unsigned char>(ppm[at + 1]);
-            const auto b = static_cast<unsigned char>(ppm[at + 2]);
-            if (r > 200 && g < 80 && b < 80) {
-                x0 = std::min(x0, x), y0 = std::min(y0, y);
-                x1 = std::max(x1, x), y1 = std::max(y1, y);
-            }
-        }
-    if (x1 < 0) return false;
-    const double mm = 25.4 / dpi;
-    *box = {x0 * mm, y0 * mm, (x1 + 1) * mm, (y1 + 1) * mm};
-    return true;
-}
-
 TEST_F(PrinterDcTest, RectangleLandsAtItsPaperPosition) {
-    if (!HaveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    if (!HaveTools()) GTEST_SKIP() << "poppler-utils is not installed";
     for (const Paper& paper : {kPapers[0], kPapers[3]}) {
         SCOPED_TRACE(paper.name);
         const std::string out = OutPath("printdc-place.pdf");
-        const std::string image = OutPath("printdc-place");
         std::remove(out.c_str());
-        std::remove((image + ".ppm").c_str());
         const DEVMODEW dm = DevMode(paper.code, paper.orientation);
         HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, &dm);
         ASSERT_NE(dc, nullptr);
@@ -283,15 +180,12 @@ TEST_F(PrinterDcTest, RectangleLandsAtItsPaperPosition) {
         PrintTwoPages(dc);
         ASSERT_GT(EndDoc(dc), 0);
         DeleteDC(dc);
-        const std::string command =
-            "pdftoppm -f 1 -l 1 -r 50 -singlefile '" + out + "' '" + image + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        MmRect box{};
-        ASSERT_TRUE(RedBox(ReadAll(image + ".ppm"), 50, &box));
-        EXPECT_NEAR(box.left, kRed.left, 1.0);
-        EXPECT_NEAR(box.top, kRed.top, 1.0);
-        EXPECT_NEAR(box.right, kRed.right, 1.0);
-        EXPECT_NEAR(box.bottom, kRed.bottom, 1.0);
+        const PageImage image(out, 1, 50);
+        ASSERT_TRUE(image.Loaded());
+        double box[4];
+        ASSERT_TRUE(image.Box(Red, box));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(box[i], kRed[i], 1.0) << "side " << i;
     }
 }
 

@@ -1,5 +1,8 @@
 #include "printer_pdf_util.h"
 
+#include "platform/headless_services.h"
+#include "platform/wingdiplus.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +13,19 @@
 #include <unistd.h>
 
 namespace printtest {
+
+void PrinterDcFixture::SetUp() {
+    yplat::headless::UseScriptedFileDialogs();
+    yplat::headless::ClearFileDialogAnswers();
+    yplat::headless::SetSystemPrinters({});
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+}
+
+void PrinterDcFixture::TearDown() {
+    Gdiplus::GdiplusShutdown(token_);
+    yplat::headless::SetSystemPrinters({});
+}
 
 DEVMODEW DevMode(short paper, short orientation) {
     DEVMODEW dm{};
@@ -58,6 +74,13 @@ std::vector<std::string> Lines(const std::string& text) {
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
     return {std::istream_iterator<std::string>(in), {}};
+}
+
+int PageCount(const std::string& pdf) {
+    int pages = -1;
+    for (const std::string& line : Lines(Output("pdfinfo '" + pdf + "'")))
+        if (std::sscanf(line.c_str(), "Pages: %d", &pages) == 1) break;
+    return pages;
 }
 
 POINT Dev(HDC dc, double xMm, double yMm) {

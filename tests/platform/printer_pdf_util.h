@@ -1,13 +1,40 @@
-// Helpers for printer tests: DEVMODEs, the "Save as PDF" printer's files and poppler's tools.
+// Helpers for printer tests: a fixture, DEVMODEs, the "Save as PDF" printer's files and
+// poppler's tools.
 #pragma once
 
 #include "platform/wingdi_print.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace printtest {
+
+struct Paper {
+    const char* name;
+    short code;
+    short orientation;
+    double widthMm; // of the page as printed
+    double heightMm;
+};
+
+inline constexpr Paper kPapers[] = {
+    {"A4 portrait", DMPAPER_A4, DMORIENT_PORTRAIT, 210, 297},
+    {"A4 landscape", DMPAPER_A4, DMORIENT_LANDSCAPE, 297, 210},
+    {"Letter portrait", DMPAPER_LETTER, DMORIENT_PORTRAIT, 215.9, 279.4},
+    {"Letter landscape", DMPAPER_LETTER, DMORIENT_LANDSCAPE, 279.4, 215.9},
+};
+
+// Printing with GDI+ started, no system printers and scripted file dialogs without answers.
+class PrinterDcFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ULONG_PTR token_ = 0;
+};
 
 DEVMODEW DevMode(short paper, short orientation);
 // A file under the tests' artifact folder.
@@ -19,6 +46,8 @@ bool HaveTools();
 std::string Output(const std::string& command);
 std::vector<std::string> Lines(const std::string& text);
 std::vector<std::string> Words(const std::string& line);
+// The page count pdfinfo gives for a file; -1 when it gives none.
+int PageCount(const std::string& pdf);
 
 // Device point of a paper position in millimetres (MM_TEXT: the printable area's origin).
 POINT Dev(HDC dc, double xMm, double yMm);

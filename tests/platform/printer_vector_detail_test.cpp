@@ -3,7 +3,6 @@
 #include "gdi_test_util.h"
 #include "printer_pdf_util.h"
 
-#include "platform/headless_services.h"
 #include "platform/wingdi_font.h"
 #include "platform/wingdiplus.h"
 
@@ -18,7 +17,6 @@
 
 namespace {
 
-namespace headless = yplat::headless;
 using namespace printtest;
 using namespace Gdiplus;
 
@@ -29,16 +27,13 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
 
-class PrinterVectorDetailTest : public ::testing::Test {
+class PrinterVectorDetailTest : public PrinterDcFixture {
 protected:
     void SetUp() override {
-        headless::UseScriptedFileDialogs();
-        headless::SetSystemPrinters({});
-        GdiplusStartupInput input;
-        ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
+        PrinterDcFixture::SetUp();
+        if (HasFatalFailure()) return;
         if (!HaveTools()) GTEST_SKIP() << "poppler-utils is not installed";
     }
-    void TearDown() override { GdiplusShutdown(token_); }
 
     // Prints one A4 page drawn by `draw`; the file's path, empty on failure.
     std::string Print(const std::string& name, const std::function<void(HDC)>& draw) {
@@ -68,7 +63,6 @@ protected:
         return image.Pixel(x + offset_.x, y + offset_.y);
     }
 
-    ULONG_PTR token_ = 0;
     int dpi_ = 0;
     POINT offset_{0, 0};
 };

@@ -3,7 +3,6 @@
 #include "printer_pdf_util.h"
 
 #include "platform/gdi_printer.h"
-#include "platform/headless_services.h"
 #include "platform/wingdi_font.h"
 #include "platform/wingdi_print.h"
 #include "platform/wingdiplus.h"
@@ -18,27 +17,11 @@
 
 namespace {
 
-namespace headless = yplat::headless;
 using namespace printtest;
 using namespace Gdiplus;
 
 const char kJapanese[] = "刺繍の図案";
 const char16_t kJapaneseWide[] = u"刺繍の図案";
-
-struct Paper {
-    const char* name;
-    short code;
-    short orientation;
-    double widthMm;
-    double heightMm;
-};
-
-constexpr Paper kPapers[] = {
-    {"A4 portrait", DMPAPER_A4, DMORIENT_PORTRAIT, 210, 297},
-    {"A4 landscape", DMPAPER_A4, DMORIENT_LANDSCAPE, 297, 210},
-    {"Letter portrait", DMPAPER_LETTER, DMORIENT_PORTRAIT, 215.9, 279.4},
-    {"Letter landscape", DMPAPER_LETTER, DMORIENT_LANDSCAPE, 279.4, 215.9},
-};
 
 HFONT Font(HDC dc, double heightMm, const char16_t* face) {
     const int height =
@@ -162,17 +145,8 @@ void DrawMappedAndGdiplusPage(HDC dc) {
     GdipDeleteGraphics(g);
 }
 
-class PrinterVectorTest : public ::testing::Test {
+class PrinterVectorTest : public PrinterDcFixture {
 protected:
-    void SetUp() override {
-        headless::UseScriptedFileDialogs();
-        headless::ClearFileDialogAnswers();
-        headless::SetSystemPrinters({});
-        GdiplusStartupInput input;
-        ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
-    }
-    void TearDown() override { GdiplusShutdown(token_); }
-
     // Prints the two pages to `file` on the given paper; true when the PDF was written.
     static bool PrintDocument(const std::string& file, const DEVMODEW& dm) {
         std::remove(file.c_str());
@@ -188,8 +162,6 @@ protected:
         DeleteDC(dc);
         return ok;
     }
-
-    ULONG_PTR token_ = 0;
 };
 
 struct Expected {
@@ -319,10 +291,7 @@ TEST_F(PrinterVectorTest, CopiesComeFromTheDevModeAndSavingGivesOneFile) {
     const std::string pdf = OutPath("printvec-copies.pdf");
     ASSERT_TRUE(PrintDocument(pdf, dm));
     if (!HaveTools()) return;
-    int pages = 0;
-    for (const std::string& line : Lines(Output("pdfinfo '" + pdf + "'")))
-        std::sscanf(line.c_str(), "Pages: %d", &pages);
-    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(PageCount(pdf), 2);
 }
 
 } // namespace

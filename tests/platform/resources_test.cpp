@@ -117,8 +117,9 @@ std::vector<COLORREF> PixelsOf(HBITMAP bitmap, int width, int height) {
     return pixels;
 }
 
+// IDB_TEST is an RGBA picture, 301 an RGB one.
 TEST_F(ResourceTest, BitmapByNameIsAScreenBitmapWithTheImagePixels) {
-    HBITMAP bitmap = LoadBitmapA(kProgram, "idb_test_strip");
+    HBITMAP bitmap = LoadBitmapA(kProgram, "idb_test");
     ASSERT_NE(bitmap, nullptr);
     BITMAP record{};
     ASSERT_EQ(GetObjectW(bitmap, sizeof record, &record), static_cast<int>(sizeof record));
@@ -127,8 +128,8 @@ TEST_F(ResourceTest, BitmapByNameIsAScreenBitmapWithTheImagePixels) {
     EXPECT_EQ(record.bmBitsPixel, 32);
     EXPECT_EQ(PixelsOf(bitmap, 3, 2),
               (std::vector<COLORREF>{RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
-                                     RGB(10, 20, 30), RGB(255, 255, 255), RGB(0, 0, 0)}));
-    HBITMAP again = LoadBitmapW(kProgram, u"IDB_TEST_STRIP");
+                                     RGB(255, 255, 255), RGB(0, 0, 0), RGB(10, 20, 30)}));
+    HBITMAP again = LoadBitmapW(kProgram, u"IDB_TEST");
     EXPECT_NE(again, bitmap) << "every load is a new bitmap";
     EXPECT_TRUE(DeleteObject(again));
     EXPECT_TRUE(DeleteObject(bitmap));
@@ -163,23 +164,27 @@ TEST_F(ResourceTest, BitmapByNumberBlitsIntoAnotherBitmap) {
 TEST_F(ResourceTest, MissingBitmapsFail) {
     struct Case {
         HINSTANCE instance;
-        LPCWSTR name;
+        LPCWSTR wide;
+        LPCSTR ansi;
     };
     const Case cases[] = {
-        {kProgram, u"IDB_NO_SUCH_STRIP"},
-        {kProgram, MAKEINTRESOURCEW(302)},
-        {kProgram, MAKEINTRESOURCEW(20001)}, // an icon, not a bitmap
-        {kProgram, u"BROKEN"},
-        {kProgram, nullptr},
-        {nullptr, MAKEINTRESOURCEW(32754)}, // system bitmaps are not provided
-        {nullptr, u"IDB_TEST_STRIP"},
+        {kProgram, u"IDB_NONE", "IDB_NONE"},
+        {kProgram, MAKEINTRESOURCEW(302), MAKEINTRESOURCEA(302)},
+        {kProgram, MAKEINTRESOURCEW(20001), MAKEINTRESOURCEA(20001)}, // an icon, not a bitmap
+        {kProgram, u"BROKEN", "BROKEN"},
+        {kProgram, nullptr, nullptr},
+        {nullptr, MAKEINTRESOURCEW(32754), MAKEINTRESOURCEA(32754)}, // no system bitmaps
+        {nullptr, u"IDB_TEST", "IDB_TEST"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
         SetLastError(0);
-        EXPECT_EQ(LoadBitmapW(c.instance, c.name), nullptr);
+        EXPECT_EQ(LoadBitmapW(c.instance, c.wide), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+        SetLastError(0);
+        EXPECT_EQ(LoadBitmapA(c.instance, c.ansi), nullptr);
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
     }
-    EXPECT_EQ(LoadBitmapA(kProgram, "IDB_NO_SUCH_STRIP"), nullptr);
 }
 
 TEST(PngDecoding, RejectsWhatIsNotAPng) {

@@ -1,8 +1,7 @@
 // The clipboard over the CLIPBOARD selection, against a second X client: what
 // we copy is pasted there, what it copies is pasted here, in every text form,
 // with private formats and INCR, and a bad block from it is refused.
-// GoogleTest before Xlib: Xlib's macros (None, Bool) break its templates.
-#include <gtest/gtest.h>
+#include "x11_fixture.h"
 
 #include "platform/backend_headless.h"
 #include "platform/backend_x11.h"
@@ -15,13 +14,14 @@
 #include <png.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace x11test;
 
 const std::u16string kMixed =
     u"Cross stitch \u00e9t\u00e9 \u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8";
@@ -59,31 +59,12 @@ std::u16string WideOf(HANDLE h) {
     return text.substr(0, text.find(u'\0'));
 }
 
-template <typename T> bool Pump(std::future<T>& f) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&m);
-        if (f.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready) return true;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return false;
-}
-
-template <typename T> T Get(std::future<T> f) {
-    EXPECT_TRUE(Pump(f)) << "the peer did not finish";
-    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? f.get() : T{};
-}
-
-class X11Clip : public ::testing::Test {
+class X11Clip : public x11test::DisplayTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        if (!dynamic_cast<yplat::X11Backend*>(&yplat::CurrentBackend()) &&
-            !yplat::InstallDisplayBackend())
-            GTEST_SKIP() << "display does not answer";
-        display_ = dynamic_cast<yplat::X11Backend*>(&yplat::CurrentBackend())->Connection();
+        DisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        display_ = x11_->Connection();
         peer_ = std::make_unique<peer::X11Peer>();
         ASSERT_TRUE(peer_->Ok());
         ystr_ = RegisterClipboardFormatA("VIRUV_CF_YSTR");
@@ -107,14 +88,8 @@ protected:
 
     // Waits until the program has noticed that the peer took the selection.
     void PeerOwns(std::map<std::string, peer::Offer> offers) {
-        ASSERT_TRUE(Get(peer_->Own(std::move(offers))));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (GetClipboardOwner() != nullptr && std::chrono::steady_clock::now() < deadline) {
-            MSG m;
-            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageW(&m);
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
+        ASSERT_TRUE(Pumped(peer_->Own(std::move(offers))));
+        PumpUntil([] { return GetClipboardOwner() == nullptr; });
     }
 
     Display* display_ = nullptr;
@@ -127,7 +102,7 @@ TEST_F(X11Clip, PeerPastesOurTextInEveryFormAndOurPrivateFormat) {
          {{CF_UNICODETEXT, Wide(kMixed)}, {ystr_, Bytes(std::string("private\0bytes", 13))}});
     const std::string utf8 = yplat::Utf16ToUtf8(kMixed);
 
-    const peer::Reply targets = Get(peer_->Paste("TARGETS"));
+    const peer::Reply targets = Pumped(peer_->Paste("TARGETS"));
     ASSERT_TRUE(targets.ok);
     EXPECT_EQ(targets.format, 32);
     const std::vector<std::string> names = peer::X11Peer::AtomNames(display_, targets);
@@ -147,13 +122,13 @@ TEST_F(X11Clip, PeerPastesOurTextInEveryFormAndOurPrivateFormat) {
         {"VIRUV_CF_YSTR", "VIRUV_CF_YSTR", std::string("private\0bytes", 13)},
     };
     for (const Case& c : cases) {
-        const peer::Reply r = Get(peer_->Paste(c.target));
+        const peer::Reply r = Pumped(peer_->Paste(c.target));
         ASSERT_TRUE(r.ok) << c.target;
         EXPECT_EQ(r.type, c.type) << c.target;
         EXPECT_EQ(r.format, 8) << c.target;
         EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), c.bytes) << c.target;
     }
-    EXPECT_FALSE(Get(peer_->Paste("image/png")).ok);
+    EXPECT_FALSE(Pumped(peer_->Paste("image/png")).ok);
 }
 
 TEST_F(X11Clip, CopiedDataOutlivesItsWindowAndLargeBlocksGoInPieces) {
@@ -169,7 +144,7 @@ TEST_F(X11Clip, CopiedDataOutlivesItsWindowAndLargeBlocksGoInPieces) {
     Copy(owner, {{plane_, big}});
     DestroyWindow(owner);
 
-    const peer::Reply r = Get(peer_->Paste("VIRUV_CF_5004"));
+    const peer::Reply r = Pumped(peer_->Paste("VIRUV_CF_5004"));
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.incr);
     EXPECT_EQ(r.type, "VIRUV_CF_5004");
@@ -233,7 +208,7 @@ TEST_F(X11Clip, MalformedAndOversizedBlocksAreRefused) {
 TEST_F(X11Clip, CopyingAgainTakesTheSelectionBack) {
     PeerOwns({{"UTF8_STRING", {"UTF8_STRING", 8, Bytes("theirs")}}});
     Copy(nullptr, {{CF_UNICODETEXT, Wide(u"ours")}});
-    const peer::Reply r = Get(peer_->Paste("UTF8_STRING"));
+    const peer::Reply r = Pumped(peer_->Paste("UTF8_STRING"));
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), "ours");
     ASSERT_TRUE(OpenClipboard(nullptr));
@@ -251,7 +226,7 @@ TEST_F(X11Clip, BitmapsTravelAsBmpFiles) {
     for (int i = 0; i < 16; ++i)
         dib.push_back(static_cast<unsigned char>(i * 13));
     Copy(nullptr, {{CF_DIB, dib}});
-    const peer::Reply r = Get(peer_->Paste("image/bmp"));
+    const peer::Reply r = Pumped(peer_->Paste("image/bmp"));
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.bytes.size(), 14 + dib.size());
     EXPECT_EQ(r.bytes[0], 'B');
@@ -277,7 +252,7 @@ TEST_F(X11Clip, BitmapsTravelAsPngFilesBothWays) {
     const unsigned char rows[] = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
     dib.insert(dib.end(), rows, rows + sizeof rows);
     Copy(nullptr, {{CF_DIB, dib}});
-    const peer::Reply r = Get(peer_->Paste("image/png"));
+    const peer::Reply r = Pumped(peer_->Paste("image/png"));
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.type, "image/png");
     png_image image{};
@@ -319,7 +294,7 @@ TEST_F(X11Clip, BitmapsTravelAsPngFilesBothWays) {
 
 TEST_F(X11Clip, AClipboardManagerGetsTheTextWhenTheConnectionCloses) {
     auto [owned, saved] = peer_->ManageClipboard();
-    ASSERT_TRUE(Get(std::move(owned)));
+    ASSERT_TRUE(Pumped(std::move(owned)));
     Copy(nullptr, {{CF_UNICODETEXT, Wide(kMixed)}});
     yplat::InstallBackend(std::make_unique<yplat::HeadlessBackend>());
     ASSERT_EQ(saved.wait_for(std::chrono::seconds(0)), std::future_status::ready);

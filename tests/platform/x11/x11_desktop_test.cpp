@@ -2,8 +2,7 @@
 // minimised and maximised state, frame extents and Xft.dpi. Xvfb runs no window
 // manager, so a second connection plays its part: it watches the requests sent
 // to the root window and sets the properties a window manager would.
-// GoogleTest before Xlib: Xlib's macros (None, Bool) break its templates.
-#include <gtest/gtest.h>
+#include "x11_fixture.h"
 
 #include "platform/backend_x11.h"
 #include "platform/windisplay.h"
@@ -14,7 +13,6 @@
 
 #include <X11/Xatom.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -25,6 +23,8 @@ const EmbeddedResource* TestResources(std::size_t& count);
 }
 
 namespace {
+
+using namespace x11test;
 
 const HINSTANCE kProgram = reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(0x800000001));
 
@@ -82,18 +82,13 @@ struct Peer {
     }
     // Pumps the program's messages until an event the root sees matches.
     bool WaitFor(const std::function<bool(const XEvent&)>& match, XEvent* out) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            MSG m;
-            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageW(&m);
+        return PumpUntil([&] {
             while (XPending(display)) {
                 XNextEvent(display, out);
                 if (match(*out)) return true;
             }
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-        return false;
+            return false;
+        });
     }
     // A client message of `type` about `w` sent to the root.
     bool WaitForRequest(::Window w, const char* type, XClientMessageEvent* out) {
@@ -110,40 +105,16 @@ struct Peer {
     }
 };
 
-bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&m);
-        if (done()) return true;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return false;
-}
-
-class X11Desktop : public ::testing::Test {
+class X11Desktop : public DisplayTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        if (!dynamic_cast<yplat::X11Backend*>(&yplat::CurrentBackend()) &&
-            !yplat::InstallDisplayBackend())
-            GTEST_SKIP() << "display does not answer";
-        x11_ = dynamic_cast<yplat::X11Backend*>(&yplat::CurrentBackend());
-        ASSERT_NE(x11_, nullptr);
+        DisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_NE(peer_.display, nullptr);
-        static bool registered = false;
-        if (!registered) {
-            std::size_t count = 0;
-            const yplat::EmbeddedResource* table = yplat::TestResources(count);
-            yplat::RegisterEmbeddedResources(table, count);
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = Proc;
-            wc.lpszClassName = u"X11DesktopTest";
-            ASSERT_NE(RegisterClassExW(&wc), 0);
-            registered = true;
-        }
+        std::size_t count = 0;
+        const yplat::EmbeddedResource* table = yplat::TestResources(count);
+        yplat::RegisterEmbeddedResources(table, count);
+        ASSERT_TRUE(RegisterTestClass(u"X11DesktopTest", Proc));
         gSizes.clear();
         gRefuseOpen = false;
     }
@@ -161,7 +132,6 @@ protected:
     ::Window XOf(HWND h) { return x11_->XWindowOf(NativeOf(h)); }
     WPARAM LastSizeCode() const { return gSizes.empty() ? 0xFFFF : gSizes.back().first; }
 
-    yplat::X11Backend* x11_ = nullptr;
     Peer peer_;
     HWND top_ = nullptr;
 };

@@ -1,8 +1,7 @@
 // File drops over XDND from a second X client: the registered drop target of
 // the window under the pointer sees enter, over, leave and drop with the local
 // paths of the list; a window that accepts files gets WM_DROPFILES.
-// GoogleTest before Xlib: Xlib's macros (None, Bool) break its templates.
-#include <gtest/gtest.h>
+#include "x11_fixture.h"
 
 #include "platform/backend_x11.h"
 #include "platform/winclip.h"
@@ -12,14 +11,13 @@
 #include "platform/winuser.h"
 #include "x11_peer.h"
 
-#include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <future>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace x11test;
 
 // Accepts a drag that offers files; records what it is told.
 class Target final : public IDropTarget {
@@ -98,42 +96,12 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-template <typename T> T Pumped(std::future<T> f) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline &&
-           f.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&m);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    EXPECT_EQ(f.wait_for(std::chrono::milliseconds(0)), std::future_status::ready);
-    return f.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready ? f.get() : T{};
-}
-
-void PumpPosted() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&m);
-}
-
-class X11Drop : public ::testing::Test {
+class X11Drop : public DisplayTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        if (!dynamic_cast<yplat::X11Backend*>(&yplat::CurrentBackend()) &&
-            !yplat::InstallDisplayBackend())
-            GTEST_SKIP() << "display does not answer";
-        x11_ = dynamic_cast<yplat::X11Backend*>(&yplat::CurrentBackend());
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = Proc;
-            wc.lpszClassName = u"X11DropWindow";
-            ASSERT_NE(RegisterClassExW(&wc), 0);
-            registered = true;
-        }
+        DisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(RegisterTestClass(u"X11DropWindow", Proc));
         peer_ = std::make_unique<peer::X11Peer>();
         ASSERT_TRUE(peer_->Ok());
         gDropped.clear();
@@ -166,7 +134,6 @@ protected:
         return child;
     }
 
-    yplat::X11Backend* x11_ = nullptr;
     std::unique_ptr<peer::X11Peer> peer_;
     HWND top_{}, child_{};
 };

@@ -1,8 +1,7 @@
 // A top-level window with two children and a popup on the real display: clicks
 // from xdotool reach the child in client coordinates, the pixels on the screen
 // are the ones painted through GDI.
-// GoogleTest before Xlib: Xlib's macros (None, Bool) break its templates.
-#include <gtest/gtest.h>
+#include "x11_fixture.h"
 
 #include "platform/backend_x11.h"
 #include "platform/windisplay.h"
@@ -13,14 +12,14 @@
 #include <png.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace x11test;
 
 struct Click {
     HWND hwnd;
@@ -67,20 +66,6 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
-}
-
-bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        if (done()) return true;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return false;
 }
 
 struct Shot {
@@ -143,22 +128,12 @@ void XdoClick(POINT p) {
     ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
-class X11Window : public ::testing::Test {
+class X11Window : public DisplayTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        if (!x11_ && !yplat::InstallDisplayBackend()) GTEST_SKIP() << "display does not answer";
-        x11_ = dynamic_cast<yplat::X11Backend*>(&yplat::CurrentBackend());
-        ASSERT_NE(x11_, nullptr);
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = Proc;
-            wc.lpszClassName = u"X11TestWindow";
-            ASSERT_NE(RegisterClassExW(&wc), 0);
-            registered = true;
-        }
+        DisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(RegisterTestClass(u"X11TestWindow", Proc));
         gClicks.clear();
         gFocused.clear();
         gKeys.clear();
@@ -172,8 +147,6 @@ protected:
         SetWindowLongPtrW(h, GWLP_USERDATA, static_cast<LONG_PTR>(colour));
         return h;
     }
-
-    static inline yplat::X11Backend* x11_ = nullptr;
 };
 
 TEST_F(X11Window, ChildTakesClickAndFocusPopupNeitherScreenShowsPaint) {

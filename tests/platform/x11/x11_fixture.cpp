@@ -1,0 +1,45 @@
+#include "x11_fixture.h"
+
+#include "platform/windisplay.h"
+
+#include <cstdlib>
+
+namespace x11test {
+
+void DisplayTest::SetUp() {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+    if (!dynamic_cast<yplat::X11Backend*>(&yplat::CurrentBackend()) &&
+        !yplat::InstallDisplayBackend())
+        GTEST_SKIP() << "display does not answer";
+    x11_ = dynamic_cast<yplat::X11Backend*>(&yplat::CurrentBackend());
+    ASSERT_NE(x11_, nullptr);
+}
+
+void PumpPosted() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        PumpPosted();
+        if (done()) return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return false;
+}
+
+bool RegisterTestClass(const char16_t* name, WNDPROC proc) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(nullptr, name, &wc)) return true;
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = name;
+    return RegisterClassExW(&wc) != 0;
+}
+
+} // namespace x11test
