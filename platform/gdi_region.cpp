@@ -37,6 +37,26 @@ Region CurrentClip(DeviceContext& dc) {
     return Region(-dc.Origin().x, -dc.Origin().y, size.cx, size.cy);
 }
 
+// The region operation of an RGN_ combine mode other than RGN_COPY.
+bool RegionOpOf(int mode, Region::Op* op) {
+    switch (mode) {
+    case RGN_AND:
+        *op = Region::Op::Intersect;
+        return true;
+    case RGN_OR:
+        *op = Region::Op::Union;
+        return true;
+    case RGN_XOR:
+        *op = Region::Op::Xor;
+        return true;
+    case RGN_DIFF:
+        *op = Region::Op::Subtract;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
@@ -66,22 +86,7 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
     auto b = GetRegion(src2);
     if (!b) return ERROR;
     Region::Op op;
-    switch (mode) {
-    case RGN_AND:
-        op = Region::Op::Intersect;
-        break;
-    case RGN_OR:
-        op = Region::Op::Union;
-        break;
-    case RGN_XOR:
-        op = Region::Op::Xor;
-        break;
-    case RGN_DIFF:
-        op = Region::Op::Subtract;
-        break;
-    default:
-        return ERROR;
-    }
+    if (!RegionOpOf(mode, &op)) return ERROR;
     d->region = a->region.Combined(b->region, op);
     return RegionComplexity(d->region);
 }
@@ -134,22 +139,7 @@ int ExtSelectClipRgn(HDC hdc, HRGN handle, int mode) {
         return ClipResult(*dc);
     }
     Region::Op op;
-    switch (mode) {
-    case RGN_AND:
-        op = Region::Op::Intersect;
-        break;
-    case RGN_OR:
-        op = Region::Op::Union;
-        break;
-    case RGN_XOR:
-        op = Region::Op::Xor;
-        break;
-    case RGN_DIFF:
-        op = Region::Op::Subtract;
-        break;
-    default:
-        return ERROR;
-    }
+    if (!RegionOpOf(mode, &op)) return ERROR;
     s.clip = CurrentClip(*dc).Combined(region->region, op);
     return ClipResult(*dc);
 }
