@@ -57,3 +57,8 @@ int YErrorLog_Count() {
 void YErrorLog_GetPath(YStr& out) {
     YOsPath_ToStr(gLogPath, out);
 }
+
+void YErrorLog_SetPath(const std::u16string& path) {
+    gLogPath = path;
+    gLogPathFixed = true;
+}

@@ -9,6 +9,7 @@
 #include "platform/winobject.h"
 #include "platform/winprocess.h"
 #include "platform/winuser.h"
+#include "ytest_require.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +79,8 @@ void Xdotool(const std::string& arguments) {
 class DemoX11 : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        if (!OnDisplay() && !yplat::InstallDisplayBackend()) GTEST_SKIP() << "no display answers";
+        Y_REQUIRE(std::getenv("DISPLAY"), "no DISPLAY");
+        Y_REQUIRE(OnDisplay() && !yplat::InstallDisplayBackend(), "no display answers");
     }
     DemoFrame* Open() {
         session_ = std::make_unique<demotest::DemoSession>();
