@@ -80,7 +80,7 @@ class DemoX11 : public ::testing::Test {
 protected:
     void SetUp() override {
         Y_REQUIRE(std::getenv("DISPLAY"), "no DISPLAY");
-        Y_REQUIRE(OnDisplay() && !yplat::InstallDisplayBackend(), "no display answers");
+        Y_REQUIRE(OnDisplay() || yplat::InstallDisplayBackend(), "no display answers");
     }
     DemoFrame* Open() {
         session_ = std::make_unique<demotest::DemoSession>();
