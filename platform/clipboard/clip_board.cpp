@@ -1,5 +1,5 @@
-#include "platform/clip_codec.h"
-#include "platform/clip_dib.h"
+#include "platform/clipboard/clip_dib.h"
+#include "platform/codepage/textconv.h"
 #include "platform/headless_services.h"
 #include "platform/winclip.h"
 #include "platform/winlocale.h"

@@ -1,4 +1,4 @@
-#include "platform/clip_dib.h"
+#include "platform/clipboard/clip_dib.h"
 
 #include <bit>
 #include <climits>

@@ -3,7 +3,7 @@
 // clipboard makes from each other.
 #pragma once
 
-#include "platform/gdi_bitmap.h"
+#include "platform/gdi/gdi_bitmap.h"
 #include "platform/winglobal.h"
 
 #include <cstdint>

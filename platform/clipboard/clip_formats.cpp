@@ -1,4 +1,4 @@
-#include "platform/clip_codec.h"
+#include "platform/codepage/textconv.h"
 #include "platform/winclip.h"
 #include "platform/winlocale.h"
 

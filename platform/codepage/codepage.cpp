@@ -1,7 +1,7 @@
+#include "platform/kernel/utf8.h"
 #include "platform/wincodepage.h"
-#include "platform/utf8.h"
 
-#include "platform/codepage_table.h"
+#include "platform/codepage/codepage_table.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/codepage_table.h"
+#include "platform/codepage/codepage_table.h"
 
 #include "platform/wincodepage.h"
 

@@ -1,5 +1,5 @@
-#include "platform/clip_codec.h"
-#include "platform/utf8.h"
+#include "platform/codepage/textconv.h"
+#include "platform/kernel/utf8.h"
 #include "platform/wincodepage.h"
 
 #include <climits>

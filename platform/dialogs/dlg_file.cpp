@@ -1,6 +1,6 @@
-#include "platform/clip_codec.h"
+#include "platform/codepage/textconv.h"
 #include "platform/commdlg.h"
-#include "platform/dlg_providers.h"
+#include "platform/dialogs/dlg_providers.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "platform/dlg_providers.h"
+#include "platform/dialogs/dlg_providers.h"
 
 #ifdef Y_HAVE_DBUS
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "platform/gdi_bitmap.h"
+#include "platform/gdi/gdi_bitmap.h"
 
-#include "platform/gdi_dc.h"
+#include "platform/gdi/gdi_dc.h"
 
 #include <cstring>
 #include <new>

@@ -2,8 +2,8 @@
 // (any DIB depth, rows padded to 4 bytes, bottom-up or top-down as the header asks).
 #pragma once
 
-#include "platform/gdi_object.h"
-#include "platform/gdi_pixels.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/gdi_pixels.h"
 
 #include <memory>
 #include <vector>

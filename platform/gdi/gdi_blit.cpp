@@ -1,7 +1,7 @@
 // BitBlt, StretchBlt, PatBlt, ScrollDC.
-#include "platform/gdi_blit.h"
-#include "platform/gdi_bitmap.h"
-#include "platform/gdi_vector.h"
+#include "platform/gdi/gdi_blit.h"
+#include "platform/gdi/gdi_bitmap.h"
+#include "platform/gdi/gdi_vector.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // stretching, mirroring and format conversion.
 #pragma once
 
-#include "platform/gdi_raster.h"
+#include "platform/gdi/gdi_raster.h"
 
 namespace yplat {
 

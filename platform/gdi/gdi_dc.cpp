@@ -1,9 +1,9 @@
-#include "platform/gdi_dc.h"
+#include "platform/gdi/gdi_dc.h"
 
-#include "platform/gdi_bitmap.h"
-#include "platform/gdi_penbrush.h"
-#include "platform/gdi_seam.h"
-#include "platform/handles.h"
+#include "platform/gdi/gdi_bitmap.h"
+#include "platform/gdi/gdi_penbrush.h"
+#include "platform/gdi/gdi_seam.h"
+#include "platform/kernel/handles.h"
 
 #include <cstdlib>
 

@@ -4,9 +4,9 @@
 // goes through the helpers below, which clip and write into the target's pixel format.
 #pragma once
 
-#include "platform/gdi_object.h"
-#include "platform/gdi_pixels.h"
-#include "platform/region.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/gdi_pixels.h"
+#include "platform/gdi/region.h"
 #include "platform/surface.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Device-independent bitmap transfers: colour tables, GetDIBits/SetDIBits, SetDIBitsToDevice
 // and StretchDIBits.
-#include "platform/gdi_bitmap.h"
-#include "platform/gdi_blit.h"
+#include "platform/gdi/gdi_bitmap.h"
+#include "platform/gdi/gdi_blit.h"
 
 #include <algorithm>
 #include <cstring>

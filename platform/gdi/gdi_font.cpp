@@ -1,6 +1,6 @@
-#include "platform/gdi_font.h"
+#include "platform/gdi/gdi_font.h"
 
-#include "platform/fontcharset.h"
+#include "platform/gdi/font/fontcharset.h"
 
 #include <cmath>
 #include <cstring>

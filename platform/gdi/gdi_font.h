@@ -1,9 +1,9 @@
 // Font objects of the GDI object table (HFONT) and the font a device context draws with.
 #pragma once
 
-#include "platform/fontengine.h"
-#include "platform/gdi_dc.h"
-#include "platform/gdi_object.h"
+#include "platform/gdi/font/fontengine.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_object.h"
 #include "platform/wingdi_font.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 // Lines: MoveToEx, LineTo, Polyline, PolylineTo, and pen strokes for the shapes.
-#include "platform/gdi_raster.h"
-#include "platform/gdi_vector.h"
+#include "platform/gdi/gdi_raster.h"
+#include "platform/gdi/gdi_vector.h"
 
 #include <algorithm>
 #include <cmath>

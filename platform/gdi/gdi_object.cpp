@@ -1,8 +1,8 @@
-#include "platform/gdi_object.h"
+#include "platform/gdi/gdi_object.h"
 
-#include "platform/gdi_bitmap.h"
-#include "platform/gdi_penbrush.h"
-#include "platform/handles.h"
+#include "platform/gdi/gdi_bitmap.h"
+#include "platform/gdi/gdi_penbrush.h"
+#include "platform/kernel/handles.h"
 
 #include <array>
 #include <atomic>

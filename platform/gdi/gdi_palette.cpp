@@ -1,6 +1,6 @@
 // Logical palettes on a true-colour device: kept and selected, never changing pixels.
-#include "platform/gdi_dc.h"
-#include "platform/gdi_penbrush.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_penbrush.h"
 
 #include <algorithm>
 

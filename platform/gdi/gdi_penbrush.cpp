@@ -1,6 +1,6 @@
-#include "platform/gdi_penbrush.h"
+#include "platform/gdi/gdi_penbrush.h"
 
-#include "platform/gdi_bitmap.h"
+#include "platform/gdi/gdi_bitmap.h"
 
 #include <cstring>
 

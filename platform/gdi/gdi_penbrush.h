@@ -1,8 +1,8 @@
 // Pen, brush, palette and region objects.
 #pragma once
 
-#include "platform/gdi_object.h"
-#include "platform/region.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/region.h"
 
 #include <vector>
 

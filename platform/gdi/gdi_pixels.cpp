@@ -1,4 +1,4 @@
-#include "platform/gdi_pixels.h"
+#include "platform/gdi/gdi_pixels.h"
 
 #include <cstring>
 

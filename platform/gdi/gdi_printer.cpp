@@ -1,5 +1,5 @@
 // Printer device contexts: creation, reset and device capabilities.
-#include "platform/gdi_printer.h"
+#include "platform/gdi/gdi_printer.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // vector drawings on the document's PDF surface; the DC's vector sink draws there.
 #pragma once
 
-#include "platform/gdi_dc.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/wingdi_print.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 // Printer pages as vectors: blits. A source copy becomes an image at the destination's size;
 // other raster operations are worked out on white paper into a patch that is placed instead.
-#include "platform/gdi_printer_vector.h"
+#include "platform/gdi/gdi_printer_vector.h"
 #include "platform/surface.h"
 
 #include <algorithm>

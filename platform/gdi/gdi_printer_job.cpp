@@ -1,7 +1,7 @@
 // Print jobs of printer DCs: each page is drawn as vectors on a PDF page of the paper size,
 // and the finished file goes to the spooler.
-#include "platform/gdi_printer.h"
-#include "platform/gdi_printer_vector.h"
+#include "platform/gdi/gdi_printer.h"
+#include "platform/gdi/gdi_printer_vector.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

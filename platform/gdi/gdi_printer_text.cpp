@@ -1,8 +1,8 @@
 // Printer pages as vectors: text. Glyphs are placed where the font engine lays them out, drawn
 // from the same font files through Cairo's FreeType faces, and carry their characters so that
 // the PDF keeps the text.
-#include "platform/gdi_printer_vector.h"
-#include "platform/utf8.h"
+#include "platform/gdi/gdi_printer_vector.h"
+#include "platform/kernel/utf8.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>

@@ -1,5 +1,5 @@
 // Printer pages as vectors: pens, brushes, clip, lines, polygons and shapes.
-#include "platform/gdi_printer_vector.h"
+#include "platform/gdi/gdi_printer_vector.h"
 
 #include <algorithm>
 #include <cmath>

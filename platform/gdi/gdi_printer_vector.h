@@ -2,7 +2,7 @@
 // surface, whose device space is the printer's device pixels.
 #pragma once
 
-#include "platform/gdi_vector.h"
+#include "platform/gdi/gdi_vector.h"
 
 #include <cairo.h>
 

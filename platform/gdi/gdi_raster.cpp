@@ -1,4 +1,4 @@
-#include "platform/gdi_raster.h"
+#include "platform/gdi/gdi_raster.h"
 
 #include <algorithm>
 #include <cstring>

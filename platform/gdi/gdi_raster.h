@@ -2,8 +2,8 @@
 // DC's target through its clip with a ROP2 mode.
 #pragma once
 
-#include "platform/gdi_dc.h"
-#include "platform/gdi_penbrush.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_penbrush.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // HRGN objects and the DC clip.
-#include "platform/gdi_raster.h"
-#include "platform/gdi_vector.h"
+#include "platform/gdi/gdi_raster.h"
+#include "platform/gdi/gdi_vector.h"
 
 #include <algorithm>
 

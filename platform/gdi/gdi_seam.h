@@ -2,7 +2,7 @@
 // into a top-level window's surface, with an origin and a clip in surface pixels.
 #pragma once
 
-#include "platform/region.h"
+#include "platform/gdi/region.h"
 #include "platform/surface.h"
 
 #include <memory>

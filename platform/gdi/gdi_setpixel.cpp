@@ -1,6 +1,6 @@
 // SetPixel and GetPixel.
-#include "platform/gdi_raster.h"
-#include "platform/gdi_vector.h"
+#include "platform/gdi/gdi_raster.h"
+#include "platform/gdi/gdi_vector.h"
 
 using namespace yplat;
 

@@ -1,7 +1,7 @@
 // Filled shapes: Rectangle, RoundRect, Ellipse, Polygon, and the rectangle helpers FillRect,
 // FrameRect, InvertRect and DrawFocusRect.
-#include "platform/gdi_raster.h"
-#include "platform/gdi_vector.h"
+#include "platform/gdi/gdi_raster.h"
+#include "platform/gdi/gdi_vector.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // Text output and measurement on device contexts.
-#include "platform/fontcharset.h"
-#include "platform/gdi_font.h"
-#include "platform/gdi_vector.h"
-#include "platform/textdraw.h"
+#include "platform/gdi/font/fontcharset.h"
+#include "platform/gdi/font/textdraw.h"
+#include "platform/gdi/gdi_font.h"
+#include "platform/gdi/gdi_vector.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // worked out as the raster path works it out; the sink applies the DC's clip, pen and brush.
 #pragma once
 
-#include "platform/gdi_blit.h"
-#include "platform/textdraw.h"
+#include "platform/gdi/font/textdraw.h"
+#include "platform/gdi/gdi_blit.h"
 
 #include <string_view>
 #include <vector>

@@ -4,7 +4,7 @@
 // back on flush.
 #pragma once
 
-#include "platform/gdiplus_object.h"
+#include "platform/gdiplus/gdiplus_object.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/gdiplus_canvas.h"
+#include "platform/gdiplus/gdiplus_canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "platform/gdiplus_face.h"
+#include "platform/gdiplus/gdiplus_face.h"
 
-#include "platform/fontface.h"
+#include "platform/gdi/font/fontface.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>

@@ -1,9 +1,9 @@
 // GDI+ over GDI's own device contexts and bitmaps.
-#include "platform/fontengine.h"
-#include "platform/gdi_bitmap.h"
-#include "platform/gdi_dc.h"
-#include "platform/gdi_printer_vector.h"
-#include "platform/gdiplus_object.h"
+#include "platform/gdi/font/fontengine.h"
+#include "platform/gdi/gdi_bitmap.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_printer_vector.h"
+#include "platform/gdiplus/gdiplus_object.h"
 
 namespace yplat {
 

@@ -2,7 +2,7 @@
 // before any of them is dereferenced.
 #pragma once
 
-#include "platform/gdiplus_target.h"
+#include "platform/gdiplus/gdiplus_target.h"
 
 #include <cairo.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gdiplus_object.h"
+#include "platform/gdiplus/gdiplus_object.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "platform/gdiplus_object.h"
-#include "platform/utf8.h"
+#include "platform/gdiplus/gdiplus_object.h"
+#include "platform/kernel/utf8.h"
 
 #include <mutex>
 #include <unordered_map>

@@ -1,5 +1,5 @@
 // Saved graphics states and intersected clip rectangles.
-#include "platform/gdiplus_canvas.h"
+#include "platform/gdiplus/gdiplus_canvas.h"
 
 #include <algorithm>
 #include <cmath>

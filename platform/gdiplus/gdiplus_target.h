@@ -2,8 +2,8 @@
 // memory, read from GDI's own objects.
 #pragma once
 
-#include "platform/gdi_pixels.h"
-#include "platform/region.h"
+#include "platform/gdi/gdi_pixels.h"
+#include "platform/gdi/region.h"
 #include "platform/wingdiplus.h"
 
 // Cairo's surface type, declared as cairo.h declares it.

@@ -1,5 +1,5 @@
-#include "platform/gdiplus_canvas.h"
-#include "platform/gdiplus_face.h"
+#include "platform/gdiplus/gdiplus_canvas.h"
+#include "platform/gdiplus/gdiplus_face.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,5 +1,5 @@
-#include "platform/ime_preedit.h"
-#include "platform/utf8.h"
+#include "platform/ime/ime_preedit.h"
+#include "platform/kernel/utf8.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "platform/wingzip.h"
 
-#include "platform/kernel_fileobj.h"
+#include "platform/kernel/kernel_fileobj.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/kernel_internal.h"
+#include "platform/kernel/kernel_internal.h"
 
 #include <cerrno>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "platform/kernel_fileobj.h"
-#include "platform/kernel_internal.h"
-#include "platform/kernel_share.h"
+#include "platform/kernel/kernel_fileobj.h"
+#include "platform/kernel/kernel_internal.h"
+#include "platform/kernel/kernel_share.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,5 +1,5 @@
-#include "platform/kernel_fileobj.h"
-#include "platform/kernel_internal.h"
+#include "platform/kernel/kernel_fileobj.h"
+#include "platform/kernel/kernel_internal.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // stat queries behind attributes and find data.
 #pragma once
 
-#include "platform/kernel_handles.h"
+#include "platform/kernel/kernel_handles.h"
 #include "platform/winfile.h"
 
 #include <cstdint>

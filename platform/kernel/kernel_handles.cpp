@@ -1,6 +1,6 @@
-#include "platform/kernel_handles.h"
+#include "platform/kernel/kernel_handles.h"
 
-#include "platform/kernel_internal.h"
+#include "platform/kernel/kernel_internal.h"
 
 #include <cstdlib>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-#include "platform/kernel_names.h"
+#include "platform/kernel/kernel_names.h"
 
-#include "platform/kernel_internal.h"
+#include "platform/kernel/kernel_internal.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // system-wide form.
 #pragma once
 
-#include "platform/kernel_handles.h"
+#include "platform/kernel/kernel_handles.h"
 
 #include <map>
 #include <memory>

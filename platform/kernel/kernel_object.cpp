@@ -1,4 +1,4 @@
-#include "platform/kernel_handles.h"
+#include "platform/kernel/kernel_handles.h"
 #include "platform/winobject.h"
 
 using namespace ykernel;

@@ -1,6 +1,6 @@
-#include "platform/kernel_cmdline.h"
-#include "platform/kernel_fileobj.h"
-#include "platform/kernel_internal.h"
+#include "platform/kernel/kernel_cmdline.h"
+#include "platform/kernel/kernel_fileobj.h"
+#include "platform/kernel/kernel_internal.h"
 #include "platform/winprocess.h"
 #include "platform/wintime.h"
 

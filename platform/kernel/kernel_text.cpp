@@ -1,5 +1,5 @@
-#include "platform/kernel_internal.h"
-#include "platform/utf8.h"
+#include "platform/kernel/kernel_internal.h"
+#include "platform/kernel/utf8.h"
 
 #include <cerrno>
 #include <cstdlib>

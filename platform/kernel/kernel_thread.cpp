@@ -1,5 +1,5 @@
-#include "platform/kernel_handles.h"
-#include "platform/kernel_internal.h"
+#include "platform/kernel/kernel_handles.h"
+#include "platform/kernel/kernel_internal.h"
 #include "platform/winprocess.h"
 
 #include <atomic>

@@ -1,5 +1,5 @@
-#include "platform/print_catalog.h"
-#include "platform/clip_codec.h"
+#include "platform/print/print_catalog.h"
+#include "platform/codepage/textconv.h"
 #include "platform/headless_services.h"
 #include "platform/winlocale.h"
 #include "platform/winspool.h"

@@ -1,5 +1,5 @@
-#include "platform/clip_codec.h"
-#include "platform/print_catalog.h"
+#include "platform/codepage/textconv.h"
+#include "platform/print/print_catalog.h"
 
 #ifdef Y_HAVE_CUPS
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/print_catalog.h"
+#include "platform/print/print_catalog.h"
 #include "platform/winspool.h"
 
 namespace yplat {

@@ -1,6 +1,6 @@
-#include "platform/clip_codec.h"
-#include "platform/handles.h"
-#include "platform/print_catalog.h"
+#include "platform/codepage/textconv.h"
+#include "platform/kernel/handles.h"
+#include "platform/print/print_catalog.h"
 #include "platform/winspool.h"
 
 #include <cstring>

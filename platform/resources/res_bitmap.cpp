@@ -1,5 +1,5 @@
-#include "platform/clip_codec.h"
-#include "platform/gdi_bitmap.h"
+#include "platform/codepage/textconv.h"
+#include "platform/gdi/gdi_bitmap.h"
 #include "platform/winlocale.h"
 #include "platform/winres.h"
 

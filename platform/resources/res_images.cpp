@@ -1,5 +1,5 @@
-#include "platform/clip_codec.h"
-#include "platform/handles.h"
+#include "platform/codepage/textconv.h"
+#include "platform/kernel/handles.h"
 #include "platform/winlocale.h"
 #include "platform/winres.h"
 

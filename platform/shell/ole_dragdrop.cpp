@@ -1,4 +1,4 @@
-#include "platform/ole_dataobject.h"
+#include "platform/shell/ole_dataobject.h"
 #include "platform/winole.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "platform/clip_codec.h"
-#include "platform/dlg_providers.h"
+#include "platform/codepage/textconv.h"
+#include "platform/dialogs/dlg_providers.h"
 #include "platform/winole.h"
 
 #include <algorithm>

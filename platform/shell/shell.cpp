@@ -1,6 +1,6 @@
 #include "platform/winshell.h"
 
-#include "platform/kernel_internal.h"
+#include "platform/kernel/kernel_internal.h"
 #include "platform/winfile.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 // DefWindowProcW: the default answer to every message.
 #include "platform/imm_backend.h"
-#include "platform/wm_internal.h"
+#include "platform/wm/wm_internal.h"
 
 #include <algorithm>
 

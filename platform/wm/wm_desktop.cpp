@@ -2,7 +2,7 @@
 // the minimised and maximised state it may change itself, and the input
 // method's candidate spot.
 #include "platform/imm_backend.h"
-#include "platform/wm_internal.h"
+#include "platform/wm/wm_internal.h"
 
 namespace yplat::wm {
 

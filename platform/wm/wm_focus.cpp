@@ -1,6 +1,6 @@
 // Keyboard input and its state tables, the key map, TranslateMessage, and the
 // focus and activation model.
-#include "platform/wm_internal.h"
+#include "platform/wm/wm_internal.h"
 
 #include <algorithm>
 #include <cstring>

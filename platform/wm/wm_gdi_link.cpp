@@ -1,8 +1,8 @@
 // Between window-manager regions and GDI region objects.
-#include "platform/gdi_dc.h"
-#include "platform/gdi_object.h"
-#include "platform/gdi_penbrush.h"
-#include "platform/wm_internal.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/gdi_penbrush.h"
+#include "platform/wm/wm_internal.h"
 
 #include <cstring>
 #include <vector>

@@ -1,6 +1,6 @@
 // Window geometry: frames, rectangles, showing, SetWindowPos and z-order,
 // minimised and maximised states, point mapping, hit testing and system metrics.
-#include "platform/wm_internal.h"
+#include "platform/wm/wm_internal.h"
 
 #include <algorithm>
 

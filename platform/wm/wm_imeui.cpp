@@ -6,7 +6,7 @@
 #include "platform/imm_backend.h"
 #include "platform/wingdi.h"
 #include "platform/wingdi_font.h"
-#include "platform/wm_internal.h"
+#include "platform/wm/wm_internal.h"
 
 #include <algorithm>
 

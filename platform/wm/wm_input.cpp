@@ -2,7 +2,7 @@
 // hit testing, capture, activation on click, WM_SETCURSOR, double clicks and
 // WM_PARENTNOTIFY; mouse hooks; cursors.
 #include "platform/winres.h"
-#include "platform/wm_internal.h"
+#include "platform/wm/wm_internal.h"
 
 #include <algorithm>
 #include <cstdlib>

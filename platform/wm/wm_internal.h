@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/backend.h"
-#include "platform/handles.h"
-#include "platform/region.h"
+#include "platform/gdi/region.h"
+#include "platform/kernel/handles.h"
 #include "platform/surface.h"
 #include "platform/winerror.h"
 #include "platform/winuser.h"

@@ -1,6 +1,6 @@
 // Message boxes are answered by the back end: the headless one from a scripted
 // reply queue, a display back end by showing one.
-#include "platform/wm_internal.h"
+#include "platform/wm/wm_internal.h"
 
 using namespace yplat;
 using namespace yplat::wm;

@@ -1,8 +1,8 @@
 // Update regions, WM_PAINT generation, paint and client device contexts over
 // the top-level surfaces, visible regions, background erasing, frames and scrolling.
-#include "platform/gdi_seam.h"
+#include "platform/gdi/gdi_seam.h"
 #include "platform/wingdi.h"
-#include "platform/wm_internal.h"
+#include "platform/wm/wm_internal.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // order (sent, posted, quit, input, paint, timers), dispatch and waiting.
 #include "platform/imm_backend.h"
 #include "platform/winsafepoint.h"
-#include "platform/wm_internal.h"
+#include "platform/wm/wm_internal.h"
 
 #include <algorithm>
 #include <atomic>

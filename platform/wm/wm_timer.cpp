@@ -1,6 +1,6 @@
 // Window and thread timers: WM_TIMER is made when the queue holds nothing else,
 // at most one per timer, on the timer's own period.
-#include "platform/wm_internal.h"
+#include "platform/wm/wm_internal.h"
 
 #include <algorithm>
 

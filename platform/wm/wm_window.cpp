@@ -1,9 +1,9 @@
 // Window classes, creation and destruction, window longs, texts and properties,
 // and the relations between windows.
-#include "platform/gdi_dc.h"
-#include "platform/gdi_seam.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_seam.h"
 #include "platform/wincodepage.h"
-#include "platform/wm_internal.h"
+#include "platform/wm/wm_internal.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/backend_headless.h"
+#include "platform/backend/headless/backend_headless.h"
 
 #include "platform/winuser_defs.h"
 

@@ -1,8 +1,8 @@
 // The headless test seam over the headless back end.
-#include "platform/backend_headless.h"
-#include "platform/gdi_dc.h"
+#include "platform/backend/headless/backend_headless.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/headless.h"
-#include "platform/wm_internal.h"
+#include "platform/wm/wm_internal.h"
 
 namespace yplat::headless {
 

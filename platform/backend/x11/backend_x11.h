@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/backend.h"
-#include "platform/x11_desktop.h"
+#include "platform/backend/x11/x11_desktop.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

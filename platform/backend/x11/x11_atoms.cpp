@@ -1,4 +1,4 @@
-#include "platform/x11_atoms.h"
+#include "platform/backend/x11/x11_atoms.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "platform/x11_clipboard.h"
-#include "platform/clip_codec.h"
-#include "platform/clip_dib.h"
+#include "platform/backend/x11/x11_clipboard.h"
+#include "platform/backend/x11/x11_atoms.h"
+#include "platform/backend/x11/x11_png.h"
+#include "platform/clipboard/clip_dib.h"
+#include "platform/codepage/textconv.h"
 #include "platform/winlocale.h"
-#include "platform/x11_atoms.h"
-#include "platform/x11_png.h"
 
 #include <X11/Xatom.h>
 

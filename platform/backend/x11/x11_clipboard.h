@@ -5,8 +5,8 @@
 // waits); the provider's calls must come from the thread that runs that pump.
 #pragma once
 
+#include "platform/backend/x11/x11_transfer.h"
 #include "platform/winclip.h"
-#include "platform/x11_transfer.h"
 
 #include <functional>
 #include <map>

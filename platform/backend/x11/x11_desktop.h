@@ -3,7 +3,7 @@
 // desktop's dpi, and the input method's preedit. Included by backend_x11.h.
 #pragma once
 
-#include "platform/ime_preedit.h"
+#include "platform/ime/ime_preedit.h"
 #include "platform/winres.h"
 
 #include <X11/Xlib.h>

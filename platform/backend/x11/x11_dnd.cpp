@@ -1,10 +1,10 @@
-#include "platform/x11_dnd.h"
-#include "platform/ole_dataobject.h"
+#include "platform/backend/x11/x11_dnd.h"
+#include "platform/backend/x11/x11_atoms.h"
+#include "platform/backend/x11/x11_urilist.h"
+#include "platform/shell/ole_dataobject.h"
 #include "platform/winclip.h"
 #include "platform/winshell.h"
-#include "platform/wm_internal.h"
-#include "platform/x11_atoms.h"
-#include "platform/x11_urilist.h"
+#include "platform/wm/wm_internal.h"
 
 #include <X11/Xatom.h>
 

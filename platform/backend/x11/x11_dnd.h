@@ -5,8 +5,8 @@
 // is the one type taken: it becomes a CF_HDROP block of local paths.
 #pragma once
 
+#include "platform/backend/x11/x11_transfer.h"
 #include "platform/winole.h"
-#include "platform/x11_transfer.h"
 
 #include <memory>
 #include <string>

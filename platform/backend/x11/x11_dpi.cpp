@@ -1,6 +1,6 @@
 // The desktop's scale: Xft.dpi from the resource database the desktop keeps on
 // the root window, or the Y_SCALE factor when it is set.
-#include "platform/x11_desktop.h"
+#include "platform/backend/x11/x11_desktop.h"
 
 #include <X11/Xresource.h>
 

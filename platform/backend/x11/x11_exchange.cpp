@@ -1,7 +1,7 @@
 // The back end's links to the clipboard selection and to file drops.
-#include "platform/backend_x11.h"
-#include "platform/x11_clipboard.h"
-#include "platform/x11_dnd.h"
+#include "platform/backend/x11/backend_x11.h"
+#include "platform/backend/x11/x11_clipboard.h"
+#include "platform/backend/x11/x11_dnd.h"
 
 namespace yplat {
 

@@ -1,5 +1,5 @@
 // _NET_WM_ICON of top-level natives from the window's big and small icons.
-#include "platform/backend_x11.h"
+#include "platform/backend/x11/backend_x11.h"
 
 #include <X11/Xatom.h>
 

@@ -3,7 +3,7 @@
 // WM_IME_* composition. Otherwise over-the-spot, where the input method draws the
 // preedit itself at the spot the program's composition window gives. Committed
 // text (key events with keycode 0) becomes the composition's result.
-#include "platform/backend_x11.h"
+#include "platform/backend/x11/backend_x11.h"
 
 #include <algorithm>
 #include <clocale>

@@ -1,6 +1,6 @@
 // X events to raw back end events, and the wait on the X connection and the
 // wake pipe.
-#include "platform/backend_x11.h"
+#include "platform/backend/x11/backend_x11.h"
 #include "platform/winuser_defs.h"
 
 #include <algorithm>

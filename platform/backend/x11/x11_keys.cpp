@@ -1,5 +1,5 @@
 // X keysyms to virtual keys, evdev key codes to set-1 scan codes.
-#include "platform/backend_x11.h"
+#include "platform/backend/x11/backend_x11.h"
 #include "platform/winuser_defs.h"
 
 #include <X11/keysym.h>

@@ -1,8 +1,8 @@
 // Message boxes of the X11 back end: a small modal window drawn with GDI, with
 // the text, the buttons the flags ask for, Enter for the default button and
 // Escape for Cancel.
-#include "platform/backend_x11.h"
-#include "platform/gdi_seam.h"
+#include "platform/backend/x11/backend_x11.h"
+#include "platform/gdi/gdi_seam.h"
 #include "platform/wingdi.h"
 #include "platform/wingdi_font.h"
 

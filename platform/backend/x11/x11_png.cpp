@@ -1,5 +1,5 @@
-#include "platform/x11_png.h"
-#include "platform/clip_dib.h"
+#include "platform/backend/x11/x11_png.h"
+#include "platform/clipboard/clip_dib.h"
 #include "platform/wingdi.h"
 
 #include <png.h>

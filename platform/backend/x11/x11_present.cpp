@@ -1,7 +1,7 @@
 // Showing surface pixels: each native keeps a backing image (MIT-SHM when the
 // server shares memory with us, client memory otherwise) that Present copies the
 // changed rectangle into and that answers Expose events.
-#include "platform/backend_x11.h"
+#include "platform/backend/x11/backend_x11.h"
 
 #include <algorithm>
 #include <cstdlib>

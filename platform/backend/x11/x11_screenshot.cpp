@@ -1,4 +1,4 @@
-#include "platform/backend_x11.h"
+#include "platform/backend/x11/backend_x11.h"
 #include "platform/screenshot.h"
 
 namespace yplat {

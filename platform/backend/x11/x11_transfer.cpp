@@ -1,4 +1,4 @@
-#include "platform/x11_transfer.h"
+#include "platform/backend/x11/x11_transfer.h"
 
 #include <X11/Xatom.h>
 

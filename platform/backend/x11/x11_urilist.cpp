@@ -1,6 +1,6 @@
-#include "platform/x11_urilist.h"
-#include "platform/clip_codec.h"
-#include "platform/dlg_providers.h"
+#include "platform/backend/x11/x11_urilist.h"
+#include "platform/codepage/textconv.h"
+#include "platform/dialogs/dlg_providers.h"
 
 #include <algorithm>
 #include <unistd.h>

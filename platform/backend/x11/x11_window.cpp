@@ -1,8 +1,8 @@
 // The X11 back end: the connection, natives as X windows, titles, stacking,
 // focus, cursors and the desktop's geometry.
-#include "platform/backend_x11.h"
+#include "platform/backend/x11/backend_x11.h"
+#include "platform/backend/x11/x11_atoms.h"
 #include "platform/windisplay.h"
-#include "platform/x11_atoms.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>

@@ -6,8 +6,8 @@
 // anyway reports its frame in _NET_FRAME_EXTENTS: a window rectangle stays the X
 // window's own, and a move places the desktop's frame so that the X window lands
 // where the program asked.
-#include "platform/backend_x11.h"
-#include "platform/x11_atoms.h"
+#include "platform/backend/x11/backend_x11.h"
+#include "platform/backend/x11/x11_atoms.h"
 
 #include <X11/Xatom.h>
 

@@ -1,7 +1,7 @@
-#include "platform/fontengine.h"
+#include "platform/gdi/font/fontengine.h"
 
-#include "platform/fontcharset.h"
-#include "platform/fontinstance.h"
+#include "platform/gdi/font/fontcharset.h"
+#include "platform/gdi/font/fontinstance.h"
 #include "platform/winlocale.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "platform/fontface.h"
+#include "platform/gdi/font/fontface.h"
 
 #include FT_TRUETYPE_TABLES_H
 

@@ -1,4 +1,4 @@
-#include "platform/fontinstance.h"
+#include "platform/gdi/font/fontinstance.h"
 
 #include FT_OUTLINE_H
 #include FT_SIZES_H

@@ -1,7 +1,7 @@
-#include "platform/fontmatch.h"
-#include "platform/utf8.h"
+#include "platform/gdi/font/fontmatch.h"
+#include "platform/kernel/utf8.h"
 
-#include "platform/fontengine.h"
+#include "platform/gdi/font/fontengine.h"
 
 #include "platform/wingdi_font.h"
 #include "platform/winlocale.h"

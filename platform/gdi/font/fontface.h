@@ -2,7 +2,7 @@
 // metrics need. Internal to the font engine; callers hold EngineMutex().
 #pragma once
 
-#include "platform/fontmatch.h"
+#include "platform/gdi/font/fontmatch.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -3,8 +3,8 @@
 // callers hold EngineMutex().
 #pragma once
 
-#include "platform/fontengine.h"
-#include "platform/fontface.h"
+#include "platform/gdi/font/fontengine.h"
+#include "platform/gdi/font/fontface.h"
 
 #include <array>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "platform/textdraw.h"
+#include "platform/gdi/font/textdraw.h"
 
 #include <algorithm>
 #include <cmath>

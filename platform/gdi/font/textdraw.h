@@ -3,7 +3,7 @@
 // canvas that applies the device context's clip.
 #pragma once
 
-#include "platform/fontengine.h"
+#include "platform/gdi/font/fontengine.h"
 
 #include <cstdint>
 #include <string_view>

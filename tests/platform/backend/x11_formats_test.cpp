@@ -2,9 +2,9 @@
 // and CF_HDROP blocks read back.
 #include <gtest/gtest.h>
 
+#include "platform/backend/x11/x11_urilist.h"
 #include "platform/winole.h"
 #include "platform/winshell.h"
-#include "platform/x11_urilist.h"
 
 #include <cstring>
 #include <string>

@@ -1,5 +1,5 @@
 #include "platform/commdlg.h"
-#include "platform/dlg_providers.h"
+#include "platform/dialogs/dlg_providers.h"
 #include "platform/headless_services.h"
 
 #include <gtest/gtest.h>

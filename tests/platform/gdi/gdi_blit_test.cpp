@@ -1,6 +1,6 @@
-#include "gdi_test_util.h"
+#include "tests/platform/gdi_test_util.h"
 
-#include "platform/gdi_seam.h"
+#include "platform/gdi/gdi_seam.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "gdi_test_util.h"
+#include "tests/platform/gdi_test_util.h"
 
-#include "platform/gdi_dc.h"
-#include "platform/gdi_object.h"
-#include "platform/gdi_seam.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/gdi_seam.h"
 
 #include <gtest/gtest.h>
 

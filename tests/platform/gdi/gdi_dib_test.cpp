@@ -1,4 +1,4 @@
-#include "gdi_test_util.h"
+#include "tests/platform/gdi_test_util.h"
 
 #include <gtest/gtest.h>
 

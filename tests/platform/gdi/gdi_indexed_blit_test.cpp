@@ -1,6 +1,6 @@
 // Indexed pictures drawn on colour targets: DIBs (packed or sections) show their colour table,
 // monochrome device bitmaps the destination's text (0 bits) and background (1 bits) colours.
-#include "gdi_test_util.h"
+#include "tests/platform/gdi_test_util.h"
 
 #include <gtest/gtest.h>
 

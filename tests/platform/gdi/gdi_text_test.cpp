@@ -1,4 +1,4 @@
-#include "platform/fontengine.h"
+#include "platform/gdi/font/fontengine.h"
 #include "platform/wingdi.h"
 #include "platform/wingdi_font.h"
 

@@ -1,4 +1,4 @@
-#include "printer_pdf_util.h"
+#include "tests/platform/printer_pdf_util.h"
 
 #include "platform/headless_services.h"
 #include "platform/wingdi_font.h"

@@ -1,8 +1,8 @@
 // Printer DCs draw vectors: the "Save as PDF" printer's file is checked with poppler's tools.
-#include "gdi_test_util.h"
-#include "printer_pdf_util.h"
+#include "tests/platform/gdi_test_util.h"
+#include "tests/platform/printer_pdf_util.h"
 
-#include "platform/gdi_printer.h"
+#include "platform/gdi/gdi_printer.h"
 #include "platform/wingdi_font.h"
 #include "platform/wingdi_print.h"
 #include "platform/wingdiplus.h"

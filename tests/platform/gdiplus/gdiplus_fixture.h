@@ -1,7 +1,7 @@
 // Small pixel buffers and a started GDI+ for the GDI+ tests.
 #pragma once
 
-#include "platform/gdiplus_target.h"
+#include "platform/gdiplus/gdiplus_target.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "tests/platform/gdi_test_util.h"
-#include "tests/platform/gdiplus_fixture.h"
+#include "tests/platform/gdiplus/gdiplus_fixture.h"
 
 #include "platform/wingdi_font.h"
 

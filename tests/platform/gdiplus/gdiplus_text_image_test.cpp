@@ -1,4 +1,4 @@
-#include "tests/platform/gdiplus_fixture.h"
+#include "tests/platform/gdiplus/gdiplus_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "wm_fixture.h"
+#include "tests/platform/wm_fixture.h"
 
 #include "platform/headless.h"
 #include "platform/wingdi.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/winimm.h"
-#include "wm_fixture.h"
+#include "tests/platform/wm_fixture.h"
 
 #include <string>
 

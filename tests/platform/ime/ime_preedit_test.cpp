@@ -2,7 +2,7 @@
 // and the steps to the WM_IME_* messages and the Imm composition string.
 #include "ime_fixture.h"
 
-#include "platform/ime_preedit.h"
+#include "platform/ime/ime_preedit.h"
 #include "platform/imm_backend.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/handles.h"
+#include "platform/kernel/handles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/kernel_cmdline.h"
+#include "platform/kernel/kernel_cmdline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/winkernel.h"
 
-#include "kernel_testdir.h"
+#include "tests/platform/kernel_testdir.h"
 
 #include <gtest/gtest.h>
 

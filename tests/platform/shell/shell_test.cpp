@@ -2,7 +2,7 @@
 #include "platform/winshell.h"
 #include "platform/wintime.h"
 
-#include "kernel_testdir.h"
+#include "tests/platform/kernel_testdir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "wm_fixture.h"
+#include "tests/platform/wm_fixture.h"
 
 #include "platform/wingdi.h"
 #include "platform/winprocess.h"

@@ -3,9 +3,9 @@
 // with private formats and INCR, and a bad block from it is refused.
 #include "x11_fixture.h"
 
-#include "platform/backend_headless.h"
-#include "platform/backend_x11.h"
-#include "platform/clip_codec.h"
+#include "platform/backend/headless/backend_headless.h"
+#include "platform/backend/x11/backend_x11.h"
+#include "platform/codepage/textconv.h"
 #include "platform/winclip.h"
 #include "platform/windisplay.h"
 #include "platform/winuser.h"

@@ -4,12 +4,12 @@
 // to the root window and sets the properties a window manager would.
 #include "x11_fixture.h"
 
-#include "platform/backend_x11.h"
+#include "platform/backend/x11/backend_x11.h"
 #include "platform/windisplay.h"
 #include "platform/wingdi.h"
 #include "platform/winres.h"
 #include "platform/winuser.h"
-#include "platform/wm_internal.h"
+#include "platform/wm/wm_internal.h"
 
 #include <X11/Xatom.h>
 

@@ -3,7 +3,7 @@
 // paths of the list; a window that accepts files gets WM_DROPFILES.
 #include "x11_fixture.h"
 
-#include "platform/backend_x11.h"
+#include "platform/backend/x11/backend_x11.h"
 #include "platform/winclip.h"
 #include "platform/windisplay.h"
 #include "platform/winole.h"

@@ -2,7 +2,7 @@
 // to set-1 scan codes with the extended bit, and the UTF-8 text of key presses.
 #include <gtest/gtest.h>
 
-#include "platform/backend_x11.h"
+#include "platform/backend/x11/backend_x11.h"
 #include "platform/winuser_defs.h"
 
 #include <X11/keysym.h>

@@ -3,12 +3,12 @@
 // are the ones painted through GDI.
 #include "x11_fixture.h"
 
-#include "platform/backend_x11.h"
+#include "platform/backend/x11/backend_x11.h"
 #include "platform/windisplay.h"
 #include "platform/wingdi.h"
 #include "platform/wingdi_font.h"
 #include "platform/winuser.h"
-#include "platform/wm_internal.h"
+#include "platform/wm/wm_internal.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "platform/fontcharset.h"
+#include "platform/gdi/font/fontcharset.h"
 #include "platform/wingdi_font.h"
 #include "platform/winlocale.h"
 

@@ -1,7 +1,7 @@
-#include "platform/fontcharset.h"
-#include "platform/fontengine.h"
-#include "platform/fontmatch.h"
-#include "platform/textdraw.h"
+#include "platform/gdi/font/fontcharset.h"
+#include "platform/gdi/font/fontengine.h"
+#include "platform/gdi/font/fontmatch.h"
+#include "platform/gdi/font/textdraw.h"
 #include "text_canvas.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A BGRA pixel buffer that text can be drawn into, for the text tests.
 #pragma once
 
-#include "platform/textdraw.h"
+#include "platform/gdi/font/textdraw.h"
 
 #include <algorithm>
 #include <cstdint>
