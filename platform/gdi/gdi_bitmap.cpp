@@ -1,8 +1,7 @@
 #include "platform/gdi/gdi_bitmap.h"
 
-#include "platform/gdi/gdi_dc.h"
-
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace yplat {
@@ -182,6 +181,14 @@ bool PackedDibView(const BITMAPINFO* info, const void* bits, UINT usage, PixelVi
     return true;
 }
 
+HBITMAP DefaultBitmap() {
+    static std::mutex mutex;
+    static HBITMAP bitmap = nullptr;
+    std::lock_guard lock(mutex);
+    if (!bitmap) bitmap = static_cast<HBITMAP>(AddStockObject(BitmapObject::CreateDdb(1, 1, 1)));
+    return bitmap;
+}
+
 } // namespace yplat
 
 using namespace yplat;
@@ -206,16 +213,6 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 HBITMAP CreateBitmapIndirect(const BITMAP* bm) {
     if (!bm) return nullptr;
     return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
-}
-
-HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
-    std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
-    if (!dc || width < 0 || height < 0) return nullptr;
-    if (width == 0 || height == 0) return DefaultBitmap();
-    const PixelView target = dc->Target();
-    const int bpp = (dc->Kind() == DCKind::Memory && target.bpp == 1) ? 1 : 32;
-    auto bitmap = BitmapObject::CreateDdb(width, height, bpp);
-    return bitmap ? static_cast<HBITMAP>(AddGdiObject(bitmap)) : nullptr;
 }
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,

@@ -48,6 +48,9 @@ private:
     std::vector<RGBQUAD> colors_;
 };
 
+// The 1 by 1 monochrome bitmap every memory DC starts with (a stock object).
+HBITMAP DefaultBitmap();
+
 // The default colour tables of new 1, 4 and 8-bit bitmaps.
 std::vector<RGBQUAD> DefaultColorTable(int bpp);
 

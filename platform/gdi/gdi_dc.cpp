@@ -239,6 +239,16 @@ HGDIOBJ Swap(SelectedRef& slot, const std::shared_ptr<GdiObject>& object) {
 
 } // namespace
 
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
+    std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
+    if (!dc || width < 0 || height < 0) return nullptr;
+    if (width == 0 || height == 0) return DefaultBitmap();
+    const PixelView target = dc->Target();
+    const int bpp = (dc->Kind() == DCKind::Memory && target.bpp == 1) ? 1 : 32;
+    auto bitmap = BitmapObject::CreateDdb(width, height, bpp);
+    return bitmap ? static_cast<HBITMAP>(AddGdiObject(bitmap)) : nullptr;
+}
+
 HDC CreateCompatibleDC(HDC hdc) {
     if (hdc && !LookupDC(hdc)) return nullptr;
     return RegisterDC(std::make_shared<DeviceContext>(DCKind::Memory));

@@ -88,7 +88,4 @@ private:
 using StockFontFactory = std::shared_ptr<GdiObject> (*)(int stockIndex);
 StockFontFactory SetStockFontFactory(StockFontFactory factory);
 
-// The 1 by 1 monochrome bitmap every memory DC starts with.
-HBITMAP DefaultBitmap();
-
 } // namespace yplat
