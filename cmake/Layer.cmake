@@ -12,14 +12,10 @@ function(y_add_layer layer)
 endfunction()
 
 # y_add_layer_tests(<layer>)
-# One GoogleTest program per test folder, from its .cpp files and those of its
-# subfolders except x11/ and helpers/ ones: *.cmake fragments in the folder build
-# those into display-test and helper programs, or add extra tests.
+# One GoogleTest program per test folder; *.cmake fragments in the folder add
+# helper programs or extra tests.
 function(y_add_layer_tests layer)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "(^|/)(x11|helpers)/")
-  list(TRANSFORM sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_executable(test_${layer} ${sources})
     target_link_libraries(test_${layer} PRIVATE y${layer} GTest::gtest GTest::gmock GTest::gtest_main)
