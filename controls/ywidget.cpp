@@ -112,6 +112,10 @@ void YWidget::SetAnchorHeights(int above, int below) {
     heightBelow_ = static_cast<std::uint16_t>(below);
 }
 
+void YWidget_RelayCommand(YWin* window, std::uint16_t id, std::uint16_t code) {
+    YWin0_SendCommand(window->GetNotifyTarget(), code, window, id);
+}
+
 // ---- Tab order --------------------------------------------------------------
 
 YTabOrderBuilder::~YTabOrderBuilder() {

@@ -118,6 +118,10 @@ private:
     std::uint16_t heightBelow_ = kHeightBelow;
 };
 
+// Passes a command on to the window's notify target under the same id and
+// code, with the window as the sender.
+void YWidget_RelayCommand(YWin* window, std::uint16_t id, std::uint16_t code);
+
 // Lists the controls of a dialog in Tab order and commits the order once, at
 // the latest when it goes out of scope.
 class YTabOrderBuilder {

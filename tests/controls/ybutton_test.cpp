@@ -3,6 +3,7 @@
 #include "controlsfixture.h"
 
 #include "controls/ybutton.h"
+#include "window/ypopuphelp.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,33 @@ TEST_F(Button, HoverCaptureIsHeldOnlyWhileThePointerIsOverTheButton) {
     EXPECT_FALSE(b->IsHot());
     EXPECT_EQ(b->StateWord() & YWin0::kStateCapture, 0);
     EXPECT_TRUE(commands_.empty()) << "hovering sends nothing";
+}
+
+TEST_F(Button, HoverShowsTheHintAsATooltipUnlessTheHintFlagIsClear) {
+    YButton* b = Make(101, {10, 10, 89, 34});
+    b->SetHintText("Opens a chart");
+    MoveTo(b, 5, 5);
+    MoveTo(b, 6, 5);
+    hl::AdvanceTime(YPopupHelp::kInterval);
+    Pump();
+    YPopupHelp* tip = YPopupHelp_Get();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->IsVisible());
+    EXPECT_TRUE(tip->Text().EqualsAnsi("Opens a chart"));
+    EXPECT_EQ(tip->Widget(), b);
+    Away();
+    hl::AdvanceTime(YPopupHelp::kInterval);
+    Pump();
+    EXPECT_FALSE(tip->IsVisible());
+
+    YButton* quiet = Make(102, {110, 10, 189, 34});
+    quiet->SetHintText("Never shown");
+    quiet->SetWidgetState(YWidget::kStateShowHint, false);
+    MoveTo(quiet, 5, 5);
+    MoveTo(quiet, 6, 5);
+    hl::AdvanceTime(YPopupHelp::kInterval);
+    Pump();
+    EXPECT_NE(tip->Widget(), quiet);
 }
 
 TEST_F(Button, PlainButtonSendsPressAndClickAndTogglesItsCheckedBit) {

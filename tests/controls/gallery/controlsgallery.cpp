@@ -1,10 +1,14 @@
 #include "controlsgallery.h"
 
 #include "controls/ybutton.h"
+#include "controls/yresizebox.h"
+#include "controls/ystatic.h"
 #include "window/ydc.h"
 #include "window/ydraw.h"
 #include "window/yuicolors.h"
 #include "window/ywinapp.h"
+
+#include <type_traits>
 
 namespace ctlgallery {
 
@@ -56,12 +60,22 @@ int GalleryWindow::ClientHeight() const {
     return kGap + rows_ * (kCellHeight + kGap);
 }
 
-template <class T> T* GalleryWindow::Add(int row, int look) {
-    auto control = std::make_unique<Shown<T>>();
-    Shown<T>* w = control.get();
+template <class T> T* GalleryWindow::Place(YWin0* parent, std::uint16_t id, const YRect& rect) {
+    auto control = std::make_unique<T>();
+    T* w = control.get();
     controls_.push_back(std::move(control));
-    if (!w->Create(this, static_cast<std::uint16_t>(100 + row * 10 + look), Cell(row, look)))
-        return nullptr;
+    bool made = false;
+    if constexpr (std::is_base_of_v<YButton, T>)
+        made = w->Create(parent, id, rect);
+    else
+        made = w->Create(rect, parent, id);
+    return made ? w : nullptr;
+}
+
+template <class T> T* GalleryWindow::Add(int row, int look) {
+    auto* w =
+        Place<Shown<T>>(this, static_cast<std::uint16_t>(100 + row * 10 + look), Cell(row, look));
+    if (!w) return nullptr;
     switch (look) {
     case kHot:
         w->SetWidgetState(YWidget::kStateHot, true);
@@ -143,9 +157,49 @@ bool GalleryWindow::Fill() {
             b->SetFaceKind(YDButton::kFaceFlatDark);
             b->SetGlyphKind(YDButton::kGlyphBar + look % 5);
             return true;
-        });
-    rows_ = row;
+        }) &&
+        rowOf([&](int look) {
+            YStatic* s = Add<YStatic>(row, look);
+            if (s) Caption(s, "&Label:");
+            return s != nullptr;
+        }) &&
+        rowOf([&](int look) {
+            static const int kModes[kLookCount] = {0, 0x101, 0x102, 0x103, 0x104, 0x500};
+            auto* box =
+                Place<YResizeBox>(this, static_cast<std::uint16_t>(200 + look), Cell(row, look));
+            if (!box) return false;
+            box->SetMode(kModes[look]);
+            box->SetValue(static_cast<int>(RGB(190, 30, 45)));
+            return true;
+        }) &&
+        FillGroupRow(row);
+    rows_ = row + 3;
     return made;
+}
+
+// A group frame with two radio buttons, and the two size grips.
+bool GalleryWindow::FillGroupRow(int row) {
+    const YRect first = Cell(row, 0), last = Cell(row + 2, 2);
+    auto* frame = Place<YStaticFrame>(this, 300, {first.left, first.top, last.right, last.bottom});
+    if (!frame) return false;
+    Caption(frame, "Group frame");
+    for (int i = 0; i < 2; ++i) {
+        auto* radio = Place<YRadioButton>(frame, static_cast<std::uint16_t>(301 + i),
+                                          {10 + 150 * i, 26, 139 + 150 * i, 51});
+        if (!radio) return false;
+        Caption(radio, i ? "Li&nen" : "&Aida");
+        group_.Add(radio);
+    }
+    group_.SelectById(301);
+    const int modes[] = {YResizeBox::kModeGripLeft, YResizeBox::kModeGripRight};
+    for (int i = 0; i < 2; ++i) {
+        const YRect c = Cell(row, 3 + i);
+        if (!Place<YResizeBox>(this, static_cast<std::uint16_t>(310 + i),
+                               {c.left, c.top, c.left + 14, c.top + 14}))
+            return false;
+        static_cast<YResizeBox*>(controls_.back().get())->SetMode(modes[i]);
+    }
+    return true;
 }
 
 GalleryWindow* OpenGallery(int left, int top) {

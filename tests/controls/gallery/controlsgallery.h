@@ -2,6 +2,7 @@
 // gallery pictures of the headless and the X11 back ends.
 #pragma once
 
+#include "controls/ywidget.h"
 #include "window/ywin.h"
 
 #include <memory>
@@ -24,8 +25,11 @@ public:
     int ClientHeight() const;
 
 private:
+    template <class T> T* Place(YWin0* parent, std::uint16_t id, const YRect& rect);
     template <class T> T* Add(int row, int look);
+    bool FillGroupRow(int row);
     std::vector<std::unique_ptr<YWin>> controls_;
+    YGroup group_;
     int rows_ = 0;
 };
 
