@@ -19,6 +19,8 @@ int Bit(const YMenuItemData& item, int bits) {
 
 YMenu::YMenu() {
     SetInputFlags(InputFlags() & ~kInputTabStop);
+    // Every key is the menu's own, Alt included.
+    SetFocusFlags(kFocusKeepSysKeys, true);
 }
 
 YMenu::~YMenu() {
@@ -206,6 +208,11 @@ void YMenu::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
             const YPoint c = ScreenToClient(p.x, p.y);
             TrackMouse(c.x, c.y);
         }
+        break;
+    case kCodeCloseChild:
+        YMenu_ClosePopups(stackPosition_ + 1);
+        openChild_ = nullptr;
+        SetMenuStateBits(kKeyboardMode, true);
         break;
     case kCodeHot:
         if (IsChildPopup())

@@ -42,6 +42,7 @@ public:
     static constexpr std::uint16_t kCodeMoveOver = 406;
     static constexpr std::uint16_t kCodeUp = 407;
     static constexpr std::uint16_t kCodeDown = 408;
+    static constexpr std::uint16_t kCodeCloseChild = 409; // Esc in the open child
 
     // Kinds of SetItemState and GetItemState.
     enum ItemState {
@@ -161,6 +162,7 @@ private:
     void OpenHotChild(int index, bool selectFirst);
     void KeyLeftRight(int direction);
     void KeyUpDown(int direction);
+    void OpenHot();
     void SetLastTracking();
     // The root's record at (current level, current item).
     YMenuItemData* CurrentRecord() const;
@@ -203,6 +205,8 @@ YMenu* YMenu_OpenPopupLevel(YWin0* parent, int* position);
 void YMenu_ClosePopups(int n);
 // Number of popup windows open.
 int YMenu_OpenPopupCount();
+// The popup at a stack position (1 to 4), null when none.
+YMenu* YMenu_PopupAt(int position);
 // The menu that tracks, null when none.
 YMenu* YMenu_ActiveMenu();
 

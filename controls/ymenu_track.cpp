@@ -42,6 +42,11 @@ int YMenu_OpenPopupCount() {
     return Chain().count - 1;
 }
 
+YMenu* YMenu_PopupAt(int position) {
+    const MenuChain& c = Chain();
+    return position >= 1 && position < c.count ? c.stack[position] : nullptr;
+}
+
 YMenu* YMenu_OpenPopupLevel(YWin0* parent, int* position) {
     MenuChain& c = Chain();
     if (position) *position = -1;
@@ -176,7 +181,8 @@ void YMenu::SelectItem(int index, bool open, bool choose) {
         return;
     }
     if (!IsTracking()) return;
-    if (item->popup != 0)
+    // In keyboard mode a popup opens only when asked (Alt lands on the first item).
+    if (item->popup != 0 && (open || !(menuState_ & kKeyboardMode)))
         OpenHotChild(index, open);
     else if (choose)
         CloseChain(hotItem_);
@@ -281,32 +287,41 @@ void YMenu::ToggleKeyboardMode() {
     MoveHot(-1, false);
 }
 
-// Left and Right: a bar moves along its items; a popup hands the key on.
+// Left and Right: a bar moves along its items; a popup opens the hot item's
+// popup on Right, else hands the key on.
 void YMenu::KeyLeftRight(int direction) {
     if (IsBar()) {
         MoveHot(direction, true);
         return;
     }
     const YMenuItemData* hot = Item(hotItem_);
-    if (direction > 0 && hot && hot->popup && openChild_)
-        YWin0_PostCommand(openChild_, kCodeRight, this, 0);
-    else
-        YWin0_PostCommand(Parent(), direction > 0 ? kCodeRight : kCodeLeft, this, 0);
+    if (direction > 0 && hot && hot->popup) {
+        if (openChild_)
+            YWin0_PostCommand(openChild_, kCodeRight, this, 0);
+        else
+            OpenHot();
+        return;
+    }
+    YWin0_PostCommand(Parent(), direction > 0 ? kCodeRight : kCodeLeft, this, 0);
 }
 
-// Up and Down: a popup moves along its items; a bar hands the key to the open
-// popup, opening it first when it is not open.
+// Up and Down: a popup moves along its items without opening submenus; a bar
+// hands the key to the open popup, opening it first when it is not open.
 void YMenu::KeyUpDown(int direction) {
     if (!IsBar()) {
-        MoveHot(direction, true);
+        MoveHot(direction, false);
         return;
     }
     const YMenuItemData* hot = Item(hotItem_);
     if (!hot || !hot->popup) return;
-    if (openChild_) {
+    if (openChild_)
         YWin0_PostCommand(openChild_, direction > 0 ? kCodeDown : kCodeUp, this, 0);
-        return;
-    }
+    else
+        OpenHot();
+}
+
+// Opens the hot item's popup with its first item selected.
+void YMenu::OpenHot() {
     const int index = hotItem_;
     hotItem_ = 0;
     SelectItem(index, true, false);
@@ -320,7 +335,11 @@ void YMenu::OnKeyDown(YKey key, bool* stop) {
         CloseChain(hotItem_);
         break;
     case VK_ESCAPE:
-        CloseChain(0);
+        // A child popup closes alone; its opener stays open with its hot item.
+        if (IsChildPopup())
+            YWin0_PostCommand(Parent(), kCodeCloseChild, this, 0);
+        else
+            CloseChain(0);
         break;
     case kKeyAltAlone:
         ToggleKeyboardMode();
