@@ -33,13 +33,15 @@ struct Image {
         const BYTE* row = info.bits + static_cast<ptrdiff_t>(y) * info.stride;
         std::uint32_t sum = 0;
         const size_t bytes = (static_cast<size_t>(info.width) * info.bitCount + 7) / 8;
-        for (size_t i = 0; i < bytes; ++i) sum = sum * 31 + row[i];
+        for (size_t i = 0; i < bytes; ++i)
+            sum = sum * 31 + row[i];
         return sum;
     }
 
     std::uint32_t Sum() const {
         std::uint32_t sum = 0;
-        for (UINT y = 0; y < info.height; ++y) sum = sum * 17 + Row(y);
+        for (UINT y = 0; y < info.height; ++y)
+            sum = sum * 17 + Row(y);
         return sum;
     }
 };

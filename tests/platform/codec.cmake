@@ -1,9 +1,7 @@
 # The codec tests make some of their fixtures through the libraries themselves.
-find_package(PkgConfig REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(TIFF REQUIRED)
 find_package(GIF REQUIRED)
-pkg_check_modules(CODEC_TEST_OPENJP2 REQUIRED IMPORTED_TARGET libopenjp2)
 target_link_libraries(test_platform PRIVATE JPEG::JPEG TIFF::TIFF GIF::GIF PNG::PNG
-  PkgConfig::CODEC_TEST_OPENJP2)
+  PkgConfig::OPENJP2)
