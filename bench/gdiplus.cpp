@@ -1,5 +1,5 @@
 // layer: platform
-#include "platform/gdiplus_target.h"
+#include "platform/gdiplus/gdiplus_target.h"
 
 #include <benchmark/benchmark.h>
 

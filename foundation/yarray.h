@@ -8,6 +8,8 @@
 
 // An array of element pointers. Elements are made, copied and destroyed through
 // the virtual element operations; a null slot is an empty slot.
+class YStr;
+
 class YArrayClass {
 public:
     static constexpr std::int16_t kDefaultGrowStep = 10;
@@ -98,4 +100,6 @@ struct YArrayPos {
     // Makes the element when the slot is empty, then copies value into it when given.
     // Returns the element, null when the index lies outside the slots.
     void* Put(const void* value = nullptr);
+    // A copy of the string element at the position (a YArray<YStr>), empty when there is none.
+    YStr GetStr() const;
 };

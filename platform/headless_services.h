@@ -2,8 +2,8 @@
 // the clipboard, and a printer list that replaces the system's.
 #pragma once
 
-#include "platform/dlg_providers.h"
-#include "platform/print_catalog.h"
+#include "platform/dialogs/dlg_providers.h"
+#include "platform/print/print_catalog.h"
 #include "platform/winclip.h"
 
 #include <string>

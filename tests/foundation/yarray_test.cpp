@@ -1,4 +1,5 @@
 #include "foundation/yarray.h"
+#include "foundation/ystr.h"
 
 #include "counted.h"
 
@@ -298,6 +299,21 @@ TEST_F(ArrayTest, PositionPutMakesMissingElementsInsideTheSlots) {
     EXPECT_EQ(pos.Put(&nine), array.GetAt(5));
     EXPECT_EQ(array.GetAt(5)->value, 9);
     EXPECT_EQ(array.GetCount(), 1);
+}
+
+TEST(YArrayPosTest, GetStrCopiesTheStringAtThePosition) {
+    YArray<YStr> array;
+    YStr text;
+    text.AssignText("path");
+    array.Add(text);
+    YArrayPos pos;
+    pos.Set(&array, 1);
+    YStr copy = pos.GetStr();
+    EXPECT_TRUE(copy.EqualsAnsi("path"));
+    copy.AssignText("other");
+    EXPECT_TRUE(array.GetAt(1)->EqualsAnsi("path"));
+    pos.Set(&array, 2);
+    EXPECT_EQ(pos.GetStr().Count(), 0);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // libFuzzer target: packed DIBs as the clipboard hands them over, read by the
 // window layer's YDIB and by the platform's checker and bitmap conversion.
-#include "platform/clip_dib.h"
+#include "platform/clipboard/clip_dib.h"
 #include "platform/wingdi.h"
 #include "window/ydib.h"
 

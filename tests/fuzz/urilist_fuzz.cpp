@@ -1,5 +1,5 @@
 // libFuzzer target: text/uri-list bodies of file drops.
-#include "platform/x11_urilist.h"
+#include "platform/backend/x11/x11_urilist.h"
 
 #include <cstddef>
 #include <cstdint>

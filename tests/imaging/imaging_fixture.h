@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/ystr.h"
-#include "tests/platform/codec_bytes.h"
+#include "tests/platform/codec/codec_bytes.h"
 #include "window/ydib.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 # they skip when DISPLAY is unset. Also builds the demonstration program.
 find_package(PNG REQUIRED)
 find_package(X11 REQUIRED)
-file(GLOB x11_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/x11/*.cpp)
+file(GLOB x11_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/backend/x11/*.cpp)
 add_executable(test_x11 ${x11_test_sources})
 target_link_libraries(test_x11 PRIVATE yplatform X11::X11 PNG::PNG GTest::gtest GTest::gtest_main)
 target_compile_definitions(test_x11 PRIVATE Y_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/artifacts")
@@ -10,5 +10,5 @@ gtest_discover_tests(test_x11 DISCOVERY_MODE PRE_TEST PROPERTIES LABELS x11 RUN_
 
 add_executable(x11demo ${CMAKE_SOURCE_DIR}/tools/x11demo.cpp)
 target_link_libraries(x11demo PRIVATE yplatform)
-target_compile_definitions(test_x11 PRIVATE Y_TYPIST="${CMAKE_CURRENT_SOURCE_DIR}/x11/scripts/type_into_box.sh")
+target_compile_definitions(test_x11 PRIVATE Y_TYPIST="${CMAKE_CURRENT_SOURCE_DIR}/backend/x11/scripts/type_into_box.sh")
 y_embed_resources(test_x11 TestResources ${CMAKE_CURRENT_SOURCE_DIR}/data/res)

@@ -1,0 +1,206 @@
+// X events to raw back end events, and the wait on the X connection and the
+// wake pipe.
+#include "platform/backend/x11/backend_x11.h"
+#include "platform/winuser_defs.h"
+
+#include <algorithm>
+#include <poll.h>
+#include <unistd.h>
+
+namespace yplat {
+
+void X11Backend::Queue(BackendEvent e) {
+    e.time = NowMs();
+    events_.push_back(std::move(e));
+}
+
+bool X11Backend::NextEvent(BackendEvent* event) {
+    Pump();
+    if (events_.empty()) return false;
+    *event = std::move(events_.front());
+    events_.pop_front();
+    return true;
+}
+
+void X11Backend::Pump() {
+    bool focusMoved = false;
+    while (XPending(display_)) {
+        XEvent ev;
+        XNextEvent(display_, &ev);
+        if (XFilterEvent(&ev, None) || ExchangeEvent(ev)) continue;
+        if (ev.type == FocusOut && ev.xfocus.detail != NotifyInferior &&
+            ev.xfocus.detail != NotifyPointer)
+            focusMoved = true;
+        Translate(ev);
+    }
+    if (!focusMoved) return;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    if (IdOfWindow(focus)) return;
+    BackendEvent e;
+    e.type = BackendEvent::Type::FocusLost;
+    Queue(e);
+}
+
+void X11Backend::Translate(XEvent& ev) {
+    const int id = IdOfWindow(ev.xany.window);
+    BackendEvent e;
+    e.native = id ? id : -1;
+    switch (ev.type) {
+    case ButtonPress:
+    case ButtonRelease: {
+        const unsigned b = ev.xbutton.button;
+        e.point = {ev.xbutton.x_root, ev.xbutton.y_root};
+        if (b >= 4 && b <= 7) {
+            if (ev.type == ButtonRelease) return;
+            e.type = BackendEvent::Type::Wheel;
+            e.horizontal = b >= 6;
+            e.delta = (b == 4 || b == 7) ? 120 : -120;
+        } else if (b >= 1 && b <= 3) {
+            e.type = ev.type == ButtonPress ? BackendEvent::Type::ButtonDown
+                                            : BackendEvent::Type::ButtonUp;
+            e.button = b == 1 ? 0 : b == 3 ? 1 : 2;
+        } else {
+            return;
+        }
+        Queue(e);
+        return;
+    }
+    case MotionNotify:
+        e.point = {ev.xmotion.x_root, ev.xmotion.y_root};
+        Queue(e);
+        return;
+    case EnterNotify:
+    case LeaveNotify:
+        // Leaving all our windows delivers a last move there, so hover never sticks.
+        if (ev.xcrossing.detail == NotifyInferior) return;
+        e.point = {ev.xcrossing.x_root, ev.xcrossing.y_root};
+        Queue(e);
+        return;
+    case KeyPress:
+    case KeyRelease:
+        TranslateKey(ev.xkey, id);
+        return;
+    case ClientMessage:
+        if (id && ev.xclient.message_type == wmProtocols_ &&
+            static_cast<Atom>(ev.xclient.data.l[0]) == wmDelete_) {
+            e.type = BackendEvent::Type::CloseRequest;
+            Queue(e);
+        }
+        return;
+    case Expose:
+        if (Native* n = Find(id)) {
+            const XExposeEvent& x = ev.xexpose;
+            RECT r{x.x, x.y, x.x + x.width, x.y + x.height};
+            if (n->image) {
+                r.right = std::min<LONG>(r.right, n->image->width);
+                r.bottom = std::min<LONG>(r.bottom, n->image->height);
+            }
+            PutRect(*n, r);
+        }
+        return;
+    case FocusIn:
+        if (id && ev.xfocus.detail != NotifyInferior && ev.xfocus.detail != NotifyPointer) {
+            SetImeFocus(id, true);
+            e.type = BackendEvent::Type::FocusGained;
+            Queue(e);
+        }
+        return;
+    case FocusOut:
+        if (id && ev.xfocus.detail != NotifyInferior && ev.xfocus.detail != NotifyPointer)
+            SetImeFocus(id, false);
+        return;
+    case PropertyNotify:
+        if (id) TranslateProperty(ev.xproperty, id);
+        return;
+    case ConfigureNotify:
+        if (id) TranslateConfigure(ev.xconfigure, id);
+        return;
+    case MapNotify:
+        if (Native* n = Find(id); n && n->focusWhenMapped && n->visible) FocusNative(id);
+        return;
+    default:
+        return;
+    }
+}
+
+void X11Backend::TranslateConfigure(const XConfigureEvent& ev, int id) {
+    Native* n = Find(id);
+    if (!n || n->kind == NativeKind::Popup || ev.serial < n->configSerial ||
+        n->state == NativeState::Minimized)
+        return;
+    int x = ev.x, y = ev.y;
+    ::Window child = 0;
+    if (!ev.send_event)
+        XTranslateCoordinates(display_, n->window, RootWindow(display_, screen_), 0, 0, &x, &y,
+                              &child);
+    const RECT r{x, y, x + ev.width, y + ev.height};
+    if (r.left == n->rect.left && r.top == n->rect.top && r.right == n->rect.right &&
+        r.bottom == n->rect.bottom)
+        return;
+    n->rect = r;
+    BackendEvent e;
+    e.type = BackendEvent::Type::Configured;
+    e.native = id;
+    e.rect = r;
+    Queue(e);
+}
+
+void X11Backend::TranslateKey(XKeyEvent& ev, int id) {
+    const KeySym base = XLookupKeysym(&ev, 0);
+    const KeySym numLocked = XLookupKeysym(&ev, 1);
+    const X11Key key = TranslateX11Key(base, numLocked, ev.state & Mod2Mask, ev.keycode);
+    BackendEvent e;
+    e.native = id ? id : -1;
+    e.type = ev.type == KeyPress ? BackendEvent::Type::KeyDown : BackendEvent::Type::KeyUp;
+    e.vk = key.vk;
+    e.scan = key.scan;
+    e.extended = key.extended;
+    if (ev.type == KeyPress) {
+        std::string bytes(64, '\0');
+        KeySym sym = 0;
+        Native* n = Find(id);
+        if (n && n->ic) {
+            Status status = 0;
+            int len = Xutf8LookupString(n->ic, &ev, bytes.data(), static_cast<int>(bytes.size()),
+                                        &sym, &status);
+            if (status == XBufferOverflow) {
+                bytes.resize(static_cast<size_t>(len));
+                len = Xutf8LookupString(n->ic, &ev, bytes.data(), len, &sym, &status);
+            }
+            bytes.resize(status == XLookupChars || status == XLookupBoth ? std::max(len, 0) : 0);
+            e.text = Utf16OfUtf8(bytes);
+        } else {
+            const int len =
+                XLookupString(&ev, bytes.data(), static_cast<int>(bytes.size()), &sym, nullptr);
+            for (int i = 0; i < len; ++i)
+                e.text.push_back(static_cast<unsigned char>(bytes[i]));
+        }
+        std::erase(e.text, u'\x7f');
+        // Keycode 0 is text the input method committed.
+        if (ev.keycode == 0 && CommitImeText(id, e.text)) return;
+    }
+    if (!e.vk && !e.text.empty()) e.vk = VK_PACKET;
+    if (!e.vk && e.type == BackendEvent::Type::KeyDown) return;
+    if (!e.vk) return;
+    Queue(e);
+}
+
+void X11Backend::Wait(DWORD timeoutMs) {
+    if (!events_.empty() || XPending(display_)) return;
+    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+    const int timeout =
+        timeoutMs == 0xFFFFFFFF ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF));
+    poll(fds, 2, timeout);
+    char drain[64];
+    while (read(wakePipe_[0], drain, sizeof drain) > 0) {
+    }
+}
+
+void X11Backend::Wake() {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(wakePipe_[1], &byte, 1);
+}
+
+} // namespace yplat

@@ -1,0 +1,101 @@
+#include "platform/backend/x11/x11_urilist.h"
+#include "platform/codepage/textconv.h"
+#include "platform/dialogs/dlg_providers.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace yplat::x11 {
+
+namespace {
+
+bool SameAscii(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool ValidUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t more = 0;
+        char32_t code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + more >= text.size()) return false;
+        for (size_t k = 1; k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const char32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// The local path of one URI; false when it is to be refused.
+bool LocalPath(std::string_view uri, std::string_view hostName, std::string& path) {
+    if (uri.size() < 5 || !SameAscii(uri.substr(0, 5), "file:")) return false;
+    if (std::any_of(uri.begin(), uri.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+        return false;
+    std::string_view rest = uri.substr(5);
+    if (rest.substr(0, 2) == "//") {
+        rest.remove_prefix(2);
+        const size_t slash = rest.find('/');
+        if (slash == std::string_view::npos) return false;
+        const std::string_view host = rest.substr(0, slash);
+        if (!host.empty() && !SameAscii(host, "localhost") && !SameAscii(host, hostName))
+            return false;
+        rest.remove_prefix(slash);
+    } else if (rest.empty() || rest.front() != '/') {
+        return false;
+    }
+    std::string decoded;
+    if (!DecodeFileUri("file://" + std::string(rest), decoded) || !ValidUtf8(decoded)) return false;
+    path = std::move(decoded);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::u16string> PathsOfUriList(std::string_view list, std::string_view hostName) {
+    while (!list.empty() && list.back() == '\0')
+        list.remove_suffix(1);
+    std::vector<std::u16string> paths;
+    while (!list.empty()) {
+        const size_t end = std::min(list.find('\n'), list.size());
+        std::string_view line = list.substr(0, end);
+        list.remove_prefix(std::min(end + 1, list.size()));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        std::string path;
+        if (LocalPath(line, hostName, path)) paths.push_back(Utf8ToUtf16(path));
+    }
+    return paths;
+}
+
+std::string LocalHostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return {};
+    return name;
+}
+
+} // namespace yplat::x11

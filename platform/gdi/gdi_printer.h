@@ -1,0 +1,55 @@
+// The device behind a printer DC: its page geometry and the document being printed. Pages are
+// vector drawings on the document's PDF surface; the DC's vector sink draws there.
+#pragma once
+
+#include "platform/gdi/gdi_dc.h"
+#include "platform/wingdi_print.h"
+
+#include <memory>
+#include <string>
+
+namespace yplat {
+
+class PdfDocument;
+class PdfPageSink;
+
+class PrinterDevice : public DeviceCaps {
+public:
+    PrinterDevice(std::u16string printer, const PageGeometry& geometry, int copies);
+    ~PrinterDevice() override;
+
+    bool Caps(int index, int* value) const override;
+    const std::u16string& Printer() const { return printer_; }
+    const PageGeometry& Geometry() const { return geometry_; }
+    void SetGeometry(const PageGeometry& geometry, int copies) {
+        geometry_ = geometry;
+        copies_ = copies;
+    }
+    int Copies() const { return copies_; }
+
+    bool InDocument() const { return document_ != nullptr; }
+    bool InPage() const { return inPage_; }
+
+    int StartDocument(const DOCINFOW& info);
+    bool StartPage(DeviceContext& dc);
+    bool EndPage(DeviceContext& dc);
+    // Delivers the document; the job number, 0 on failure.
+    int EndDocument();
+    void Abort();
+    // Detaches the DC from the page once the document is over.
+    void ReleasePage(DeviceContext& dc);
+
+private:
+    std::u16string printer_;
+    PageGeometry geometry_;
+    int copies_ = 1;
+    std::unique_ptr<PdfDocument> document_;
+    bool inPage_ = false;
+};
+
+// The geometry of a DEVMODE (null: the defaults) on a printer, in device pixels.
+bool PrinterDeviceGeometry(LPCWSTR printer, const DEVMODEW* devMode, PageGeometry& geometry);
+// The copies a DEVMODE asks for (1 when it names none).
+int DevModeCopies(const DEVMODEW* devMode);
+
+} // namespace yplat

@@ -1,0 +1,140 @@
+#include "platform/codepage/textconv.h"
+#include "platform/print/print_catalog.h"
+
+#ifdef Y_HAVE_CUPS
+#include <cstring>
+#include <cups/cups.h>
+#include <string>
+#include <sys/stat.h>
+#endif
+
+namespace yplat {
+
+#ifndef Y_HAVE_CUPS
+
+bool CupsReachable() {
+    return false;
+}
+std::vector<CupsDestination> CupsDestinations() {
+    return {};
+}
+std::vector<PaperInfo> CupsPapers(const std::string&, WORD&) {
+    return {};
+}
+int CupsPrintFile(const std::string&, const std::string&, const std::string&, int) {
+    return 0;
+}
+
+#else
+
+namespace {
+
+constexpr int kEnumTimeoutMs = 100;
+constexpr WORD kFirstCustomPaper = 257;
+
+int CollectDestination(void* user, unsigned, cups_dest_t* dest) {
+    auto* list = static_cast<std::vector<CupsDestination>*>(user);
+    CupsDestination destination;
+    destination.name = dest->name;
+    destination.isDefault = dest->is_default != 0;
+    if (const char* type = cupsGetOption("printer-type", dest->num_options, dest->options))
+        destination.color = (std::strtol(type, nullptr, 10) & CUPS_PRINTER_COLOR) != 0;
+    if (!dest->instance) list->push_back(destination);
+    return 1;
+}
+
+std::u16string MediaName(cups_dest_t* dest, cups_dinfo_t* info, const cups_size_t& size) {
+    cups_size_t query = size; // older headers take the size as non-const
+    const char* localized =
+        cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &query);
+    std::u16string name = Utf8ToUtf16(localized && *localized ? localized : size.media);
+    if (name.size() > 63) name.resize(63);
+    return name;
+}
+
+PaperInfo ToPaper(cups_dest_t* dest, cups_dinfo_t* info, const cups_size_t& size,
+                  WORD& nextCustom) {
+    PaperInfo paper;
+    paper.id = PaperIdForMedia(size.media, size.width, size.length);
+    if (paper.id == 0) paper.id = nextCustom++;
+    paper.name = MediaName(dest, info, size);
+    paper.width = size.width;
+    paper.length = size.length;
+    paper.left = size.left;
+    paper.top = size.top;
+    paper.right = size.right;
+    paper.bottom = size.bottom;
+    return paper;
+}
+
+bool Listed(const std::vector<PaperInfo>& papers, WORD id) {
+    for (const PaperInfo& paper : papers)
+        if (paper.id == id) return true;
+    return false;
+}
+
+} // namespace
+
+// Only a server on this machine is asked: a domain socket that exists, or loopback.
+bool CupsReachable() {
+    const char* server = cupsServer();
+    if (!server || !*server) return false;
+    if (server[0] == '/') {
+        struct stat info {};
+        return stat(server, &info) == 0 && S_ISSOCK(info.st_mode);
+    }
+    const std::string host(server);
+    return host == "localhost" || host.rfind("localhost:", 0) == 0 || host.rfind("127.", 0) == 0 ||
+           host == "::1";
+}
+
+std::vector<CupsDestination> CupsDestinations() {
+    std::vector<CupsDestination> list;
+    cupsEnumDests(CUPS_DEST_FLAGS_NONE, kEnumTimeoutMs, nullptr, CUPS_PRINTER_LOCAL,
+                  CUPS_PRINTER_DISCOVERED, CollectDestination, &list);
+    return list;
+}
+
+std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper) {
+    std::vector<PaperInfo> papers;
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);
+    if (!dest) return papers;
+    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    if (info) {
+        WORD nextCustom = kFirstCustomPaper;
+        const int count =
+            cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
+        for (int i = 0; i < count; ++i) {
+            cups_size_t size{};
+            if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT,
+                                         &size))
+                continue;
+            if (size.width <= 0 || size.length <= 0) continue;
+            PaperInfo paper = ToPaper(dest, info, size, nextCustom);
+            if (!Listed(papers, paper.id)) papers.push_back(paper);
+        }
+        cups_size_t fallback{};
+        if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT,
+                                    &fallback))
+            defaultPaper = PaperIdForMedia(fallback.media, fallback.width, fallback.length);
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    return papers;
+}
+
+int CupsPrintFile(const std::string& queue, const std::string& path, const std::string& title,
+                  int copies) {
+    if (!CupsReachable()) return 0;
+    cups_option_t* options = nullptr;
+    int count = 0;
+    if (copies > 1)
+        count = cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
+    const int job = cupsPrintFile(queue.c_str(), path.c_str(), title.c_str(), count, options);
+    cupsFreeOptions(count, options);
+    return job;
+}
+
+#endif
+
+} // namespace yplat

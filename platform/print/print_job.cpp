@@ -1,0 +1,115 @@
+#include "platform/codepage/textconv.h"
+#include "platform/commdlg.h"
+#include "platform/print/print_catalog.h"
+#include "platform/winspool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace yplat {
+namespace {
+
+std::atomic<int> g_pdfJobs{0};
+
+std::string NativePath(const std::u16string& path) {
+    std::string native = Utf16ToUtf8(path);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = out >= 0;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t count = read(in, buffer, sizeof(buffer));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            ok = count == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < count;) {
+            const ssize_t written = write(out, buffer + done, static_cast<size_t>(count - done));
+            if (written < 0 && errno == EINTR) continue;
+            ok = written > 0;
+            done += written > 0 ? written : 0;
+        }
+    }
+    close(in);
+    if (out >= 0 && close(out) != 0) ok = false;
+    if (!ok) unlink(to.c_str());
+    return ok;
+}
+
+bool MoveFile(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (errno != EXDEV || !CopyFile(from, to)) return false;
+    unlink(from.c_str());
+    return true;
+}
+
+// A file name made from the document name: no folder separators or controls.
+std::u16string ProposedName(const std::u16string& documentName) {
+    std::u16string name;
+    for (char16_t c : documentName)
+        name += (c < 0x20 || c == u'/' || c == u'\\' || c == u':') ? u'_' : c;
+    if (name.empty()) name = u"document";
+    return name + u".pdf";
+}
+
+bool AskOutputFile(const std::u16string& documentName, std::u16string& path) {
+    static const char16_t kFilter[] = u"PDF (*.pdf)\0*.pdf\0\0";
+    std::u16string buffer = ProposedName(documentName);
+    buffer.resize(std::max<size_t>(buffer.size() + 1, 1024), u'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.lpstrFilter = kFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    ofn.lpstrTitle = kPdfPrinterName;
+    ofn.lpstrDefExt = u"pdf";
+    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    if (!GetSaveFileNameW(&ofn)) return false;
+    path = buffer.c_str();
+    return !path.empty();
+}
+
+} // namespace
+
+int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR documentName,
+                   LPCWSTR outputFile, int copies) {
+    PrinterEntry printer;
+    if (!printerName || !FindPrinter(printerName, printer)) {
+        unlink(pdfPath.c_str());
+        SetLastError(ERROR_INVALID_PRINTER_NAME);
+        return 0;
+    }
+    const std::u16string document = WideOrEmpty(documentName);
+    if (!printer.pdf) {
+        const int job = CupsPrintFile(printer.queue, pdfPath, Utf16ToUtf8(document), copies);
+        unlink(pdfPath.c_str());
+        if (job <= 0) SetLastError(ERROR_INVALID_HANDLE);
+        return job > 0 ? job : 0;
+    }
+    std::u16string target = WideOrEmpty(outputFile);
+    if (target.empty() && !AskOutputFile(document, target)) {
+        unlink(pdfPath.c_str());
+        SetLastError(ERROR_CANCELLED);
+        return 0;
+    }
+    if (!MoveFile(pdfPath, NativePath(target))) {
+        unlink(pdfPath.c_str());
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
+    return ++g_pdfJobs;
+}
+
+} // namespace yplat

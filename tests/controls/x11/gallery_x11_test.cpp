@@ -1,0 +1,98 @@
+// The gallery on a real display: the screen shows exactly the pixels the
+// headless desktop paints for the same controls, and the screen picture is
+// written beside the headless one.
+#include "gallerysession.h"
+
+#include "tests/window/pngwrite.h"
+
+#include "platform/screenshot.h"
+#include "platform/windisplay.h"
+#include "platform/winuser.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool OnDisplay() {
+    std::vector<std::uint32_t> probe;
+    return yplat::ReadScreenPixels({0, 0, 1, 1}, &probe);
+}
+
+bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+std::vector<COLORREF> ScreenClient(YWin0* window) {
+    const SIZE size = ctlgallery::ClientSize(window);
+    const YPoint origin = window->ClientToScreen(0, 0);
+    std::vector<std::uint32_t> raw;
+    if (!yplat::ReadScreenPixels({origin.x, origin.y, origin.x + size.cx, origin.y + size.cy},
+                                 &raw))
+        return {};
+    std::vector<COLORREF> pixels;
+    for (std::uint32_t p : raw)
+        pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+    return pixels;
+}
+
+std::vector<COLORREF> HeadlessReference(SIZE* size) {
+    yplat::headless::Reset();
+    std::vector<COLORREF> pixels;
+    {
+        ctlgallery::GallerySession session;
+        if (!session.Window()) return {};
+        yplat::headless::PumpMessages();
+        *size = ctlgallery::ClientSize(session.Window());
+        pixels = ctlgallery::HeadlessClient(session.Window());
+    }
+    yplat::headless::Reset();
+    return pixels;
+}
+
+TEST(GalleryX11, ScreenShowsTheHeadlessPixelsExactly) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+    if (!OnDisplay() && !yplat::InstallDisplayBackend()) GTEST_SKIP() << "no display answers";
+    SIZE size{};
+    const std::vector<COLORREF> reference = HeadlessReference(&size);
+    ASSERT_FALSE(reference.empty());
+    ASSERT_TRUE(yplat::InstallDisplayBackend());
+    ctlgallery::GallerySession session;
+    ctlgallery::GalleryWindow* window = session.Window();
+    ASSERT_NE(window, nullptr);
+    const SIZE shown = ctlgallery::ClientSize(window);
+    ASSERT_EQ(shown.cx, size.cx);
+    ASSERT_EQ(shown.cy, size.cy);
+    std::vector<COLORREF> screen;
+    PumpUntil([&] {
+        screen = ScreenClient(window);
+        return screen == reference;
+    });
+    ASSERT_EQ(screen.size(), reference.size());
+    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/controls_gallery_x11.png",
+                                  size.cx, size.cy, screen));
+    int differ = 0, first = -1;
+    for (size_t i = 0; i < screen.size(); ++i) {
+        if (screen[i] == reference[i]) continue;
+        if (first < 0) first = static_cast<int>(i);
+        ++differ;
+    }
+    EXPECT_EQ(differ, 0) << "first at " << first % size.cx << "," << first / size.cx;
+}
+
+} // namespace

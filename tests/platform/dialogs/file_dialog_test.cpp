@@ -1,0 +1,237 @@
+#include "platform/commdlg.h"
+#include "platform/dialogs/dlg_providers.h"
+#include "platform/headless_services.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using yplat::FileDialogRequest;
+namespace headless = yplat::headless;
+
+constexpr char16_t kFilter[] = u"Charts (*.qxe)\0*.qxe\0Pictures\0*.png;*.BMP\0\0";
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::UseScriptedFileDialogs();
+        headless::ClearFileDialogAnswers();
+        buffer_.assign(273, u'\0');
+        ofn_ = {};
+        ofn_.lStructSize = sizeof(OPENFILENAMEW);
+        ofn_.lpstrFilter = kFilter;
+        ofn_.nFilterIndex = 2;
+        ofn_.lpstrFile = buffer_.data();
+        ofn_.nMaxFile = static_cast<DWORD>(buffer_.size());
+        ofn_.lpstrInitialDir = u"/home/user\\charts";
+        ofn_.lpstrTitle = u"File Open";
+        ofn_.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+    }
+    std::u16string buffer_;
+    OPENFILENAMEW ofn_{};
+};
+
+TEST_F(FileDialogTest, ScriptedChoiceGivesPathAndFilterIndex) {
+    headless::PushFileDialogChoice("/home/user/charts/rose \xe3\x81\x82.qxe", 1);
+    ASSERT_TRUE(GetOpenFileNameW(&ofn_));
+    EXPECT_EQ(std::u16string(ofn_.lpstrFile), u"/home/user/charts/rose \u3042.qxe");
+    EXPECT_EQ(ofn_.nFilterIndex, 1u);
+    EXPECT_EQ(ofn_.nFileOffset, 18);
+    EXPECT_EQ(ofn_.nFileExtension, 25);
+
+    const FileDialogRequest request = headless::LastFileDialogRequest();
+    EXPECT_FALSE(request.save);
+    EXPECT_EQ(request.title, "File Open");
+    EXPECT_EQ(request.folder, "/home/user/charts");
+    EXPECT_EQ(request.filterIndex, 2);
+    ASSERT_EQ(request.filters.size(), 2u);
+    EXPECT_EQ(request.filters[0].description, "Charts (*.qxe)");
+    EXPECT_EQ(request.filters[1].patterns, (std::vector<std::string>{"*.png", "*.BMP"}));
+}
+
+TEST_F(FileDialogTest, IndexIsKeptWhenTheAnswerDoesNotTell) {
+    headless::PushFileDialogChoice("/tmp/a.png");
+    ASSERT_TRUE(GetOpenFileNameW(&ofn_));
+    EXPECT_EQ(ofn_.nFilterIndex, 2u);
+}
+
+TEST_F(FileDialogTest, CancelGivesFalseWithoutErrorAndLeavesTheName) {
+    std::u16string proposed = u"old.qxe";
+    proposed.copy(buffer_.data(), proposed.size());
+    headless::PushFileDialogCancel();
+    EXPECT_FALSE(GetSaveFileNameW(&ofn_));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_EQ(std::u16string(ofn_.lpstrFile), u"old.qxe");
+    EXPECT_EQ(ofn_.nFilterIndex, 2u);
+    EXPECT_EQ(headless::LastFileDialogRequest().fileName, "old.qxe");
+}
+
+TEST_F(FileDialogTest, ProposedPathAndMissingFolderChooseTheStartFolder) {
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+    std::u16string relative = u"sub\\rose.qxe";
+    relative.copy(buffer_.data(), relative.size());
+    GetOpenFileNameW(&ofn_);
+    EXPECT_EQ(headless::LastFileDialogRequest().folder, "/home/user/charts/sub");
+    EXPECT_EQ(headless::LastFileDialogRequest().fileName, "rose.qxe");
+
+    std::u16string absolute = u"/srv/charts/rose.qxe";
+    std::fill(buffer_.begin(), buffer_.end(), u'\0');
+    absolute.copy(buffer_.data(), absolute.size());
+    GetOpenFileNameW(&ofn_);
+    EXPECT_EQ(headless::LastFileDialogRequest().folder, "/srv/charts");
+
+    std::fill(buffer_.begin(), buffer_.end(), u'\0');
+    ofn_.lpstrInitialDir = nullptr;
+    GetOpenFileNameW(&ofn_);
+    EXPECT_EQ(headless::LastFileDialogRequest().folder, here);
+}
+
+TEST_F(FileDialogTest, EmptyQueueCancels) {
+    EXPECT_FALSE(GetOpenFileNameW(&ofn_));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+TEST_F(FileDialogTest, TooSmallBufferFailsWithTheSizeNeeded) {
+    headless::PushFileDialogChoice("/tmp/abcdefgh.qxe");
+    ofn_.nMaxFile = 16;
+    EXPECT_FALSE(GetOpenFileNameW(&ofn_));
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
+    EXPECT_EQ(buffer_[0], 18);
+    ofn_.nMaxFile = 18;
+    headless::PushFileDialogChoice("/tmp/abcdefgh.qxe");
+    EXPECT_TRUE(GetOpenFileNameW(&ofn_));
+    EXPECT_EQ(std::u16string(ofn_.lpstrFile), u"/tmp/abcdefgh.qxe");
+}
+
+TEST_F(FileDialogTest, WrongStructureSizeFails) {
+    ofn_.lStructSize = 12;
+    EXPECT_FALSE(GetOpenFileNameW(&ofn_));
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+    ofn_.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
+    headless::PushFileDialogChoice("/tmp/x.qxe");
+    EXPECT_TRUE(GetOpenFileNameW(&ofn_));
+}
+
+struct ExtensionCase {
+    const char* chosen;
+    DWORD filterIndex;
+    const char16_t* defaultExtension;
+    const char16_t* expected;
+};
+
+class SaveExtensionTest : public FileDialogTest,
+                          public ::testing::WithParamInterface<ExtensionCase> {};
+
+TEST_P(SaveExtensionTest, ExtensionIsAddedOnlyWhenMissing) {
+    const ExtensionCase& c = GetParam();
+    ofn_.nFilterIndex = c.filterIndex;
+    ofn_.lpstrDefExt = c.defaultExtension;
+    headless::PushFileDialogChoice(c.chosen);
+    ASSERT_TRUE(GetSaveFileNameW(&ofn_));
+    EXPECT_EQ(std::u16string(ofn_.lpstrFile), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveExtensionTest,
+                         ::testing::Values(ExtensionCase{"/d/rose", 1, u"qxe", u"/d/rose.qxe"},
+                                           ExtensionCase{"/d/rose", 2, u"qxe", u"/d/rose.png"},
+                                           ExtensionCase{"/d/rose.txt", 1, u"qxe", u"/d/rose.txt"},
+                                           ExtensionCase{"/d/rose", 1, nullptr, u"/d/rose"},
+                                           ExtensionCase{"/d.x/rose", 1, u"qxe",
+                                                         u"/d.x/rose.qxe"}));
+
+TEST_F(FileDialogTest, MultipleSelectionGivesFolderThenNames) {
+    ofn_.Flags |= OFN_ALLOWMULTISELECT;
+    headless::PushFileDialogAnswer({false, {"/p/a.png", "/p/b.png"}, 2});
+    ASSERT_TRUE(GetOpenFileNameW(&ofn_));
+    const std::u16string expected(u"/p\0a.png\0b.png\0\0", 16);
+    EXPECT_EQ(std::u16string(buffer_.data(), 16), expected);
+    EXPECT_EQ(ofn_.nFileOffset, 3);
+    EXPECT_TRUE(headless::LastFileDialogRequest().multiple);
+}
+
+TEST(FileDialogHelpers, FileUrisDecode) {
+    struct Case {
+        const char* uri;
+        bool ok;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"file:///home/u/a%20b.qxe", true, "/home/u/a b.qxe"},
+        {"file://localhost/tmp/%E3%81%82", true, "/tmp/\xe3\x81\x82"},
+        {"file:///tmp/100%25", true, "/tmp/100%"},
+        {"file:///tmp/bad%2", false, ""},
+        {"file:///tmp/bad%zz", false, ""},
+        {"file:///tmp/nul%00x", false, ""},
+        {"https://example.invalid/a", false, ""},
+        {"file://otherhost/a", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string path;
+        EXPECT_EQ(yplat::DecodeFileUri(c.uri, path), c.ok) << c.uri;
+        if (c.ok) {
+            EXPECT_EQ(path, c.path) << c.uri;
+        }
+    }
+}
+
+TEST(FileDialogHelpers, PortalRequestPathFollowsTheSender) {
+    EXPECT_EQ(yplat::PortalRequestPath(":1.42", "y7_1"),
+              "/org/freedesktop/portal/desktop/request/1_42/y7_1");
+}
+
+FileDialogRequest SampleRequest() {
+    FileDialogRequest request;
+    request.title = "Save as";
+    request.filters = {{"Charts | old", {"*.qxe"}}, {"Pictures", {"*.png", "*.bmp"}}};
+    request.filterIndex = 2;
+    request.folder = "/home/u/My Charts";
+    request.fileName = "--version";
+    return request;
+}
+
+TEST(FileDialogHelpers, ZenityArgumentsAreSeparateAndSafe) {
+    FileDialogRequest request = SampleRequest();
+    request.save = true;
+    const std::vector<std::string> expected = {
+        "zenity",
+        "--file-selection",
+        "--title=Save as",
+        "--save",
+        "--filename=/home/u/My Charts/--version",
+        "--file-filter=Pictures | *.png *.bmp",
+        "--file-filter=Charts   old | *.qxe",
+    };
+    EXPECT_EQ(yplat::ZenityArguments(request), expected);
+}
+
+TEST(FileDialogHelpers, KdialogArgumentsAreSeparateAndSafe) {
+    FileDialogRequest request = SampleRequest();
+    request.multiple = true;
+    const std::vector<std::string> expected = {
+        "kdialog",
+        "--title",
+        "Save as",
+        "--getopenfilename",
+        "/home/u/My Charts/--version",
+        "*.png *.bmp|Pictures\n*.qxe|Charts   old",
+        "--multiple",
+        "--separate-output",
+    };
+    EXPECT_EQ(yplat::KdialogArguments(request), expected);
+}
+
+TEST(FileDialogHelpers, ToolOutputAndFilterMatching) {
+    EXPECT_EQ(yplat::SplitToolOutput("/a b/c.png\n/d.png\r\n\n"),
+              (std::vector<std::string>{"/a b/c.png", "/d.png"}));
+    const FileDialogRequest request = SampleRequest();
+    EXPECT_EQ(yplat::FilterIndexForPath(request, "/x/ROSE.QXE"), 1);
+    EXPECT_EQ(yplat::FilterIndexForPath(request, "/x/rose.bmp"), 2);
+    EXPECT_EQ(yplat::FilterIndexForPath(request, "/x/rose.txt"), 0);
+}
+
+} // namespace

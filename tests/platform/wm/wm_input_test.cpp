@@ -1,0 +1,344 @@
+#include "tests/platform/wm_fixture.h"
+
+using namespace wmtest;
+namespace hl = yplat::headless;
+
+namespace {
+
+class InputTest : public WmTest {
+protected:
+    void SetUp() override {
+        WmTest::SetUp();
+        Recorder::Get().ignored = {WM_NCHITTEST,  WM_SETCURSOR, WM_NCPAINT,
+                                   WM_ERASEBKGND, WM_PAINT,     WM_GETMINMAXINFO,
+                                   WM_NCCALCSIZE, WM_MOUSEMOVE, WM_NCMOUSEMOVE};
+    }
+    // A popup top-level at (x, y) with a client area of w x h and no frame.
+    HWND Popup(const char* name, int x, int y, int w, int h, HWND owner = nullptr) {
+        return TopLevel(name, {x, y, x + w, y + h}, WS_POPUP | WS_CLIPCHILDREN, 0, owner);
+    }
+};
+
+TEST_F(InputTest, ClickOnAChildOfAnInactiveWindowActivatesItFirst) {
+    HWND first = Popup("first", 500, 0, 100, 100);
+    HWND second = TopLevel("second", {0, 0, 300, 200});
+    HWND button = Child("button", second, {10, 10, 60, 40}, 5);
+    ShowWindow(second, SW_SHOW);
+    ShowWindow(first, SW_SHOW);
+    ASSERT_EQ(GetActiveWindow(), first);
+    POINT p{20, 20};
+    ClientToScreen(button, &p);
+    Recorder::Get().ignored.push_back(WM_WINDOWPOSCHANGING);
+    Recorder::Get().ignored.push_back(WM_WINDOWPOSCHANGED);
+    ClearLog();
+    hl::Click(p.x, p.y);
+    hl::PumpMessages();
+    ExpectSequence({{button, WM_MOUSEACTIVATE},
+                    {second, WM_MOUSEACTIVATE},
+                    {first, WM_NCACTIVATE},
+                    {first, WM_ACTIVATE},
+                    {second, WM_NCACTIVATE},
+                    {second, WM_ACTIVATE},
+                    {first, WM_KILLFOCUS},
+                    {second, WM_SETFOCUS},
+                    {second, WM_PARENTNOTIFY},
+                    {button, WM_LBUTTONDOWN},
+                    {button, WM_LBUTTONUP}},
+                   "click activation");
+    EXPECT_EQ(LOWORD(Recorder::Get().Of(WM_ACTIVATE).back().wParam), WA_CLICKACTIVE);
+    EXPECT_EQ(Recorder::Get().Of(WM_PARENTNOTIFY).back().wParam, WPARAM{WM_LBUTTONDOWN});
+    const auto down = Recorder::Get().Of(WM_LBUTTONDOWN).back();
+    EXPECT_EQ(down.lParam, MAKELPARAM(20, 20));
+    EXPECT_EQ(down.wParam, WPARAM{MK_LBUTTON});
+    EXPECT_EQ(GetActiveWindow(), second);
+}
+
+TEST_F(InputTest, PopupsAnsweringNoActivateNeverTakeActivationOrFocus) {
+    HWND frame = TopLevel("frame", {0, 0, 400, 300});
+    ShowWindow(frame, SW_SHOW);
+    HWND menu = Popup("menu", 450, 10, 100, 100, frame);
+    On(menu, WM_MOUSEACTIVATE,
+       [](HWND, UINT, WPARAM, LPARAM, bool*) { return LRESULT{MA_NOACTIVATE}; });
+    ShowWindow(menu, SW_SHOWNOACTIVATE);
+    EXPECT_EQ(GetActiveWindow(), frame);
+    EXPECT_EQ(GetFocus(), frame);
+    ClearLog();
+    hl::Click(460, 20);
+    hl::PumpMessages();
+    ExpectSequence({{menu, WM_MOUSEACTIVATE}, {menu, WM_LBUTTONDOWN}, {menu, WM_LBUTTONUP}},
+                   "no activation");
+    EXPECT_EQ(GetActiveWindow(), frame);
+    EXPECT_EQ(GetFocus(), frame);
+}
+
+TEST_F(InputTest, CaptureKeepsTheMouseDuringADragThatLeavesTheWindow) {
+    HWND top = Popup("top", 100, 100, 300, 200);
+    HWND view = Child("view", top, {10, 10, 110, 110});
+    ShowWindow(top, SW_SHOW);
+    On(view, WM_LBUTTONDOWN, [](HWND h, UINT, WPARAM, LPARAM, bool*) {
+        SetCapture(h);
+        return LRESULT{0};
+    });
+    On(view, WM_LBUTTONUP, [](HWND, UINT, WPARAM, LPARAM, bool*) {
+        ReleaseCapture();
+        return LRESULT{0};
+    });
+    Recorder::Get().ignored.erase(std::remove(Recorder::Get().ignored.begin(),
+                                              Recorder::Get().ignored.end(),
+                                              static_cast<UINT>(WM_MOUSEMOVE)),
+                                  Recorder::Get().ignored.end());
+    hl::MoveMouse(150, 150);
+    hl::PumpMessages();
+    ClearLog();
+    hl::PressButton();
+    hl::PumpMessages();
+    EXPECT_EQ(GetCapture(), view);
+    hl::MoveMouse(50, 40); // left of and above the top-level window
+    hl::PumpMessages();
+    hl::MoveMouse(1000, 900);
+    hl::PumpMessages();
+    hl::ReleaseButton();
+    hl::PumpMessages();
+    ExpectSequence({{top, WM_PARENTNOTIFY},
+                    {view, WM_LBUTTONDOWN},
+                    {view, WM_MOUSEMOVE},
+                    {view, WM_MOUSEMOVE},
+                    {view, WM_LBUTTONUP},
+                    {view, WM_CAPTURECHANGED},
+                    {top, WM_MOUSEMOVE, true}},
+                   "drag");
+    const auto moves = Recorder::Get().Of(WM_MOUSEMOVE);
+    ASSERT_GE(moves.size(), 2u);
+    EXPECT_EQ(GET_X_LPARAM(moves[0].lParam), 50 - 110);
+    EXPECT_EQ(GET_Y_LPARAM(moves[0].lParam), 40 - 110);
+    EXPECT_EQ(GET_X_LPARAM(moves[1].lParam), 1000 - 110);
+    EXPECT_EQ(moves[0].wParam, WPARAM{MK_LBUTTON});
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(InputTest, HoverCaptureWithoutButtonsSeesTheLeave) {
+    HWND top = Popup("top", 0, 0, 300, 200);
+    HWND button = Child("button", top, {10, 10, 60, 40});
+    ShowWindow(top, SW_SHOW);
+    SetCapture(button);
+    ClearLog();
+    hl::MoveMouse(250, 150);
+    hl::PumpMessages();
+    const auto moves = Recorder::Get().Of(WM_MOUSEMOVE);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].hwnd, button);
+    EXPECT_EQ(moves[0].lParam, MAKELPARAM(240, 140));
+    EXPECT_EQ(moves[0].wParam, 0u);
+    HWND other = Child("other", top, {100, 10, 160, 40});
+    SetCapture(other);
+    const auto changed = Recorder::Get().Of(WM_CAPTURECHANGED);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].hwnd, button);
+    EXPECT_EQ(changed[0].lParam, reinterpret_cast<LPARAM>(other));
+}
+
+TEST_F(InputTest, MouseMovesAreCoalesced) {
+    HWND top = Popup("top", 0, 0, 300, 200);
+    ShowWindow(top, SW_SHOW);
+    hl::PumpMessages();
+    ClearLog();
+    hl::MoveMouse(10, 10);
+    hl::MoveMouse(20, 20);
+    hl::MoveMouse(30, 35);
+    hl::PumpMessages();
+    const auto moves = Recorder::Get().Of(WM_MOUSEMOVE);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].lParam, MAKELPARAM(30, 35));
+}
+
+struct ClickCase {
+    const char16_t* cls;
+    DWORD gap;
+    int dx;
+    std::vector<UINT> expected;
+};
+
+class DoubleClickTest : public InputTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(DoubleClickTest, SecondPressBecomesADoubleClickOnlyWithTheClassStyle) {
+    const ClickCase c = GetParam();
+    HWND top = TopLevel("top", {0, 0, 200, 200}, WS_POPUP | WS_VISIBLE, 0, nullptr, c.cls);
+    (void)top;
+    hl::Click(50, 50);
+    hl::AdvanceTime(c.gap);
+    hl::Click(50 + c.dx, 50);
+    hl::Click(50 + c.dx, 50);
+    hl::PumpMessages();
+    std::vector<UINT> got;
+    for (const Seen& s : Log())
+        if (s.msg >= WM_LBUTTONDOWN && s.msg <= WM_LBUTTONDBLCLK) got.push_back(s.msg);
+    EXPECT_EQ(got, c.expected);
+}
+
+const UINT D = WM_LBUTTONDOWN, U = WM_LBUTTONUP, K = WM_LBUTTONDBLCLK;
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleClickTest,
+                         ::testing::Values(ClickCase{u"WmTest", 100, 0, {D, U, K, U, D, U}},
+                                           ClickCase{u"WmPlain", 100, 0, {D, U, D, U, D, U}},
+                                           ClickCase{u"WmTest", 600, 0, {D, U, D, U, K, U}},
+                                           ClickCase{u"WmTest", 100, 3, {D, U, D, U, K, U}}));
+
+TEST_F(InputTest, WheelGoesToTheWindowUnderThePointerInScreenCoordinates) {
+    HWND top = Popup("top", 100, 100, 300, 200);
+    HWND view = Child("view", top, {10, 10, 110, 110});
+    ShowWindow(top, SW_SHOW);
+    hl::MoveMouse(130, 140);
+    hl::KeyDown(VK_CONTROL);
+    hl::Wheel(120);
+    hl::Wheel(-120);
+    hl::PumpMessages();
+    std::vector<Seen> wheel;
+    for (const Seen& s : Recorder::Get().Of(WM_MOUSEWHEEL))
+        if (s.hwnd == view) wheel.push_back(s);
+    ASSERT_EQ(wheel.size(), 2u);
+    EXPECT_EQ(Recorder::Get().Of(WM_MOUSEWHEEL).size(), 4u); // unhandled, they go on to the parent
+    EXPECT_EQ(wheel[0].hwnd, view);
+    EXPECT_EQ(wheel[0].lParam, MAKELPARAM(130, 140));
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[0].wParam), 120);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[1].wParam), -120);
+    EXPECT_EQ(GET_KEYSTATE_WPARAM(wheel[0].wParam), MK_CONTROL);
+    hl::Wheel(120, true);
+    hl::PumpMessages();
+    EXPECT_EQ(Recorder::Get().Of(WM_MOUSEHWHEEL).size(), 2u);
+}
+
+struct HookLog {
+    static std::vector<std::pair<UINT, MOUSEHOOKSTRUCT>>& Seen() {
+        static std::vector<std::pair<UINT, MOUSEHOOKSTRUCT>> v;
+        return v;
+    }
+    static HHOOK& Handle() {
+        static HHOOK h;
+        return h;
+    }
+    static LRESULT CALLBACK Proc(int code, WPARAM msg, LPARAM l) {
+        if (code == HC_ACTION)
+            Seen().push_back({static_cast<UINT>(msg), *reinterpret_cast<MOUSEHOOKSTRUCT*>(l)});
+        return CallNextHookEx(Handle(), code, msg, l);
+    }
+    static LRESULT CALLBACK Eater(int code, WPARAM msg, LPARAM l) {
+        if (code == HC_ACTION && msg == WM_LBUTTONDOWN) return 1;
+        return CallNextHookEx(nullptr, code, msg, l);
+    }
+};
+
+TEST_F(InputTest, MouseHookSeesAClickOutsideThePopupBeforeDispatch) {
+    HWND frame = TopLevel("frame", {0, 0, 400, 300});
+    HWND view = Child("view", frame, {0, 0, 200, 200});
+    ShowWindow(frame, SW_SHOW);
+    HWND list = Popup("list", 500, 100, 100, 100, frame);
+    ShowWindow(list, SW_SHOWNOACTIVATE);
+    HookLog::Seen().clear();
+    HookLog::Handle() = SetWindowsHookExW(WH_MOUSE, HookLog::Proc, nullptr, 0);
+    ASSERT_TRUE(HookLog::Handle());
+    POINT p{30, 40};
+    ClientToScreen(view, &p);
+    hl::Click(p.x, p.y);
+    hl::PumpMessages();
+    std::vector<std::pair<UINT, MOUSEHOOKSTRUCT>> downs;
+    for (auto& s : HookLog::Seen())
+        if (s.first == WM_LBUTTONDOWN) downs.push_back(s);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].second.hwnd, view);
+    EXPECT_EQ(downs[0].second.pt.x, p.x);
+    EXPECT_EQ(downs[0].second.pt.y, p.y);
+    EXPECT_EQ(downs[0].second.wHitTestCode, static_cast<UINT>(HTCLIENT));
+    EXPECT_EQ(Recorder::Get().Of(WM_LBUTTONDOWN).size(), 1u); // passed on
+
+    // A hook that eats the press keeps it from the window.
+    HHOOK eater = SetWindowsHookExW(WH_MOUSE, HookLog::Eater, nullptr, 0);
+    HookLog::Seen().clear();
+    ClearLog();
+    hl::Click(p.x, p.y);
+    hl::PumpMessages();
+    EXPECT_TRUE(Recorder::Get().Of(WM_LBUTTONDOWN).empty());
+    EXPECT_EQ(Recorder::Get().Of(WM_LBUTTONUP).size(), 1u);
+    // The newer hook passed the release on without naming its own handle.
+    ASSERT_FALSE(HookLog::Seen().empty());
+    EXPECT_EQ(HookLog::Seen().back().first, static_cast<UINT>(WM_LBUTTONUP));
+    EXPECT_TRUE(UnhookWindowsHookEx(eater));
+    EXPECT_TRUE(UnhookWindowsHookEx(HookLog::Handle()));
+    EXPECT_FALSE(UnhookWindowsHookEx(HookLog::Handle()));
+}
+
+TEST_F(InputTest, DisabledWindowsGetNoInput) {
+    HWND top = Popup("top", 0, 0, 300, 200);
+    HWND child = Child("child", top, {10, 10, 60, 40});
+    ShowWindow(top, SW_SHOW);
+    EnableWindow(child, FALSE);
+    ClearLog();
+    hl::Click(20, 20);
+    hl::PumpMessages();
+    EXPECT_EQ(Recorder::Get().Of(WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(Recorder::Get().Of(WM_LBUTTONDOWN)[0].hwnd, top);
+    EnableWindow(top, FALSE);
+    ClearLog();
+    hl::Click(100, 100);
+    hl::KeyDown('A');
+    hl::PumpMessages();
+    EXPECT_TRUE(Recorder::Get().Of(WM_LBUTTONDOWN).empty());
+    EXPECT_TRUE(Recorder::Get().Of(WM_KEYDOWN).empty());
+}
+
+TEST_F(InputTest, NoParentNotifyChildrenDoNotReportPresses) {
+    HWND top = Popup("top", 0, 0, 300, 200);
+    HWND quiet =
+        Child("quiet", top, {10, 10, 60, 40}, 1, WS_CHILD | WS_VISIBLE, WS_EX_NOPARENTNOTIFY);
+    HWND loud = Child("loud", top, {100, 10, 160, 40}, 2);
+    ShowWindow(top, SW_SHOW);
+    ClearLog();
+    hl::Click(20, 20);
+    hl::Click(110, 20, 1);
+    hl::PumpMessages();
+    const auto notes = Recorder::Get().Of(WM_PARENTNOTIFY);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].wParam, WPARAM{WM_RBUTTONDOWN});
+    EXPECT_EQ(notes[0].lParam, MAKELPARAM(110, 20));
+    (void)quiet;
+    (void)loud;
+}
+
+TEST_F(InputTest, NonClientPressesCarryTheHitCodeAndScreenPoint) {
+    HWND top = TopLevel("top", {100, 100, 400, 300});
+    ShowWindow(top, SW_SHOW);
+    ClearLog();
+    hl::Click(200, 110);
+    hl::PumpMessages();
+    const auto nc = Recorder::Get().Of(WM_NCLBUTTONDOWN);
+    ASSERT_EQ(nc.size(), 1u);
+    EXPECT_EQ(nc[0].wParam, WPARAM{HTCAPTION});
+    EXPECT_EQ(nc[0].lParam, MAKELPARAM(200, 110));
+    EXPECT_TRUE(Recorder::Get().Of(WM_LBUTTONDOWN).empty());
+}
+
+TEST_F(InputTest, SetCursorShowsTheClassCursorOverTheClient) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = RecordingProc;
+    wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+    wc.lpszClassName = u"WmBeam";
+    ASSERT_TRUE(RegisterClassExW(&wc));
+    ASSERT_TRUE(wc.hCursor);
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_IBEAM), wc.hCursor); // shared
+    HWND top =
+        TopLevel("top", {0, 0, 300, 200}, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, nullptr, u"WmBeam");
+    (void)top;
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    hl::MoveMouse(100, 100);
+    hl::PumpMessages();
+    EXPECT_EQ(GetCursor(), wc.hCursor);
+    hl::MoveMouse(2, 100); // the sizing border
+    hl::PumpMessages();
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEWE));
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 2);
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+}
+
+} // namespace
