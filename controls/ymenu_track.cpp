@@ -417,6 +417,11 @@ void YMenu::TrackMouse(int x, int y) {
     const YRect inner{client.left + MarginLeft(), client.top + MarginTop(),
                       client.right - MarginRight(), client.bottom - MarginBottom()};
     YCursor_SetArrow();
+    if (OnCloseButton(x, y)) {
+        if (StateWord() & kStateCapture) ReleaseCapture();
+        SelectItem(0, false, false);
+        return;
+    }
     const bool inside = x > inner.left && x < inner.right && y > inner.top && y < inner.bottom;
     if (!IsTracking() && IsBar()) {
         const bool captured = (StateWord() & kStateCapture) != 0;
