@@ -4,15 +4,12 @@
 
 #include "foundation/yrichtext.h"
 #include "window/ydc.h"
-#include "window/ydib.h"
 #include "window/ydraw.h"
 #include "window/yglyph.h"
 #include "window/ygraphics.h"
 #include "window/ytextruns.h"
 #include "window/ytextstyle.h"
 #include "window/yuicolors.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -47,19 +44,7 @@ void Fill(YDC* dc, unsigned brush, const YRect& r) {
 } // namespace
 
 void YButton::Draw(YDC* dc, const YRect& rect, const YPoint* point) {
-    const int w = std::abs(rect.right - rect.left) + 1;
-    const int h = std::abs(rect.bottom - rect.top) + 1;
-    YDIB picture(true);
-    if (!picture.Create(dc, 24, w, h)) return;
-    {
-        YMemDC memory(dc);
-        if (!memory.Handle()) return;
-        memory.Select(picture);
-        // GDI+ bindings take the objects out; the picture stays selected.
-        memory.SetExtraObject(&picture);
-        DrawFace(&memory, rect, point);
-    }
-    picture.Draw(dc, 0, 0, {0, 0, w - 1, h - 1});
+    YWidget_DrawBuffered(dc, rect, [&](YDC* memory) { DrawFace(memory, rect, point); });
 }
 
 void YButton::DrawThemedFace(YDC* dc, const YRect& rect) {

@@ -1,6 +1,10 @@
 #include "controls/ywidget.h"
 
 #include "foundation/ycharset.h"
+#include "window/ydc.h"
+#include "window/ydib.h"
+
+#include <cstdlib>
 
 #include <string>
 
@@ -114,6 +118,22 @@ void YWidget::SetAnchorHeights(int above, int below) {
 
 void YWidget_RelayCommand(YWin* window, std::uint16_t id, std::uint16_t code) {
     YWin0_SendCommand(window->GetNotifyTarget(), code, window, id);
+}
+
+void YWidget_DrawBuffered(YDC* target, const YRect& rect, const std::function<void(YDC*)>& draw) {
+    const int w = std::abs(rect.right - rect.left) + 1;
+    const int h = std::abs(rect.bottom - rect.top) + 1;
+    YDIB picture(true);
+    if (!picture.Create(target, 24, w, h)) return;
+    {
+        YMemDC memory(target);
+        if (!memory.Handle()) return;
+        memory.Select(picture);
+        // GDI+ bindings take the objects out; the picture stays selected.
+        memory.SetExtraObject(&picture);
+        draw(&memory);
+    }
+    picture.Draw(target, 0, 0, {0, 0, w - 1, h - 1});
 }
 
 // ---- Tab order --------------------------------------------------------------

@@ -9,6 +9,9 @@
 #include "window/ywin.h"
 
 #include <cstdint>
+#include <functional>
+
+class YDC;
 
 class YGroup;
 class YWidget;
@@ -121,6 +124,10 @@ private:
 // Passes a command on to the window's notify target under the same id and
 // code, with the window as the sender.
 void YWidget_RelayCommand(YWin* window, std::uint16_t id, std::uint16_t code);
+
+// Draws into a 24-bit bitmap of the rectangle's size through a memory device
+// context, then copies the bitmap to the target at (0, 0) in one blit.
+void YWidget_DrawBuffered(YDC* target, const YRect& rect, const std::function<void(YDC*)>& draw);
 
 // Lists the controls of a dialog in Tab order and commits the order once, at
 // the latest when it goes out of scope.

@@ -87,9 +87,9 @@ TEST_F(Simple, LabelDrawsItsCaptionOnTheBackground) {
     EXPECT_GT(dark, 20);
 }
 
-class Frame : public ControlsTest {};
+class GroupFrame : public ControlsTest {};
 
-TEST_F(Frame, TopEdgeLeavesAGapForTheCaptionEvenWithoutOne) {
+TEST_F(GroupFrame, TopEdgeLeavesAGapForTheCaptionEvenWithoutOne) {
     YStaticFrame* bare = Make<YStaticFrame>(42, {10, 10, 209, 109});
     YStaticFrame* titled = Make<YStaticFrame>(43, {10, 150, 209, 249});
     titled->SetCaptionText("Stitches");
@@ -110,7 +110,7 @@ TEST_F(Frame, TopEdgeLeavesAGapForTheCaptionEvenWithoutOne) {
     EXPECT_LT(x, 120);
 }
 
-TEST_F(Frame, ArrowKeysMoveTheFocusAlongTheFramesTabOrder) {
+TEST_F(GroupFrame, ArrowKeysMoveTheFocusAlongTheFramesTabOrder) {
     YStaticFrame* frame = Make<YStaticFrame>(42, {10, 10, 209, 149});
     std::vector<YWidget*> members;
     YTabOrderBuilder order(frame);
