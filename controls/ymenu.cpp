@@ -246,11 +246,3 @@ void YMenu::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
         break;
     }
 }
-
-LRESULT YMenu::HandleMessage(YMsg* msg) {
-    // Another program took the activation: the open chain closes.
-    if (msg->message == WM_ACTIVATEAPP && !msg->wParam) {
-        if (YMenu* active = YMenu_ActiveMenu()) YWin0_PostCommand(active, kCodeCloseChain, this, 0);
-    }
-    return YWidget::HandleMessage(msg);
-}

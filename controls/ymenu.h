@@ -80,7 +80,6 @@ public:
     void OnKeyDown(YKey key, bool* stop) override;                              // 69
     void OnKeyUp(YKey key, bool* stop) override;                                // 70
     void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
-    LRESULT HandleMessage(YMsg* msg) override;
 
     // Building.
     YMenuTextResult ParseMenuText(const YStr& text);

@@ -315,3 +315,31 @@ TEST_F(MenuTrack, CloseButtonSends413) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MenuTrack, ALostActivationClosesABarWithoutPopups) {
+    YWinMsgHook* before = frame_->MessageHook();
+    Key(VK_MENU);
+    ASSERT_TRUE(bar_->IsTracking());
+    ASSERT_EQ(YMenu_OpenPopupCount(), 0);
+    hl::FocusElsewhere();
+    Pump();
+    EXPECT_FALSE(bar_->IsTracking());
+    EXPECT_EQ(Reports(), (Commands{kOpened, kClosed}));
+    EXPECT_EQ(frame_->MessageHook(), before) << "the frame's filter is given back";
+}
+
+TEST_F(MenuTrack, ContextMenuKeysStartAtTheFirstItem) {
+    frame_->onCommand = [&](std::uint16_t, std::uint16_t code, HWND) {
+        if (code != YMenu::kCodeOpened) return;
+        hl::KeyDown(VK_DOWN);
+        hl::KeyUp(VK_DOWN);
+        hl::KeyDown(VK_RETURN);
+        hl::KeyUp(VK_RETURN);
+    };
+    const YStr text = Text("@<`1;Change Mark`701;Change Color`702;-;Delete`706;>;@>");
+    EXPECT_EQ(YMenu_ContextMenuAt(text, 1, 40, 50, frame_), 701);
+}
+
+} // namespace
