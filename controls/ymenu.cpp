@@ -1,5 +1,6 @@
 #include "controls/ymenu.h"
 
+#include "controls/ybutton.h"
 #include "window/ywinapp.h"
 
 namespace {
@@ -27,6 +28,7 @@ YMenu::~YMenu() {
     if (auto* opener = dynamic_cast<YMenu*>(Parent()); opener && opener->openChild_ == this)
         opener->openChild_ = nullptr;
     if (YMenu_ActiveMenu() == this) EndTracking();
+    YAlloc_Delete(closeButton_);
     YAlloc_Delete(levels_);
 }
 
@@ -39,8 +41,28 @@ void YMenu::GetCreateStyles(DWORD* style, DWORD* exStyle) {
     if (menuState_ & kPopupWindow) *exStyle |= WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
 }
 
+void YMenu::OnPreCreate() {
+    // The close button is a child that follows the bar's right end.
+    if (menuState_ & kWantsClose) SetStyleBits(kStyleHostsChildren, true);
+    YWidget::OnPreCreate();
+}
+
 void YMenu::OnCreated(bool* cancel) {
     YWidget::OnCreated(cancel);
+    if (!(menuState_ & kWantsClose) || closeButton_) return;
+    closeButton_ = YAlloc_New<YDButton>();
+    if (!closeButton_) return;
+    closeButton_->SetGlyphKind(YDButton::kGlyphCross);
+    closeButton_->SetAnchors(kAnchorLeftFromRight | kAnchorRightFromRight);
+    if (closeButton_->Create(this, 1, YRect{19, 3, 2, 20})) return;
+    YAlloc_Delete(closeButton_);
+    closeButton_ = nullptr;
+}
+
+bool YMenu::OnCloseButton(int x, int y) const {
+    if (!closeButton_ || !closeButton_->Handle()) return false;
+    const YRect r = closeButton_->GetRectInParent();
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
 
 void YMenu::SetMenuStateBits(std::uint16_t bits, bool on) {
@@ -223,12 +245,4 @@ void YMenu::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
     default:
         break;
     }
-}
-
-LRESULT YMenu::HandleMessage(YMsg* msg) {
-    // Another program took the activation: the open chain closes.
-    if (msg->message == WM_ACTIVATEAPP && !msg->wParam) {
-        if (YMenu* active = YMenu_ActiveMenu()) YWin0_PostCommand(active, kCodeCloseChain, this, 0);
-    }
-    return YWidget::HandleMessage(msg);
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class YDButton;
 class YImageList;
 
 class YMenu : public YWidget {
@@ -69,6 +70,7 @@ public:
 
     const char16_t* ClassName() override;                                       // 10
     void GetCreateStyles(DWORD* style, DWORD* exStyle) override;                // 13
+    void OnPreCreate() override;                                                // 16
     void OnCreated(bool* cancel) override;                                      // 19
     void OnPaint(YDC* dc, YRect inner, YRect paint) override;                   // 44
     void OnButtonDown(YMouseEvent event) override;                              // 51
@@ -78,7 +80,6 @@ public:
     void OnKeyDown(YKey key, bool* stop) override;                              // 69
     void OnKeyUp(YKey key, bool* stop) override;                                // 70
     void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
-    LRESULT HandleMessage(YMsg* msg) override;
 
     // Building.
     YMenuTextResult ParseMenuText(const YStr& text);
@@ -123,6 +124,8 @@ public:
     bool OpenChildPopup(int position, YMenu* root, int popup, int x, int y);
     bool ShowAsContextRoot(int position, int popup, int x, int y);
     bool PlacePopup(int position, YMenu* root, int popup, int x, int y);
+    // True when the client point lies on the close button.
+    bool OnCloseButton(int x, int y) const;
 
     // Layout and painting.
     // The record under (x, y) with index -1, else the rectangle of the index.
@@ -151,6 +154,7 @@ public:
     YMenu* Root() const { return root_; }
     YMenu* OpenChild() const { return openChild_; }
     YImageList* ImageList() const { return imageList_; }
+    YDButton* CloseButton() const { return closeButton_; }
     void SetImageList(YImageList* list) { imageList_ = list; }
     // The record at a 1-based index of the shown level, null outside.
     YMenuItemData* Item(int index) const;
@@ -184,6 +188,7 @@ private:
     std::uint16_t chosenId_ = 0;
     int levelIndex_ = 0;
     YImageList* imageList_ = nullptr;
+    YDButton* closeButton_ = nullptr;
     YMenuLevels* levels_ = nullptr;
 };
 

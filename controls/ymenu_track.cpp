@@ -20,6 +20,45 @@ MenuChain& Chain() {
     return chain;
 }
 
+// Watches the top-level window of a tracking chain: when another program takes
+// the activation, the chain closes. Filters already on the window run after it.
+class DeactivationWatch : public YWinMsgHook {
+public:
+    void Attach(YWin0* menu) {
+        Detach();
+        HWND top = menu && menu->Handle() ? GetAncestor(menu->Handle(), GA_ROOT) : nullptr;
+        if (top == menu->Handle() && menu->Parent())
+            top = GetAncestor(menu->Parent()->Handle(), GA_ROOT);
+        window_ = top ? YWin0::FromHandle(top) : nullptr;
+        if (!window_) return;
+        handle_ = top;
+        previous_ = window_->MessageHook();
+        window_->SetMessageHook(this);
+    }
+    void Detach() {
+        if (window_ && YWin0::FromHandle(handle_) == window_ && window_->MessageHook() == this)
+            window_->SetMessageHook(previous_);
+        window_ = nullptr;
+        handle_ = nullptr;
+        previous_ = nullptr;
+    }
+    LRESULT Filter(YMsg* msg, bool* handled) override {
+        if (msg->message == WM_ACTIVATEAPP && !msg->wParam && Chain().active)
+            YWin0_PostCommand(Chain().active, YMenu::kCodeCloseChain, nullptr, 0);
+        return previous_ ? previous_->Filter(msg, handled) : 0;
+    }
+
+private:
+    YWin0* window_ = nullptr;
+    HWND handle_ = nullptr;
+    YWinMsgHook* previous_ = nullptr;
+};
+
+DeactivationWatch& Watch() {
+    static DeactivationWatch watch;
+    return watch;
+}
+
 // Keys go to the newest window of the tracking chain.
 void UpdateKeyboardGrab() {
     MenuChain& c = Chain();
@@ -93,6 +132,7 @@ void YMenu::BeginTracking() {
     if (c.active || c.hook) return;
     c.hook = SetWindowsHookExW(WH_MOUSE, YMenu_HookProc, nullptr, GetCurrentThreadId());
     c.active = this;
+    Watch().Attach(this);
     SetMenuStateBits(kTracking, true);
     hotItem_ = 0;
     UpdateKeyboardGrab();
@@ -106,7 +146,10 @@ void YMenu::EndTracking() {
         c.hook = nullptr;
     }
     SetMenuStateBits(kTracking | kKeyboardMode, false);
-    if (c.active == this) c.active = nullptr;
+    if (c.active == this) {
+        c.active = nullptr;
+        Watch().Detach();
+    }
     if (!IsBar()) Close(0);
     c.lastTracking = nullptr;
     UpdateKeyboardGrab();
@@ -220,6 +263,7 @@ bool YMenu::OpenChildPopup(int position, YMenu* root, int popup, int x, int y) {
 
 bool YMenu::ShowAsContextRoot(int position, int popup, int x, int y) {
     SetMenuStateBits(kChildPopup, false);
+    firstKey_ = 1; // the first Down lands on the first item
     return PlacePopup(position, this, popup, x, y);
 }
 
@@ -417,6 +461,11 @@ void YMenu::TrackMouse(int x, int y) {
     const YRect inner{client.left + MarginLeft(), client.top + MarginTop(),
                       client.right - MarginRight(), client.bottom - MarginBottom()};
     YCursor_SetArrow();
+    if (OnCloseButton(x, y)) {
+        if (StateWord() & kStateCapture) ReleaseCapture();
+        SelectItem(0, false, false);
+        return;
+    }
     const bool inside = x > inner.left && x < inner.right && y > inner.top && y < inner.bottom;
     if (!IsTracking() && IsBar()) {
         const bool captured = (StateWord() & kStateCapture) != 0;

@@ -1,6 +1,8 @@
 // The menu bar and its popups as the user drives them, and what the owner hears.
 #include "menufixture.h"
 
+#include "controls/ybutton.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -286,6 +288,58 @@ TEST_F(MenuTrack, PopupsStayInsideTheWorkArea) {
     EXPECT_FALSE(record.root->IsVisible());
     YMenu_CloseContextMenu(&record);
     EXPECT_EQ(YMenu_OpenPopupCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuTrack, CloseButtonSends413) {
+    YMenu* bar = Keep(new YMenu);
+    bar->ParseMenuText(Text("@<`1;&File`100;>;@>"));
+    bar->InitMenuBar();
+    bar->SetMenuStateBits(YMenu::kWantsClose, true);
+    ASSERT_TRUE(bar->Create({0, 0, 0, 22}, frame_, 21005));
+    frame_->LayoutChildren();
+    Pump();
+    ASSERT_NE(bar->CloseButton(), nullptr);
+    const YRect r = bar->CloseButton()->GetRectInParent();
+    EXPECT_EQ(r.right, bar->GetClientRect().right - 2) << "at the bar's right end";
+    EXPECT_EQ(r.top, 3);
+    TakeCommands();
+    MoveTo(bar, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Press();
+    Release();
+    EXPECT_EQ(Reports(), (Commands{Cmd(21005, YMenu::kCodeCloseButton)}));
+    EXPECT_FALSE(bar->IsTracking());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuTrack, ALostActivationClosesABarWithoutPopups) {
+    YWinMsgHook* before = frame_->MessageHook();
+    Key(VK_MENU);
+    ASSERT_TRUE(bar_->IsTracking());
+    ASSERT_EQ(YMenu_OpenPopupCount(), 0);
+    hl::FocusElsewhere();
+    Pump();
+    EXPECT_FALSE(bar_->IsTracking());
+    EXPECT_EQ(Reports(), (Commands{kOpened, kClosed}));
+    EXPECT_EQ(frame_->MessageHook(), before) << "the frame's filter is given back";
+}
+
+TEST_F(MenuTrack, ContextMenuKeysStartAtTheFirstItem) {
+    frame_->onCommand = [&](std::uint16_t, std::uint16_t code, HWND) {
+        if (code != YMenu::kCodeOpened) return;
+        hl::KeyDown(VK_DOWN);
+        hl::KeyUp(VK_DOWN);
+        hl::KeyDown(VK_RETURN);
+        hl::KeyUp(VK_RETURN);
+    };
+    const YStr text = Text("@<`1;Change Mark`701;Change Color`702;-;Delete`706;>;@>");
+    EXPECT_EQ(YMenu_ContextMenuAt(text, 1, 40, 50, frame_), 701);
 }
 
 } // namespace

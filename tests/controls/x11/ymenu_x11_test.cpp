@@ -1,0 +1,135 @@
+// A popup menu on a real display: opened at screen coordinates without taking
+// the focus from the frame, and an item chosen with a click from xdotool.
+#include "controls/ymenu.h"
+#include "platform/screenshot.h"
+#include "platform/windisplay.h"
+#include "platform/wingdiplus.h"
+#include "platform/winuser.h"
+#include "window/yatexit.h"
+#include "window/yuicolors.h"
+#include "window/ywinapp.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool OnDisplay() {
+    std::vector<std::uint32_t> probe;
+    return yplat::ReadScreenPixels({0, 0, 1, 1}, &probe);
+}
+
+bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+COLORREF ScreenPixel(int x, int y) {
+    std::vector<std::uint32_t> raw;
+    if (!yplat::ReadScreenPixels({x, y, x + 1, y + 1}, &raw) || raw.empty()) return CLR_INVALID;
+    return RGB((raw[0] >> 16) & 0xFF, (raw[0] >> 8) & 0xFF, raw[0] & 0xFF);
+}
+
+class Frame : public YWin {
+public:
+    std::vector<std::uint16_t> codes;
+    void OnCommand(std::uint16_t, std::uint16_t code, HWND) override { codes.push_back(code); }
+};
+
+class MenuX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+        if (!OnDisplay() && !yplat::InstallDisplayBackend()) GTEST_SKIP() << "no display answers";
+        app_ = new YWinApp;
+        Gdiplus::GdiplusStartupInput input;
+        ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+        YAtExitChain_Run();
+        ASSERT_TRUE(YUIColors_SetScheme());
+    }
+    void TearDown() override {
+        if (!app_) return;
+        YMenu_CloseContextMenu(&record_);
+        if (YAppRegistry* r = YWinApp_Registry()) {
+            while (YListNode* n = r->windows.GetHead()) {
+                YWin0* w = static_cast<YWin0*>(n->item);
+                r->windows.RemoveNode(n, false);
+                delete w;
+            }
+        }
+        YAtExitChain_Run();
+        delete app_;
+        Gdiplus::GdiplusShutdown(token_);
+    }
+
+    YWinApp* app_ = nullptr;
+    ULONG_PTR token_ = 0;
+    YContextMenu record_;
+};
+
+TEST_F(MenuX11, PopupOpensAtAScreenPointKeepsTheFocusAndTakesAClick) {
+    auto* frame = new Frame;
+    frame->SetKind(YWin0::kSecondary);
+    frame->SetInitialRect(120, 120, 519, 419);
+    ASSERT_EQ(YWinApp_CreateWindow(nullptr, 0, frame), frame);
+    frame->Show();
+    frame->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == frame->Handle(); })) << "frame focus";
+
+    const YPoint screen = frame->ClientToScreen(60, 40);
+    const YPoint at = frame->ScreenToClient(screen.x, screen.y);
+    YStr text;
+    text.AssignText("@<`1;Change Mark`701;Change Color`702;-;Delete`706;>;@>");
+    ASSERT_TRUE(YMenu_OpenContextMenu(text, 1, at.x, at.y, frame, &record_));
+    YMenu* root = record_.root;
+    ShowWindow(root->Handle(), SW_SHOWNOACTIVATE);
+    root->BeginTracking();
+    root->ClearEndFlag();
+    ASSERT_TRUE(root->IsTracking());
+    const YPoint origin = root->ClientToScreen(0, 0);
+    EXPECT_EQ(origin.x, screen.x);
+    EXPECT_EQ(origin.y, screen.y);
+    ASSERT_TRUE(PumpUntil([&] {
+        return ScreenPixel(origin.x + 5, origin.y + 2) == YUIColors_Color(34);
+    })) << "the popup is on the screen";
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(GetFocus(), frame->Handle()) << "the popup did not take the focus";
+    EXPECT_EQ(GetActiveWindow(), frame->Handle());
+    EXPECT_TRUE(root->IsTracking()) << "the application kept its activation";
+
+    YRect item;
+    ASSERT_EQ(root->HitTest(&item, 3, 0, 0), 3);
+    const YPoint target = root->ClientToScreen(30, (item.top + item.bottom) / 2 + YMenu::kPopupTop);
+    ASSERT_EQ(std::system(
+                  ("xdotool mousemove " + std::to_string(target.x) + " " + std::to_string(target.y))
+                      .c_str()),
+              0);
+    EXPECT_TRUE(PumpUntil([&] { return root->HotItem() == 3; })) << "hovered";
+    ASSERT_EQ(std::system("xdotool click 1"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return root->EndFlag() != 0; })) << "chosen";
+    root->EndTracking();
+    const std::uint16_t chosen = root->ChosenId();
+    YMenu_CloseContextMenu(&record_);
+    EXPECT_EQ(chosen, 702);
+    EXPECT_EQ(YMenu_OpenPopupCount(), 0);
+    EXPECT_EQ(YMenu_ActiveMenu(), nullptr);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(frame->codes, (std::vector<std::uint16_t>{YMenu::kCodeOpened, YMenu::kCodeHot,
+                                                        YMenu::kCodeClosed}));
+}
+
+} // namespace
