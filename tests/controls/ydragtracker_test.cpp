@@ -162,6 +162,11 @@ protected:
         scroll_.target = dlg_;
         scroll_.rect = {0, 0, 99, 99};
     }
+    // The record lives in the window it scrolls; here the dialog goes first.
+    void TearDown() override {
+        scroll_.Stop();
+        ControlsTest::TearDown();
+    }
     // The ticks of the timer in the next ms milliseconds, as times from now.
     std::vector<ULONGLONG> Ticks(int ms) {
         const ULONGLONG start = hl::Now();
