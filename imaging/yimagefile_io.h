@@ -1,0 +1,27 @@
+// What the picture-file readers and writers share: whole-file reads and writes,
+// and YDIB pictures seen as codec images.
+#pragma once
+
+#include "platform/wincodec.h"
+#include "window/ydib.h"
+
+#include <cstdint>
+#include <vector>
+
+class YStr;
+
+// The file's bytes; false when it cannot be opened or read.
+bool YImageFile_ReadAll(const YStr& path, std::vector<std::uint8_t>* bytes);
+// Creates or replaces the file with the bytes; false when it cannot be written.
+bool YImageFile_WriteAll(const YStr& path, const std::uint8_t* bytes, std::size_t size);
+
+// Decodes a codec format into the picture (released first, and again on failure).
+int YImageFile_DecodeCodec(CODECFORMAT format, YDIB* picture, const std::uint8_t* bytes,
+                           std::size_t size);
+
+// A picture of at most 24 bits for saving: the picture itself, or a 24-bit copy
+// of a 16- or 32-bit one held in `copy`. Null when the picture has no pixels or
+// the copy cannot be made.
+const YDIB* YImageFile_SaveDepth(const YDIB& picture, YDIB* copy, bool keep16);
+// The picture as a codec image to encode (1, 4, 8 or 24 bits).
+CODECIMAGE YImageFile_View(const YDIB& picture);

@@ -1,0 +1,16 @@
+// JPEG files through the platform's codec over memory blocks.
+#pragma once
+
+#include "foundation/ystr.h"
+#include "window/ydib.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Every failure gives status 301.
+bool YJpeg_Load(YDIB* picture, const YStr& path, int* status);
+bool YJpeg_Decode(YDIB* picture, const std::uint8_t* bytes, std::size_t size, int* status);
+// 24-bit pictures, 8-bit pictures with the grey mark, and 16- and 32-bit ones as 24 bits.
+bool YJpeg_Save(const YDIB& picture, const YStr& path, int quality, int* status);
+bool YJpeg_Encode(const YDIB& picture, int quality, std::vector<std::uint8_t>* file, int* status);
