@@ -111,7 +111,10 @@ void YButton::OnMouseMove(YMouseEvent event) {
     if (event.IsLeftDown()) {
         const bool inside = Inside(event);
         const YPoint p = event.Point();
-        if (inside && !IsPressed()) {
+        // Only a press that began here comes back: it keeps its pressed look while away.
+        const int visual = VisualState();
+        const bool heldHere = visual == kVisualPressed || visual == kVisualPressedChecked;
+        if (inside && !IsPressed() && heldHere) {
             SetWidgetState(kStatePressed, true);
             Repaint(&p);
         } else if (!inside && IsPressed()) {

@@ -113,6 +113,18 @@ TEST_F(Button, PressDragOffAndReleaseOutsideSendsOnlyThePress) {
     EXPECT_EQ(b->VisualState(), YWidget::kVisualNormal);
 }
 
+TEST_F(Button, PressThatStartedElsewhereDoesNotClickWhenReleasedOverTheButton) {
+    YButton* b = Make(101, {10, 10, 89, 34});
+    Away();
+    Press();
+    MoveTo(b, 20, 10);
+    MoveTo(b, 21, 10);
+    EXPECT_FALSE(b->IsPressed());
+    Release();
+    EXPECT_TRUE(commands_.empty());
+    EXPECT_FALSE(b->IsChecked());
+}
+
 TEST_F(Button, RightButtonNeitherPressesNorNotifies) {
     YButton* b = Make(101, {10, 10, 89, 34});
     MoveTo(b, 10, 10);

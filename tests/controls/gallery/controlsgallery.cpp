@@ -2,6 +2,7 @@
 
 #include "controls/ybutton.h"
 #include "controls/yresizebox.h"
+#include "controls/yscrollbar.h"
 #include "controls/ystatic.h"
 #include "window/ydc.h"
 #include "window/ydraw.h"
@@ -172,9 +173,42 @@ bool GalleryWindow::Fill() {
             box->SetValue(static_cast<int>(RGB(190, 30, 45)));
             return true;
         }) &&
-        FillGroupRow(row);
-    rows_ = row + 3;
+        FillGroupRow(row) && FillBarRow(row + 3);
+    rows_ = row + 4;
     return made;
+}
+
+// Scroll bars: plain, hot thumb, pressed button, a page that covers the
+// range, disabled, and the groove track with plus and minus glyphs.
+bool GalleryWindow::FillBarRow(int row) {
+    for (int look = 0; look < kLookCount; ++look) {
+        const YRect c = Cell(row, look);
+        auto* bar = Place<YScrollBar>(this, static_cast<std::uint16_t>(400 + look),
+                                      {c.left, c.top + 5, c.right, c.top + 19});
+        if (!bar) return false;
+        bar->Setup(1, 0);
+        bar->SetRange(0, 99, look == kChecked ? 100 : 20);
+        bar->SetPos(30, false);
+        switch (look) {
+        case kHot:
+            bar->SetWidgetState(YWidget::kStateHot, true);
+            bar->SetButtonFlags(YScrollBar::kPairLine | YScrollBar::kButtonsAtStart);
+            break;
+        case kPressed:
+            bar->SetWidgetState(YWidget::kStatePressed | YWidget::kStateHot, true);
+            break;
+        case kDisabled:
+            EnableWindow(bar->Handle(), FALSE);
+            break;
+        case kFocused:
+            bar->SetLook(static_cast<std::uint16_t>((YScrollBar::kTrackGroove << 4) |
+                                                    (YScrollBar::kGlyphPlusMinus << 9)));
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 // A group frame with two radio buttons, and the two size grips.

@@ -28,6 +28,7 @@ private:
     template <class T> T* Place(YWin0* parent, std::uint16_t id, const YRect& rect);
     template <class T> T* Add(int row, int look);
     bool FillGroupRow(int row);
+    bool FillBarRow(int row);
     std::vector<std::unique_ptr<YWin>> controls_;
     YGroup group_;
     int rows_ = 0;
