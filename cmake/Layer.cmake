@@ -11,6 +11,17 @@ function(y_add_layer layer)
   target_link_libraries(y${layer} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# y_test_support(<target>)
+# Gives a test program its private folders, and its own error log when it links
+# the foundation layer (tests/CMakeLists.txt applies it to every test_* program).
+function(y_test_support target)
+  target_link_libraries(${target} PRIVATE ytest_env)
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  if(NOT "yplatform" IN_LIST libraries)
+    target_link_libraries(${target} PRIVATE ytest_errorlog)
+  endif()
+endfunction()
+
 # y_add_layer_tests(<layer>)
 # One GoogleTest program per test folder; *.cmake fragments in the folder add
 # helper programs or extra tests.

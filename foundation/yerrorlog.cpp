@@ -9,8 +9,17 @@
 namespace {
 
 int gErrorCount = 0;
-std::u16string gLogPath;
-bool gLogPathFixed = false;
+
+// Reached through a function so that a path fixed during static
+// initialisation (as test programs do) is not reset afterwards.
+struct LogFile {
+    std::u16string path;
+    bool fixed = false;
+};
+LogFile& Log() {
+    static LogFile log;
+    return log;
+}
 
 std::u16string FileName(const std::u16string& path) {
     const size_t slash = path.find_last_of(u'/');
@@ -27,16 +36,16 @@ std::u16string StatePath(const std::u16string& executable) {
 }
 
 bool AppendLine(const char* text, int n) {
-    if (gLogPathFixed) return !gLogPath.empty() && YOsFile_Append(gLogPath, text, n);
+    LogFile& log = Log();
+    if (log.fixed) return !log.path.empty() && YOsFile_Append(log.path, text, n);
     const std::u16string executable = YOsPath_Executable();
+    log.fixed = true;
     if (!executable.empty() && YOsFile_Append(executable + u".log", text, n)) {
-        gLogPath = executable + u".log";
-        gLogPathFixed = true;
+        log.path = executable + u".log";
         return true;
     }
-    gLogPath = StatePath(executable);
-    gLogPathFixed = true;
-    return !gLogPath.empty() && YOsFile_Append(gLogPath, text, n);
+    log.path = StatePath(executable);
+    return !log.path.empty() && YOsFile_Append(log.path, text, n);
 }
 
 } // namespace
@@ -55,5 +64,9 @@ int YErrorLog_Count() {
 }
 
 void YErrorLog_GetPath(YStr& out) {
-    YOsPath_ToStr(gLogPath, out);
+    YOsPath_ToStr(Log().path, out);
+}
+
+void YErrorLog_SetPath(const std::u16string& path) {
+    Log() = {path, true};
 }

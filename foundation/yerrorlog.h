@@ -1,6 +1,8 @@
 // The error log: one line per error that should not happen.
 #pragma once
 
+#include <string>
+
 class YStr;
 
 // Adds one to the error count and appends "ERR:code:module:line" (module "??"
@@ -13,3 +15,6 @@ int YErrorLog_Count();
 // file name + ".log". Decided at the first line written.
 // Empty before then.
 void YErrorLog_GetPath(YStr& out);
+// Fixes the log file in place of that choice; test programs give each of their
+// processes a log of its own.
+void YErrorLog_SetPath(const std::u16string& path);

@@ -13,7 +13,7 @@
 
 #include <cstddef>
 
-enum CODECFORMAT {
+enum CODECFORMAT : int {
     CODEC_PNG = 1,
     CODEC_GIF,
     CODEC_TIFF,

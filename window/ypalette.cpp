@@ -13,7 +13,6 @@ constexpr const char* kModule = "ypalette";
 
 std::unique_ptr<YPaletteRecord> record;
 bool initialized = false;
-bool hookInstalled = false;
 YDCHook previousHook = nullptr;
 YAtExitLink paletteLink;
 
@@ -161,10 +160,10 @@ void YPalette_DCHook(YDC* dc, int phase) {
 
 bool YPalette_Init() {
     if (initialized) return true;
-    if (!hookInstalled) {
+    // Never chained to itself, and back in place when another hook replaced it.
+    if (YDC_GetHook() != YPalette_DCHook) {
         previousHook = YDC_GetHook();
         YDC_SetHook(YPalette_DCHook);
-        hookInstalled = true;
     }
     if (YPalette_CreateSystem()) {
         initialized = true;

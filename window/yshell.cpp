@@ -32,9 +32,12 @@ bool YShell_Free() {
 bool YShell_Init() {
     if (shell.initialised) return true;
     bool startedHere = false;
-    if (OleInitialize(nullptr) == S_OK) {
+    const HRESULT ole = OleInitialize(nullptr);
+    if (ole == S_OK) {
         if (CoGetMalloc(1, &shell.malloc) != S_OK) shell.malloc = nullptr;
         startedHere = true;
+    } else if (ole == S_FALSE) {
+        OleUninitialize(); // started by someone else: their count stays as it was
     }
     if (!shell.desktop && SHGetDesktopFolder(&shell.desktop) != S_OK) shell.desktop = nullptr;
     if (!shell.textFormat)

@@ -405,9 +405,17 @@ DWORD GetClipboardSequenceNumber() {
 
 namespace yplat {
 
+// A new display connection owns no selection yet: what the clipboard held under
+// the previous one is gone, and reads go to the selection's owner.
 void SetClipboardProvider(std::shared_ptr<ClipboardProvider> provider) {
     Clipboard& board = Board();
     std::lock_guard lock(board.mutex);
+    if (provider && provider != board.provider && !board.open) {
+        Clear(board);
+        board.foreign = true;
+        board.owner = nullptr;
+        ++board.sequence;
+    }
     board.provider = std::move(provider);
 }
 

@@ -1,4 +1,4 @@
-// The private folders the settings and error-log tests use in place of the home.
+// The settings and state folders of the test process, and whole-file helpers.
 #pragma once
 
 #include <filesystem>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/ystr.h"
+#include "ytest_env.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dir_ = std::string(Y_TEST_OUT_DIR) + "/files/" + name;
+        dir_ = ytest::PrivateRoot().string() + "/files/" + name;
         std::error_code error;
         std::filesystem::remove_all(dir_, error);
         std::filesystem::create_directories(dir_);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/ystr.h"
+#include "ytest_env.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dir_ = std::filesystem::path(Y_TEST_OUT_DIR) / "foundation" / name;
+        dir_ = ytest::PrivateRoot() / "foundation" / name;
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

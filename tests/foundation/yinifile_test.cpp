@@ -3,6 +3,7 @@
 #include "foundation/yosfile.h"
 
 #include "settings_env.h"
+#include "ytest_env.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ std::string Text(const YStr& s) {
 class IniFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::path(Y_TEST_OUT_DIR) / "inifile" /
+        folder_ = ytest::PrivateRoot() / "inifile" /
                   testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder_);
         fs::create_directories(folder_);

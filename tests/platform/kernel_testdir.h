@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/wincodepage.h"
+#include "ytest_env.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ inline std::string Narrow(const std::u16string& wide) {
 class TestDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = std::string(Y_TEST_OUT_DIR) + "/kernelXXXXXX";
+        std::string pattern = ytest::PrivateRoot().string() + "/kernelXXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }

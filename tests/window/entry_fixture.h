@@ -1,5 +1,5 @@
-// The entry run in this process with a recording application object, a fresh
-// headless desktop and private home folders.
+// The entry run in this process with a recording application object and a fresh
+// headless desktop (the test process has private home folders of its own).
 #pragma once
 
 #include "foundation/yalloc.h"
@@ -64,19 +64,10 @@ inline YWinApp* MakeRecordingApp() {
     return YAlloc_New<RecordingApp>();
 }
 
-inline void SetFolder(const char16_t* variable, const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    SetEnvironmentVariableW(variable, folder.u16string().c_str());
-}
-
 class EntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         yplat::headless::Reset();
-        const std::filesystem::path root = std::filesystem::path(Y_TEST_OUT_DIR) / "entry_home";
-        SetFolder(u"HOME", root / "home");
-        SetFolder(u"XDG_CONFIG_HOME", root / "config");
-        SetFolder(u"XDG_STATE_HOME", root / "state");
         script = Script{};
         YSetUILanguage(kUILanguageEnglish);
         YMain_SetAppFactory(MakeRecordingApp);

@@ -19,6 +19,7 @@ void RecordHook(YDC* dc, int detach) {
 TEST(DeviceContext, AttachSetsModesRecordsObjectsAndRunsTheHook) {
     std::vector<std::pair<YDC*, int>> calls;
     hookCalls = &calls;
+    const YDCHook before = YDC_GetHook();
     YDC_SetHook(RecordHook);
     const int live = YDC_LiveCount();
     YMemDC* seen = nullptr;
@@ -36,7 +37,7 @@ TEST(DeviceContext, AttachSetsModesRecordsObjectsAndRunsTheHook) {
         EXPECT_EQ(dc.XScale(), 1.0);
         EXPECT_EQ(dc.GetPageMode(), YDC::kPagePixels);
     }
-    YDC_SetHook(nullptr);
+    YDC_SetHook(before);
     hookCalls = nullptr;
     EXPECT_EQ(YDC_LiveCount(), live);
     EXPECT_EQ(calls, (std::vector<std::pair<YDC*, int>>{{seen, 0}, {seen, 1}}));

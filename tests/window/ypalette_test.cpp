@@ -38,6 +38,9 @@ class PaletteHook : public wintest::WinTest {
 protected:
     void SetUp() override {
         WinTest::SetUp();
+        // Each test starts with no device-context hook and leaves the one it found.
+        savedHook_ = YDC_GetHook();
+        YDC_SetHook(nullptr);
         top_ = TopLevel(YWin0::kSecondary, "", {0, 0, 199, 99});
         window_ = new Plain;
         window_->SetKind(YWin0::kChild);
@@ -47,17 +50,17 @@ protected:
     void TearDown() override {
         delete window_;
         YPalette_Free();
+        YDC_SetHook(savedHook_);
         WinTest::TearDown();
     }
+    YDCHook savedHook_ = nullptr;
     wintest::Probe* top_ = nullptr;
     Plain* window_ = nullptr;
 };
 
 TEST_F(PaletteHook, PaletteWindowsGetThePaletteAndGiveItBack) {
-    if (!beforeCounting && YDC_GetHook() != &CountingHook) {
-        beforeCounting = YDC_GetHook();
-        YDC_SetHook(CountingHook);
-    }
+    beforeCounting = YDC_GetHook();
+    YDC_SetHook(CountingHook);
     ASSERT_TRUE(YPalette_Init());
     ASSERT_NE(YPalette_Handle(), nullptr);
     chained.clear();

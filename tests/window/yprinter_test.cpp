@@ -6,6 +6,7 @@
 #include "tests/platform/printer_pdf_util.h"
 #include "window/ygraphics.h"
 #include "window/yprinter.h"
+#include "ytest_require.h"
 
 #include <gtest/gtest.h>
 
@@ -397,7 +398,7 @@ void ExpectText(const printtest::PageImage& page, bool baseline) {
 }
 
 TEST_F(Printer, TwoPagesGiveAPdfOfTheDevModePaper) {
-    if (!printtest::HaveTools()) GTEST_SKIP() << "poppler-utils is not installed";
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
     for (const Paper& paper : kPapers) {
         SCOPED_TRACE(paper.name);
         const std::string pdf = printtest::OutPath(std::string("yprinter-") + paper.name + ".pdf");
@@ -422,7 +423,7 @@ TEST_F(Printer, TwoPagesGiveAPdfOfTheDevModePaper) {
 }
 
 TEST_F(Printer, DrawingLandsAtItsMillimetres) {
-    if (!printtest::HaveTools()) GTEST_SKIP() << "poppler-utils is not installed";
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
     for (const Paper& paper : kPapers) {
         SCOPED_TRACE(paper.name);
         const std::string pdf =
@@ -461,7 +462,7 @@ TEST_F(Printer, PagesNeedADocumentAndOnePageAtATime) {
     EXPECT_GT(printer.Metrics().PaperWidthMm(), printer.Metrics().PaperHeightMm());
     printer.Close(); // ends the document
     EXPECT_EQ(printer.State(), 0u);
-    if (!printtest::HaveTools()) return;
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
     int pages = 0;
     for (const std::string& line : printtest::Lines(printtest::Output("pdfinfo '" + pdf + "'")))
         std::sscanf(line.c_str(), "Pages: %d", &pages);

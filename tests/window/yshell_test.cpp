@@ -8,6 +8,7 @@
 namespace {
 
 TEST(Shell, StartsOnceAndReleasesThroughTheChain) {
+    ASSERT_TRUE(YAtExitChain_Run()); // whatever earlier tests started is down
     ASSERT_TRUE(YShell_Init());
     EXPECT_TRUE(YShell_IsInitialised());
     EXPECT_NE(YShell_TextFormat(), 0);
@@ -21,11 +22,15 @@ TEST(Shell, StartsOnceAndReleasesThroughTheChain) {
 }
 
 TEST(Shell, LeavesOleAloneWhenAlreadyStarted) {
+    ASSERT_TRUE(YAtExitChain_Run());
     ASSERT_EQ(OleInitialize(nullptr), S_OK);
     EXPECT_TRUE(YShell_Init());
     EXPECT_FALSE(YShell_IsInitialised());
     EXPECT_EQ(YAtExitChain_Head(), nullptr);
     EXPECT_NE(YShell_TextFormat(), 0);
+    OleUninitialize();
+    // The shell left OLE's count as it found it.
+    EXPECT_EQ(OleInitialize(nullptr), S_OK);
     OleUninitialize();
 }
 

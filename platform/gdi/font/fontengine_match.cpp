@@ -10,6 +10,7 @@
 
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <tuple>
 
 namespace yplat {
@@ -166,6 +167,20 @@ bool HasFamily(FcPattern* font, const std::string& family) {
     return false;
 }
 
+// The family's English name where the font has one, else its first: the order
+// of the names follows the languages of the locale fontconfig first saw.
+std::string EnglishFamily(FcPattern* font) {
+    FcChar8* family = nullptr;
+    FcChar8* lang = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        if (FcPatternGetString(font, FC_FAMILYLANG, i, &lang) == FcResultMatch &&
+            std::string_view(reinterpret_cast<const char*>(lang)) == "en")
+            return reinterpret_cast<const char*>(family);
+    if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch)
+        return reinterpret_cast<const char*>(family);
+    return {};
+}
+
 std::optional<FaceFile> FaceOf(FcPattern* font) {
     FcChar8* file = nullptr;
     if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
@@ -173,9 +188,7 @@ std::optional<FaceFile> FaceOf(FcPattern* font) {
     face.path = reinterpret_cast<const char*>(file);
     int index = 0;
     if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch) face.index = index;
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch)
-        face.family = reinterpret_cast<const char*>(family);
+    face.family = EnglishFamily(font);
     return face;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/commdlg.h"
 #include "platform/dialogs/dlg_providers.h"
+#include "ytest_env.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ void CountPump() {
 class FakeZenityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::string(Y_TEST_OUT_DIR) + "/fake-tools-" +
+        folder_ = ytest::PrivateRoot().string() + "/fake-tools-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         mkdir(folder_.c_str(), 0755);
         const std::string tool = folder_ + "/zenity";

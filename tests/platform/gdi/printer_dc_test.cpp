@@ -4,6 +4,7 @@
 #include "platform/wingdi_font.h"
 #include "platform/wingdi_print.h"
 #include "platform/wingdiplus.h"
+#include "ytest_require.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +167,7 @@ TEST_F(PrinterDcTest, TwoPagesGiveAPdfOfThePaperSize) {
 }
 
 TEST_F(PrinterDcTest, RectangleLandsAtItsPaperPosition) {
-    if (!HaveTools()) GTEST_SKIP() << "poppler-utils is not installed";
+    Y_REQUIRE(HaveTools(), "poppler-utils is not installed");
     for (const Paper& paper : {kPapers[0], kPapers[3]}) {
         SCOPED_TRACE(paper.name);
         const std::string out = OutPath("printdc-place.pdf");

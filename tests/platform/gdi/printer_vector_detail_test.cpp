@@ -5,6 +5,7 @@
 
 #include "platform/wingdi_font.h"
 #include "platform/wingdiplus.h"
+#include "ytest_require.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ protected:
     void SetUp() override {
         PrinterDcFixture::SetUp();
         if (HasFatalFailure()) return;
-        if (!HaveTools()) GTEST_SKIP() << "poppler-utils is not installed";
+        Y_REQUIRE(HaveTools(), "poppler-utils is not installed");
     }
 
     // Prints one A4 page drawn by `draw`; the file's path, empty on failure.

@@ -6,6 +6,7 @@
 #include "platform/wingdi_font.h"
 #include "platform/wingdi_print.h"
 #include "platform/wingdiplus.h"
+#include "ytest_require.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +180,7 @@ bool Blue(int r, int g, int b) {
 }
 
 TEST_F(PrinterVectorTest, ShapesBitmapAndClipLandAtTheirPaperPositions) {
-    if (!HaveTools()) GTEST_SKIP() << "poppler-utils is not installed";
+    Y_REQUIRE(HaveTools(), "poppler-utils is not installed");
     const Expected expected[] = {
         {"thick line",
          1,
@@ -223,7 +224,7 @@ TEST_F(PrinterVectorTest, ShapesBitmapAndClipLandAtTheirPaperPositions) {
 }
 
 TEST_F(PrinterVectorTest, PagesHaveThePaperSize) {
-    if (!HaveTools()) GTEST_SKIP() << "poppler-utils is not installed";
+    Y_REQUIRE(HaveTools(), "poppler-utils is not installed");
     for (const Paper& paper : kPapers) {
         SCOPED_TRACE(paper.name);
         const std::string pdf = OutPath(std::string("printvec-") + paper.name + ".pdf");
@@ -242,7 +243,7 @@ TEST_F(PrinterVectorTest, PagesHaveThePaperSize) {
 }
 
 TEST_F(PrinterVectorTest, TextStaysTextWithEmbeddedFonts) {
-    if (!HaveTools()) GTEST_SKIP() << "poppler-utils is not installed";
+    Y_REQUIRE(HaveTools(), "poppler-utils is not installed");
     const std::string pdf = OutPath("printvec-text.pdf");
     ASSERT_TRUE(PrintDocument(pdf, DevMode(DMPAPER_A4, DMORIENT_PORTRAIT)));
     const std::string page1 = Output("pdftotext -f 1 -l 1 -enc UTF-8 '" + pdf + "' -");
@@ -262,7 +263,7 @@ TEST_F(PrinterVectorTest, TextStaysTextWithEmbeddedFonts) {
 }
 
 TEST_F(PrinterVectorTest, OnlyTheDrawnBitmapIsAnImage) {
-    if (!HaveTools()) GTEST_SKIP() << "poppler-utils is not installed";
+    Y_REQUIRE(HaveTools(), "poppler-utils is not installed");
     const std::string pdf = OutPath("printvec-images.pdf");
     ASSERT_TRUE(PrintDocument(pdf, DevMode(DMPAPER_A4, DMORIENT_PORTRAIT)));
     // Rows after the two header lines: page num type width height ...
@@ -290,7 +291,7 @@ TEST_F(PrinterVectorTest, CopiesComeFromTheDevModeAndSavingGivesOneFile) {
     dm.dmCopies = 3;
     const std::string pdf = OutPath("printvec-copies.pdf");
     ASSERT_TRUE(PrintDocument(pdf, dm));
-    if (!HaveTools()) return;
+    Y_REQUIRE(HaveTools(), "poppler-utils is not installed");
     EXPECT_EQ(PageCount(pdf), 2);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/winclip.h"
 #include "platform/winole.h"
+#include "ytest_env.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST(ShellInfo, ExecutableTypeFromTheHeaders) {
         {"text.txt", std::vector<BYTE>{'h', 'i'}, 0},
     };
     for (const ExeCase& c : cases) {
-        const std::string path = std::string(Y_TEST_OUT_DIR) + "/" + c.name;
+        const std::string path = ytest::PrivateRoot().string() + "/" + c.name;
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
         const std::u16string wide(path.begin(), path.end());

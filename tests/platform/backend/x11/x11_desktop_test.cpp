@@ -10,6 +10,7 @@
 #include "platform/winres.h"
 #include "platform/winuser.h"
 #include "platform/wm/wm_internal.h"
+#include "ytest_require.h"
 
 #include <X11/Xatom.h>
 
@@ -338,7 +339,7 @@ TEST(X11Dpi, LogicalDpiFromResourcesAndScale) {
 }
 
 TEST(X11Dpi, XftDpiOfTheRootWindowIsTheScreenDcResolution) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+    Y_REQUIRE(std::getenv("DISPLAY"), "no DISPLAY");
     Peer peer;
     ASSERT_NE(peer.display, nullptr);
     const char* before = XResourceManagerString(peer.display);

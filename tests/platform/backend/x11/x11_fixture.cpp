@@ -1,16 +1,17 @@
 #include "x11_fixture.h"
 
 #include "platform/windisplay.h"
+#include "ytest_require.h"
 
 #include <cstdlib>
 
 namespace x11test {
 
 void DisplayTest::SetUp() {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-    if (!dynamic_cast<yplat::X11Backend*>(&yplat::CurrentBackend()) &&
-        !yplat::InstallDisplayBackend())
-        GTEST_SKIP() << "display does not answer";
+    Y_REQUIRE(std::getenv("DISPLAY"), "no DISPLAY");
+    Y_REQUIRE(dynamic_cast<yplat::X11Backend*>(&yplat::CurrentBackend()) ||
+                  yplat::InstallDisplayBackend(),
+              "display does not answer");
     x11_ = dynamic_cast<yplat::X11Backend*>(&yplat::CurrentBackend());
     ASSERT_NE(x11_, nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/windisplay.h"
 #include "platform/winuser.h"
+#include "ytest_require.h"
 
 #include <cstdlib>
 #include <string>
@@ -17,8 +18,8 @@ struct BoxCase {
 };
 
 TEST(X11MessageBox, EnterChoosesTheDefaultButtonEscapeCancels) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-    if (!yplat::InstallDisplayBackend()) GTEST_SKIP() << "display does not answer";
+    Y_REQUIRE(std::getenv("DISPLAY"), "no DISPLAY");
+    Y_REQUIRE(yplat::InstallDisplayBackend(), "display does not answer");
     const BoxCase cases[] = {
         {MB_OK, "Return", IDOK},
         {MB_OKCANCEL, "Escape", IDCANCEL},
