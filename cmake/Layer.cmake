@@ -13,7 +13,7 @@ endfunction()
 
 # y_test_support(<target>)
 # Gives a test program its private folders, and its own error log when it links
-# the foundation layer.
+# the foundation layer (tests/CMakeLists.txt applies it to every test_* program).
 function(y_test_support target)
   target_link_libraries(${target} PRIVATE ytest_env)
   get_target_property(libraries ${target} LINK_LIBRARIES)
@@ -30,7 +30,6 @@ function(y_add_layer_tests layer)
   if(sources)
     add_executable(test_${layer} ${sources})
     target_link_libraries(test_${layer} PRIVATE y${layer} GTest::gtest GTest::gmock GTest::gtest_main)
-    y_test_support(test_${layer})
     target_compile_definitions(test_${layer} PRIVATE
       Y_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
       Y_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/artifacts")

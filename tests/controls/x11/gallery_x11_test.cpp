@@ -8,6 +8,7 @@
 #include "platform/screenshot.h"
 #include "platform/windisplay.h"
 #include "platform/winuser.h"
+#include "ytest_display.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +19,6 @@
 #include <vector>
 
 namespace {
-
-bool OnDisplay() {
-    std::vector<std::uint32_t> probe;
-    return yplat::ReadScreenPixels({0, 0, 1, 1}, &probe);
-}
-
-bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
-}
 
 std::vector<COLORREF> ScreenClient(YWin0* window) {
     const SIZE size = ctlgallery::ClientSize(window);
@@ -66,8 +48,7 @@ std::vector<COLORREF> HeadlessReference(SIZE* size) {
 }
 
 TEST(GalleryX11, ScreenShowsTheHeadlessPixelsExactly) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-    if (!OnDisplay() && !yplat::InstallDisplayBackend()) GTEST_SKIP() << "no display answers";
+    Y_REQUIRE_DISPLAY();
     SIZE size{};
     const std::vector<COLORREF> reference = HeadlessReference(&size);
     ASSERT_FALSE(reference.empty());
@@ -79,7 +60,7 @@ TEST(GalleryX11, ScreenShowsTheHeadlessPixelsExactly) {
     ASSERT_EQ(shown.cx, size.cx);
     ASSERT_EQ(shown.cy, size.cy);
     std::vector<COLORREF> screen;
-    PumpUntil([&] {
+    ytest::PumpUntil([&] {
         screen = ScreenClient(window);
         return screen == reference;
     });

@@ -8,6 +8,7 @@
 #include "window/yatexit.h"
 #include "window/yuicolors.h"
 #include "window/ywinapp.h"
+#include "ytest_display.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +19,6 @@
 #include <vector>
 
 namespace {
-
-bool OnDisplay() {
-    std::vector<std::uint32_t> probe;
-    return yplat::ReadScreenPixels({0, 0, 1, 1}, &probe);
-}
-
-bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
-}
 
 COLORREF ScreenPixel(int x, int y) {
     std::vector<std::uint32_t> raw;
@@ -53,8 +35,7 @@ public:
 class MenuX11 : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        if (!OnDisplay() && !yplat::InstallDisplayBackend()) GTEST_SKIP() << "no display answers";
+        Y_REQUIRE_DISPLAY();
         app_ = new YWinApp;
         Gdiplus::GdiplusStartupInput input;
         ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
@@ -88,7 +69,7 @@ TEST_F(MenuX11, PopupOpensAtAScreenPointKeepsTheFocusAndTakesAClick) {
     ASSERT_EQ(YWinApp_CreateWindow(nullptr, 0, frame), frame);
     frame->Show();
     frame->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == frame->Handle(); })) << "frame focus";
+    ASSERT_TRUE(ytest::PumpUntil([&] { return GetFocus() == frame->Handle(); })) << "frame focus";
 
     const YPoint screen = frame->ClientToScreen(60, 40);
     const YPoint at = frame->ScreenToClient(screen.x, screen.y);
@@ -103,10 +84,10 @@ TEST_F(MenuX11, PopupOpensAtAScreenPointKeepsTheFocusAndTakesAClick) {
     const YPoint origin = root->ClientToScreen(0, 0);
     EXPECT_EQ(origin.x, screen.x);
     EXPECT_EQ(origin.y, screen.y);
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(ytest::PumpUntil([&] {
         return ScreenPixel(origin.x + 5, origin.y + 2) == YUIColors_Color(34);
     })) << "the popup is on the screen";
-    PumpUntil([] { return false; }, 300);
+    ytest::PumpUntil([] { return false; }, 300);
     EXPECT_EQ(GetFocus(), frame->Handle()) << "the popup did not take the focus";
     EXPECT_EQ(GetActiveWindow(), frame->Handle());
     EXPECT_TRUE(root->IsTracking()) << "the application kept its activation";
@@ -118,16 +99,16 @@ TEST_F(MenuX11, PopupOpensAtAScreenPointKeepsTheFocusAndTakesAClick) {
                   ("xdotool mousemove " + std::to_string(target.x) + " " + std::to_string(target.y))
                       .c_str()),
               0);
-    EXPECT_TRUE(PumpUntil([&] { return root->HotItem() == 3; })) << "hovered";
+    EXPECT_TRUE(ytest::PumpUntil([&] { return root->HotItem() == 3; })) << "hovered";
     ASSERT_EQ(std::system("xdotool click 1"), 0);
-    EXPECT_TRUE(PumpUntil([&] { return root->EndFlag() != 0; })) << "chosen";
+    EXPECT_TRUE(ytest::PumpUntil([&] { return root->EndFlag() != 0; })) << "chosen";
     root->EndTracking();
     const std::uint16_t chosen = root->ChosenId();
     YMenu_CloseContextMenu(&record_);
     EXPECT_EQ(chosen, 702);
     EXPECT_EQ(YMenu_OpenPopupCount(), 0);
     EXPECT_EQ(YMenu_ActiveMenu(), nullptr);
-    PumpUntil([] { return false; }, 100);
+    ytest::PumpUntil([] { return false; }, 100);
     EXPECT_EQ(frame->codes, (std::vector<std::uint16_t>{YMenu::kCodeOpened, YMenu::kCodeHot,
                                                         YMenu::kCodeClosed}));
 }

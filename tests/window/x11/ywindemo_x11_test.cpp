@@ -9,7 +9,7 @@
 #include "platform/winobject.h"
 #include "platform/winprocess.h"
 #include "platform/winuser.h"
-#include "ytest_require.h"
+#include "ytest_display.h"
 
 #include <gtest/gtest.h>
 
@@ -26,26 +26,6 @@ using ywindemo::DemoFrame;
 
 constexpr COLORREF kFocusOuter = RGB(170, 204, 170);
 constexpr COLORREF kBand = RGB(250, 250, 250);
-
-bool OnDisplay() {
-    std::vector<std::uint32_t> probe;
-    return yplat::ReadScreenPixels({0, 0, 1, 1}, &probe);
-}
-
-// Dispatches messages until done() holds or the time is up; whether it holds.
-bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
-}
 
 std::u16string Wide(const std::string& text) {
     return std::u16string(text.begin(), text.end());
@@ -78,10 +58,7 @@ void Xdotool(const std::string& arguments) {
 
 class DemoX11 : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Y_REQUIRE(std::getenv("DISPLAY"), "no DISPLAY");
-        Y_REQUIRE(OnDisplay() || yplat::InstallDisplayBackend(), "no display answers");
-    }
+    void SetUp() override { Y_REQUIRE_DISPLAY(); }
     DemoFrame* Open() {
         session_ = std::make_unique<demotest::DemoSession>();
         if (!session_->Ok()) return nullptr;
@@ -120,7 +97,7 @@ TEST_F(DemoX11, ScreenShowsTheHeadlessPixelsExactly) {
     ASSERT_EQ(shown.cx, size.cx);
     ASSERT_EQ(shown.cy, size.cy);
     std::vector<COLORREF> screen;
-    PumpUntil([&] {
+    ytest::PumpUntil([&] {
         screen = ScreenClient(frame);
         return screen == reference;
     });
@@ -141,18 +118,18 @@ TEST_F(DemoX11, ClickFocusesAPaneAndTabMovesTheFocusFrame) {
     ASSERT_NE(frame, nullptr);
     YWin* glyphs = frame->Glyphs();
     YWin* chart = frame->Chart();
-    ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(chart, 0, 0) == kFocusOuter; }))
+    ASSERT_TRUE(ytest::PumpUntil([&] { return ScreenPixel(chart, 0, 0) == kFocusOuter; }))
         << "the chart starts with the focus";
     const YPoint p = glyphs->ClientToScreen(30, 30);
     Xdotool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
-    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == glyphs->Handle(); }));
-    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(glyphs, 0, 0) == kFocusOuter; }));
+    ASSERT_TRUE(ytest::PumpUntil([&] { return GetFocus() == glyphs->Handle(); }));
+    EXPECT_TRUE(ytest::PumpUntil([&] { return ScreenPixel(glyphs, 0, 0) == kFocusOuter; }));
     EXPECT_EQ(ScreenPixel(chart, 0, 0), kBand);
 
     Xdotool("key Tab");
-    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == chart->Handle(); }, 10000))
+    ASSERT_TRUE(ytest::PumpUntil([&] { return GetFocus() == chart->Handle(); }, 10000))
         << "the walk wraps from the last pane to the first";
-    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(chart, 0, 0) == kFocusOuter; }));
+    EXPECT_TRUE(ytest::PumpUntil([&] { return ScreenPixel(chart, 0, 0) == kFocusOuter; }));
     EXPECT_EQ(ScreenPixel(glyphs, 0, 0), kBand);
 }
 

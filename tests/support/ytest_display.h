@@ -1,0 +1,45 @@
+// End-to-end tests on a real X display: whether one answers, and a message pump
+// that waits for a condition.
+#pragma once
+
+#include "ytest_require.h"
+
+#include "platform/screenshot.h"
+#include "platform/windisplay.h"
+#include "platform/winuser.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace ytest {
+
+// Whether the current back end reads screen pixels, that is, draws on a display.
+inline bool OnDisplay() {
+    std::vector<std::uint32_t> probe;
+    return yplat::ReadScreenPixels({0, 0, 1, 1}, &probe);
+}
+
+// Dispatches messages until done() holds or the time is up; whether it holds.
+inline bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+} // namespace ytest
+
+// Puts the display back end in place, or skips (fails under CI) without an X server.
+#define Y_REQUIRE_DISPLAY()                                                                        \
+    Y_REQUIRE(std::getenv("DISPLAY"), "no DISPLAY");                                               \
+    Y_REQUIRE(::ytest::OnDisplay() || yplat::InstallDisplayBackend(), "no display answers")
