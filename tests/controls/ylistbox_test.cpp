@@ -49,7 +49,7 @@ public:
     }
 };
 
-class ListTest : public ControlsTest {
+class ListBoxTest : public ControlsTest {
 protected:
     // A list of n items "i\n<letter>" under a two-column header.
     RecordingList* MakeList(int n, bool header = true) {
@@ -92,7 +92,7 @@ protected:
     }
 };
 
-TEST_F(ListTest, SetCurSelClampsIntoTheListAndIgnoresAnEmptyOne) {
+TEST_F(ListBoxTest, SetCurSelClampsIntoTheListAndIgnoresAnEmptyOne) {
     RecordingList* empty = MakeList(0);
     empty->SetCurSel(1, 0, true);
     EXPECT_EQ(empty->Current(), -1);
@@ -114,7 +114,7 @@ TEST_F(ListTest, SetCurSelClampsIntoTheListAndIgnoresAnEmptyOne) {
     EXPECT_EQ(list->GetResult(), 4);
 }
 
-TEST_F(ListTest, KeysMoveTheSelectionAndReportItAtOnce) {
+TEST_F(ListBoxTest, KeysMoveTheSelectionAndReportItAtOnce) {
     struct Case {
         int start;
         UINT key;
@@ -143,7 +143,7 @@ TEST_F(ListTest, KeysMoveTheSelectionAndReportItAtOnce) {
     EXPECT_TRUE(TakeCommands().empty()) << "left and right move nothing";
 }
 
-TEST_F(ListTest, AClickReportsAtItsReleaseAndADoubleClickAtTheNextRelease) {
+TEST_F(ListBoxTest, AClickReportsAtItsReleaseAndADoubleClickAtTheNextRelease) {
     RecordingList* list = MakeList(5);
     const YPoint p = Row(list, 2);
     MoveTo(list, p.x, p.y);
@@ -163,7 +163,7 @@ TEST_F(ListTest, AClickReportsAtItsReleaseAndADoubleClickAtTheNextRelease) {
     EXPECT_TRUE(TakeCommands().empty());
 }
 
-TEST_F(ListTest, AKeyboardSelectionIsNotReportedAgainAtTheNextRelease) {
+TEST_F(ListBoxTest, AKeyboardSelectionIsNotReportedAgainAtTheNextRelease) {
     RecordingList* list = MakeList(5);
     list->SetFocus();
     Pump();
@@ -175,7 +175,7 @@ TEST_F(ListTest, AKeyboardSelectionIsNotReportedAgainAtTheNextRelease) {
     EXPECT_TRUE(TakeCommands().empty());
 }
 
-TEST_F(ListTest, HoverSelectionFollowsThePointer) {
+TEST_F(ListBoxTest, HoverSelectionFollowsThePointer) {
     RecordingList* list = MakeList(5);
     list->SetHoverSelection(true);
     const YPoint p = Row(list, 3);
@@ -183,7 +183,7 @@ TEST_F(ListTest, HoverSelectionFollowsThePointer) {
     EXPECT_EQ(list->Current(), 3);
 }
 
-class ContextList : public ListTest {
+class ContextList : public ListBoxTest {
 protected:
     // Answers the menu with the keys when it opens.
     void AnswerWith(std::vector<UINT> keys) {
@@ -234,10 +234,10 @@ TEST_F(ContextList, AnEmptyMenuTextMeansNoMenu) {
 
 // ---- Header -----------------------------------------------------------------
 
-class HeaderTest : public ListTest {
+class HeaderTest : public ListBoxTest {
 protected:
     void SetUp() override {
-        ListTest::SetUp();
+        ListBoxTest::SetUp();
         list_ = MakeList(4);
         list_->SetColumn(3, Text("None"), 50, 1);
         header_ = list_->Header();
@@ -389,7 +389,7 @@ TEST_F(HeaderTest, EscapeDuringADragRestoresTheWidth) {
 
 // ---- Text list --------------------------------------------------------------
 
-TEST_F(ListTest, FieldsGoToTheirColumnsAndWithoutAHeaderTheWholeText) {
+TEST_F(ListBoxTest, FieldsGoToTheirColumnsAndWithoutAHeaderTheWholeText) {
     RecordingList* list = MakeList(0);
     list->AddItem(Text("12\nabc"), YStr());
     list->Redraw();
@@ -409,7 +409,7 @@ TEST_F(ListTest, FieldsGoToTheirColumnsAndWithoutAHeaderTheWholeText) {
     EXPECT_EQ(bare->calls[0].x1, 3);
 }
 
-TEST_F(ListTest, SortsByTheTextOfAColumn) {
+TEST_F(ListBoxTest, SortsByTheTextOfAColumn) {
     struct Case {
         std::vector<const char*> texts;
         int column, direction;
@@ -431,7 +431,7 @@ TEST_F(ListTest, SortsByTheTextOfAColumn) {
     }
 }
 
-TEST_F(ListTest, SelectByDataSearchesEveryItemExactly) {
+TEST_F(ListBoxTest, SelectByDataSearchesEveryItemExactly) {
     RecordingList* list = MakeList(6);
     EXPECT_EQ(list->SelectByData(Text("d6")), 6);
     EXPECT_EQ(list->Current(), 6);
@@ -442,7 +442,7 @@ TEST_F(ListTest, SelectByDataSearchesEveryItemExactly) {
     EXPECT_EQ(one->SelectByData(Text("d1")), 1);
 }
 
-TEST_F(ListTest, TextListsCannotDeleteSingleItemsButResetEmptiesThem) {
+TEST_F(ListBoxTest, TextListsCannotDeleteSingleItemsButResetEmptiesThem) {
     RecordingList* list = MakeList(3);
     list->SetCurSel(2, 0, false);
     EXPECT_FALSE(list->DeleteCurrent());
@@ -453,7 +453,7 @@ TEST_F(ListTest, TextListsCannotDeleteSingleItemsButResetEmptiesThem) {
     EXPECT_EQ(list->GetCurrentItem(), nullptr);
 }
 
-TEST_F(ListTest, ASelectedRowIsPaintedInTheSelectionColourAboveItsLine) {
+TEST_F(ListBoxTest, ASelectedRowIsPaintedInTheSelectionColourAboveItsLine) {
     RecordingList* list = MakeList(3);
     list->SetFocus();
     list->SetCurSel(2, 0, false);
