@@ -68,13 +68,14 @@ struct BackendEvent {
         Wheel,   // `delta` in 1/120 notches, `horizontal`
         KeyDown, // `vk`, `scan`, `extended`, `text` typed by the layout (may be empty)
         KeyUp,
-        CloseRequest, // the desktop asks `native` to close
-        FocusLost,    // the desktop moved its focus away from all our windows
-        FocusGained,  // the desktop gave `native` its focus
-        Configured,   // the desktop moved or sized `native` to `rect` (screen)
-        Exposed,      // `rect` of `native` (surface coordinates) must be shown again
-        StateChanged, // the desktop minimised, maximised or restored `native` to `state`
-        Ime,          // the input method's composition step `ime` for `native`
+        CloseRequest,  // the desktop asks `native` to close
+        FocusLost,     // the desktop moved its focus away from all our windows
+        FocusGained,   // the desktop gave `native` its focus
+        Configured,    // the desktop moved or sized `native` to `rect` (screen)
+        Exposed,       // `rect` of `native` (surface coordinates) must be shown again
+        StateChanged,  // the desktop minimised, maximised or restored `native` to `state`
+        Ime,           // the input method's composition step `ime` for `native`
+        LayoutChanged, // the desktop's keyboard layout is now that of `language`
     };
     Type type = Type::MouseMove;
     int native = -1; // native window the event belongs to, -1 when none
@@ -89,6 +90,7 @@ struct BackendEvent {
     RECT rect{};
     NativeState state = NativeState::Normal;
     ImeStep ime;
+    LANGID language = 0;
     ULONGLONG time = 0; // back end clock, ms
 };
 

@@ -258,6 +258,8 @@ HCURSOR StandardCursor(int id);
 void ActivateWindow(HWND hwnd, int how);
 void WindowGoingAway(HWND hwnd, bool destroyed); // hidden or destroyed: move activation and focus
 bool ConvertKeyEvent(const RawEvent& raw, MSG* out);
+// Makes the new layout current; the active window gets WM_INPUTLANGCHANGE.
+bool ConvertLayoutChange(const RawEvent& raw, MSG* out);
 UINT ScanCodeOf(UINT vk, bool* extended);
 // The US layout: the character a key gives, and the key that gives a character.
 char16_t LayoutChar(UINT vk, bool shift, bool caps);

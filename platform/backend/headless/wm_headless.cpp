@@ -116,6 +116,13 @@ void FocusElsewhere() {
     H().Push(e);
 }
 
+void SwitchKeyboardLayout(LANGID language) {
+    BackendEvent e;
+    e.type = BackendEvent::Type::LayoutChanged;
+    e.language = language;
+    H().Push(e);
+}
+
 void FocusReturns(HWND topLevel) {
     auto w = wm::Get(topLevel);
     if (!w || !w->native) return;

@@ -65,6 +65,7 @@ bool X11Backend::Init(const char* name) {
     useShm_ = XShmQueryExtension(display_) && XShmQueryVersion(display_, &major, &minor, &pixmaps);
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display_, True, &detectable);
+    WatchKeyboardLayout();
     OpenInputMethod();
     InitDesktop();
     if (pipe(wakePipe_) != 0) return false;
