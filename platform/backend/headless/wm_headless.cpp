@@ -123,6 +123,14 @@ void SwitchKeyboardLayout(LANGID language) {
     H().Push(e);
 }
 
+bool EndSession() {
+    BackendEvent e;
+    e.type = BackendEvent::Type::SessionEnd;
+    H().Push(e);
+    PumpMessages();
+    return H().SessionEndAnswer();
+}
+
 void FocusReturns(HWND topLevel) {
     auto w = wm::Get(topLevel);
     if (!w || !w->native) return;

@@ -38,6 +38,7 @@ bool InstallDisplayBackend() {
     auto backend = X11Backend::Open(nullptr);
     if (!backend) return false;
     InstallBackend(std::move(backend));
+    WatchTerminationSignal();
     return true;
 }
 
@@ -75,11 +76,13 @@ bool X11Backend::Init(const char* name) {
     }
     InternAtoms();
     StartDataExchange();
+    SetSignalWakeFd(wakePipe_[1]);
     return true;
 }
 
 X11Backend::~X11Backend() {
     if (display_) {
+        ReleaseSignalWakeFd(wakePipe_[1]);
         StopDataExchange();
         for (auto& [id, n] : natives_) {
             FreeImage(n);
