@@ -219,8 +219,9 @@ bool PrinterPageGeometry(LPCWSTR printerName, const DEVMODEW& devMode, PageGeome
 // to the CUPS queue, or for "Save as PDF" moved to outputFile (asked for with
 // the save dialog when empty). Gives the job number, 0 on failure (last error
 // ERROR_CANCELLED when the user cancelled the save dialog). CUPS prints `copies`
-// copies; a saved PDF is one file whatever the count.
+// copies; a saved PDF is one file whatever the count. A monochrome job asks CUPS
+// for print-color-mode=monochrome.
 int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR documentName,
-                   LPCWSTR outputFile, int copies = 1);
+                   LPCWSTR outputFile, int copies = 1, bool monochrome = false);
 
 } // namespace yplat

@@ -80,7 +80,9 @@ public:
         return sink->Valid() ? sink : nullptr;
     }
 
-    bool EndPage() {
+    // A monochrome page keeps the lightness of its colours only.
+    bool EndPage(bool monochrome) {
+        if (monochrome) MakeGrey();
         cairo_surface_show_page(surface_);
         const bool ok = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
         if (ok) ++pages_;
@@ -88,7 +90,7 @@ public:
     }
 
     // Finishes the file and hands it to the spooler; the job number or 0.
-    int Submit(const std::u16string& printer, int copies) {
+    int Submit(const std::u16string& printer, int copies, bool monochrome) {
         cairo_surface_finish(surface_);
         const bool ok = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS && pages_ > 0;
         cairo_surface_destroy(surface_);
@@ -99,10 +101,19 @@ public:
         // The temporary file is private; the saved document gets the usual permissions.
         chmod(path.c_str(), 0666 & ~CurrentUmask());
         return SubmitPrintJob(path, printer.c_str(), name_.c_str(),
-                              hasOutput_ ? output_.c_str() : nullptr, copies);
+                              hasOutput_ ? output_.c_str() : nullptr, copies, monochrome);
     }
 
 private:
+    // White painted with the saturation blend takes the colour out of everything drawn.
+    void MakeGrey() {
+        cairo_t* cr = cairo_create(surface_);
+        cairo_set_operator(cr, CAIRO_OPERATOR_HSL_SATURATION);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+
     std::string path_;
     cairo_surface_t* surface_ = nullptr;
     std::u16string name_;
@@ -111,8 +122,9 @@ private:
     int pages_ = 0;
 };
 
-PrinterDevice::PrinterDevice(std::u16string printer, const PageGeometry& geometry, int copies)
-    : printer_(std::move(printer)), geometry_(geometry), copies_(copies) {}
+PrinterDevice::PrinterDevice(std::u16string printer, const PageGeometry& geometry, int copies,
+                             bool monochrome)
+    : printer_(std::move(printer)), geometry_(geometry), copies_(copies), monochrome_(monochrome) {}
 
 PrinterDevice::~PrinterDevice() = default;
 
@@ -137,14 +149,14 @@ bool PrinterDevice::EndPage(DeviceContext& dc) {
     if (!document_ || !inPage_) return false;
     inPage_ = false;
     dc.SetVector(nullptr, SIZE{0, 0});
-    return document_->EndPage();
+    return document_->EndPage(monochrome_);
 }
 
 int PrinterDevice::EndDocument() {
     if (!document_) return 0;
     std::unique_ptr<PdfDocument> document = std::move(document_);
     inPage_ = false;
-    return document->Submit(printer_, copies_);
+    return document->Submit(printer_, copies_, monochrome_);
 }
 
 void PrinterDevice::Abort() {

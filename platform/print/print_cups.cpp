@@ -1,6 +1,8 @@
 #include "platform/codepage/textconv.h"
 #include "platform/print/print_catalog.h"
 
+#include <string>
+
 #ifdef Y_HAVE_CUPS
 #include <cstring>
 #include <cups/cups.h>
@@ -9,6 +11,13 @@
 #endif
 
 namespace yplat {
+
+std::vector<std::pair<std::string, std::string>> CupsOptionsOf(const CupsJobOptions& job) {
+    std::vector<std::pair<std::string, std::string>> options;
+    if (job.copies > 1) options.emplace_back("copies", std::to_string(job.copies));
+    if (job.monochrome) options.emplace_back("print-color-mode", "monochrome");
+    return options;
+}
 
 #ifndef Y_HAVE_CUPS
 
@@ -21,7 +30,8 @@ std::vector<CupsDestination> CupsDestinations() {
 std::vector<PaperInfo> CupsPapers(const std::string&, WORD&) {
     return {};
 }
-int CupsPrintFile(const std::string&, const std::string&, const std::string&, int) {
+int CupsPrintFile(const std::string&, const std::string&, const std::string&,
+                  const CupsJobOptions&) {
     return 0;
 }
 
@@ -124,12 +134,12 @@ std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper) 
 }
 
 int CupsPrintFile(const std::string& queue, const std::string& path, const std::string& title,
-                  int copies) {
+                  const CupsJobOptions& settings) {
     if (!CupsReachable()) return 0;
     cups_option_t* options = nullptr;
     int count = 0;
-    if (copies > 1)
-        count = cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
+    for (const auto& [name, value] : CupsOptionsOf(settings))
+        count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
     const int job = cupsPrintFile(queue.c_str(), path.c_str(), title.c_str(), count, options);
     cupsFreeOptions(count, options);
     return job;

@@ -84,7 +84,7 @@ bool AskOutputFile(const std::u16string& documentName, std::u16string& path) {
 } // namespace
 
 int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR documentName,
-                   LPCWSTR outputFile, int copies) {
+                   LPCWSTR outputFile, int copies, bool monochrome) {
     PrinterEntry printer;
     if (!printerName || !FindPrinter(printerName, printer)) {
         unlink(pdfPath.c_str());
@@ -93,7 +93,8 @@ int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR docu
     }
     const std::u16string document = WideOrEmpty(documentName);
     if (!printer.pdf) {
-        const int job = CupsPrintFile(printer.queue, pdfPath, Utf16ToUtf8(document), copies);
+        const int job = CupsPrintFile(printer.queue, pdfPath, Utf16ToUtf8(document),
+                                      CupsJobOptions{copies, monochrome});
         unlink(pdfPath.c_str());
         if (job <= 0) SetLastError(ERROR_INVALID_HANDLE);
         return job > 0 ? job : 0;
