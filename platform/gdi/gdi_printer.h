@@ -47,6 +47,7 @@ private:
     PageGeometry geometry_;
     int copies_ = 1;
     bool monochrome_ = false;
+    int job_ = 0; // the spooler's job of the running document
     std::unique_ptr<PdfDocument> document_;
     bool inPage_ = false;
 };

@@ -65,5 +65,11 @@ struct CupsJobOptions {
 std::vector<std::pair<std::string, std::string>> CupsOptionsOf(const CupsJobOptions& job);
 int CupsPrintFile(const std::string& queue, const std::string& path, const std::string& title,
                   const CupsJobOptions& job);
+// A job made before its document is there; 0 when CUPS refuses it.
+int CupsCreateJob(const std::string& queue, const std::string& title, const CupsJobOptions& job);
+// Sends the file as the only document of a job from CupsCreateJob.
+bool CupsSendDocument(const std::string& queue, int job, const std::string& path,
+                      const std::string& title);
+void CupsCancelJob(const std::string& queue, int job);
 
 } // namespace yplat

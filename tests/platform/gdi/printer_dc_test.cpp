@@ -243,6 +243,36 @@ TEST_F(PrinterDcTest, MonochromeGivesGreyPagesAndColourDoesNot) {
     EXPECT_NEAR(GetRValue(red), 76, 6);
 }
 
+TEST_F(PrinterDcTest, StartDocGivesTheJobNumberThatEndDocReports) {
+    const std::string out = OutPath("printdc-job.pdf");
+    const std::u16string wideOut = Wide(out);
+    int previous = 0;
+    for (int round = 0; round < 2; ++round) {
+        HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, nullptr);
+        ASSERT_NE(dc, nullptr);
+        DOCINFOW info{sizeof info, u"Job", wideOut.c_str(), nullptr, 0};
+        const int job = StartDocW(dc, &info);
+        EXPECT_GT(job, previous);
+        PrintTwoPages(dc);
+        EXPECT_EQ(EndDoc(dc), job);
+        DeleteDC(dc);
+        previous = job;
+    }
+}
+
+TEST_F(PrinterDcTest, ACupsQueueThatRefusesTheJobFailsStartDoc) {
+    headless::FakePrinter office;
+    office.name = "Office";
+    headless::SetSystemPrinters({office});
+    HDC dc = CreateDCW(u"WINSPOOL", u"Office", nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    DOCINFOW info{sizeof info, u"Refused", nullptr, nullptr, 0};
+    EXPECT_EQ(StartDocW(dc, &info), SP_ERROR);
+    EXPECT_EQ(StartPage(dc), SP_ERROR);
+    EXPECT_EQ(EndDoc(dc), SP_ERROR);
+    DeleteDC(dc);
+}
+
 TEST_F(PrinterDcTest, ResetBetweenPagesChangesTheNextPage) {
     const std::string out = OutPath("printdc-reset.pdf");
     std::remove(out.c_str());
