@@ -43,7 +43,7 @@ public:
     int Find(COLORREF colour, COLORREF* nearest) const;
 
 private:
-    static constexpr int kCellBits = 4;
+    static constexpr int kCellBits = 5;
     static constexpr int kCells = 1 << (3 * kCellBits);
     const YColTableList& list_;
     std::vector<int> cellStart_; // kCells + 1 offsets into candidates_

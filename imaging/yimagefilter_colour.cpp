@@ -3,6 +3,7 @@
 #include "imaging/yimagefilter.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -18,12 +19,47 @@ struct Box {
     int hi[3];
 };
 
+// How often each value of each channel occurs among a box's pixels.
+struct Histogram {
+    std::uint32_t count[3][256] = {};
+    void Add(const std::uint8_t* p) {
+        ++count[0][p[0]];
+        ++count[1][p[1]];
+        ++count[2][p[2]];
+    }
+};
+
+// What a box's pixels add up to: count, sums, squares, smallest and largest.
+// The smallest start at the box's maximum and the largest at its minimum.
+struct Stats {
+    std::size_t n = 0;
+    std::uint64_t sum[3] = {0, 0, 0}, squares[3] = {0, 0, 0};
+    int smallest[3], largest[3];
+
+    Stats(const Box& box, const Histogram& histogram) {
+        for (int c = 0; c < 3; ++c) {
+            smallest[c] = box.hi[c];
+            largest[c] = box.lo[c];
+            std::size_t k = 0;
+            for (int v = 0; v < 256; ++v) {
+                const std::uint64_t m = histogram.count[c][v];
+                if (!m) continue;
+                k += m;
+                sum[c] += m * v;
+                squares[c] += m * v * v;
+                smallest[c] = std::min(smallest[c], v);
+                largest[c] = std::max(largest[c], v);
+            }
+            n = k;
+        }
+    }
+};
+
 struct Division {
     std::uint8_t* pixels; // red, green, blue per pixel
+    std::size_t count;
     int maxDepth;
     YColTableList* out;
-
-    std::size_t count;
 
     static bool Inside(const Box& box, const std::uint8_t* p) {
         for (int c = 0; c < 3; ++c)
@@ -31,40 +67,28 @@ struct Division {
         return true;
     }
 
-    void Split(const Box& box, std::size_t begin, std::size_t end, int depth, bool scanAll) {
-        std::size_t n = 0;
-        std::uint64_t sum[3] = {0, 0, 0}, squares[3] = {0, 0, 0};
-        int smallest[3], largest[3];
-        for (int c = 0; c < 3; ++c) {
-            smallest[c] = box.hi[c];
-            largest[c] = box.lo[c];
-        }
-        if (scanAll) {
-            begin = 0;
-            end = count;
-        }
-        for (std::size_t i = begin; i < end; ++i) {
-            const std::uint8_t* p = pixels + 3 * i;
-            if (scanAll && !Inside(box, p)) continue;
-            ++n;
-            for (int c = 0; c < 3; ++c) {
-                sum[c] += p[c];
-                squares[c] += static_cast<std::uint64_t>(p[c]) * p[c];
-                smallest[c] = std::min<int>(smallest[c], p[c]);
-                largest[c] = std::max<int>(largest[c], p[c]);
-            }
-        }
+    Stats ScanAll(const Box& box) const {
+        Histogram histogram;
+        for (std::size_t i = 0; i < count; ++i)
+            if (Inside(box, pixels + 3 * i)) histogram.Add(pixels + 3 * i);
+        return Stats(box, histogram);
+    }
+
+    // A box by the statistics of its pixels, which are [begin, end) or, with
+    // scanAll, found by scanning every pixel.
+    void Split(const Stats& stats, std::size_t begin, std::size_t end, int depth, bool scanAll) {
+        const std::size_t n = stats.n;
         int mean[3];
         for (int c = 0; c < 3; ++c)
-            mean[c] =
-                std::min(255, n ? static_cast<int>(sum[c] / n) : (smallest[c] + largest[c]) / 2);
+            mean[c] = std::min(255, n ? static_cast<int>(stats.sum[c] / n)
+                                      : (stats.smallest[c] + stats.largest[c]) / 2);
         // Variances compared exactly: n^2 times the variance is n * sum(v^2) - sum(v)^2.
         int channel = 2;
         if (n) {
             unsigned __int128 v[3];
             for (int c = 0; c < 3; ++c)
-                v[c] = static_cast<unsigned __int128>(n) * squares[c] -
-                       static_cast<unsigned __int128>(sum[c]) * sum[c];
+                v[c] = static_cast<unsigned __int128>(n) * stats.squares[c] -
+                       static_cast<unsigned __int128>(stats.sum[c]) * stats.sum[c];
             if (v[0] > v[1] && v[0] > v[2])
                 channel = 0;
             else if (v[1] > v[0] && v[1] > v[2])
@@ -78,27 +102,37 @@ struct Division {
         const int s = mean[channel];
         Box first, second;
         for (int c = 0; c < 3; ++c) {
-            first.lo[c] = second.lo[c] = smallest[c];
-            first.hi[c] = second.hi[c] = largest[c];
+            first.lo[c] = second.lo[c] = stats.smallest[c];
+            first.hi[c] = second.hi[c] = stats.largest[c];
         }
         first.hi[channel] = std::max(s - 1, 0);
         second.lo[channel] = s;
         if (scanAll || n == 0) {
-            Split(first, 0, 0, depth + 1, true);
-            Split(second, 0, 0, depth + 1, true);
+            Split(ScanAll(first), 0, 0, depth + 1, true);
+            Split(ScanAll(second), 0, 0, depth + 1, true);
             return;
         }
-        // The first child's pixels to the front; with s = 0 the second child
-        // (values from 0 up) holds every pixel of the box again.
+        // The first child's pixels to the front, each child's statistics on the
+        // way; with s = 0 the second child (values from 0 up) holds every pixel
+        // of the box again.
         const int firstTop = first.hi[channel];
+        auto low = std::make_unique<Histogram>(), high = std::make_unique<Histogram>();
         std::size_t mid = begin;
-        for (std::size_t i = begin; i < end; ++i)
-            if (pixels[3 * i + channel] <= firstTop) {
-                std::swap_ranges(pixels + 3 * i, pixels + 3 * i + 3, pixels + 3 * mid);
+        for (std::size_t i = begin; i < end; ++i) {
+            std::uint8_t* p = pixels + 3 * i;
+            if (p[channel] <= firstTop) {
+                low->Add(p);
+                if (i != mid) std::swap_ranges(p, p + 3, pixels + 3 * mid);
                 ++mid;
+            } else {
+                high->Add(p);
             }
-        Split(first, begin, mid, depth + 1, false);
-        Split(second, s == 0 ? begin : mid, end, depth + 1, false);
+        }
+        const Stats lowStats(first, *low), highStats(second, *high);
+        low.reset();
+        high.reset();
+        Split(lowStats, begin, mid, depth + 1, false);
+        Split(s == 0 ? stats : highStats, s == 0 ? begin : mid, end, depth + 1, false);
     }
 };
 
@@ -138,8 +172,9 @@ bool YImageFilter_DivC::Run(const YDIB& picture, int levels, YColTableList* out)
             p[2] = row[0];
         }
     }
-    Division division{packed.data(), levels, out, w * h};
-    division.Split(Box{{0, 0, 0}, {255, 255, 255}}, 0, w * h, 0, false);
+    Division division{packed.data(), w * h, levels, out};
+    const Box whole{{0, 0, 0}, {255, 255, 255}};
+    division.Split(division.ScanAll(whole), 0, w * h, 0, false);
     packed.clear();
     packed.shrink_to_fit();
     ProgressEnd();

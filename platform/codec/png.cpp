@@ -156,6 +156,8 @@ int ReadPng(png_structp png, png_infop info, ReadState* state, CODECALLOCPROC al
 int WritePng(png_structp png, png_infop info, ByteWriter* out, const CODECIMAGE* image) {
     if (setjmp(png_jmpbuf(png))) return out->Failed() ? CODEC_E_MEMORY : CODEC_E_ENCODE;
     png_set_write_fn(png, out, WriteBytes, Flush);
+    // A third of the default level's time for nearly the same size on photographs.
+    png_set_compression_level(png, 3);
     const UINT bits = image->bitCount;
     if (bits == 24) {
         png_set_IHDR(png, info, image->width, image->height, 8, PNG_COLOR_TYPE_RGB,

@@ -1,30 +1,8 @@
 #include "tests/imaging/imaging_fixture.h"
 
-#include "platform/winenv.h"
-
 #include <fstream>
 
 namespace imagingtest {
-
-namespace {
-
-const std::filesystem::path kConfigHome = [] {
-    std::string pattern = std::string(Y_TEST_OUT_DIR) + "/imaging-settingsXXXXXX";
-    if (!mkdtemp(pattern.data())) return std::filesystem::path();
-    const std::filesystem::path home = pattern;
-    SetEnvironmentVariableW(u"XDG_CONFIG_HOME", home.u16string().c_str());
-    std::atexit([] {
-        std::error_code error;
-        std::filesystem::remove_all(kConfigHome, error);
-    });
-    return home;
-}();
-
-} // namespace
-
-const std::filesystem::path& ProcessConfigHome() {
-    return kConfigHome;
-}
 
 void TempDirTest::Write(const std::string& name, const Bytes& bytes) const {
     std::ofstream out(dir_ / name, std::ios::binary);

@@ -1,10 +1,11 @@
-// Shared pieces of the imaging tests: a folder per test, a settings file per
-// process, generated pictures and a BMP assembler.
+// Shared pieces of the imaging tests: a folder per test, generated pictures
+// and a BMP assembler.
 #pragma once
 
 #include "foundation/ystr.h"
 #include "tests/platform/codec/codec_bytes.h"
 #include "window/ydib.h"
+#include "ytest_env.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,10 @@ inline std::string Str(const YStr& s) {
     return s.CStr() ? s.CStr() : "";
 }
 
-// The settings file of this process: its own configuration folder, set before
-// the application paths are first built.
-const std::filesystem::path& ProcessConfigHome();
-
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = std::string(Y_TEST_OUT_DIR) + "/imagingXXXXXX";
+        std::string pattern = (ytest::PrivateRoot() / "tmp" / "imagingXXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }

@@ -21,7 +21,6 @@ class ImageFileDialog : public wintest::WinTest {
 protected:
     void SetUp() override {
         WinTest::SetUp();
-        (void)ProcessConfigHome();
         YAppPaths_Init(YStr());
         YStr settings;
         YStr_Format(settings, YFmtArg_AppPath(kAppPathSettings));

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace imagingtest {
 namespace {
@@ -164,6 +166,25 @@ TEST_F(ImageFileStatus, FilesThatCannotBeRead) {
     EXPECT_EQ(Load("image.xyz", kImageTypePng), kImageFileOk);
     EXPECT_EQ(picture_.GetPixel(0, 0), 5u);
     EXPECT_TRUE(picture_.IsGrey());
+}
+
+TEST_F(ImageFileStatus, CutFilesOfEveryKind) {
+    YDIB source;
+    ASSERT_TRUE(MakePicture(&source, 24, 40, 30));
+    for (const Kind& kind : kKinds) {
+        if (kind.type == kImageTypeBmp || kind.type == kImageTypeGif) continue;
+        const std::string name = std::string("whole") + kind.ext;
+        int status = 0;
+        ASSERT_TRUE(YImageFile_SaveDIB(0, &source, Path(name), &status)) << kind.name;
+        std::ifstream in(dir_ / name, std::ios::binary);
+        Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bytes.resize(20);
+        Write(std::string("cut") + kind.ext, bytes);
+        ASSERT_TRUE(picture_.CreateScreen(8, 3, 3));
+        EXPECT_EQ(Load(std::string("cut") + kind.ext),
+                  kind.type == kImageTypeJpeg ? kImageFileFailed : kImageFileCannotDecode)
+            << kind.name;
+    }
 }
 
 TEST_F(ImageFileStatus, SavesThatFail) {
