@@ -4,6 +4,8 @@
 #include "foundation/yfmt_item.h"
 #include "foundation/ystrpos.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -19,6 +21,18 @@ std::int32_t Span(std::int32_t a, std::int32_t b) {
 std::int32_t Last(std::int32_t origin, std::int32_t extent) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(origin) +
                                      static_cast<std::uint32_t>(extent) - 1u);
+}
+
+// Truncating division; INT_MIN / -1 wraps to INT_MIN.
+void Divide(std::int32_t& v, std::int32_t n) {
+    if (n != 0)
+        v = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<long long>(v) / n));
+}
+
+// A real coordinate truncated toward zero, saturated at the 32-bit range; NaN gives 0.
+std::int32_t Truncate(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<std::int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
 }
 
 bool IsEmpty(YFmtText t) {
@@ -93,6 +107,49 @@ std::int32_t YRect::Height() const {
 
 bool YRect::Contains(YPoint p) const {
     return left <= p.x && p.x <= right && top <= p.y && p.y <= bottom;
+}
+
+void YRect::DivideBy(std::int32_t n) {
+    for (std::int32_t* v : {&left, &top, &right, &bottom})
+        Divide(*v, n);
+}
+
+void YPoint::DivideBy(std::int32_t n) {
+    Divide(x, n);
+    Divide(y, n);
+}
+
+double YDRect::Width() const {
+    return std::fabs(x2 - x1);
+}
+
+double YDRect::Height() const {
+    return std::fabs(y2 - y1);
+}
+
+void YDRect::Offset(double dx, double dy) {
+    x1 += dx;
+    x2 += dx;
+    y1 += dy;
+    y2 += dy;
+}
+
+void YDRect::DivideBy(double x) {
+    if (x == 0) return;
+    for (double* v : {&x1, &y1, &x2, &y2})
+        *v /= x;
+}
+
+YRect YDRect::ToRect() const {
+    return {Truncate(x1), Truncate(y1), Truncate(x2), Truncate(y2)};
+}
+
+std::array<double, 6> YDRect::ToOriginSize() const {
+    return {x1, y1, x2 - x1, 0, 0, y2 - y1};
+}
+
+YDRect YDRect_FromCorners(double xa, double ya, double xb, double yb) {
+    return {std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb)};
 }
 
 // ---- texts --------------------------------------------------------------------

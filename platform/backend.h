@@ -68,13 +68,15 @@ struct BackendEvent {
         Wheel,   // `delta` in 1/120 notches, `horizontal`
         KeyDown, // `vk`, `scan`, `extended`, `text` typed by the layout (may be empty)
         KeyUp,
-        CloseRequest, // the desktop asks `native` to close
-        FocusLost,    // the desktop moved its focus away from all our windows
-        FocusGained,  // the desktop gave `native` its focus
-        Configured,   // the desktop moved or sized `native` to `rect` (screen)
-        Exposed,      // `rect` of `native` (surface coordinates) must be shown again
-        StateChanged, // the desktop minimised, maximised or restored `native` to `state`
-        Ime,          // the input method's composition step `ime` for `native`
+        CloseRequest,  // the desktop asks `native` to close
+        FocusLost,     // the desktop moved its focus away from all our windows
+        FocusGained,   // the desktop gave `native` its focus
+        Configured,    // the desktop moved or sized `native` to `rect` (screen)
+        Exposed,       // `rect` of `native` (surface coordinates) must be shown again
+        StateChanged,  // the desktop minimised, maximised or restored `native` to `state`
+        Ime,           // the input method's composition step `ime` for `native`
+        LayoutChanged, // the desktop's keyboard layout is now that of `language`
+        SessionEnd,    // the desktop's session is ending: ask the top-level windows
     };
     Type type = Type::MouseMove;
     int native = -1; // native window the event belongs to, -1 when none
@@ -89,6 +91,7 @@ struct BackendEvent {
     RECT rect{};
     NativeState state = NativeState::Normal;
     ImeStep ime;
+    LANGID language = 0;
     ULONGLONG time = 0; // back end clock, ms
 };
 
@@ -133,6 +136,9 @@ public:
     virtual void Wake() = 0; // thread-safe
     virtual ULONGLONG NowMs() = 0;
 
+    // The top-level windows' answer to the last SessionEnd: true when all agreed.
+    virtual void SessionEndAnswered(bool) {}
+
     // A system message box; returns the button id chosen.
     virtual int MessageBox(const std::u16string& text, const std::u16string& caption,
                            UINT type) = 0;
@@ -141,5 +147,8 @@ public:
 // The back end in use; a headless one is made on first use when none was installed.
 Backend& CurrentBackend();
 void InstallBackend(std::unique_ptr<Backend> backend);
+// A descriptor the SIGTERM handler writes a byte to, so that a wait ends (-1: none).
+void SetSignalWakeFd(int fd);
+void ReleaseSignalWakeFd(int fd); // when it is still `fd`
 
 } // namespace yplat

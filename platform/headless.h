@@ -35,6 +35,10 @@ void RequestClose(HWND topLevel);
 void FocusElsewhere();
 void FocusReturns(HWND topLevel);
 void DesktopMoves(HWND topLevel, const RECT& screenRect);
+// The desktop switches the keyboard layout to one of `language`.
+void SwitchKeyboardLayout(LANGID language);
+// The desktop's session ends; returns, after pumping, whether every window agreed.
+bool EndSession();
 
 // Virtual clock in milliseconds. The window manager also moves it forward when
 // the GUI thread would wait for a timer.

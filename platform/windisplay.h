@@ -7,4 +7,11 @@ namespace yplat {
 // Opens $DISPLAY and installs the X11 back end; false when no display answers.
 bool InstallDisplayBackend();
 
+// SIGTERM then ends the session once as the desktop would (WM_QUERYENDSESSION to
+// every top-level window, then WM_ENDSESSION, and WM_QUIT when all agreed); a second
+// SIGTERM ends the process. InstallDisplayBackend turns this on.
+void WatchTerminationSignal();
+// SIGTERM gets back the handling it had before WatchTerminationSignal.
+void StopWatchingTerminationSignal();
+
 } // namespace yplat

@@ -438,6 +438,11 @@ BOOL GdiFlush();
 
 int SetBkMode(HDC dc, int mode);
 int GetBkMode(HDC dc);
+// Colour management is not done: any mode is accepted and the previous one is
+// ICM_OFF; 0 for a null device context or an unknown mode.
+constexpr int ICM_OFF = 1;
+constexpr int ICM_ON = 2;
+int SetICMMode(HDC dc, int mode);
 COLORREF SetBkColor(HDC dc, COLORREF color);
 COLORREF GetBkColor(HDC dc);
 COLORREF SetTextColor(HDC dc, COLORREF color);

@@ -15,5 +15,8 @@
 
 // ja_JP gives 932, zh_CN 936, ko_KR 949, zh_TW 950; anything else 1252.
 UINT GetACP();
-// The low word of the answer is the language id matching GetACP's choice.
+// The layout the desktop switched to last, else the one of GetACP's choice; the low
+// word of the answer is its language id.
 HKL GetKeyboardLayout(DWORD idThread);
+// Makes `hkl` the current layout of the process; returns the previous one.
+HKL ActivateKeyboardLayout(HKL hkl, UINT flags);

@@ -215,12 +215,22 @@ struct PageGeometry {
 // The page of a DEVMODEW (paper, user size, orientation) on the named printer.
 bool PrinterPageGeometry(LPCWSTR printerName, const DEVMODEW& devMode, PageGeometry& geometry);
 
+// The job a document of a printer becomes, made when the document starts: for a
+// CUPS queue the CUPS job (its number is the job id), for "Save as PDF" a number
+// of this process. 0 when the printer is unknown or CUPS refuses the job.
+int OpenPrintJob(LPCWSTR printerName, LPCWSTR documentName, int copies = 1,
+                 bool monochrome = false);
+// Cancels a job that OpenPrintJob made and that was not submitted.
+void CancelPrintJob(LPCWSTR printerName, int job);
+
 // Delivers a finished PDF and takes it over (the file is gone afterwards): sent
 // to the CUPS queue, or for "Save as PDF" moved to outputFile (asked for with
 // the save dialog when empty). Gives the job number, 0 on failure (last error
 // ERROR_CANCELLED when the user cancelled the save dialog). CUPS prints `copies`
-// copies; a saved PDF is one file whatever the count.
+// copies; a saved PDF is one file whatever the count. A monochrome job asks CUPS
+// for print-color-mode=monochrome.
+// `job` is the number from OpenPrintJob (0: a CUPS job is made now).
 int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR documentName,
-                   LPCWSTR outputFile, int copies = 1);
+                   LPCWSTR outputFile, int copies = 1, bool monochrome = false, int job = 0);
 
 } // namespace yplat

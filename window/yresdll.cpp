@@ -42,6 +42,11 @@ void YResDll_LoadCursors(HMODULE module) {
     cursors.handPoint = LibraryCursor(module, "IDC_HAND_POINT");
 }
 
+HCURSOR YResDll_Cursor(const char* name) {
+    HMODULE module = State().module;
+    return module ? LibraryCursor(module, name) : LoadCursorW(nullptr, IDC_ARROW);
+}
+
 bool YResDll_Unload() {
     ResDllState& state = State();
     if (!state.link.Enter()) return false;

@@ -22,5 +22,7 @@ void YResDll_LoadCursors(HMODULE module);
 bool YResDll_Unload();
 
 const YResDllCursors& YResDll_Cursors();
+// A cursor of the library by name; the system arrow without the library or the cursor.
+HCURSOR YResDll_Cursor(const char* name);
 // Null while the library is not loaded.
 HMODULE YResDll_Module();

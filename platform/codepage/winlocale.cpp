@@ -1,11 +1,17 @@
 #include "platform/winlocale.h"
 
+#include "platform/codepage/keyboard_layout.h"
+
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 namespace {
+
+// The layout the desktop switched to; 0 until a switch.
+std::atomic<ULONG_PTR> gActiveLayout{0};
 
 struct LocaleChoice {
     const char* prefix;
@@ -39,9 +45,26 @@ const LocaleChoice& Choice() {
 
 } // namespace
 
-UINT GetACP() { return Choice().codePage; }
+UINT GetACP() {
+    return Choice().codePage;
+}
 
 HKL GetKeyboardLayout(DWORD) {
+    if (const ULONG_PTR active = gActiveLayout.load()) return reinterpret_cast<HKL>(active);
     const LANGID language = Choice().language;
     return reinterpret_cast<HKL>(static_cast<ULONG_PTR>(MAKELONG(language, language)));
 }
+
+HKL ActivateKeyboardLayout(HKL hkl, UINT) {
+    const HKL previous = GetKeyboardLayout(0);
+    gActiveLayout.store(reinterpret_cast<ULONG_PTR>(hkl));
+    return previous;
+}
+
+namespace yplat {
+
+void ResetKeyboardLayout() {
+    gActiveLayout.store(0);
+}
+
+} // namespace yplat

@@ -457,6 +457,10 @@ int SetBkMode(HDC hdc, int mode) {
 int GetBkMode(HDC hdc) {
     return GetMode(hdc, &DCState::bkMode);
 }
+int SetICMMode(HDC hdc, int mode) {
+    if (!hdc || mode < ICM_OFF || mode > ICM_ON) return 0;
+    return ICM_OFF;
+}
 int SetGraphicsMode(HDC hdc, int mode) {
     return SetMode(hdc, &DCState::graphicsMode, mode, GM_COMPATIBLE, GM_ADVANCED);
 }

@@ -57,6 +57,12 @@ int DevModeCopies(const DEVMODEW* devMode) {
     return devMode->dmCopies;
 }
 
+bool DevModeMonochrome(const DEVMODEW* devMode) {
+    if (!devMode || devMode->dmSize < offsetof(DEVMODEW, dmColor) + sizeof devMode->dmColor)
+        return false;
+    return (devMode->dmFields & DM_COLOR) && devMode->dmColor == DMCOLOR_MONOCHROME;
+}
+
 bool PrinterDevice::Caps(int index, int* value) const {
     const PageGeometry& g = geometry_;
     switch (index) {
@@ -119,7 +125,8 @@ HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* devMode) 
     PageGeometry geometry;
     if (!PrinterDeviceGeometry(device, devMode, geometry)) return nullptr;
     auto dc = std::make_shared<DeviceContext>(DCKind::Surface);
-    dc->SetDevice(std::make_shared<PrinterDevice>(device, geometry, DevModeCopies(devMode)),
+    dc->SetDevice(std::make_shared<PrinterDevice>(device, geometry, DevModeCopies(devMode),
+                                                  DevModeMonochrome(devMode)),
                   geometry.dpiX);
     return RegisterDC(std::move(dc));
 }
@@ -130,7 +137,7 @@ HDC ResetDCW(HDC hdc, const DEVMODEW* devMode) {
     if (!printer || printer->InPage()) return nullptr;
     PageGeometry geometry;
     if (!PrinterDeviceGeometry(printer->Printer().c_str(), devMode, geometry)) return nullptr;
-    printer->SetGeometry(geometry, DevModeCopies(devMode));
+    printer->SetGeometry(geometry, DevModeCopies(devMode), DevModeMonochrome(devMode));
     return hdc;
 }
 

@@ -15,17 +15,20 @@ class PdfPageSink;
 
 class PrinterDevice : public DeviceCaps {
 public:
-    PrinterDevice(std::u16string printer, const PageGeometry& geometry, int copies);
+    PrinterDevice(std::u16string printer, const PageGeometry& geometry, int copies,
+                  bool monochrome);
     ~PrinterDevice() override;
 
     bool Caps(int index, int* value) const override;
     const std::u16string& Printer() const { return printer_; }
     const PageGeometry& Geometry() const { return geometry_; }
-    void SetGeometry(const PageGeometry& geometry, int copies) {
+    void SetGeometry(const PageGeometry& geometry, int copies, bool monochrome) {
         geometry_ = geometry;
         copies_ = copies;
+        monochrome_ = monochrome;
     }
     int Copies() const { return copies_; }
+    bool Monochrome() const { return monochrome_; }
 
     bool InDocument() const { return document_ != nullptr; }
     bool InPage() const { return inPage_; }
@@ -43,6 +46,8 @@ private:
     std::u16string printer_;
     PageGeometry geometry_;
     int copies_ = 1;
+    bool monochrome_ = false;
+    int job_ = 0; // the spooler's job of the running document
     std::unique_ptr<PdfDocument> document_;
     bool inPage_ = false;
 };
@@ -51,5 +56,7 @@ private:
 bool PrinterDeviceGeometry(LPCWSTR printer, const DEVMODEW* devMode, PageGeometry& geometry);
 // The copies a DEVMODE asks for (1 when it names none).
 int DevModeCopies(const DEVMODEW* devMode);
+// Whether a DEVMODE asks for monochrome (DM_COLOR with DMCOLOR_MONOCHROME).
+bool DevModeMonochrome(const DEVMODEW* devMode);
 
 } // namespace yplat

@@ -9,12 +9,11 @@
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace yplat {
 
 namespace {
-
-int g_documents = 0;
 
 double Points(int tenthsMm) {
     return tenthsMm * 72.0 / 254.0;
@@ -80,7 +79,9 @@ public:
         return sink->Valid() ? sink : nullptr;
     }
 
-    bool EndPage() {
+    // A monochrome page keeps the lightness of its colours only.
+    bool EndPage(bool monochrome) {
+        if (monochrome) MakeGrey();
         cairo_surface_show_page(surface_);
         const bool ok = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
         if (ok) ++pages_;
@@ -88,21 +89,33 @@ public:
     }
 
     // Finishes the file and hands it to the spooler; the job number or 0.
-    int Submit(const std::u16string& printer, int copies) {
+    int Submit(const std::u16string& printer, int copies, bool monochrome, int job) {
         cairo_surface_finish(surface_);
         const bool ok = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS && pages_ > 0;
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
-        if (!ok) return 0;
+        if (!ok) {
+            CancelPrintJob(printer.c_str(), job);
+            return 0;
+        }
         const std::string path = path_;
         path_.clear(); // the spooler takes the file over
         // The temporary file is private; the saved document gets the usual permissions.
         chmod(path.c_str(), 0666 & ~CurrentUmask());
         return SubmitPrintJob(path, printer.c_str(), name_.c_str(),
-                              hasOutput_ ? output_.c_str() : nullptr, copies);
+                              hasOutput_ ? output_.c_str() : nullptr, copies, monochrome, job);
     }
 
 private:
+    // White painted with the saturation blend takes the colour out of everything drawn.
+    void MakeGrey() {
+        cairo_t* cr = cairo_create(surface_);
+        cairo_set_operator(cr, CAIRO_OPERATOR_HSL_SATURATION);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+
     std::string path_;
     cairo_surface_t* surface_ = nullptr;
     std::u16string name_;
@@ -111,16 +124,25 @@ private:
     int pages_ = 0;
 };
 
-PrinterDevice::PrinterDevice(std::u16string printer, const PageGeometry& geometry, int copies)
-    : printer_(std::move(printer)), geometry_(geometry), copies_(copies) {}
+PrinterDevice::PrinterDevice(std::u16string printer, const PageGeometry& geometry, int copies,
+                             bool monochrome)
+    : printer_(std::move(printer)), geometry_(geometry), copies_(copies), monochrome_(monochrome) {}
 
-PrinterDevice::~PrinterDevice() = default;
+PrinterDevice::~PrinterDevice() {
+    Abort();
+}
 
 int PrinterDevice::StartDocument(const DOCINFOW& info) {
     document_ = PdfDocument::Create(info);
     if (!document_) return SP_ERROR;
+    job_ = OpenPrintJob(printer_.c_str(), info.lpszDocName, copies_, monochrome_);
+    if (job_ <= 0) {
+        document_.reset();
+        job_ = 0;
+        return SP_ERROR;
+    }
     inPage_ = false;
-    return ++g_documents;
+    return job_;
 }
 
 bool PrinterDevice::StartPage(DeviceContext& dc) {
@@ -137,17 +159,19 @@ bool PrinterDevice::EndPage(DeviceContext& dc) {
     if (!document_ || !inPage_) return false;
     inPage_ = false;
     dc.SetVector(nullptr, SIZE{0, 0});
-    return document_->EndPage();
+    return document_->EndPage(monochrome_);
 }
 
 int PrinterDevice::EndDocument() {
     if (!document_) return 0;
     std::unique_ptr<PdfDocument> document = std::move(document_);
     inPage_ = false;
-    return document->Submit(printer_, copies_);
+    const int job = std::exchange(job_, 0);
+    return document->Submit(printer_, copies_, monochrome_, job);
 }
 
 void PrinterDevice::Abort() {
+    if (document_) CancelPrintJob(printer_.c_str(), std::exchange(job_, 0));
     document_.reset();
     inPage_ = false;
 }

@@ -5,6 +5,7 @@
 #include "platform/wintypes.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace yplat {
@@ -56,7 +57,19 @@ bool PrinterOfHandle(HANDLE handle, PrinterEntry& printer);
 bool CupsReachable();
 std::vector<CupsDestination> CupsDestinations();
 std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper);
+struct CupsJobOptions {
+    int copies = 1;
+    bool monochrome = false;
+};
+// The options of a job as CUPS takes them (name, value).
+std::vector<std::pair<std::string, std::string>> CupsOptionsOf(const CupsJobOptions& job);
 int CupsPrintFile(const std::string& queue, const std::string& path, const std::string& title,
-                  int copies);
+                  const CupsJobOptions& job);
+// A job made before its document is there; 0 when CUPS refuses it.
+int CupsCreateJob(const std::string& queue, const std::string& title, const CupsJobOptions& job);
+// Sends the file as the only document of a job from CupsCreateJob.
+bool CupsSendDocument(const std::string& queue, int job, const std::string& path,
+                      const std::string& title);
+void CupsCancelJob(const std::string& queue, int job);
 
 } // namespace yplat

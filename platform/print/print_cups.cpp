@@ -1,14 +1,26 @@
 #include "platform/codepage/textconv.h"
 #include "platform/print/print_catalog.h"
 
+#include <string>
+
 #ifdef Y_HAVE_CUPS
+#include <cerrno>
 #include <cstring>
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace yplat {
+
+std::vector<std::pair<std::string, std::string>> CupsOptionsOf(const CupsJobOptions& job) {
+    std::vector<std::pair<std::string, std::string>> options;
+    if (job.copies > 1) options.emplace_back("copies", std::to_string(job.copies));
+    if (job.monochrome) options.emplace_back("print-color-mode", "monochrome");
+    return options;
+}
 
 #ifndef Y_HAVE_CUPS
 
@@ -21,9 +33,17 @@ std::vector<CupsDestination> CupsDestinations() {
 std::vector<PaperInfo> CupsPapers(const std::string&, WORD&) {
     return {};
 }
-int CupsPrintFile(const std::string&, const std::string&, const std::string&, int) {
+int CupsPrintFile(const std::string&, const std::string&, const std::string&,
+                  const CupsJobOptions&) {
     return 0;
 }
+int CupsCreateJob(const std::string&, const std::string&, const CupsJobOptions&) {
+    return 0;
+}
+bool CupsSendDocument(const std::string&, int, const std::string&, const std::string&) {
+    return false;
+}
+void CupsCancelJob(const std::string&, int) {}
 
 #else
 
@@ -124,15 +144,54 @@ std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper) 
 }
 
 int CupsPrintFile(const std::string& queue, const std::string& path, const std::string& title,
-                  int copies) {
+                  const CupsJobOptions& settings) {
     if (!CupsReachable()) return 0;
     cups_option_t* options = nullptr;
     int count = 0;
-    if (copies > 1)
-        count = cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
+    for (const auto& [name, value] : CupsOptionsOf(settings))
+        count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
     const int job = cupsPrintFile(queue.c_str(), path.c_str(), title.c_str(), count, options);
     cupsFreeOptions(count, options);
     return job;
+}
+
+int CupsCreateJob(const std::string& queue, const std::string& title,
+                  const CupsJobOptions& settings) {
+    if (!CupsReachable()) return 0;
+    cups_option_t* options = nullptr;
+    int count = 0;
+    for (const auto& [name, value] : CupsOptionsOf(settings))
+        count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), title.c_str(), count, options);
+    cupsFreeOptions(count, options);
+    return job > 0 ? job : 0;
+}
+
+bool CupsSendDocument(const std::string& queue, int job, const std::string& path,
+                      const std::string& title) {
+    const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    bool ok = cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, title.c_str(),
+                                CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t count = read(in, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            ok = count == 0;
+            break;
+        }
+        ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, static_cast<size_t>(count)) ==
+             HTTP_STATUS_CONTINUE;
+    }
+    close(in);
+    // The request is finished even after a failed write, so the connection stays usable.
+    const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.c_str()) == IPP_STATUS_OK;
+    return ok && finished;
+}
+
+void CupsCancelJob(const std::string& queue, int job) {
+    if (job > 0) cupsCancelJob(queue.c_str(), job);
 }
 
 #endif

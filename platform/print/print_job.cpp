@@ -83,8 +83,27 @@ bool AskOutputFile(const std::u16string& documentName, std::u16string& path) {
 
 } // namespace
 
+int OpenPrintJob(LPCWSTR printerName, LPCWSTR documentName, int copies, bool monochrome) {
+    PrinterEntry printer;
+    if (!printerName || !FindPrinter(printerName, printer)) {
+        SetLastError(ERROR_INVALID_PRINTER_NAME);
+        return 0;
+    }
+    if (printer.pdf) return ++g_pdfJobs;
+    const int job = CupsCreateJob(printer.queue, Utf16ToUtf8(WideOrEmpty(documentName)),
+                                  CupsJobOptions{copies, monochrome});
+    if (job <= 0) SetLastError(ERROR_INVALID_HANDLE);
+    return job;
+}
+
+void CancelPrintJob(LPCWSTR printerName, int job) {
+    PrinterEntry printer;
+    if (printerName && FindPrinter(printerName, printer) && !printer.pdf)
+        CupsCancelJob(printer.queue, job);
+}
+
 int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR documentName,
-                   LPCWSTR outputFile, int copies) {
+                   LPCWSTR outputFile, int copies, bool monochrome, int job) {
     PrinterEntry printer;
     if (!printerName || !FindPrinter(printerName, printer)) {
         unlink(pdfPath.c_str());
@@ -93,7 +112,13 @@ int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR docu
     }
     const std::u16string document = WideOrEmpty(documentName);
     if (!printer.pdf) {
-        const int job = CupsPrintFile(printer.queue, pdfPath, Utf16ToUtf8(document), copies);
+        const std::string title = Utf16ToUtf8(document);
+        if (job > 0 && !CupsSendDocument(printer.queue, job, pdfPath, title)) {
+            CupsCancelJob(printer.queue, job);
+            job = 0;
+        } else if (job <= 0) {
+            job = CupsPrintFile(printer.queue, pdfPath, title, CupsJobOptions{copies, monochrome});
+        }
         unlink(pdfPath.c_str());
         if (job <= 0) SetLastError(ERROR_INVALID_HANDLE);
         return job > 0 ? job : 0;
@@ -109,7 +134,7 @@ int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR docu
         SetLastError(ERROR_ACCESS_DENIED);
         return 0;
     }
-    return ++g_pdfJobs;
+    return job > 0 ? job : ++g_pdfJobs;
 }
 
 } // namespace yplat

@@ -234,6 +234,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefSetIcon(hwnd, wParam, lParam);
     case WM_GETICON:
         return DefGetIcon(hwnd, wParam);
+    case WM_INPUTLANGCHANGE:
+        for (HWND child : std::vector<HWND>(w->children))
+            SendInternal(child, msg, wParam, lParam);
+        return 1;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
         if (IsChildStyle(*w)) return SendInternal(w->parent, msg, wParam, lParam);

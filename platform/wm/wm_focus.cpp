@@ -2,6 +2,9 @@
 // focus and activation model.
 #include "platform/wm/wm_internal.h"
 
+#include "platform/wingdi_font.h"
+#include "platform/winlocale.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -149,6 +152,32 @@ HWND NextToActivate(HWND leaving) {
     return nullptr;
 }
 
+// The character set WM_INPUTLANGCHANGE names for a layout's language.
+WPARAM CharsetOfLanguage(LANGID language) {
+    struct Row {
+        unsigned primary;
+        WPARAM charset;
+    };
+    static constexpr Row kRows[] = {
+        {0x11, SHIFTJIS_CHARSET},   {0x12, HANGEUL_CHARSET},    {0x19, RUSSIAN_CHARSET},
+        {0x22, RUSSIAN_CHARSET},    {0x23, RUSSIAN_CHARSET},    {0x02, RUSSIAN_CHARSET},
+        {0x08, GREEK_CHARSET},      {0x1F, TURKISH_CHARSET},    {0x0D, HEBREW_CHARSET},
+        {0x01, ARABIC_CHARSET},     {0x1E, THAI_CHARSET},       {0x2A, VIETNAMESE_CHARSET},
+        {0x25, BALTIC_CHARSET},     {0x26, BALTIC_CHARSET},     {0x27, BALTIC_CHARSET},
+        {0x05, EASTEUROPE_CHARSET}, {0x15, EASTEUROPE_CHARSET}, {0x0E, EASTEUROPE_CHARSET},
+        {0x1B, EASTEUROPE_CHARSET}, {0x24, EASTEUROPE_CHARSET}, {0x1A, EASTEUROPE_CHARSET},
+        {0x18, EASTEUROPE_CHARSET},
+    };
+    const unsigned primary = language & 0x3FFu;
+    if (primary == LANG_CHINESE) {
+        const int sub = language >> 10;
+        return sub == SUBLANG_CHINESE_SIMPLIFIED || sub == 4 ? GB2312_CHARSET : CHINESEBIG5_CHARSET;
+    }
+    for (const Row& r : kRows)
+        if (r.primary == primary) return r.charset;
+    return ANSI_CHARSET;
+}
+
 } // namespace
 
 char16_t LayoutChar(UINT vk, bool shift, bool caps) {
@@ -216,6 +245,22 @@ bool ConvertKeyEvent(const RawEvent& raw, MSG* out) {
         s.keyTexts.push_back({*out, e.text});
         if (s.keyTexts.size() > 64) s.keyTexts.pop_front();
     }
+    return true;
+}
+
+bool ConvertLayoutChange(const RawEvent& raw, MSG* out) {
+    State& s = S();
+    const LANGID language = raw.e.language;
+    const HKL hkl = reinterpret_cast<HKL>(static_cast<ULONG_PTR>(MAKELONG(language, language)));
+    if (GetKeyboardLayout(0) == hkl) return false;
+    ActivateKeyboardLayout(hkl, 0);
+    if (!s.active || !Get(s.active)) return false;
+    *out = MSG{s.active,
+               WM_INPUTLANGCHANGE,
+               CharsetOfLanguage(language),
+               reinterpret_cast<LPARAM>(hkl),
+               static_cast<DWORD>(raw.e.time),
+               s.cursorPos};
     return true;
 }
 

@@ -259,6 +259,8 @@ bool ConvertRawInput(MSG* out) {
     case BackendEvent::Type::ButtonUp:
     case BackendEvent::Type::Wheel:
         return ConvertMouse(raw, out);
+    case BackendEvent::Type::LayoutChanged:
+        return ConvertLayoutChange(raw, out);
     default:
         return false;
     }

@@ -258,6 +258,12 @@ HCURSOR StandardCursor(int id);
 void ActivateWindow(HWND hwnd, int how);
 void WindowGoingAway(HWND hwnd, bool destroyed); // hidden or destroyed: move activation and focus
 bool ConvertKeyEvent(const RawEvent& raw, MSG* out);
+// Asks every top-level window to end the session; true when all agreed (wm_session.cpp).
+bool EndSession();
+// Runs the session end of a SIGTERM that arrived since the last call.
+void PullSignals();
+// Makes the new layout current; the active window gets WM_INPUTLANGCHANGE.
+bool ConvertLayoutChange(const RawEvent& raw, MSG* out);
 UINT ScanCodeOf(UINT vk, bool* extended);
 // The US layout: the character a key gives, and the key that gives a character.
 char16_t LayoutChar(UINT vk, bool shift, bool caps);

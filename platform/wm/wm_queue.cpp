@@ -67,6 +67,7 @@ void RunCrossSends() {
 
 void PullBackend() {
     State& s = S();
+    PullSignals();
     BackendEvent e;
     while (B().NextEvent(&e)) {
         const RawEvent raw = NoteAsyncState(e);
@@ -94,6 +95,9 @@ void PullBackend() {
             break;
         case BackendEvent::Type::StateChanged:
             if (HWND h = WindowOfNative(e.native)) ApplyDesktopState(h, e.state);
+            break;
+        case BackendEvent::Type::SessionEnd:
+            EndSession();
             break;
         case BackendEvent::Type::Ime:
             DeliverImeStep(WindowOfNative(e.native), e.ime);

@@ -1,5 +1,6 @@
 // Window classes, creation and destruction, window longs, texts and properties,
 // and the relations between windows.
+#include "platform/codepage/keyboard_layout.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_seam.h"
 #include "platform/wincodepage.h"
@@ -189,6 +190,7 @@ void ResetState() {
     }
     slot.reset();
     S();
+    ResetKeyboardLayout();
 }
 
 Backend& B() {

@@ -404,6 +404,7 @@ TEST(Resampling, ZoomBlocks) {
 class Owner : public wintest::Probe {
 public:
     LRESULT HandleMessage(YMsg* msg) override {
+        if (msg->message == WM_PAINT && YImageFilter::IsRunning()) ++paintsDuringRun;
         if (msg->message == WM_COMMAND && LOWORD(msg->wParam) == kImageFilterProgressId) {
             codes.push_back(HIWORD(msg->wParam));
             if (onProgress) onProgress();
@@ -418,6 +419,7 @@ public:
     std::vector<int> codes;
     std::vector<UINT> others;
     std::vector<bool> othersDuringRun;
+    int paintsDuringRun = 0;
     std::function<void()> onProgress;
 };
 
@@ -461,6 +463,15 @@ TEST_F(FilterProgress, CloseAndCommandPostedBeforeTakeEffectAfter) {
     for (bool during : owner_->othersDuringRun)
         EXPECT_FALSE(during);
     EXPECT_TRUE(IsWindow(owner_->Handle()));
+}
+
+TEST_F(FilterProgress, PaintGoesOnWhileTheFilterRuns) {
+    InvalidateRect(owner_->Handle(), nullptr, TRUE);
+    YImageFilter_Enlarge grow(owner_);
+    YDIB large;
+    ASSERT_TRUE(large.CreateScreen(24, 60, 90));
+    ASSERT_TRUE(grow.Run(&large, YRect{0, 0, 59, 89}, photo_, YRect{0, 0, 29, 44}));
+    EXPECT_GE(owner_->paintsDuringRun, 1);
 }
 
 TEST_F(FilterProgress, NestedRunIsRefused) {

@@ -44,6 +44,7 @@ public:
     void Wake() override;
     ULONGLONG NowMs() override;
     int MessageBox(const std::u16string& text, const std::u16string& caption, UINT type) override;
+    void SessionEndAnswered(bool allowed) override { sessionEndAnswer_ = allowed; }
 
     // Test side.
     void Push(BackendEvent event); // stamps the time
@@ -58,6 +59,7 @@ public:
     const Native* FindNative(int id) const;
     const std::vector<int>& Stacking() const { return stacking_; }
     int FocusedNative() const { return focusedNative_; }
+    bool SessionEndAnswer() const { return sessionEndAnswer_; }
 
 private:
     SIZE screen_{1280, 1024};
@@ -68,6 +70,7 @@ private:
     CursorShape cursor_ = CursorShape::Arrow;
     int focusedNative_ = 0;
     int presents_ = 0;
+    bool sessionEndAnswer_ = false;
     std::deque<int> answers_;
     std::vector<MessageBoxRecord> boxes_;
 

@@ -116,6 +116,21 @@ void FocusElsewhere() {
     H().Push(e);
 }
 
+void SwitchKeyboardLayout(LANGID language) {
+    BackendEvent e;
+    e.type = BackendEvent::Type::LayoutChanged;
+    e.language = language;
+    H().Push(e);
+}
+
+bool EndSession() {
+    BackendEvent e;
+    e.type = BackendEvent::Type::SessionEnd;
+    H().Push(e);
+    PumpMessages();
+    return H().SessionEndAnswer();
+}
+
 void FocusReturns(HWND topLevel) {
     auto w = wm::Get(topLevel);
     if (!w || !w->native) return;

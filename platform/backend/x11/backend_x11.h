@@ -113,6 +113,11 @@ private:
     static void OnPreeditDraw(XIM, XPointer sink, XPointer data);
     static void OnPreeditCaret(XIM, XPointer sink, XPointer data);
 
+    // Keyboard layout switches (x11_layout.cpp).
+    void WatchKeyboardLayout();
+    std::string XkbLayouts();
+    bool TranslateXkb(const XEvent& ev); // true when it was an XKB event
+
     void Pump();
     void Translate(XEvent& ev);
     void TranslateKey(XKeyEvent& ev, int id);
@@ -149,6 +154,7 @@ private:
          netTypeDialog_ = 0, motifHints_ = 0, netActiveWindow_ = 0;
     X11DesktopAtoms desk_;
     int dpi_ = 96;
+    int xkbEvent_ = -1;
     XIMStyle imeStyle_ = 0;
     XFontSet imeFonts_ = nullptr;
 };

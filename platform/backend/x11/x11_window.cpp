@@ -38,6 +38,7 @@ bool InstallDisplayBackend() {
     auto backend = X11Backend::Open(nullptr);
     if (!backend) return false;
     InstallBackend(std::move(backend));
+    WatchTerminationSignal();
     return true;
 }
 
@@ -65,6 +66,7 @@ bool X11Backend::Init(const char* name) {
     useShm_ = XShmQueryExtension(display_) && XShmQueryVersion(display_, &major, &minor, &pixmaps);
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display_, True, &detectable);
+    WatchKeyboardLayout();
     OpenInputMethod();
     InitDesktop();
     if (pipe(wakePipe_) != 0) return false;
@@ -74,11 +76,13 @@ bool X11Backend::Init(const char* name) {
     }
     InternAtoms();
     StartDataExchange();
+    SetSignalWakeFd(wakePipe_[1]);
     return true;
 }
 
 X11Backend::~X11Backend() {
     if (display_) {
+        ReleaseSignalWakeFd(wakePipe_[1]);
         StopDataExchange();
         for (auto& [id, n] : natives_) {
             FreeImage(n);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -51,7 +52,7 @@ bool Red(int r, int g, int b) {
 }
 
 class PrinterDcTest : public PrinterDcFixture {
-protected:
+public:
     // Page 1: a red GDI rectangle and text; page 2: a GDI+ rectangle.
     static void PrintTwoPages(HDC dc) {
         ASSERT_GT(StartPage(dc), 0);
@@ -188,6 +189,88 @@ TEST_F(PrinterDcTest, RectangleLandsAtItsPaperPosition) {
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(box[i], kRed[i], 1.0) << "side " << i;
     }
+}
+
+// Prints the two pages with DM_COLOR set to `color`; the rendered pixels of both pages.
+std::vector<PageImage> PrintInColor(const std::string& name, short color) {
+    const std::string out = OutPath(name);
+    std::remove(out.c_str());
+    DEVMODEW dm = DevMode(DMPAPER_A4, DMORIENT_PORTRAIT);
+    dm.dmFields |= DM_COLOR;
+    dm.dmColor = color;
+    HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, &dm);
+    EXPECT_NE(dc, nullptr);
+    if (!dc) return {};
+    const std::u16string wideOut = Wide(out);
+    DOCINFOW info{sizeof info, u"Grey", wideOut.c_str(), nullptr, 0};
+    EXPECT_GE(StartDocW(dc, &info), 1);
+    PrinterDcTest::PrintTwoPages(dc);
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    std::vector<PageImage> pages;
+    for (int page = 1; page <= 2; ++page)
+        pages.emplace_back(out, page, 30, nullptr, false);
+    return pages;
+}
+
+int ColouredPixels(const PageImage& image) {
+    int coloured = 0;
+    for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 248; ++x) {
+            const COLORREF c = image.Pixel(x, y);
+            if (c == 0xFFFFFFFF) continue;
+            const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+            if (std::abs(r - g) > 2 || std::abs(g - b) > 2) ++coloured;
+        }
+    return coloured;
+}
+
+TEST_F(PrinterDcTest, MonochromeGivesGreyPagesAndColourDoesNot) {
+    Y_REQUIRE(HaveTools(), "poppler-utils is not installed");
+    const std::vector<PageImage> grey = PrintInColor("printdc-mono.pdf", DMCOLOR_MONOCHROME);
+    const std::vector<PageImage> colour = PrintInColor("printdc-colour.pdf", DMCOLOR_COLOR);
+    ASSERT_EQ(grey.size(), 2u);
+    ASSERT_EQ(colour.size(), 2u);
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page + 1);
+        ASSERT_TRUE(grey[page].Loaded());
+        ASSERT_TRUE(colour[page].Loaded());
+        EXPECT_EQ(ColouredPixels(grey[page]), 0);
+        EXPECT_GT(ColouredPixels(colour[page]), 50);
+    }
+    // Red keeps its lightness: about 30 % of white.
+    const COLORREF red = grey[0].At((kRed[0] + kRed[2]) / 2, (kRed[1] + kRed[3]) / 2);
+    EXPECT_NEAR(GetRValue(red), 76, 6);
+}
+
+TEST_F(PrinterDcTest, StartDocGivesTheJobNumberThatEndDocReports) {
+    const std::string out = OutPath("printdc-job.pdf");
+    const std::u16string wideOut = Wide(out);
+    int previous = 0;
+    for (int round = 0; round < 2; ++round) {
+        HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, nullptr);
+        ASSERT_NE(dc, nullptr);
+        DOCINFOW info{sizeof info, u"Job", wideOut.c_str(), nullptr, 0};
+        const int job = StartDocW(dc, &info);
+        EXPECT_GT(job, previous);
+        PrintTwoPages(dc);
+        EXPECT_EQ(EndDoc(dc), job);
+        DeleteDC(dc);
+        previous = job;
+    }
+}
+
+TEST_F(PrinterDcTest, ACupsQueueThatRefusesTheJobFailsStartDoc) {
+    headless::FakePrinter office;
+    office.name = "Office";
+    headless::SetSystemPrinters({office});
+    HDC dc = CreateDCW(u"WINSPOOL", u"Office", nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    DOCINFOW info{sizeof info, u"Refused", nullptr, nullptr, 0};
+    EXPECT_EQ(StartDocW(dc, &info), SP_ERROR);
+    EXPECT_EQ(StartPage(dc), SP_ERROR);
+    EXPECT_EQ(EndDoc(dc), SP_ERROR);
+    DeleteDC(dc);
 }
 
 TEST_F(PrinterDcTest, ResetBetweenPagesChangesTheNextPage) {

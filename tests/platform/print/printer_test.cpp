@@ -355,3 +355,16 @@ TEST(PrinterSystem, RealListingNeverHangsAndHasSaveAsPdf) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CupsJobOptions, CopiesAndMonochromeBecomeCupsOptions) {
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(yplat::CupsOptionsOf({1, false}), Options{});
+    EXPECT_EQ(yplat::CupsOptionsOf({3, false}), (Options{{"copies", "3"}}));
+    EXPECT_EQ(yplat::CupsOptionsOf({1, true}), (Options{{"print-color-mode", "monochrome"}}));
+    EXPECT_EQ(yplat::CupsOptionsOf({2, true}),
+              (Options{{"copies", "2"}, {"print-color-mode", "monochrome"}}));
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/x11/backend_x11.h"
+#include "platform/backend/x11/x11_layout.h"
 #include "platform/winuser_defs.h"
 
 #include <X11/keysym.h>
@@ -49,6 +50,26 @@ TEST(X11Keys, Utf8TextConvertsBothWaysAndBadBytesBecomeReplacements) {
     EXPECT_EQ(yplat::Utf16OfUtf8(yplat::Utf8OfUtf16(text)), text);
     EXPECT_EQ(yplat::Utf16OfUtf8("x\x80y\xE2\x82"), u"x\uFFFDy\uFFFD\uFFFD");
     EXPECT_EQ(yplat::Utf8OfUtf16(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
+}
+
+} // namespace
+
+namespace {
+
+struct LayoutCase {
+    const char* layouts;
+    int group;
+    LANGID language;
+};
+
+TEST(X11Keys, XkbGroupsNameTheLanguageOfTheirLayout) {
+    const LayoutCase cases[] = {
+        {"us", 0, 0x0409},    {"us,jp", 1, 0x0411}, {"us,ru,de", 2, 0x0407}, {"jp,us", 0, 0x0411},
+        {"us,ru", 3, 0x0409}, {"xx", 0, 0x0409},    {"", 0, 0x0409},         {"us,,kr", 2, 0x0412},
+    };
+    for (const LayoutCase& c : cases)
+        EXPECT_EQ(yplat::LanguageOfXkbLayout(c.layouts, c.group), c.language)
+            << c.layouts << " group " << c.group;
 }
 
 } // namespace

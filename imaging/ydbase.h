@@ -1,0 +1,294 @@
+// The editing view: a scrollable window showing a picture of up to three planes
+// at a zoom, with an optional status strip and rulers, a pixel grid, a centre
+// mark, a selection frame and a floating selection, composed in one back
+// buffer; and its rectangle undo history.
+#pragma once
+
+#include "controls/yframe.h"
+#include "foundation/ystr.h"
+#include "foundation/yundo.h"
+#include "imaging/yadib.h"
+#include "window/ydib.h"
+
+#include <cstdint>
+
+class YDC;
+
+// The picture record of a view.
+struct YDBase_Image {
+    int planeMask = 1;
+    std::int16_t dBits = 24;
+    std::int16_t aBits = 0;
+    std::int16_t bBits = 0;
+    YADIB base{true};
+    YDIB* mask = nullptr;
+    YADIB floating{true};
+
+    ~YDBase_Image() { delete mask; }
+};
+
+class YDBase : public YFrame {
+public:
+    // View options.
+    static constexpr std::uint16_t kViewLayers = 0x0001;
+    static constexpr std::uint16_t kViewClipboard = 0x0002;
+    static constexpr std::uint16_t kViewHandScrolls = 0x0008;
+    static constexpr std::uint16_t kViewReportMouse = 0x0010;
+    static constexpr std::uint16_t kViewGrid = 0x0020;
+    static constexpr int kRulerShift = 6;
+    static constexpr std::uint16_t kRulerMask = 0x01C0;
+    static constexpr std::uint16_t kViewRoundPos = 0x0200;
+    static constexpr std::uint16_t kViewHandReports = 0x0400;
+    static constexpr std::uint16_t kViewModified = 0x0800;
+    static constexpr int kFrameShift = 12;
+    static constexpr std::uint16_t kFrameMask = 0x3000;
+    static constexpr std::uint16_t kViewFloatingShown = 0x4000;
+    // Behaviour.
+    static constexpr std::uint16_t kSnapMask = 0x0003;
+    static constexpr std::uint16_t kBehHalfDrop = 0x0004;
+    static constexpr std::uint16_t kBehHalfDropFree = 0x0008;
+    static constexpr std::uint16_t kBehRightHand = 0x0010;
+    static constexpr std::uint16_t kBehReports = 0x0020;
+    static constexpr std::uint16_t kBehRightPress = 0x0040;
+    static constexpr std::uint16_t kBehCentreArrow = 0x0080;
+    static constexpr std::uint16_t kBehTransparent = 0x0200;
+    static constexpr int kCentreShift = 10;
+    static constexpr std::uint16_t kCentreMask = 0x1C00;
+    static constexpr std::uint16_t kBehTransformLift = 0x2000;
+    static constexpr std::uint16_t kBehLifted = 0x4000;
+    static constexpr std::uint16_t kBehGreenFrame = 0x8000;
+    // Paint word.
+    static constexpr std::uint16_t kPaintAreaEditsOff = 0x0001;
+    static constexpr std::uint16_t kPaintHoverCapture = 0x0002;
+    static constexpr std::uint16_t kPaintAreaKindMask = 0x001C;
+    static constexpr std::uint16_t kPaintDoubleGrid = 0x00E0;
+    static constexpr std::uint16_t kPaintResetEmpty = 0x0100;
+    static constexpr std::uint16_t kPaintCentreMark = 0x0200;
+    static constexpr std::uint16_t kPaintDragged = 0x0800;
+    static constexpr std::uint16_t kPaintAtMenuPoint = 0x1000;
+    static constexpr std::uint16_t kPaintWhole = 0x2000;
+    static constexpr std::uint16_t kPaintLocked = 0x4000;
+    static constexpr std::uint16_t kPaintICM = 0x8000;
+    // Grid marks.
+    static constexpr std::uint16_t kMarkFromCentre = 0x1;
+    static constexpr std::uint16_t kMarkTenth = 0x2;
+    static constexpr std::uint16_t kMarkLines = 0x4;
+    // Undo word.
+    static constexpr std::uint16_t kUndoChain = 0x1;
+    static constexpr std::uint16_t kUndoRecording = 0x2;
+    static constexpr int kUndoDepth = 25;
+    // Owner codes.
+    enum Code : std::uint16_t {
+        kCodeSelection = 403,
+        kCodeNoSelection = 404,
+        kCodeEdit = 430,
+        kCodeUndoPushed = 431,
+        kCodeUndoEmpty = 432,
+        kCodeRedoPushed = 451,
+        kCodeRedoEmpty = 452,
+        kCodeToolSet = 453,
+    };
+    enum Tool { kToolHand = 1, kToolRange = 2, kToolCell = 3, kToolPick = 4 };
+    static constexpr int kStripHeight = 20;
+    static constexpr unsigned kColourOutside = 70;
+    static constexpr unsigned kColourRuler = 22;
+    static constexpr unsigned kColourStrip = 64;
+    static constexpr unsigned kColourStripLine = 62;
+
+    YDBase();
+    ~YDBase() override;
+
+    // Window slots.
+    void OnAfterCreate() override;
+    void OnResize(int sizeState) override;
+    void Redraw() override;
+    void OnPaint(YDC* dc, YRect inner, YRect paint) override;
+
+    // Virtual operations in slot order.
+    virtual void LoadToolCursors();                                             // 1
+    virtual bool CreateImage(int width, int height, int dBits);                 // 2
+    virtual bool SelectLayer(int layer, int flag);                              // 3
+    virtual int GetLayerId();                                                   // 4
+    virtual void LayersChanged();                                               // 5
+    virtual void CompositeLayers(int x0, int y0, int x1, int y1);               // 6
+    virtual YADIB* GetEditImage();                                              // 7
+    virtual YADIB* GetBaseImage();                                              // 8
+    virtual YSize GetImageSize();                                               // 9
+    virtual void RepaintRect(int x0, int y0, int x1, int y1);                   // 10
+    virtual void PaintAll(YDC* dc);                                             // 11
+    virtual bool PaintRect(YDC* dc, int x0, int y0, int x1, int y1, bool keep); // 12
+    virtual void DrawRulers(YDC* dc, YRect* strip, YRect* top, YRect* left);    // 13
+    virtual void AfterPaint(const YRect& selection, const YRect& repaint);      // 14
+    virtual void DrawToolPreview(YDC* dc, const YRect& selection, const YRect& frame,
+                                 const YRect& repaint, const YRect& buffer);      // 15
+    virtual void DrawOverlay(YDC* dc, const YRect& buffer, const YRect& repaint); // 16
+    virtual void DrawVectorLayer(YDC* dc, const YRect& selection, const YRect& frame,
+                                 const YRect& repaint, const YRect& buffer);            // 17
+    virtual void DrawImage(YDC* dc, const YRect& buffer, const YRect& repaint);         // 18
+    virtual void DrawFloating(YDC* dc, int unused, const YRect& dst, const YRect& src); // 19
+    virtual bool ResetScrollRange();                                                    // 20
+    virtual void SetZoom(double zoom);                                                  // 21
+    virtual void SetZoomXY(double zoomX, double zoomY);                                 // 22
+    virtual void SetTool(int tool, int shownTool);                                      // 23
+    virtual int GetShownTool();                                                         // 24
+    virtual void FormatStatus(YStr& out);                                               // 25
+    virtual void EndToolOperation(int tool);                                            // 26
+    virtual void NotifySelectionState(bool present);                                    // 36
+    virtual bool CanPlaceCellCursor(int x, int y);                                      // 37
+    virtual void ClearPlanes();                                                         // 38
+    virtual void FillPlanes(std::uint32_t d, std::uint32_t a, std::uint32_t b);         // 39
+    virtual void FillRecorded(std::uint32_t d, std::uint32_t a, std::uint32_t b,
+                              bool redraw);                                         // 40
+    virtual bool ClearImageCommand(std::uint32_t d, bool redraw);                   // 41
+    virtual void ClearImage(bool redraw);                                           // 42
+    virtual void ResetUndo();                                                       // 43
+    virtual void ResetUndoLists();                                                  // 44
+    virtual bool NewImage(int width, int height, int dBits);                        // 45
+    virtual void CropToSelection(int x0, int y0, int x1, int y1, bool resetScroll); // 46
+    virtual void ResizeCanvas(int x0, int y0, int x1, int y1, int, int);            // 47
+    virtual void PushUndoAll(bool region);                                          // 48
+    virtual void PushUndoRect(int x0, int y0, int x1, int y1, bool region);         // 49
+    virtual void PushRedoAll(bool region);                                          // 50
+    virtual void PushRedoRect(int x0, int y0, int x1, int y1, bool region);         // 51
+    virtual bool StepUndo(bool redo);                                               // 52
+    virtual void ApplyUndoItem(YVarItem* item);                                     // 53
+    virtual void RefreshUndoCopy();                                                 // 54
+    virtual void PushUndoAllFromCopy();                                             // 55
+    virtual void PushUndoRectFromCopy(int x0, int y0, int x1, int y1);              // 56
+    virtual bool Undo();                                                            // 57
+    virtual bool Redo();                                                            // 58
+    virtual void BeginImageChange(bool chain);                                      // 61
+    virtual void EndImageChange();                                                  // 62
+    virtual void TraceBegin(const char* text);                                      // 63
+    virtual void TraceEnd(const char* text);                                        // 64
+
+    // Configuration.
+    void Setup(int rulerMode);
+    void SetRulerMode(int mode);
+    void SetSnapMode(int mode);
+    void SetPixelGrid(bool on);
+    void SetHandOptions(bool handScrolls, bool rightIsHand);
+    void SetExtraPlanes(int bBits);
+    void SetHalfDropMode(int mode);
+    void SetVectorGridStep(double stepX, double stepY);
+    bool AllocLineMarks(int width, int height);
+
+    // Queries and services.
+    YADIB* GetFloatImage();
+    COLORREF GetPixelColor(int x, int y);
+    std::uint32_t GetAValue(int x, int y);
+    void SetAValue(int x, int y, std::uint32_t value);
+    YPoint GetMouseImagePos();
+    YRect GetVisibleImageRect();
+    void RefreshView(bool modified);
+    void ResizeBackBuffer();
+    void ClearEdgeLine();
+    void ImageReplaced(bool resetScroll);
+    void RecreateUndoCopy();
+    void SetEditLabel(const char* text);
+    void NotifyEdit();
+    void DrawRulersToWindow();
+
+    // Coordinates.
+    void LayoutView();
+    YRect ImageViewRect();
+    YPoint ClientToImage(bool rounding, bool free, bool shift, int clientX, int clientY);
+
+    // Selections and the floating set.
+    YRect ClampRect(const YRect& rect, int mode);
+    YRect SelectionCells() const;
+    YRect GetSelectionRect();
+    void CreateFloating(int width, int height);
+    void FreeFloating();
+    void LiftFloating(const YADIB& source, COLORREF key, bool edge, int x0, int y0, int x1, int y1);
+    void MaskFloatingByKey(COLORREF key, bool edge, const YRect& rect);
+    void LiftSelection(const YRect& rect);
+    void DropFloating(bool record);
+    void ClearArea(int x0, int y0, int x1, int y1);
+    void VacateSelection();
+    void CommitFloatingSelection(bool notify);
+    void RecordAreaEdit();
+
+    // Fields.
+    YDBase_Image* Record() const { return image_; }
+    YDIB& BackBuffer() { return backBuffer_; }
+    int CellSize() const { return ScrollUnit() > 0 ? ScrollUnit() : 1; }
+    void SetCellSize(int c) { SetScrollUnit(c); }
+    std::uint16_t viewOptions = 0x0069;
+    std::uint16_t behaviour = 0x03A0;
+    std::uint16_t paint = 0;
+    std::uint16_t gridMarks = 7;
+    std::uint16_t undoWord = 0;
+    int tool = kToolHand;
+    int shownTool = kToolHand;
+    int toolAtPress = kToolHand;
+    int previousTool = kToolHand;
+    std::uint32_t foreground[3] = {0x000000, 1, 0};
+    std::uint32_t background[3] = {0xFFFFFF, 0, 0};
+    YPoint origin{};
+    int pictureRight = 0;
+    int pictureBottom = 0;
+    YRect pictureRect{};
+    double unitScale = 1.0;
+    double gridStepX = 1.0;
+    double gridStepY = 1.0;
+    std::int16_t stripHeight = 0;
+    std::int16_t rulerNumberStep = 10;
+    int halfDropMode = 0;
+    int halfDropParity = 0;
+    YPoint lastClient{};
+    YPoint mouseImage{};
+    YRect selection{};
+    std::int16_t selectionState = 0;
+    YStr editLabel;
+    int pasteKind = 'A';
+    YVarItemList undoList;
+    YVarItemList redoList;
+    YADIB planeCopy{true};
+    std::uint8_t* rowMarks = nullptr;
+    std::uint8_t* columnMarks = nullptr;
+    HCURSOR cursors[4] = {};
+
+    int FrameMode() const { return (viewOptions & kFrameMask) >> kFrameShift; }
+    void SetFrameMode(int mode);
+    int RulerMode() const { return (viewOptions & kRulerMask) >> kRulerShift; }
+    int SnapMode() const { return behaviour & kSnapMask; }
+    bool Centring() const { return ((behaviour & kCentreMask) >> kCentreShift) == 1; }
+    bool Recording() const { return (undoWord & kUndoRecording) != 0; }
+    bool Locked() const { return (paint & kPaintLocked) != 0; }
+
+protected:
+    void Notify(std::uint16_t code, bool post = false);
+    YDBase_Image* EnsureRecord();
+    // View pixel of a picture column or row, from the scroll origin.
+    int ViewX(double x) const;
+    int ViewY(double y) const;
+
+private:
+    YRect PreparePaintRect(const YRect& rect, YRect* buffer, YPoint* window);
+    void PaintBackground(YDC* dc);
+    void FillOutside(YDC* dc, const YRect& inner);
+    void ComposeLayers(YDC* mem, const YRect& repaint, const YRect& buffer);
+    void FillBuffer(const YRect& buffer, COLORREF colour);
+    void DrawPixelGrid(const YRect& repaint, const YRect& buffer);
+    void DrawMarkedLines(const YRect& repaint, const YRect& buffer);
+    void DrawCentreMark(YDC* dc, const YRect& repaint);
+    COLORREF FrameColour() const;
+    void DrawRulerBands(YDC* dc, YRect* top, YRect* left);
+    void DrawStrip(YDC* dc, YRect* strip);
+    void PushSnapshot(YVarItemList* list, const YADIB& source, const YRect& rect, bool region,
+                      bool chain);
+    bool StepOnce(bool redo);
+    void DropUnpairedUndo();
+    void SetScrollFromPicture();
+    void FreeLineMarks();
+
+    YDIB backBuffer_{true};
+    YDBase_Image* image_ = nullptr;
+    YPoint scroll_{};
+    // The undo item of the pair being recorded was pushed.
+    bool pairOpen_ = false;
+};
+
+// The dashed selection frame around the exclusive rectangle, two lines a side.
+void YDIB_DashFrame(YDIB* picture, const YRect& rect, COLORREF colour);

@@ -1,0 +1,86 @@
+#include "tests/platform/wm_fixture.h"
+
+#include "platform/windisplay.h"
+
+#include <csignal>
+
+using namespace wmtest;
+namespace hl = yplat::headless;
+
+namespace {
+
+class SessionTest : public WmTest {
+protected:
+    void SetUp() override {
+        WmTest::SetUp();
+        main = TopLevel("main", {0, 0, 400, 300});
+        tool = TopLevel("tool", {500, 0, 700, 200});
+        ShowWindow(main, SW_SHOW);
+        hl::PumpMessages();
+        ClearLog();
+        Recorder::Get().ignored = {WM_NCHITTEST, WM_SETCURSOR, WM_NCPAINT, WM_ERASEBKGND, WM_PAINT};
+    }
+    void TearDown() override {
+        yplat::StopWatchingTerminationSignal();
+        WmTest::TearDown();
+    }
+    bool QuitPosted() {
+        MSG m{};
+        return PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) && m.message == WM_QUIT;
+    }
+    HWND main{}, tool{};
+};
+
+TEST_F(SessionTest, EveryTopLevelIsAskedThenToldAndTheProgramQuits) {
+    EXPECT_TRUE(hl::EndSession());
+    ExpectSequence({{main, WM_QUERYENDSESSION},
+                    {tool, WM_QUERYENDSESSION},
+                    {main, WM_ENDSESSION},
+                    {tool, WM_ENDSESSION}},
+                   "session end");
+    for (const Seen& s : Recorder::Get().Of(WM_ENDSESSION))
+        EXPECT_EQ(s.wParam, static_cast<WPARAM>(TRUE));
+    EXPECT_TRUE(QuitPosted());
+}
+
+TEST_F(SessionTest, ARefusalStopsTheQuestionsAndCancelsTheEnd) {
+    On(main, WM_QUERYENDSESSION, [](HWND, UINT, WPARAM, LPARAM, bool*) { return FALSE; });
+    EXPECT_FALSE(hl::EndSession());
+    ExpectSequence({{main, WM_QUERYENDSESSION}, {main, WM_ENDSESSION}}, "refused session end");
+    ASSERT_EQ(Recorder::Get().Of(WM_ENDSESSION).size(), 1u);
+    EXPECT_EQ(Recorder::Get().Of(WM_ENDSESSION)[0].wParam, static_cast<WPARAM>(FALSE));
+    EXPECT_FALSE(QuitPosted());
+    EXPECT_TRUE(IsWindow(main));
+}
+
+TEST_F(SessionTest, SigtermEndsTheSessionOnceThenHasItsDefaultHandling) {
+    yplat::WatchTerminationSignal();
+    std::raise(SIGTERM);
+    hl::PumpMessages();
+    ExpectSequence({{main, WM_QUERYENDSESSION},
+                    {tool, WM_QUERYENDSESSION},
+                    {main, WM_ENDSESSION},
+                    {tool, WM_ENDSESSION}},
+                   "SIGTERM");
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    ClearLog();
+    hl::PumpMessages();
+    EXPECT_TRUE(Recorder::Get().Of(WM_QUERYENDSESSION).empty());
+}
+
+TEST_F(SessionTest, StoppingPutsBackTheFormerHandling) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    sigaction(SIGTERM, &ignore, &before);
+    yplat::WatchTerminationSignal();
+    yplat::StopWatchingTerminationSignal();
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    sigaction(SIGTERM, &before, nullptr);
+}
+
+} // namespace
