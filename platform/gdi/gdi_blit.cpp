@@ -127,8 +127,20 @@ bool FastCopy(DeviceContext& dc, const BlitRect& d, const BlitSource& src, const
             if (sx < 0) x0 -= sx, sx = 0;
             if (sx + (x1 - x0) > src.view.width) x1 = x0 + (src.view.width - sx);
             if (x1 <= x0) continue;
-            std::memmove(dst.Row(y) + 4 * x0, src.view.Row(sy) + 4 * sx,
-                         static_cast<size_t>(x1 - x0) * 4);
+            if (src.view.bpp == 32) {
+                std::memmove(dst.Row(y) + 4 * x0, src.view.Row(sy) + 4 * sx,
+                             static_cast<size_t>(x1 - x0) * 4);
+                continue;
+            }
+            // 24-bit blue, green, red to the 32-bit 0x00RRGGBB the general path writes.
+            const std::uint8_t* in = src.view.Row(sy) + 3 * sx;
+            std::uint8_t* out = dst.Row(y) + 4 * x0;
+            for (int n = x1 - x0; n > 0; --n, in += 3, out += 4) {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                out[3] = 0;
+            }
         }
     });
     return true;
@@ -195,7 +207,7 @@ bool BlitToDevice(DeviceContext& dc, BlitRect d, const BlitSource* src, BlitRect
     }
     const bool sameSize = !useSource || (s.width == d.width && s.height == d.height);
     if (useSource && index == 0xCC && sameSize && !flipX && !flipY && dst.bpp == 32 &&
-        source.view.bpp == 32)
+        (source.view.bpp == 32 || source.view.bpp == 24))
         return FastCopy(dc, d, source, s);
     const SourceConverter convert(source, dst, state);
     std::vector<DWORD> row(static_cast<size_t>(d.width));

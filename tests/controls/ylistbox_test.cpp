@@ -474,3 +474,23 @@ TEST_F(ListBoxTest, ASelectedRowIsPaintedInTheSelectionColourAboveItsLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListBoxTest, SelectingOutsideThePageScrollsTheItemIntoView) {
+    RecordingList* list = MakeList(12);
+    ASSERT_LT(list->RowsPerPage(), 12);
+    ASSERT_NE(list->VBar(), nullptr);
+    list->SetCurSel(12, 0, false);
+    EXPECT_EQ(list->FirstVisible(), 12 - list->RowsPerPage() + 1) << "the last row at the bottom";
+    const YPoint last = Row(list, list->RowsPerPage());
+    EXPECT_EQ(list->HitTest(last.x - list->MarginLeft(), last.y - list->MarginTop()), 12);
+    list->SetCurSel(3, 0, false);
+    EXPECT_EQ(list->FirstVisible(), 3) << "an item above the page comes to the top";
+    list->SetCurSel(4, 0, false);
+    EXPECT_EQ(list->FirstVisible(), 3) << "an item in view does not scroll";
+    list->Clear();
+    EXPECT_EQ(list->FirstVisible(), 1);
+}
+
+} // namespace

@@ -199,9 +199,10 @@ TEST_F(SnapshotTest, CompressedSnapshotsRestoreEveryDepthExactly) {
                 ASSERT_EQ(a.Width(), b.Width());
                 ASSERT_EQ(a.Height(), b.Height());
                 ASSERT_EQ(a.BitsPerPixel(), b.BitsPerPixel());
-                EXPECT_EQ(std::memcmp(a.ColorTable(), b.ColorTable(),
-                                      sizeof(RGBQUAD) * static_cast<std::size_t>(a.ColorCount())),
-                          0);
+                ASSERT_EQ(a.ColorCount(), b.ColorCount());
+                for (int i = 0; i < a.ColorCount(); ++i)
+                    EXPECT_EQ(a.PaletteColor(static_cast<std::uint32_t>(i)),
+                              b.PaletteColor(static_cast<std::uint32_t>(i)));
                 for (int y = 0; y < a.Height(); ++y)
                     EXPECT_EQ(std::memcmp(a.RowBits(y), b.RowBits(y),
                                           static_cast<std::size_t>(a.Stride())),

@@ -284,3 +284,34 @@ TEST(GdiStretch, WhiteOnBlackKeepsWhiteWhenShrinking) {
 }
 
 } // namespace
+
+namespace {
+
+// A same-size copy from 24 or 32 bits onto 32 bits takes whole rows; it gives the
+// pixels of the general path (pattern AND source with a white brush), clipped alike.
+TEST(GdiBlitRows, SourceCopyMatchesTheGeneralPath) {
+    for (int bpp : {24, 32}) {
+        for (bool bottomUp : {false, true}) {
+            gditest::Canvas src(37, 21, bpp, bottomUp);
+            for (int y = 0; y < 21; ++y)
+                for (int x = 0; x < 37; ++x)
+                    SetPixel(src.dc, x, y, RGB(x * 7, y * 11, (x * y) & 0xFF));
+            gditest::Canvas fast(40, 30), general(40, 30);
+            fast.Clear(RGB(1, 2, 3));
+            general.Clear(RGB(1, 2, 3));
+            HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+            HGDIOBJ old = SelectObject(general.dc, white);
+            ASSERT_TRUE(BitBlt(fast.dc, 9, -4, 37, 21, src.dc, 0, 0, SRCCOPY));
+            ASSERT_TRUE(BitBlt(general.dc, 9, -4, 37, 21, src.dc, 0, 0, MERGECOPY));
+            ASSERT_TRUE(BitBlt(fast.dc, -3, 20, 10, 8, src.dc, 30, 15, SRCCOPY));
+            ASSERT_TRUE(BitBlt(general.dc, -3, 20, 10, 8, src.dc, 30, 15, MERGECOPY));
+            SelectObject(general.dc, old);
+            DeleteObject(white);
+            ASSERT_EQ(std::memcmp(fast.bits, general.bits, 40 * 30 * 4), 0)
+                << bpp << (bottomUp ? " bottom-up" : " top-down");
+            EXPECT_EQ(GetPixel(fast.dc, 12, 0), RGB(21, 44, (3 * 4) & 0xFF));
+        }
+    }
+}
+
+} // namespace
