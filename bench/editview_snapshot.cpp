@@ -69,9 +69,7 @@ void BM_ApplySnapshot(benchmark::State& state) {
     YVarItem_YADIB item;
     if (!item.Store(set, 0, 0, kSide - 1, kSide - 1)) state.SkipWithError("store failed");
     for (auto _ : state) {
-        YADIB planes;
-        if (!item.Unpack(&planes)) state.SkipWithError("unpack failed");
-        set.PasteRect(planes, 0, 0, 0, 0, kSide - 1, kSide - 1);
+        if (!item.UnpackInto(&set)) state.SkipWithError("unpack failed");
         benchmark::ClobberMemory();
     }
     state.counters["packed_MB"] = static_cast<double>(item.PackedBytes()) / 1e6;

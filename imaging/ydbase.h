@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class YDC;
+class YVarItem_YADIB;
 
 // The picture record of a view.
 struct YDBase_Image {
@@ -280,6 +281,7 @@ private:
                       bool chain);
     bool StepOnce(bool redo);
     void DropUnpairedUndo();
+    bool ApplyWhole(const YVarItem_YADIB& snap);
     void SetScrollFromPicture();
     void FreeLineMarks();
 

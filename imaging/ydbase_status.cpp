@@ -102,7 +102,8 @@ void YDBase::DrawRulers(YDC* dc, YRect* strip, YRect* top, YRect* left) {
 
 void YDBase::DrawStrip(YDC* dc, YRect* strip) {
     const YRect inner = GetInnerRect();
-    *strip = {0, 0, inner.right, stripHeight - 1};
+    // The strip also covers the rows between it and the picture area.
+    *strip = {0, 0, inner.right, std::max<int>(stripHeight, RulerMode() == 2 ? 0 : innerTop_) - 1};
     Fill(dc, *strip, kColourStrip);
     YPen* pen = YUIColors_Pen(kColourStripLine);
     if (pen) dc->Select(pen);
@@ -123,7 +124,8 @@ void YDBase::DrawRulerBands(YDC* dc, YRect* top, YRect* left) {
     const int c = CellSize();
     const YSize size = GetImageSize();
     GetScrollPos(&scroll_.x, &scroll_.y);
-    *top = {innerLeft_, stripHeight, inner.right, innerTop_ - 1};
+    // The top band takes the corner above the left band too.
+    *top = {0, stripHeight, inner.right, innerTop_ - 1};
     *left = {0, innerTop_, innerLeft_ - 1, inner.bottom};
     Fill(dc, *top, kColourRuler);
     Fill(dc, *left, kColourRuler);

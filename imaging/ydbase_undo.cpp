@@ -156,6 +156,7 @@ bool YDBase::StepUndo(bool redo) {
 void YDBase::ApplyUndoItem(YVarItem* item) {
     if (!item || item->TypeId() != kVarItemADIB) return;
     const auto* snap = static_cast<const YVarItem_YADIB*>(item);
+    if (snap->region && !(paint & kPaintResetEmpty) && ApplyWhole(*snap)) return;
     YADIB planes;
     if (!snap->Unpack(&planes)) return;
     if (paint & kPaintResetEmpty) YADIB_ResetEmptyCells(&planes, background[0]);
@@ -175,6 +176,20 @@ void YDBase::ApplyUndoItem(YVarItem* item) {
         SetScrollFromPicture();
     }
     LayersChanged();
+}
+
+// A snapshot of the whole edit image unpacks straight into it.
+bool YDBase::ApplyWhole(const YVarItem_YADIB& snap) {
+    YADIB* edit = GetEditImage();
+    const YSize size = edit ? edit->GetSize() : YSize{};
+    if (snap.x0 != 0 || snap.y0 != 0 || snap.x1 != size.width - 1 || snap.y1 != size.height - 1)
+        return false;
+    SelectLayer(snap.layerId, 1);
+    halfDropParity = snap.parity;
+    edit = GetEditImage();
+    if (!edit || !snap.UnpackInto(edit)) return false;
+    LayersChanged();
+    return true;
 }
 
 bool YDBase::Undo() {

@@ -64,6 +64,27 @@ bool YVarItem_YADIB::Unpack(YADIB* out) const {
     return true;
 }
 
+bool YVarItem_YADIB::UnpackInto(YADIB* target) const {
+    for (int i = 0; i < YADIB::kPlaneCount; ++i) {
+        const PackedPlane& p = planes[i];
+        if (p.bits == 0) continue;
+        const YDIB* plane = target->Plane(i);
+        if (!plane || !plane->Bits() || plane->BitsPerPixel() != p.bits ||
+            plane->Width() != p.width || plane->Height() != p.height ||
+            plane->ColorCount() != static_cast<int>(p.table.size()))
+            return false;
+    }
+    for (int i = 0; i < YADIB::kPlaneCount; ++i) {
+        const PackedPlane& p = planes[i];
+        if (p.bits == 0) continue;
+        YDIB* plane = target->Plane(i);
+        std::copy(p.table.begin(), p.table.end(), plane->ColorTable());
+        const std::size_t size = static_cast<std::size_t>(plane->Stride()) * plane->Height();
+        if (!YBlock_Unpack(p.packed.data(), p.packed.size(), plane->Bits(), size)) return false;
+    }
+    return true;
+}
+
 std::size_t YVarItem_YADIB::PackedBytes() const {
     std::size_t n = 0;
     for (const PackedPlane& p : planes)

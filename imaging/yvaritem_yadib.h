@@ -27,6 +27,9 @@ public:
     // The snapshot as packed planes (section flag 0) in the set; false when a
     // plane does not unpack.
     bool Unpack(YADIB* out) const;
+    // Unpacks straight into the set's planes when every stored plane matches one
+    // there in depth and size; false (the set untouched) when one does not.
+    bool UnpackInto(YADIB* target) const;
     // Bytes held by the packed planes.
     std::size_t PackedBytes() const;
 

@@ -66,8 +66,8 @@ DWORD CommDlgExtendedError();
 namespace yplat {
 
 // Called over and over while a desktop dialog runs, so that the program's
-// windows keep painting; the window manager sets it.
+// windows keep painting; the window manager sets it. Returns the hook before.
 using ModalPumpHook = void (*)();
-void SetModalPumpHook(ModalPumpHook hook);
+ModalPumpHook SetModalPumpHook(ModalPumpHook hook);
 
 } // namespace yplat

@@ -1,6 +1,8 @@
 #include "platform/codepage/textconv.h"
 #include "platform/commdlg.h"
 #include "platform/dialogs/dlg_providers.h"
+#include "platform/windisplay.h"
+#include "platform/winuser.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,6 +54,7 @@ yplat::FileDialogRequest BuildRequest(const OPENFILENAMEW& ofn, bool save) {
     }
     request.folder = Absolute(request.folder);
     request.fileName = proposed;
+    if (IsWindow(ofn.hwndOwner)) request.parentWindow = yplat::ExternalWindowHandle(ofn.hwndOwner);
     return request;
 }
 
@@ -104,6 +107,16 @@ void CopyFileTitle(OPENFILENAMEW& ofn, const std::u16string& path) {
     ofn.lpstrFileTitle[count] = 0;
 }
 
+// Told once per process: without a portal, zenity or kdialog no file dialog can open.
+void SayNoProvider(HWND owner) {
+    static std::atomic<bool> told{false};
+    if (told.exchange(true)) return;
+    MessageBoxW(owner,
+                u"No file dialog is available. Install the desktop portal "
+                u"(xdg-desktop-portal), zenity or kdialog to open and save files.",
+                u"File dialog", MB_OK | MB_ICONWARNING);
+}
+
 BOOL Fail(DWORD code) {
     t_dialogError = code;
     return FALSE;
@@ -117,7 +130,16 @@ BOOL RunDialog(LPOPENFILENAMEW ofn, bool save) {
         return Fail(CDERR_STRUCTSIZE);
     if (!ofn->lpstrFile || ofn->nMaxFile == 0) return Fail(CDERR_INITIALIZATION);
     const yplat::FileDialogRequest request = BuildRequest(*ofn, save);
+    // The owner takes no input while the dialog runs, as under a modal dialog.
+    const HWND owner = IsWindow(ofn->hwndOwner) ? ofn->hwndOwner : nullptr;
+    const HWND focus = GetFocus();
+    const bool ownerWasDisabled = owner && EnableWindow(owner, FALSE);
     yplat::FileDialogAnswer answer = yplat::RunFileDialog(request);
+    if (owner && !ownerWasDisabled && IsWindow(owner)) {
+        EnableWindow(owner, TRUE);
+        if (focus && IsWindow(focus) && !GetFocus()) SetFocus(focus);
+    }
+    if (answer.outcome == yplat::FileDialogAnswer::Outcome::Unavailable) SayNoProvider(owner);
     if (answer.outcome == yplat::FileDialogAnswer::Outcome::Cancelled) return FALSE;
     if (answer.outcome != yplat::FileDialogAnswer::Outcome::Chosen || answer.paths.empty())
         return Fail(CDERR_DIALOGFAILURE);
@@ -168,8 +190,8 @@ DWORD CommDlgExtendedError() {
 
 namespace yplat {
 
-void SetModalPumpHook(ModalPumpHook hook) {
-    g_pumpHook = hook;
+ModalPumpHook SetModalPumpHook(ModalPumpHook hook) {
+    return g_pumpHook.exchange(hook);
 }
 
 void PumpWhileModal() {

@@ -39,6 +39,7 @@ bool ScriptedFileDialogsSelected() {
 }
 
 FileDialogAnswer RunScriptedFileDialog(const FileDialogRequest& request) {
+    PumpWhileModal(); // as a desktop dialog would while it is open
     Script& script = TheScript();
     std::lock_guard lock(script.mutex);
     script.last = request;

@@ -93,7 +93,10 @@ FileDialogAnswer RunToolFileDialog(const FileDialogRequest& request) {
         args = ZenityArguments(request);
     else if (FoundOnPath("kdialog"))
         args = KdialogArguments(request);
-    if (args.empty()) return answer;
+    if (args.empty()) {
+        answer.outcome = FileDialogAnswer::Outcome::Unavailable;
+        return answer;
+    }
     const ToolResult run = RunTool(args);
     if (!run.started) return answer;
     if (run.exitCode == 1) {

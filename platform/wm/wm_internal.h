@@ -258,6 +258,8 @@ HCURSOR StandardCursor(int id);
 void ActivateWindow(HWND hwnd, int how);
 void WindowGoingAway(HWND hwnd, bool destroyed); // hidden or destroyed: move activation and focus
 bool ConvertKeyEvent(const RawEvent& raw, MSG* out);
+// Makes file dialogs run the message pump while they are open (wm_modal.cpp).
+void InstallDialogPump();
 // Asks every top-level window to end the session; true when all agreed (wm_session.cpp).
 bool EndSession();
 // Runs the session end of a SIGTERM that arrived since the last call.

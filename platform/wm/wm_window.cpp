@@ -175,6 +175,7 @@ State& S() {
         SetGdiScreenDpi(B().LogicalDpi());
         CreateDesktop();
         ResetCursors();
+        InstallDialogPump();
     }
     return *slot;
 }

@@ -494,3 +494,24 @@ TEST_F(ListBoxTest, SelectingOutsideThePageScrollsTheItemIntoView) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListBoxTest, TheHeaderScrollsSidewaysWithTheList) {
+    auto* list = Make<RecordingList>(kListId, {10, 10, 159, 209});
+    ASSERT_TRUE(list->CreateHeader(2));
+    list->SetColumn(1, Text("Number"), 120, 1);
+    list->SetColumn(2, Text("Name"), 120, 1);
+    MakeListItems(list, 3);
+    ASSERT_NE(list->HBar(), nullptr) << "the columns are wider than the list";
+    list->SetHScrollPos(30);
+    Pump();
+    EXPECT_EQ(list->Header()->ScrollOffset(), -30);
+    int kind = 0, edge = 0;
+    bool clickable = false;
+    YRect r{};
+    EXPECT_EQ(list->Header()->HitTest(95, &kind, &edge, &clickable, &r), 2)
+        << "column 2 starts at 120 - 30";
+}
+
+} // namespace

@@ -214,6 +214,25 @@ TEST_F(SnapshotTest, CompressedSnapshotsRestoreEveryDepthExactly) {
     }
 }
 
+TEST_F(SnapshotTest, UnpackingInPlaceNeedsMatchingPlanes) {
+    YADIB set;
+    ASSERT_TRUE(set.Create(24, 8, 0, 12, 9));
+    set.Fill(0x112233, 4, 0);
+    YVarItem_YADIB item;
+    ASSERT_TRUE(item.Store(set, 0, 0, 11, 8));
+    set.Fill(0, 0, 0);
+    ASSERT_TRUE(item.UnpackInto(&set));
+    EXPECT_EQ(set.D()->GetPixel(11, 8), 0x112233u);
+    EXPECT_EQ(set.A()->GetPixel(3, 3), 4u);
+    YADIB other;
+    ASSERT_TRUE(other.Create(24, 8, 0, 12, 10));
+    EXPECT_FALSE(item.UnpackInto(&other));
+    EXPECT_EQ(other.D()->GetPixel(0, 0), 0xFFFFFFu);
+    YADIB noA;
+    ASSERT_TRUE(noA.Create(24, 0, 0, 12, 9));
+    EXPECT_FALSE(item.UnpackInto(&noA));
+}
+
 TEST_F(SnapshotTest, ABlankPictureShrinksToAFraction) {
     YADIB set;
     ASSERT_TRUE(set.Create(24, 8, 8, 400, 400));

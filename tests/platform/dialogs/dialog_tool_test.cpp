@@ -35,11 +35,11 @@ protected:
         savedPath_ = path ? path : "";
         setenv("PATH", (folder_ + ":" + savedPath_).c_str(), 1);
         g_pumps = 0;
-        yplat::SetModalPumpHook(CountPump);
+        savedHook_ = yplat::SetModalPumpHook(CountPump);
     }
     void TearDown() override {
         setenv("PATH", savedPath_.c_str(), 1);
-        yplat::SetModalPumpHook(nullptr);
+        yplat::SetModalPumpHook(savedHook_);
     }
     std::string RecordedArguments() const {
         std::ifstream in(folder_ + "/zenity.args");
@@ -58,6 +58,7 @@ protected:
 
     std::string folder_;
     std::string savedPath_;
+    yplat::ModalPumpHook savedHook_ = nullptr;
 };
 
 TEST_F(FakeZenityTest, ChoiceIsReadFromTheToolWhileThePumpRuns) {
@@ -69,6 +70,12 @@ TEST_F(FakeZenityTest, ChoiceIsReadFromTheToolWhileThePumpRuns) {
     EXPECT_EQ(RecordedArguments(),
               "--file-selection\n--title=Open\n--filename=/tmp/$(touch pwned); rose\n"
               "--file-filter=Charts | *.qxe\n--file-filter=Pictures | *.png\n");
+}
+
+TEST_F(FakeZenityTest, WithoutAnyToolTheDialogIsUnavailable) {
+    setenv("PATH", (folder_ + "/nothing-here").c_str(), 1);
+    EXPECT_EQ(yplat::RunToolFileDialog(Request("Open")).outcome,
+              yplat::FileDialogAnswer::Outcome::Unavailable);
 }
 
 TEST_F(FakeZenityTest, ExitCodeOneCancelsOthersFail) {
