@@ -136,6 +136,8 @@ public:
     virtual void Wake() = 0; // thread-safe
     virtual ULONGLONG NowMs() = 0;
 
+    // How other programs name a native ("x11:1c00007"); empty when they cannot.
+    virtual std::string ExternalHandle(int) { return {}; }
     // The top-level windows' answer to the last SessionEnd: true when all agreed.
     virtual void SessionEndAnswered(bool) {}
 

@@ -2,6 +2,10 @@
 // else the headless one stays in use.
 #pragma once
 
+#include "platform/wintypes.h"
+
+#include <string>
+
 namespace yplat {
 
 // Opens $DISPLAY and installs the X11 back end; false when no display answers.
@@ -13,5 +17,9 @@ bool InstallDisplayBackend();
 void WatchTerminationSignal();
 // SIGTERM gets back the handling it had before WatchTerminationSignal.
 void StopWatchingTerminationSignal();
+
+// How other programs on the desktop name the top-level window of `hwnd`
+// ("x11:" and the X window in hexadecimal); empty without a display window.
+std::string ExternalWindowHandle(HWND hwnd);
 
 } // namespace yplat

@@ -1,6 +1,7 @@
 #include "platform/codepage/textconv.h"
 #include "platform/commdlg.h"
 #include "platform/dialogs/dlg_providers.h"
+#include "platform/windisplay.h"
 #include "platform/winuser.h"
 
 #include <algorithm>
@@ -53,6 +54,7 @@ yplat::FileDialogRequest BuildRequest(const OPENFILENAMEW& ofn, bool save) {
     }
     request.folder = Absolute(request.folder);
     request.fileName = proposed;
+    if (IsWindow(ofn.hwndOwner)) request.parentWindow = yplat::ExternalWindowHandle(ofn.hwndOwner);
     return request;
 }
 

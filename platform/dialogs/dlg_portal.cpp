@@ -110,7 +110,7 @@ DBusMessage* BuildCall(const FileDialogRequest& request, const std::string& toke
     if (!call) return nullptr;
     DBusMessageIter args, dict;
     dbus_message_iter_init_append(call, &args);
-    AppendString(&args, "");
+    AppendString(&args, request.parentWindow);
     AppendString(&args, request.title);
     dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &dict);
     AddStringOption(&dict, "handle_token", token);

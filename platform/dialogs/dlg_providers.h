@@ -19,9 +19,10 @@ struct FileDialogRequest {
     bool multiple = false;
     std::string title; // UTF-8; empty gives the provider's own
     std::vector<FileFilter> filters;
-    int filterIndex = 1;  // 1-based into filters
-    std::string folder;   // absolute or empty
-    std::string fileName; // proposed name without folder
+    int filterIndex = 1;      // 1-based into filters
+    std::string folder;       // absolute or empty
+    std::string fileName;     // proposed name without folder
+    std::string parentWindow; // the owner as the desktop names it ("x11:..."), or empty
 };
 
 struct FileDialogAnswer {

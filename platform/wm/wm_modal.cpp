@@ -2,6 +2,7 @@
 // keep painting, timers fire and posted messages (and the clipboard, which the
 // back end serves while it is asked for events) are answered.
 #include "platform/commdlg.h"
+#include "platform/windisplay.h"
 #include "platform/wm/wm_internal.h"
 
 namespace yplat::wm {
@@ -35,3 +36,12 @@ void InstallDialogPump() {
 }
 
 } // namespace yplat::wm
+
+namespace yplat {
+
+std::string ExternalWindowHandle(HWND hwnd) {
+    auto w = wm::Get(hwnd ? wm::RootOf(hwnd) : nullptr);
+    return w && w->native ? wm::B().ExternalHandle(w->native) : std::string();
+}
+
+} // namespace yplat

@@ -49,6 +49,7 @@ public:
     void Wake() override;
     ULONGLONG NowMs() override;
     int MessageBox(const std::u16string& text, const std::u16string& caption, UINT type) override;
+    std::string ExternalHandle(int id) override;
 
     // For tests and tools: the X window of a native (0 when unknown) and the connection.
     ::Window XWindowOf(int id) const;

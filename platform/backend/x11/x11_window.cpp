@@ -34,6 +34,14 @@ int Clamp16(LONG v) {
 
 } // namespace
 
+std::string X11Backend::ExternalHandle(int id) {
+    const ::Window window = XWindowOf(id);
+    if (!window) return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "x11:%lx", static_cast<unsigned long>(window));
+    return text;
+}
+
 bool InstallDisplayBackend() {
     auto backend = X11Backend::Open(nullptr);
     if (!backend) return false;

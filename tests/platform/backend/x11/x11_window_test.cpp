@@ -230,3 +230,19 @@ TEST_F(X11Window, ANewlyShownWindowTakesTheKeyboardWithoutAClick) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(X11Window, OtherProgramsNameTheTopLevelByItsXWindow) {
+    HWND top = Make(WS_OVERLAPPEDWINDOW, nullptr, {100, 100, 300, 220}, RGB(255, 255, 255));
+    HWND child = Make(WS_CHILD | WS_VISIBLE, top, {10, 10, 110, 60}, RGB(0, 0, 0));
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "x11:%lx",
+                  static_cast<unsigned long>(x11_->XWindowOf(yplat::wm::Get(top)->native)));
+    EXPECT_EQ(yplat::ExternalWindowHandle(child), expected);
+    EXPECT_EQ(yplat::ExternalWindowHandle(top), expected);
+    DestroyWindow(top);
+    EXPECT_EQ(yplat::ExternalWindowHandle(top), "");
+}
+
+} // namespace
