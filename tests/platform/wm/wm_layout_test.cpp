@@ -31,8 +31,11 @@ protected:
 
 TEST_F(LayoutTest, SwitchReachesTheActiveWindowThenItsChildrenBeforeLaterKeys) {
     const HKL before = GetKeyboardLayout(0);
+    // The locale's layout may already be Japanese (an earlier test's locale).
+    const bool japanese = LOWORD(reinterpret_cast<ULONG_PTR>(before)) == kJapanese;
+    const LANGID target = japanese ? kRussian : kJapanese;
     hl::PressKey('A');
-    hl::SwitchKeyboardLayout(kJapanese);
+    hl::SwitchKeyboardLayout(target);
     hl::PressKey('B');
     hl::PumpMessages();
     ExpectSequence({{inner, WM_KEYDOWN},
@@ -43,10 +46,11 @@ TEST_F(LayoutTest, SwitchReachesTheActiveWindowThenItsChildrenBeforeLaterKeys) {
                    "layout switch");
     const auto changes = Recorder::Get().Of(WM_INPUTLANGCHANGE);
     ASSERT_EQ(changes.size(), 3u);
-    EXPECT_EQ(changes[0].wParam, static_cast<WPARAM>(SHIFTJIS_CHARSET));
-    EXPECT_EQ(LOWORD(changes[0].lParam), kJapanese);
+    EXPECT_EQ(changes[0].wParam,
+              static_cast<WPARAM>(japanese ? RUSSIAN_CHARSET : SHIFTJIS_CHARSET));
+    EXPECT_EQ(LOWORD(changes[0].lParam), target);
     const auto now = reinterpret_cast<ULONG_PTR>(GetKeyboardLayout(0));
-    EXPECT_EQ(LOWORD(now), kJapanese);
+    EXPECT_EQ(LOWORD(now), target);
     EXPECT_NE(GetKeyboardLayout(0), before);
 }
 
