@@ -51,7 +51,7 @@ struct FontGlyphSource {
     bool syntheticItalic = false;
 };
 
-class FontFace;
+struct FontFace;
 class FontInstanceImpl;
 
 // A LOGFONTW made concrete at one device scale. Thread-safe.
