@@ -208,6 +208,8 @@ void YDBase::DrawImage(YDC*, const YRect& buffer, const YRect& repaint) {
     const std::vector<int> cols = SourceMap(bx, bw, ZoomX(), scroll_.x, d->Width());
     const std::vector<int> rows = SourceMap(by, bh, ZoomY(), scroll_.y, d->Height());
     const bool raw24 = d->BitsPerPixel() == 24 && backBuffer_.BitsPerPixel() == 24;
+    // Unzoomed columns follow one another: whole row spans.
+    const bool contiguous = cols.back() - cols.front() == bw - 1;
     int lastRow = -1;
     for (int y = 0; y < bh; ++y) {
         std::uint8_t* out = backBuffer_.RowBits(y);
@@ -217,6 +219,11 @@ void YDBase::DrawImage(YDC*, const YRect& buffer, const YRect& repaint) {
             continue;
         }
         lastRow = raw24 ? sy : -1;
+        if (raw24 && contiguous) {
+            std::memcpy(out, d->RowBits(sy) + 3 * static_cast<std::size_t>(cols[0]),
+                        static_cast<std::size_t>(bw) * 3);
+            continue;
+        }
         if (raw24) {
             const std::uint8_t* in = d->RowBits(sy);
             for (int x = 0; x < bw; ++x)
@@ -247,9 +254,25 @@ void YDBase::DrawPixelGrid(const YRect& repaint, const YRect& buffer) {
     const bool twice = (paint & kPaintDoubleGrid) != 0;
     const int dx = static_cast<int>(std::floor(0.5 * ZoomX()));
     const int dy = static_cast<int>(std::floor(0.5 * ZoomY()));
+    // A dotted row to copy horizontal lines from, on 24-bit buffers.
+    const bool rows24 = backBuffer_.BitsPerPixel() == 24 && bw >= 0;
+    std::vector<std::uint8_t> dotted(rows24 ? 3 * static_cast<std::size_t>(bw + 1) : 0);
+    for (int x = 0; rows24 && x <= bw; ++x) {
+        const COLORREF colour = Dotted(x + bx);
+        dotted[3 * x] = GetBValue(colour);
+        dotted[3 * x + 1] = GetGValue(colour);
+        dotted[3 * x + 2] = GetRValue(colour);
+    }
     const auto hline = [&](int y, int x0, int x1) {
         const auto one = [&](int yy) {
-            for (int x = std::max(x0, 0); x <= std::min(x1, bw); ++x)
+            const int from = std::max(x0, 0), to = std::min(x1, bw);
+            std::uint8_t* out = rows24 && yy <= bh ? backBuffer_.RowBits(yy) : nullptr;
+            if (out && to >= from) {
+                std::memcpy(out + 3 * from, dotted.data() + 3 * from,
+                            3 * static_cast<std::size_t>(to - from + 1));
+                return;
+            }
+            for (int x = from; x <= to; ++x)
                 backBuffer_.SetPixel(x, yy, Dotted(x + bx));
         };
         if (!twice) return one(y);
@@ -269,7 +292,26 @@ void YDBase::DrawPixelGrid(const YRect& repaint, const YRect& buffer) {
     const int k0y = repaint.top / c, k1y = (repaint.bottom + c) / c;
     const double half = c / 2;
     // Half-drop mode 1 shifts every other cell column down, mode 2 every other row right.
-    for (int k = k0x; k <= k1x; ++k) {
+    if (rows24 && halfDropMode != 2) {
+        // Full vertical lines row by row: one colour a row, three bytes a line.
+        std::vector<int> xs;
+        for (int k = k0x; k <= k1x; ++k) {
+            const int x = ViewX(k * c) - bx;
+            const int first = twice ? x - dx : x, second = twice ? x + dx : -1;
+            if (first >= 0 && first <= bw) xs.push_back(first);
+            if (second >= 0 && second <= bw) xs.push_back(second);
+        }
+        for (int y = 0; y <= bh; ++y) {
+            std::uint8_t* out = backBuffer_.RowBits(y);
+            const COLORREF colour = Dotted(y + by);
+            for (int x : xs) {
+                out[3 * x] = GetBValue(colour);
+                out[3 * x + 1] = GetGValue(colour);
+                out[3 * x + 2] = GetRValue(colour);
+            }
+        }
+    }
+    for (int k = k0x; k <= k1x && !(rows24 && halfDropMode != 2); ++k) {
         const int x = ViewX(k * c) - bx;
         if (halfDropMode != 2) {
             vline(x, 0, bh);

@@ -146,6 +146,53 @@ bool FastCopy(DeviceContext& dc, const BlitRect& d, const BlitSource& src, const
     return true;
 }
 
+// Copy, AND and OR of a source without a pattern onto 24 or 32 bits, unmirrored and
+// sampled without combining: the source columns are mapped once, each source row is
+// converted once, and the destination rows are written from it.
+bool RowStretch(DeviceContext& dc, const BlitRect& d, const BlitSource& src, const BlitRect& s,
+                unsigned index, const SourceConverter& convert) {
+    const PixelView dst = dc.Target();
+    const PixelView& v = src.view;
+    const DWORD mask = dst.RawMask();
+    std::vector<int> columns(static_cast<size_t>(d.width));
+    for (int i = 0; i < d.width; ++i) {
+        int c0, c1;
+        SourceRange(i, d.width, s.width, false, &c0, &c1);
+        const int sx = s.x + c0;
+        columns[static_cast<size_t>(i)] = sx >= 0 && sx < v.width ? sx : -1;
+    }
+    std::vector<DWORD> row(static_cast<size_t>(d.width));
+    int sampled = -1;
+    const POINT o = dc.Origin();
+    ForEachClipped(dc, RECT{d.x, d.y, d.x + d.width, d.y + d.height}, [&](const RECT& part) {
+        for (int y = part.top; y < part.bottom; ++y) {
+            int r0, r1;
+            SourceRange(y - o.y - d.y, d.height, s.height, false, &r0, &r1);
+            const int sy = s.y + r0;
+            if (sy < 0 || sy >= v.height) continue;
+            if (sy != sampled) {
+                const std::uint8_t* in = v.Row(sy);
+                for (size_t i = 0; i < columns.size(); ++i)
+                    if (columns[i] >= 0) row[i] = convert(v.ReadRawAt(in, columns[i]));
+                sampled = sy;
+            }
+            std::uint8_t* out = dst.Row(y);
+            for (int x = part.left; x < part.right; ++x) {
+                const size_t i = static_cast<size_t>(x - o.x - d.x);
+                if (columns[i] < 0) continue;
+                const DWORD srcBits = row[i];
+                DWORD value = srcBits;
+                if (index != 0xCC) {
+                    const DWORD old = dst.ReadRawAt(out, x);
+                    value = index == 0x88 ? (srcBits & old) : (srcBits | old);
+                }
+                dst.WriteRawAt(out, x, value & mask);
+            }
+        }
+    });
+    return true;
+}
+
 } // namespace
 
 PixelConverter::PixelConverter(const PixelView& from, const PixelView& to) : from_(from), to_(to) {
@@ -210,6 +257,11 @@ bool BlitToDevice(DeviceContext& dc, BlitRect d, const BlitSource* src, BlitRect
         (source.view.bpp == 32 || source.view.bpp == 24))
         return FastCopy(dc, d, source, s);
     const SourceConverter convert(source, dst, state);
+    const bool combine = state.stretchMode == BLACKONWHITE || state.stretchMode == WHITEONBLACK;
+    const bool rowOp = index == 0xCC || index == 0x88 || index == 0xEE;
+    if (useSource && rowOp && !flipX && !flipY && (dst.bpp == 24 || dst.bpp == 32) &&
+        (!combine || (s.width <= d.width && s.height <= d.height)))
+        return RowStretch(dc, d, source, s, index, convert);
     std::vector<DWORD> row(static_cast<size_t>(d.width));
     std::vector<std::uint8_t> valid(static_cast<size_t>(d.width), 1);
     const POINT o = dc.Origin();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 namespace yplat {
 namespace {
@@ -105,7 +106,10 @@ void PaintTargetSpan(const PixelView& view, int y, int x0, int x1, const Paint& 
         auto* p = reinterpret_cast<std::uint32_t*>(row) + x0;
         const int n = x1 - x0;
         if (rop2 == R2_COPYPEN) {
-            std::fill_n(p, n, paint.raw);
+            // wchar_t is 32 bits here; the C library's wide fill is its vectorised memset.
+            static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+            std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(paint.raw),
+                         static_cast<size_t>(n));
             return;
         }
         for (int i = 0; i < n; ++i)

@@ -90,6 +90,17 @@ TEST_F(Typing, UnderAShiftJisKeyboardAsciiStaysAscii) {
     EXPECT_EQ(kanji.code, 0x93FAu);
 }
 
+TEST_F(Typing, ADesktopLayoutSwitchReachesTheFocusedChild) {
+    hl::SwitchKeyboardLayout(0x0411);
+    Pump();
+    EXPECT_EQ(edit_->KeyboardCharset(), kCharsetSJIS);
+    EXPECT_EQ(Typed(u"\u65E5").charset, kCharsetSJIS);
+    hl::SwitchKeyboardLayout(0x0409);
+    Pump();
+    EXPECT_EQ(edit_->KeyboardCharset(), kCharsetBasic);
+    EXPECT_EQ(YWin3_KeyboardCharset(), kCharsetBasic);
+}
+
 TEST_F(Typing, ControlCharactersAreNoCharacters) {
     edit_->chars.clear();
     hl::KeyDown(VK_CONTROL);

@@ -315,3 +315,56 @@ TEST(GdiBlitRows, SourceCopyMatchesTheGeneralPath) {
 }
 
 } // namespace
+
+namespace {
+
+// Stretched copies, ANDs and ORs onto 24 and 32 bits go row by row; they give the
+// pixels of the general path (the same operation with a neutral pattern).
+TEST(GdiBlitRows, StretchedCopyAndMaskOperationsMatchTheGeneralPath) {
+    struct Rop {
+        DWORD fast, general;
+        COLORREF brush;
+    };
+    const Rop rops[] = {{SRCCOPY, MERGECOPY, RGB(255, 255, 255)},
+                        {SRCAND, 0x8003C5u /* P & S & D */, RGB(255, 255, 255)},
+                        {SRCPAINT, 0xFE02A9u /* P | S | D */, RGB(0, 0, 0)}};
+    struct Size {
+        int dx, dy, dw, dh, sx, sy, sw, sh;
+    };
+    const Size sizes[] = {
+        {-7, 3, 93, 61, 0, 0, 37, 21}, {5, -2, 20, 9, 3, 1, 30, 18}, {2, 2, 37, 21, 0, 0, 37, 21}};
+    for (int srcBpp : {1, 24, 32})
+        for (int dstBpp : {24, 32})
+            for (const Rop& rop : rops)
+                for (const Size& z : sizes) {
+                    gditest::Canvas src(37, 21, srcBpp);
+                    for (int y = 0; y < 21; ++y)
+                        for (int x = 0; x < 37; ++x)
+                            SetPixel(src.dc, x, y,
+                                     srcBpp == 1 ? ((x + y) % 3 ? RGB(255, 255, 255) : 0)
+                                                 : RGB(x * 7, y * 11, (x * y) & 0xFF));
+                    gditest::Canvas fast(70, 50, dstBpp), general(70, 50, dstBpp);
+                    for (gditest::Canvas* c : {&fast, &general})
+                        for (int y = 0; y < 50; ++y)
+                            for (int x = 0; x < 70; ++x)
+                                SetPixel(c->dc, x, y, RGB(x * 3, 200 - y, 90));
+                    HBRUSH brush = CreateSolidBrush(rop.brush);
+                    HGDIOBJ old = SelectObject(general.dc, brush);
+                    SetStretchBltMode(fast.dc, COLORONCOLOR);
+                    SetStretchBltMode(general.dc, COLORONCOLOR);
+                    ASSERT_TRUE(StretchBlt(fast.dc, z.dx, z.dy, z.dw, z.dh, src.dc, z.sx, z.sy,
+                                           z.sw, z.sh, rop.fast));
+                    ASSERT_TRUE(StretchBlt(general.dc, z.dx, z.dy, z.dw, z.dh, src.dc, z.sx, z.sy,
+                                           z.sw, z.sh, rop.general));
+                    SelectObject(general.dc, old);
+                    DeleteObject(brush);
+                    int differing = 0;
+                    for (int y = 0; y < 50; ++y)
+                        for (int x = 0; x < 70; ++x)
+                            if (GetPixel(fast.dc, x, y) != GetPixel(general.dc, x, y)) ++differing;
+                    EXPECT_EQ(differing, 0) << srcBpp << " to " << dstBpp << " rop " << std::hex
+                                            << rop.fast << std::dec << " size " << z.dw;
+                }
+}
+
+} // namespace

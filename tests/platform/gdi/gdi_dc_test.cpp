@@ -203,3 +203,16 @@ TEST(GdiDc, HelpersForTextClipAndBlend) {
 }
 
 } // namespace
+
+namespace {
+
+// Colour management is accepted and ignored: every device context is unmanaged.
+TEST(GdiICM, ModesAreAcceptedAndTheOldModeIsOff) {
+    gditest::Canvas canvas(2, 2);
+    EXPECT_EQ(SetICMMode(canvas.dc, ICM_ON), ICM_OFF);
+    EXPECT_EQ(SetICMMode(canvas.dc, ICM_OFF), ICM_OFF);
+    EXPECT_EQ(SetICMMode(canvas.dc, 7), 0);
+    EXPECT_EQ(SetICMMode(nullptr, ICM_ON), 0);
+}
+
+} // namespace
