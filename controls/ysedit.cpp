@@ -197,9 +197,28 @@ void YSEdit::LayoutScrollBars() {
     viewFlags = WithBits(viewFlags, kViewPartialRow, partial);
     if (partial) ++visibleRows;
     if (fullRows >= lines.GetCount()) topRow = 1;
+    SyncVScrollBar();
     const int innerWidth = client.Width() - MarginLeft() - MarginRight();
     wrapEstimate = ((innerWidth - 15) / fontSize - 2) / 2;
     lines.ClearMarks();
+}
+
+int YSEdit::SyncVScrollBar() {
+    YScrollBar* bar = VBar();
+    if (!bar) return 0;
+    const int old = bar->Position();
+    bar->SetRange(1, GetLineCount(), visibleRows);
+    bar->SetPos(std::clamp(topRow, 1, GetLineCount()), false);
+    if (bar->Position() != old) bar->Redraw();
+    return 0;
+}
+
+void YSEdit::HideCaret() {
+    caret.StopBlink();
+}
+
+void YSEdit::StopAutoScroll() {
+    dragTimer.Stop();
 }
 
 void YSEdit::OnResize(int sizeState) {
@@ -240,7 +259,7 @@ bool YSEdit::IsEmpty() const {
 void YSEdit::SetReadOnly(bool on) {
     SetWidgetState(kStateReadOnly, on);
     stateFlags = WithBits(stateFlags, kStateCaretAllowed, !on);
-    if (on) caret.StopBlink();
+    if (on) HideCaret();
     Redraw();
 }
 

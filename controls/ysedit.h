@@ -106,6 +106,12 @@ public:
     YRect CreateRect(int x, int y, int width) const;
     void ResetView();
     void LayoutScrollBars();
+    // The vertical bar's range (the rows), page (the visible rows) and
+    // position (the top row); returns no repaint bits.
+    int SyncVScrollBar();
+    void HideCaret();
+    // Stops drag scrolling.
+    void StopAutoScroll();
     // Width of the text area; also the left margin and the right reserve.
     int TextAreaWidth(int* left, int* rightReserve) const;
 

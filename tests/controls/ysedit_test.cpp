@@ -3,6 +3,7 @@
 #include "controlsfixture.h"
 
 #include "controls/ysedit.h"
+#include "controls/yscrollbar.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,28 @@ TEST_F(SEditWindow, LayoutCountsFullAndPartialRows) {
         EXPECT_EQ((edit->viewFlags & YSEdit::kViewPartialRow) != 0, c.partial);
     }
     EXPECT_EQ(edit->scrollStep, edit->TextAreaWidth(nullptr, nullptr) / 4);
+}
+
+TEST_F(SEditWindow, TheVerticalBarFollowsRowsAndTopRow) {
+    auto* edit = Keep(new YSEdit);
+    edit->SetMode(YSEdit::kModeMultiLine);
+    edit->SetFrameFlags(YFrame::kFlagAlwaysBars, true);
+    ASSERT_TRUE(edit->YWin0::Create({0, 0, 299, 119}, dlg_, 103));
+    ASSERT_NE(edit->VBar(), nullptr);
+    for (int i = 0; i < 9; ++i)
+        edit->lines.Append();
+    edit->topRow = 4;
+    edit->LayoutScrollBars();
+    EXPECT_EQ(edit->VBar()->RangeLow(), 1);
+    EXPECT_EQ(edit->VBar()->RangeHigh(), 10);
+    EXPECT_EQ(edit->VBar()->Page(), edit->visibleRows);
+    EXPECT_EQ(edit->VBar()->Position(), 4);
+    while (edit->lines.GetCount() > 2)
+        edit->lines.DeleteRow(1);
+    edit->LayoutScrollBars();
+    EXPECT_EQ(edit->topRow, 1);
+    EXPECT_EQ(edit->VBar()->RangeHigh(), 2);
+    EXPECT_EQ(edit->VBar()->Position(), 1);
 }
 
 } // namespace
