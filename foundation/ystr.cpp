@@ -212,7 +212,11 @@ int YStr::Normalize() {
         SetLength(pos);
         d[pos] = 0;
     }
-    if (writable && charset != kCharsetBasic) PushMarker(kCharsetBasic, charset);
+    // A scan stopped by a 0 byte inside a run leaves a tail that may already be closed.
+    const int end = Length();
+    const bool closed =
+        end >= 3 && Data()[end - 3] == kMarkerByte && Data()[end - 2] == kCharsetBasic;
+    if (writable && charset != kCharsetBasic && !closed) PushMarker(kCharsetBasic, charset);
     SetCharCount(counted);
     return count_;
 }

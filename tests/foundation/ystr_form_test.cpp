@@ -304,6 +304,7 @@ TEST(YStrTest, NormalizeRecountsAndCloses) {
         {{'a', 'b', ESC, '5'}, {'a', 'b'}, 2},
         {{'a', ESC, '5', ' ', 0x83}, {'a'}, 1},
         {{'a', 'b', 0, 'c'}, {'a', 'b', 0, 'c'}, 2},
+        {{ESC, '5', ' ', 0, 0x41, ESC, ' ', '5'}, {ESC, '5', ' ', 0, 0x41, ESC, ' ', '5'}, 0},
     };
     for (const Case& c : cases) {
         YStr s;

@@ -1,0 +1,201 @@
+// The text editor control: a scrollable frame showing its text as display
+// rows, with a caret, a selection, insert and overwrite typing, and the modes
+// that make it a multi-line editor, a single-line field or a read-only text.
+#pragma once
+
+#include "controls/yframe.h"
+#include "controls/ysedit_select.h"
+#include "foundation/yvaritem.h"
+#include "window/ycaret.h"
+#include "window/ykey.h"
+#include "window/ytimer.h"
+
+#include <cstdint>
+
+class YSEdit : public YFrame {
+public:
+    // Modes (low byte of the mode word).
+    static constexpr int kModeMultiLine = 10;
+    static constexpr int kModeSingleLine = 11;
+    static constexpr int kModeSingleReadOnly = 12;
+    static constexpr int kModeConsoleReadOnly = 21;
+    static constexpr int kModeConsoleInput = 22;
+    static constexpr int kModeReadOnlyText = 30;
+    // Edit flags.
+    static constexpr std::uint16_t kEditMultiLine = 0x0001;
+    static constexpr std::uint16_t kEditInsert = 0x0002;
+    static constexpr std::uint16_t kEditLineEndMarks = 0x0004;
+    static constexpr std::uint16_t kEditEofMarker = 0x0008;
+    static constexpr std::uint16_t kEditSelection = 0x0010;
+    static constexpr std::uint16_t kEditRuledLines = 0x0020;
+    static constexpr std::uint16_t kEditDragUp = 0x0040;
+    static constexpr std::uint16_t kEditDragDown = 0x0080;
+    static constexpr std::uint16_t kEditDragLeft = 0x0100;
+    static constexpr std::uint16_t kEditDragRight = 0x0200;
+    static constexpr std::uint16_t kEditKeyHook = 0x0400;
+    static constexpr std::uint16_t kEditConsoleCaret = 0x0800;
+    static constexpr std::uint16_t kEditCaretSaved = 0x1000;
+    static constexpr std::uint16_t kEditReplaceSelection = 0x2000;
+    static constexpr std::uint16_t kEditReadOnly = 0x4000;
+    // Mode word, high byte.
+    static constexpr std::uint16_t kModeMask = 0x00FF;
+    static constexpr std::uint16_t kModeStatusLine = 0x0100;
+    static constexpr std::uint16_t kModeWrap = 0x0200;
+    static constexpr std::uint16_t kModeFitArea = 0x0400;
+    static constexpr std::uint16_t kModeFitAreaAlways = 0x0800;
+    static constexpr std::uint16_t kModeScrollByMove = 0x1000;
+    static constexpr std::uint16_t kModePassword = 0x2000;
+    static constexpr std::uint16_t kModeSelectAllPending = 0x4000;
+    static constexpr std::uint16_t kModeViewUpdates = 0x8000;
+    // State flags.
+    static constexpr std::uint16_t kStateGutter = 0x0001;
+    static constexpr std::uint16_t kStateCaretRowLine = 0x0002;
+    static constexpr std::uint16_t kStateModified = 0x0004;
+    static constexpr std::uint16_t kStateModifiedSinceFocus = 0x0008;
+    static constexpr std::uint16_t kStateOutOfRange = 0x0010;
+    static constexpr std::uint16_t kStateComboText = 0x0020;
+    static constexpr std::uint16_t kStateCaretAllowed = 0x0040;
+    static constexpr std::uint16_t kStateClickReport = 0x0080;
+    static constexpr std::uint16_t kStateComposing = 0x0100;
+    static constexpr std::uint16_t kStateFrameStyleMask = 0x0E00;
+    static constexpr int kStateFrameStyleShift = 9;
+    // View flags.
+    static constexpr std::uint16_t kViewInputAccepted = 0x0001;
+    static constexpr std::uint16_t kViewRowFrames = 0x0002;
+    static constexpr std::uint16_t kViewWrapModeMask = 0x001C;
+    static constexpr int kViewWrapModeShift = 2;
+    static constexpr std::uint16_t kViewAutoIndent = 0x0020;
+    static constexpr std::uint16_t kViewCaretVisible = 0x0040;
+    static constexpr std::uint16_t kViewPartialRow = 0x0080;
+    static constexpr std::uint16_t kViewSelKindMask = 0x0700;
+    static constexpr int kViewSelKindShift = 8;
+    static constexpr std::uint16_t kViewPressParity = 0x0800;
+    // Notification codes.
+    static constexpr std::uint16_t kCodeChanged = 2;
+    static constexpr std::uint16_t kCodeEnter = 451;
+    static constexpr std::uint16_t kCodeFocus = 452;
+    static constexpr std::uint16_t kCodeFocusLost = 453;
+    static constexpr std::uint16_t kCodeClickReport = 454;
+    static constexpr std::uint16_t kCodeSelected = 455;
+    static constexpr std::uint16_t kCodeSelectionCleared = 456;
+    static constexpr std::uint16_t kCodeCopied = 457;
+    static constexpr std::uint16_t kCodeMacroStarted = 461;
+    static constexpr std::uint16_t kCodeMacroStopped = 462;
+    // Drag-scroll timer.
+    static constexpr std::uint32_t kDragTimerId = 2;
+    static constexpr int kDragPeriod = 70;
+    static constexpr int kEditorBorderStyle = 12;
+    static constexpr int kHistoryLimit = 1000;
+
+    YSEdit();
+    ~YSEdit() override;
+
+    void OnCreated(bool* cancel) override; // 19
+    void OnResize(int sizeState) override; // 24
+    bool IsInvalid() override;             // 95
+
+    // Virtual operations in slot order.
+    virtual void SetMode(int mode);                                                // 110
+    virtual bool Create(YWin0* parent, std::uint16_t id, int x, int y, int width); // 111
+    virtual void OnKeyFilter(const YKeyEvent& event, bool* handled);               // 114
+    virtual void OnKeyHook(YKey key);                                              // 115
+    virtual void FilterChar(YChar* c, const YStr& text, bool* reject);             // 116
+    virtual void OnCharHook(const YKeyEvent& event, const YStr& text, bool* stop); // 117
+
+    // The window rectangle that puts the text row's baseline at y.
+    YRect CreateRect(int x, int y, int width) const;
+    void ResetView();
+    void LayoutScrollBars();
+    // The vertical bar's range (the rows), page (the visible rows) and
+    // position (the top row); returns no repaint bits.
+    int SyncVScrollBar();
+    void HideCaret();
+    // Stops drag scrolling.
+    void StopAutoScroll();
+    // Width of the text area; also the left margin and the right reserve.
+    int TextAreaWidth(int* left, int* rightReserve) const;
+
+    // The row holding the caret (multi-line) or the caption (single-line).
+    const YStr* CurrentLineText() const;
+    int GetLineCount() const;
+    bool IsEmpty() const;
+    void SetReadOnly(bool on);
+    // Start column, start row, end column, end row of the selection, ordered.
+    bool GetSelectionRange(int out[4]) const;
+    bool GetSelectedText(YStr* out) const;
+    // Sends a notification code to the notify target under the control id.
+    void Notify(std::uint16_t code);
+
+    int Mode() const { return modeWord & kModeMask; }
+    bool IsMultiLine() const { return (editFlags & kEditMultiLine) != 0; }
+    int FrameStyle() const { return (stateFlags & kStateFrameStyleMask) >> kStateFrameStyleShift; }
+    int SelectionKind() const { return (viewFlags & kViewSelKindMask) >> kViewSelKindShift; }
+    bool IsModified() const { return (stateFlags & kStateModified) != 0; }
+    void ClearModified() { stateFlags &= ~kStateModified; }
+
+    YTimer dragTimer;
+    YSEditLineList lines;
+    YListIter cursor;
+    HCURSOR gutterCursor = nullptr;
+    int minColumn = 1;
+    int caretColumn = 1;
+    int caretX = 0;
+    int caretRow = 1;
+    int savedCaret[4] = {};
+    int cursorRow = 0;
+    int wrappedTopRow = 0;
+    int topRow = 1;
+    int promptLength = 0;
+    YCaret caret;
+    int selAnchor[2] = {}; // column, absolute row
+    int selEnd[2] = {};
+    std::uint16_t editFlags = 0x2002;
+    std::uint16_t modeWord = kModeSingleLine | kModeFitArea | kModeFitAreaAlways |
+                             kModeSelectAllPending | kModeViewUpdates;
+    std::uint16_t stateFlags = 0x3240;
+    std::uint16_t viewFlags = 0x0061;
+    YStr maskedText;
+    int fontSize = 16;
+    int fontSet = 2;
+    int inputRow = 1;
+    int guideX = 0;
+    int pendingNotify = 0;
+    int wrapEstimate = 0;
+    YChar lastChar{};
+    HCURSOR ibeamCursor = nullptr;
+    int maxLength = 0;
+    int maxTextWidth = 0;
+    std::uint16_t rowHeight = 0;
+    std::int16_t scrollX = 0;
+    std::uint16_t rowPadding = 0;
+    std::int16_t leftMargin = 2;
+    std::int16_t rightMargin = 2;
+    std::int16_t scrollStep = 10;
+    int wrapWidth = 0;
+    std::int16_t topMargin = 0;
+    std::int16_t bottomMargin = 2;
+    int goalX = 0;
+    std::int16_t lineSpacing = 1;
+    std::uint16_t visibleRows = 1;
+    std::uint16_t fullRows = 1;
+    YStr menuText;
+    YChar displayDelimiter{};
+    YLList<YVarItem*> history;
+    int historyLimit = 25;
+    int historyCursor = 0;
+    std::uint16_t historyFlags = 0x1;
+    int groupDepth = 0;
+    YLList<YVarItem*> macro;
+    int macroLimit = 25;
+    std::uint16_t macroFlags = 0;
+
+    // The marker painted after the last row.
+    static const char* EndOfTextMarker() { return "[EOF]"; }
+
+private:
+    YSEditSelection Selection() const;
+    bool FitsScrollArea() const;
+    // The frame's scroll area made the inner client size.
+    void FitScrollArea();
+    static void ClearRecords(YLList<YVarItem*>& records);
+};
