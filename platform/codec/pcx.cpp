@@ -146,7 +146,11 @@ int DecodePcx(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context
                 PutIndex(row, x, 4, v);
             }
         } else {
-            std::memcpy(row, line.data(), PackedRowBytes(width, bits));
+            const size_t bytes = PackedRowBytes(width, bits);
+            std::memcpy(row, line.data(), bytes);
+            // The file's padding bits past the last pixel are not the picture's.
+            if (const UINT used = width * bits % 8; used != 0)
+                row[bytes - 1] &= static_cast<BYTE>(0xFF << (8 - used));
         }
     }
     if (bits <= 8) MarkGreyRamp(image);
