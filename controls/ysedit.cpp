@@ -24,7 +24,7 @@ std::uint16_t WithBits(std::uint16_t word, std::uint16_t bits, bool on) {
 YSEdit::YSEdit() {
     gutterCursor = YResDll_Cursor("IDC_ARROW_R");
     ibeamCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    if (YGetACPKind() == kCodePage932)
+    if (YGetUILanguage() == kUILanguageJapanese)
         menuText.AssignRef(YTextRef::FromCodePageText(kMenuJapanese));
     else
         menuText.AssignText(kMenuEnglish);

@@ -2,8 +2,9 @@
 // selection it reports, and creation with the view reset on a window.
 #include "controlsfixture.h"
 
-#include "controls/ysedit.h"
 #include "controls/yscrollbar.h"
+#include "controls/ysedit.h"
+#include "foundation/yservices.h"
 
 #include <gtest/gtest.h>
 
@@ -102,11 +103,22 @@ TEST(SEditModes, SelectionFollowsTheAnchorEndAndKind) {
     EXPECT_EQ(std::vector<int>(range, range + 4), (std::vector<int>{1, 1, 7, 2}));
 }
 
-TEST(SEditModes, TheContextMenuTextNamesTheFourCommands) {
-    YSEdit edit;
-    const std::string text = edit.menuText.CStr();
-    for (const char* id : {"`22012;", "`22013;", "`22014;", "`22017;"})
-        EXPECT_NE(text.find(id), std::string::npos) << id;
+TEST(SEditModes, TheContextMenuFollowsTheInterfaceLanguage) {
+    struct Case {
+        int language;
+        bool english;
+    };
+    for (const Case& c : {Case{kUILanguageJapanese, false}, Case{kUILanguageEnglish, true}}) {
+        YSetUILanguage(c.language);
+        YSEdit edit;
+        YStr english;
+        english.AssignText("@<`1;Cut`22012;Copy`22013;Paste`22014;Delete`22017;>;");
+        EXPECT_EQ(YStr::Equals(edit.menuText, english), c.english);
+        // The first label starts after "@<`1;".
+        EXPECT_EQ(edit.menuText.CharAt(6).charset == kCharsetBasic, c.english);
+        EXPECT_EQ(edit.menuText.CharAt(1), (YChar{'@', kCharsetBasic}));
+    }
+    YSetUILanguage(0);
 }
 
 class SEditWindow : public ControlsTest {};
