@@ -32,6 +32,7 @@ void YShape::SetDefaults() {
     width = 0.0;
     fillColour = 0xFFFFFF;
     userValue1 = 0;
+    userValues2 = YShape_UserValues2();
     blob = nullptr;
     childSet = nullptr;
     blobSize = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/yfile.h"
+#include "foundation/ygeom.h"
 #include "foundation/ylarray.h"
 #include "foundation/ylist.h"
 #include "foundation/ystr.h"
@@ -107,6 +108,15 @@ public:
     // Copies everything but the saved frame and hot; false when a part could not be made.
     bool CopyFrom(const YShape& source);
     static YShape* Clone(const YShape& source);
+    // Copies the style of templ onto target; type, frame, points and parts stay.
+    static void CopyStyle(const YShape& templ, YShape& target);
+    // A point shape of the type with the points (0, 0) and (1, 1); nothing when it is one.
+    void SetPointType(std::int32_t newType);
+    // Mode 1 inserts (x, y) first, mode 2 moves point index, others append; the frame then
+    // becomes the points' bounding box.
+    void EditPoint(int mode, int index, double x, double y);
+    YDPoint FirstPoint() const;
+    YDPoint LastPoint() const;
 
     // One record with the frame origin taken relative to (ox, oy); the bytes written.
     int Write(YFileClass& stream, double ox, double oy) const;
@@ -167,6 +177,14 @@ public:
     void Clear();
     // Appends copies of source's shapes from position start (1-based) on; the next id
     // then lies above every id held. False when a copy could not be made.
+    // Moves the frame origins of every (or every selected) shape and all their children.
+    void Offset(double dx, double dy, bool selectedOnly);
+    void SaveFrames(bool selectedOnly);
+    // Moves the selected shapes into a new group over the rectangle; null for an empty
+    // set or when the group could not be made.
+    YShape* Group(double x0, double y0, double x1, double y1);
+    // Puts the children of the first selected group back at the end of the set.
+    void Ungroup();
     bool CopyShapes(const YShapeSet& source, int start, bool emptyFirst, bool clearSelected);
     // Makes the next id larger than every id in the set (at most the largest i32).
     void RaiseNextId();
@@ -186,3 +204,6 @@ private:
     int ReadAt(YFileClass& stream, double ox, double oy, int version, int depth, YShapeReadEnd& end,
                int& consumed);
 };
+
+// Bounding box of the selected shapes' frames; all zero when none is selected.
+YDRect YShapeSet_SelectionBounds(const YShapeSet& set);

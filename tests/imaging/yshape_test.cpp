@@ -80,12 +80,14 @@ TEST(Shape, ClearReleasesPartsAndRestoresDefaults) {
     text.AssignText("x");
     s.SetText(text);
     s.colour = 5;
+    s.userValues2.seventh = 2.0;
     s.Clear();
     EXPECT_EQ(s.partFlags, 0u);
     EXPECT_EQ(s.childSet, nullptr);
     EXPECT_EQ(s.points2, nullptr);
     EXPECT_EQ(s.text1, nullptr);
     EXPECT_EQ(s.colour, 0u);
+    EXPECT_EQ(s.userValues2.seventh, 0.0);
     EXPECT_EQ(s.type, YShape::kLine);
 }
 

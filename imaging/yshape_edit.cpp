@@ -1,0 +1,182 @@
+#include "imaging/yshape.h"
+
+#include "foundation/yalloc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+template <class F> void ForEach(const YShapeSet& set, F f) {
+    for (YListNode* node = set.shapes.GetHead(); node; node = node->next)
+        f(*static_cast<YShape*>(node->item));
+}
+
+} // namespace
+
+void YShape::CopyStyle(const YShape& templ, YShape& target) {
+    target.applicationKind = templ.applicationKind;
+    target.renderFlags = (target.renderFlags & ~0xFu) | (templ.renderFlags & 0xFu);
+    target.colour = templ.colour;
+    target.lineKind = templ.lineKind;
+    target.pattern = templ.pattern;
+    target.width = templ.width;
+    target.fillColour = templ.fillColour;
+    target.userValue1 = templ.userValue1;
+    target.startLink = templ.startLink;
+    target.endLink = templ.endLink;
+    target.userValues2 = templ.userValues2;
+    target.dashPeriod = templ.dashPeriod;
+}
+
+void YShape::SetPointType(std::int32_t newType) {
+    if (type == newType) return;
+    SetType(newType);
+    if (!NewPoints()) return;
+    points->Append({0.0, 0.0, 0, 0, 1.0});
+    points->Append({1.0, 1.0, 0, 0, 1.0});
+}
+
+void YShape::EditPoint(int mode, int index, double x, double y) {
+    if (!NewPoints()) return;
+    const int count = points->GetCount();
+    for (int i = 1; i <= count; ++i) {
+        YShape_Point_Type* p = points->GetAt(i);
+        p->x = frame[0] + frame[2] * p->x;
+        p->y = frame[1] + frame[5] * p->y;
+    }
+    const YShape_Point_Type added{x, y, 0, 0, 1.0};
+    if (mode == 1) {
+        points->InsertAt(1, added);
+    } else if (mode == 2) {
+        if (YShape_Point_Type* p = index >= 1 && index <= count ? points->GetAt(index) : nullptr) {
+            p->x = x;
+            p->y = y;
+        }
+    } else {
+        points->Append(added);
+    }
+    const int n = points->GetCount();
+    if (n == 0) return;
+    double x0 = points->GetAt(1)->x, x1 = x0;
+    double y0 = points->GetAt(1)->y, y1 = y0;
+    for (int i = 2; i <= n; ++i) {
+        const YShape_Point_Type* p = points->GetAt(i);
+        x0 = std::min(x0, p->x);
+        x1 = std::max(x1, p->x);
+        y0 = std::min(y0, p->y);
+        y1 = std::max(y1, p->y);
+    }
+    const double box[6] = {x0, y0, x1 - x0, 0.0, 0.0, y1 - y0};
+    std::memcpy(frame, box, sizeof frame);
+    for (int i = 1; i <= n; ++i) {
+        YShape_Point_Type* p = points->GetAt(i);
+        p->x = box[2] != 0.0 ? (p->x - x0) / box[2] : 0.0;
+        p->y = box[5] != 0.0 ? (p->y - y0) / box[5] : 0.0;
+    }
+}
+
+namespace {
+
+YDPoint PointOf(const YShape& s, const YShape_Point_Type& p) {
+    return {s.frame[0] + std::fabs(s.frame[2]) * p.x, s.frame[1] + std::fabs(s.frame[5]) * p.y};
+}
+
+} // namespace
+
+YDPoint YShape::FirstPoint() const {
+    if (!points) return {frame[0], frame[1]};
+    const YShape_Point_Type* p = points->GetCount() > 0 ? points->GetAt(1) : nullptr;
+    return p ? PointOf(*this, *p) : YDPoint{};
+}
+
+YDPoint YShape::LastPoint() const {
+    if (!points) return {frame[0] + frame[2] + frame[4], frame[1] + frame[3] + frame[5]};
+    const YShape_Point_Type* p = points->GetAt(points->GetCount());
+    return p ? PointOf(*this, *p) : YDPoint{};
+}
+
+void YShapeSet::Offset(double dx, double dy, bool selectedOnly) {
+    ForEach(*this, [&](YShape& s) {
+        if (selectedOnly && s.selected != 1) return;
+        s.frame[0] += dx;
+        s.frame[1] += dy;
+        if (s.childSet) s.childSet->Offset(dx, dy, false);
+    });
+}
+
+void YShapeSet::SaveFrames(bool selectedOnly) {
+    ForEach(*this, [&](YShape& s) {
+        if (selectedOnly && s.selected != 1) return;
+        std::memcpy(s.savedFrame, s.frame, sizeof s.frame);
+        if (s.childSet) s.childSet->SaveFrames(false);
+    });
+}
+
+YShape* YShapeSet::Group(double x0, double y0, double x1, double y1) {
+    if (Count() == 0) return nullptr;
+    YShape* group = YAlloc_New<YShape>();
+    if (!group) return nullptr;
+    const double frame[6] = {x0, y0, x1 - x0, 0.0, 0.0, y1 - y0};
+    group->Reset(YShape::kGroup, frame);
+    if (!group->childSet || !Add(group)) {
+        YAlloc_Delete(group);
+        return nullptr;
+    }
+    YListNode* node = shapes.GetHead();
+    while (node) {
+        YListNode* next = node->next;
+        auto* s = static_cast<YShape*>(node->item);
+        if (s != group && s->selected == 1 && group->childSet->Add(s)) {
+            shapes.UnlinkNode(node);
+            s->selected = 0;
+            s->selected2 = 0;
+        }
+        node = next;
+    }
+    return group;
+}
+
+void YShapeSet::Ungroup() {
+    YListNode* node = shapes.GetHead();
+    while (node) {
+        auto* s = static_cast<YShape*>(node->item);
+        if (s->selected == 1 && s->type == YShape::kGroup) break;
+        node = node->next;
+    }
+    if (!node) return;
+    auto* group = static_cast<YShape*>(node->item);
+    if (YShapeSet* children = group->childSet) {
+        while (YListNode* child = children->shapes.GetHead()) {
+            auto* s = static_cast<YShape*>(child->item);
+            if (!shapes.AddTail(s)) return; // the group keeps what could not be moved
+            children->shapes.UnlinkNode(child);
+            s->selected = 0;
+            s->selected2 = 0;
+        }
+    }
+    shapes.RemoveNode(node, true);
+}
+
+YDRect YShapeSet_SelectionBounds(const YShapeSet& set) {
+    YDRect box;
+    bool any = false;
+    ForEach(set, [&](YShape& s) {
+        if (s.selected != 1) return;
+        const double ax = s.frame[0], ay = s.frame[1];
+        const double bx = ax + s.frame[2] + s.frame[4], by = ay + s.frame[3] + s.frame[5];
+        const double l = std::min(ax, bx), r = std::max(ax, bx);
+        const double t = std::min(ay, by), b = std::max(ay, by);
+        if (!any) {
+            box = {l, t, r, b};
+            any = true;
+            return;
+        }
+        box.x1 = std::min(box.x1, l);
+        box.y1 = std::min(box.y1, t);
+        box.x2 = std::max(box.x2, r);
+        box.y2 = std::max(box.y2, b);
+    });
+    return box;
+}

@@ -1,0 +1,113 @@
+// The shape stream in memory and on temporary files, and the shape file.
+#include "foundation/ypath.h"
+#include "imaging/yshape_tempstream.h"
+#include "tests/imaging/imaging_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace imagingtest {
+namespace {
+
+using ShapeFile = TempDirTest;
+
+Bytes ReadAll(YTempStream& stream) {
+    Bytes bytes;
+    std::uint8_t b = 0;
+    while (stream.Read(&b, 1) == 1)
+        bytes.push_back(b);
+    return bytes;
+}
+
+TEST(TempStream, MemoryReadGivesBackTheWrittenBytesAndEnds) {
+    YTempStream stream;
+    ASSERT_TRUE(stream.Open("cm"));
+    const std::uint8_t bytes[5] = {1, 2, 0, 4, 5};
+    EXPECT_EQ(stream.Write(bytes, 5), 5);
+    ASSERT_TRUE(stream.Open("rm"));
+    std::uint8_t got[4] = {};
+    EXPECT_EQ(stream.Read(got, 4), 4);
+    EXPECT_FALSE(stream.AtEnd());
+    EXPECT_EQ(stream.Read(got, 4), 1);
+    EXPECT_EQ(got[0], 5);
+    EXPECT_TRUE(stream.AtEnd());
+    EXPECT_EQ(stream.Read(got, 4), 0);
+    ASSERT_TRUE(stream.Open("rm"));
+    EXPECT_EQ(ReadAll(stream), Bytes(bytes, bytes + 5));
+}
+
+TEST(TempStream, TemporaryFileHoldsTheBytesAndIsRemovedWithTheStream) {
+    YStr path;
+    {
+        YTempStream stream;
+        ASSERT_TRUE(stream.Open("c"));
+        path = stream.TempPath();
+        ASSERT_TRUE(YFile_Exists(path));
+        const std::uint8_t bytes[3] = {7, 8, 9};
+        EXPECT_EQ(stream.Write(bytes, 3), 3);
+        ASSERT_TRUE(stream.Open("r"));
+        EXPECT_EQ(ReadAll(stream), Bytes({7, 8, 9}));
+        EXPECT_TRUE(stream.AtEnd());
+        ASSERT_TRUE(stream.Open("cm"));
+        EXPECT_FALSE(YFile_Exists(path));
+        ASSERT_TRUE(stream.Open("c"));
+        path = stream.TempPath();
+    }
+    EXPECT_FALSE(YFile_Exists(path));
+}
+
+TEST(TempStream, SetStreamTravelsThroughMemory) {
+    YShapeSet set;
+    auto* s = new YShape;
+    s->selected = 1;
+    s->frame[0] = 15;
+    set.Add(s);
+    set.Add(new YShape);
+    YTempStream stream;
+    ASSERT_TRUE(stream.Open("cm"));
+    EXPECT_EQ(set.Write(stream, 10, 20, true), 424);
+    ASSERT_TRUE(stream.Open("rm"));
+    YShapeSet back;
+    EXPECT_EQ(back.Read(stream, 10, 20, YShape::kVersion), 212);
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_EQ(back.GetAt(1)->frame[0], 15.0);
+}
+
+TEST_F(ShapeFile, EmptySetFileIs224BytesAndReadsBackEmpty) {
+    YShapeSet set;
+    EXPECT_EQ(YShapeSet_SaveFile(Path("empty.shp"), set), 212);
+    std::ifstream in(dir_ / "empty.shp", std::ios::binary);
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(file.size(), 224u);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 12), Bytes({0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    YShapeSet back;
+    EXPECT_EQ(YShapeSet_LoadFile(Path("empty.shp"), back), 0);
+    EXPECT_EQ(back.Count(), 0);
+}
+
+TEST_F(ShapeFile, LinesRoundTripAndOtherFormatsReadNothing) {
+    YShapeSet set;
+    for (int i = 0; i < 3; ++i) {
+        auto* s = new YShape;
+        s->colour = static_cast<std::uint32_t>(i);
+        set.Add(s);
+    }
+    EXPECT_EQ(YShapeSet_SaveFile(Path("lines.shp"), set), 4 * 212);
+    YShapeSet back;
+    EXPECT_EQ(YShapeSet_LoadFile(Path("lines.shp"), back), 3 * 212);
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(back.GetAt(3)->colour, 2u);
+    EXPECT_EQ(back.nextId, 4);
+
+    Write("other.shp", Bytes({0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    YShapeSet none;
+    EXPECT_EQ(YShapeSet_LoadFile(Path("other.shp"), none), 0);
+    EXPECT_EQ(YShapeSet_LoadFile(Path("missing.shp"), none), 0);
+    EXPECT_EQ(none.Count(), 0);
+    EXPECT_EQ(YShapeSet_SaveFile(Path("no/such/folder.shp"), set), 0);
+}
+
+} // namespace
+} // namespace imagingtest
