@@ -3,16 +3,16 @@
 #include "ytest_env.h"
 
 #include "foundation/yerrorlog.h"
+#include "foundation/yosfile.h"
 
 #include <filesystem>
 
 namespace {
 
 const bool kLogPlaced = [] {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::string name = error ? "test" : program.filename().string();
-    YErrorLog_SetPath((ytest::PrivateRoot() / "state" / (name + ".log")).u16string());
+    const std::filesystem::path program(YOsPath_Executable());
+    const std::u16string name = program.empty() ? u"test" : program.filename().u16string();
+    YErrorLog_SetPath((ytest::PrivateRoot() / "state" / (name + u".log")).u16string());
     return true;
 }();
 
