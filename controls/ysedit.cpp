@@ -215,10 +215,6 @@ int YSEdit::SyncVScrollBar() {
     return 0;
 }
 
-void YSEdit::RepaintParts(int bits) {
-    if (bits && Handle() && IsVisible()) Redraw();
-}
-
 void YSEdit::HideCaret() {
     caret.StopBlink();
 }

@@ -247,10 +247,7 @@ public:
     void ClampCaretToLine(bool recomputeX);
     // Moves the row cursor to the caret's row, stepping from the row it stands on.
     void SyncCurrentLine(bool force);
-    // Column within the logical line and logical line number.
-    void GetCaretPosition(int out[2]) const;
     void SetCaretPosition(int column, int line);
-    YChar GetCharAtCaret() const;
     int ScrollCaretIntoViewX();
     void SaveCaretBeforeScroll();
     void RestoreCaret();
@@ -303,8 +300,6 @@ public:
     // View update, selection, moves and scrolls; each returns repaint bits.
     // Repaints, moves the caret window and notifies the owner after a change.
     void UpdateView(int bits, bool followCaretX);
-    // Paints the first group of the bits that applies.
-    void RepaintParts(int bits);
     int OnKeyCommand(YKey key, bool* consumed);
     int ExecuteCommand(int command, bool shift);
     void SetSelectionKind(int kind);

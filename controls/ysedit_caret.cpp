@@ -183,18 +183,6 @@ void YSEdit::SyncCurrentLine(bool force) {
     cursorRow = target;
 }
 
-void YSEdit::GetCaretPosition(int out[2]) const {
-    const auto* row =
-        IsMultiLine() ? static_cast<const YSEditLineData*>(cursor.GetItem()) : nullptr;
-    if (row) {
-        out[0] = caretColumn + row->firstColumn - 1;
-        out[1] = row->number;
-    } else {
-        out[0] = caretColumn;
-        out[1] = topRow + caretRow - 1;
-    }
-}
-
 void YSEdit::SetCaretPosition(int column, int line) {
     const int logical = IsMultiLine() ? lines.LogicalCount() : 1;
     if (line < 1 || line > logical || column < 1) return;
@@ -229,28 +217,6 @@ void YSEdit::SetCaretPosition(int column, int line) {
     SyncCurrentLine(true);
     const int count = row ? row->Count() : 0;
     caretColumn = std::clamp(column - (row ? row->firstColumn : 1) + 1, 1, count + 1);
-}
-
-YChar YSEdit::GetCharAtCaret() const {
-    const YChar blank{' ', kCharsetBasic};
-    if (!IsMultiLine()) {
-        const YStr& caption = Text().caption;
-        return caretColumn <= caption.Count() ? caption.CharAt(caretColumn)
-                                              : YChar{0, kCharsetBasic};
-    }
-    const auto* row = static_cast<const YSEditLineData*>(cursor.GetItem());
-    if (!row) return blank;
-    if (caretColumn <= row->Count()) return row->CharAt(caretColumn);
-    switch (row->Kind()) {
-    case YSEditLineData::kKindLineEnd:
-        return row->EndType() == YSEditLineData::kEndNone
-                   ? blank
-                   : YSEditLineData::SetEndMarker(row->EndType());
-    case YSEditLineData::kKindLast:
-        return YChar{'Z', kCharsetControl};
-    default:
-        return YChar{'A', kCharsetControl};
-    }
 }
 
 int YSEdit::ScrollCaretIntoViewX() {
