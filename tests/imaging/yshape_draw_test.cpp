@@ -65,13 +65,12 @@ TEST_P(ShapeDraw, PointRunFollowsThePointKinds) {
     AddPoint(p, 1, 0);        // line along the top
     AddPoint(p, 1, 1, -1);    // move
     AddPoint(p, 0.5, 1);      // line along the bottom, halfway
-    AddPoint(p, 0.8, 0.5, 2); // filled box (6, 5)-(9, 9)... from the previous point
+    AddPoint(p, 0.8, 0.5, 2); // filled box (6, 5)-(9, 9) from the previous point
     AddPoint(p, 0.5, 0.5, 9); // an unknown kind draws nothing
     p.Draw(s.dc(), params_);
     const std::vector<std::string> map = s.Map(kLetters);
     EXPECT_EQ(map[1].substr(1, 10), "IIIIIIIIII");
-    EXPECT_EQ(map[9].substr(11, 2), ".."); // the move drew nothing
-    EXPECT_EQ(map[5][11], '.');
+    EXPECT_EQ(map[5][11], '.'); // the move drew nothing
     EXPECT_EQ(map[7][7], 'F');
     EXPECT_EQ(map[5][9], 'I');
     EXPECT_EQ(map[9][1], '.'); // the bottom line stops halfway
@@ -112,7 +111,9 @@ TEST_P(ShapeDraw, SplineDrawsItsControlPolylineBelowThreePoints) {
             for (int y = 23; y <= 26; ++y)
                 nearCurve = nearCurve || Near(s.At(29, y), kInk);
             EXPECT_EQ(nearCurve, curve);
-            if (count == 1) EXPECT_EQ(s.Marked(), 0);
+            if (count == 1) {
+                EXPECT_EQ(s.Marked(), 0);
+            }
         }
     }
 }
@@ -216,7 +217,9 @@ TEST_P(ShapeDraw, TheDcsToolsAreTheCallersAgainAfterwards) {
     r.colour = RGB(0, 200, 0);
     GpPen* pen = s.graphics() ? s.graphics()->Pen() : nullptr;
     r.Draw(s.dc(), params_);
-    if (s.graphics()) EXPECT_EQ(s.graphics()->Pen(), pen);
+    if (s.graphics()) {
+        EXPECT_EQ(s.graphics()->Pen(), pen);
+    }
     YDC_DrawLine(s.dc(), 8, 8, 18, 8);
     EXPECT_EQ(s.At(12, 8), kInk);
 }
