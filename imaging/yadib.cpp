@@ -1,8 +1,7 @@
 // Plane sets and the mask operations on single planes.
 #include "imaging/yadib.h"
 
-#include "window/ydc.h"
-
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -187,15 +186,4 @@ bool YDIB_CopyUnmasked(YDIB* destination, const YDIB& source, const YDIB& mask, 
             if (mask.GetPixel(j, i) == 0)
                 destination->SetPixel(x0 + j, y0 + i, source.GetPixel(sx + j, sy + i));
     return true;
-}
-
-void YDIB_MaskedBlit(YDC* target, YDIB* mask, const YRect& dst, YDIB* image, const YRect& src) {
-    if (!mask->Handle() || !image->Handle()) return;
-    YMemDC maskDC(target);
-    YMemDC imageDC(target);
-    if (!maskDC.Handle() || !imageDC.Handle()) return;
-    maskDC.Select(mask);
-    imageDC.Select(image);
-    YDC::StretchBlt(target, dst, &maskDC, src, SRCAND);
-    YDC::StretchBlt(target, dst, &imageDC, src, SRCPAINT);
 }

@@ -40,16 +40,14 @@ void Arrow(YDC* dc, int x, int y, bool down) {
         }
 }
 
-void RulerText(YDC* dc, int x, int y, const YStr& text, int pixelHeight, bool right) {
-    YTextStyle style(dc);
-    style.SetPixelHeight(pixelHeight);
-    style.EnsureTools();
+// Text of the ruler numbers; right-aligned texts end at x.
+void RulerText(YDC* dc, YTextStyle* style, int x, int y, const YStr& text, bool right) {
     const YSubStr view = YSubStr::Of(text);
     if (right) {
-        YRichText::DrawRuns(dc, 0, 0, view, &style, false);
-        x -= style.box.right - style.box.left;
+        YRichText::DrawRuns(dc, 0, 0, view, style, false);
+        x -= style->box.right - style->box.left;
     }
-    YRichText::DrawRuns(dc, x, y, view, &style, true);
+    YRichText::DrawRuns(dc, x, y, view, style, true);
 }
 
 } // namespace
@@ -136,6 +134,9 @@ void YDBase::DrawRulerBands(YDC* dc, YRect* top, YRect* left) {
     int step = rulerNumberStep;
     if (ZoomX() < 9 && step < 10) step = 10;
     if (step <= 0) step = 10;
+    YTextStyle style(dc);
+    style.SetPixelHeight(9);
+    style.EnsureTools();
     const int middleTop = (top->top + top->bottom) / 2;
     const int columns = c > 0 ? size.width / c : 0;
     for (int i = scroll_.x / c; i < columns; ++i) {
@@ -147,7 +148,8 @@ void YDBase::DrawRulerBands(YDC* dc, YRect* top, YRect* left) {
         else if (i % 5 == 0)
             Line(dc, x, middleTop + 4, x, top->bottom + 1);
         if (i == 0 || (i + 1) % step == 0 || i == columns - 1)
-            RulerText(dc, x + 1, top->bottom - 2, YStr_FromFmt(YFmtArg_Decimal(i + 1)), 9, false);
+            RulerText(dc, &style, x + 1, top->bottom - 2, YStr_FromFmt(YFmtArg_Decimal(i + 1)),
+                      false);
     }
     const int middleLeft = (left->left + left->right) / 2;
     const int rowsCount = c > 0 ? size.height / c : 0;
@@ -160,7 +162,8 @@ void YDBase::DrawRulerBands(YDC* dc, YRect* top, YRect* left) {
         else if (i % 5 == 0)
             Line(dc, middleLeft + 4, y, left->right + 1, y);
         if (i == 0 || (i + 1) % step == 0 || i == rowsCount - 1)
-            RulerText(dc, innerLeft_ - 1, y + 10, YStr_FromFmt(YFmtArg_Decimal(i + 1)), 9, true);
+            RulerText(dc, &style, innerLeft_ - 1, y + 10, YStr_FromFmt(YFmtArg_Decimal(i + 1)),
+                      true);
     }
     const double halfX = c * ZoomX() / 2, halfY = c * ZoomY() / 2;
     if (behaviour & kBehCentreArrow) {

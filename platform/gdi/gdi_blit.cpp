@@ -135,12 +135,18 @@ bool FastCopy(DeviceContext& dc, const BlitRect& d, const BlitSource& src, const
             // 24-bit blue, green, red to the 32-bit 0x00RRGGBB the general path writes.
             const std::uint8_t* in = src.view.Row(sy) + 3 * sx;
             std::uint8_t* out = dst.Row(y) + 4 * x0;
-            for (int n = x1 - x0; n > 0; --n, in += 3, out += 4) {
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
-                out[3] = 0;
+            // Four bytes read at a time while a next pixel follows.
+            int n = x1 - x0;
+            for (; n > 1; --n, in += 3, out += 4) {
+                std::uint32_t v;
+                std::memcpy(&v, in, 4);
+                v &= 0xFFFFFFu;
+                std::memcpy(out, &v, 4);
             }
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 0;
         }
     });
     return true;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,72 @@ TEST_F(YADIBTest, ResetEmptyCellsRecoloursCellsWithoutAValue) {
     YADIB_ResetEmptyCells(&set, 0x00FF00);
     EXPECT_EQ(set.D()->GetPixel(0, 0), 0x00FF00u);
     EXPECT_EQ(set.D()->GetPixel(1, 0), 0x111111u);
+}
+
+// Pseudo-random bytes for the pixel rows of a DIB.
+void Scramble(YDIB* dib, unsigned seed) {
+    for (int y = 0; y < dib->Height(); ++y) {
+        std::uint8_t* row = dib->RowBits(y);
+        for (int k = 0; k < dib->Stride(); ++k) {
+            seed = seed * 1103515245u + 12345u;
+            row[k] = static_cast<std::uint8_t>(seed >> 16);
+        }
+    }
+}
+
+std::vector<std::uint8_t> Bytes(const YDIB& dib) {
+    std::vector<std::uint8_t> bytes;
+    for (int y = 0; y < dib.Height(); ++y)
+        bytes.insert(bytes.end(), dib.RowBits(y), dib.RowBits(y) + dib.Stride());
+    return bytes;
+}
+
+// The row-map path of the masked blit (a memory DC straight on a 24- or 32-bit
+// section) against the two raster operations, forced by a clip region that
+// covers the whole target. The image is not cleared under the mask, so the AND
+// and OR are checked byte for byte.
+TEST_F(YADIBTest, MaskedBlitRowPathEqualsTheRasterOperations) {
+    struct Case {
+        int targetBits, imageBits;
+        YRect dst, src;
+        int stretchMode;
+    };
+    const Case cases[] = {
+        {24, 24, {5, 3, 24, 12}, {2, 1, 21, 10}, BLACKONWHITE},     // same size
+        {24, 24, {3, 0, 24, 17}, {0, 0, 21, 17}, BLACKONWHITE},     // whole mask rows
+        {24, 24, {0, 0, 39, 27}, {3, 2, 12, 8}, BLACKONWHITE},      // zoom 4 x 4
+        {24, 24, {1, 2, 38, 29}, {0, 0, 24, 17}, BLACKONWHITE},     // 1.5 x 1.55
+        {24, 24, {-7, -5, 30, 20}, {-3, -2, 20, 14}, BLACKONWHITE}, // off both edges
+        {24, 24, {30, 20, 49, 39}, {20, 15, 29, 24}, BLACKONWHITE}, // past the far edges
+        {24, 24, {2, 2, 11, 9}, {0, 0, 23, 19}, COLORONCOLOR},      // shrinking
+        {32, 24, {0, 0, 39, 27}, {1, 1, 14, 10}, BLACKONWHITE},     // into 32 bits
+        {32, 32, {-2, 3, 33, 25}, {0, 0, 23, 19}, BLACKONWHITE},
+        {24, 32, {4, 4, 35, 24}, {5, 2, 20, 12}, COLORONCOLOR},
+    };
+    for (const Case& c : cases) {
+        YDIB image(true), mask(true), fast(true), general(true);
+        ASSERT_TRUE(image.CreateScreen(c.imageBits, 24, 20));
+        ASSERT_TRUE(mask.CreateScreen(1, 22, 18));
+        ASSERT_TRUE(fast.CreateScreen(c.targetBits, 40, 30));
+        ASSERT_TRUE(general.CreateScreen(c.targetBits, 40, 30));
+        Scramble(&image, 1);
+        Scramble(&mask, 2);
+        Scramble(&fast, 3);
+        Scramble(&general, 3);
+        YClientDC screen(nullptr);
+        for (YDIB* target : {&fast, &general}) {
+            YMemDC dc(&screen);
+            dc.Select(target);
+            SetStretchBltMode(dc.Handle(), c.stretchMode);
+            const HRGN all = CreateRectRgn(0, 0, 40, 30);
+            if (target == &general) SelectClipRgn(dc.Handle(), all);
+            DeleteObject(all);
+            YDIB_MaskedBlit(&dc, &mask, c.dst, &image, c.src);
+            dc.DeselectAll(false);
+        }
+        EXPECT_EQ(Bytes(fast), Bytes(general))
+            << c.targetBits << " from " << c.imageBits << " at " << c.dst.left << "," << c.dst.top;
+    }
 }
 
 class MaskTest : public YADIBTest {
