@@ -1,5 +1,6 @@
 #include "imaging/yshape.h"
 
+#include "imaging/ypatline.h"
 #include "imaging/yspline.h"
 #include "window/ydc.h"
 #include "window/ydraw.h"
@@ -17,20 +18,6 @@ constexpr float kThinPenWidth = 0.1f;
 
 Gdiplus::ARGB Argb(std::uint32_t colour) {
     return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
-}
-
-// Patterned, dashed and shaded lines: plain lines with the dc's pen for now.
-void ShadedLine(YDC* dc, std::uint32_t, int x0, int y0, int x1, int y1) {
-    YDC_DrawLine(dc, x0, y0, x1, y1);
-}
-
-void DashLine(YDC* dc, std::int32_t, std::int16_t, int x0, int y0, int x1, int y1, double) {
-    YDC_DrawLine(dc, x0, y0, x1, y1);
-}
-
-void PatternLine(YDC* dc, std::uint32_t, std::int32_t, double, int x0, int y0, int x1, int y1,
-                 double) {
-    YDC_DrawLine(dc, x0, y0, x1, y1);
 }
 
 // The default width rule and the pen factor, kept finite and below kMaxPenWidth.
@@ -96,10 +83,11 @@ public:
         if (shaded_)
             YShape_DrawLineOutline(dc_, shape_.colour, true, a.x, a.y, b.x, b.y);
         else if (shape_.lineKind == 1)
-            DashLine(dc_, shape_.pattern, shape_.dashPeriod, a.x, a.y, b.x, b.y, penWidth_);
+            YDC_DrawDashLine(dc_, static_cast<std::uint32_t>(shape_.pattern), shape_.dashPeriod,
+                             a.x, a.y, b.x, b.y, penWidth_);
         else if (shape_.lineKind == 2)
-            PatternLine(dc_, shape_.colour, shape_.pattern, 2.0 * penWidth_, a.x, a.y, b.x, b.y,
-                        SegmentLength(shape_.width));
+            YDC_DrawPatternLine(dc_, shape_.colour, shape_.pattern, 2.0 * penWidth_, a.x, a.y, b.x,
+                                b.y, SegmentLength(shape_.width));
         else
             YDC_DrawLine(dc_, a.x, a.y, b.x, b.y);
     }
@@ -201,7 +189,7 @@ void DrawSpline(YDC* dc, const std::vector<YPoint>& points) {
 void YShape_DrawLineOutline(YDC* dc, std::uint32_t colour, bool shaded, int x0, int y0, int x1,
                             int y1) {
     if (shaded)
-        ShadedLine(dc, colour, x0, y0, x1, y1);
+        YDC_DrawShadedLine(dc, colour, x0, y0, x1, y1);
     else
         YDC_DrawLine(dc, x0, y0, x1, y1);
 }
@@ -212,10 +200,10 @@ void YShape_DrawRectOutline(YDC* dc, std::uint32_t colour, bool shaded, int x0, 
         YDC_DrawFrame(dc, YRect_SetNormalized(x0, y0, x1, y1));
         return;
     }
-    ShadedLine(dc, colour, x0, y0, x1, y0);
-    ShadedLine(dc, colour, x1, y0, x1, y1);
-    ShadedLine(dc, colour, x1, y1, x0, y1);
-    ShadedLine(dc, colour, x0, y1, x0, y0);
+    YDC_DrawShadedLine(dc, colour, x0, y0, x1, y0);
+    YDC_DrawShadedLine(dc, colour, x1, y0, x1, y1);
+    YDC_DrawShadedLine(dc, colour, x1, y1, x0, y1);
+    YDC_DrawShadedLine(dc, colour, x0, y1, x0, y0);
 }
 
 void YShape_DrawEllipseOutline(YDC* dc, std::uint32_t colour, bool shaded, int x0, int y0, int x1,
@@ -237,7 +225,7 @@ void YShape_DrawEllipseOutline(YDC* dc, std::uint32_t colour, bool shaded, int x
     YPoint previous = at(0);
     for (int degrees = 5; degrees <= 360; degrees += 5) {
         const YPoint p = at(degrees);
-        ShadedLine(dc, colour, previous.x, previous.y, p.x, p.y);
+        YDC_DrawShadedLine(dc, colour, previous.x, previous.y, p.x, p.y);
         previous = p;
     }
 }

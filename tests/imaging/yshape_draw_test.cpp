@@ -1,11 +1,13 @@
 // Shapes drawn on a canvas with GDI (the caller's pen and brush) and with GDI+ (pens of
 // the shape's colour and width), read back pixel by pixel.
+#include "imaging/ypatline.h"
 #include "imaging/yshape.h"
 #include "tests/window/drawfixture.h"
 #include "window/ydraw.h"
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -222,6 +224,79 @@ TEST_P(ShapeDraw, TheDcsToolsAreTheCallersAgainAfterwards) {
     }
     YDC_DrawLine(s.dc(), 8, 8, 18, 8);
     EXPECT_EQ(s.At(12, 8), kInk);
+}
+
+// The colours found down column x between rows y0 and y1.
+std::set<COLORREF> ColumnColours(Surface& s, int x, int y0, int y1) {
+    std::set<COLORREF> found;
+    for (int y = y0; y <= y1; ++y)
+        found.insert(s.At(x, y));
+    return found;
+}
+
+// Whether the strokes of a shaded line show: under GDI the light and dark pens' own
+// colours, under GDI+ (antialiased strokes) any colour but the paper's and the base's.
+bool ShadedStrokes(Surface& s, Backend backend, COLORREF colour, int x0, int x1, int y0, int y1) {
+    bool light = false, dark = false, other = false;
+    for (int x = x0; x <= x1; ++x)
+        for (COLORREF c : ColumnColours(s, x, y0, y1)) {
+            light = light || c == YShadedLine_Light(colour);
+            dark = dark || c == YShadedLine_Dark(colour);
+            other = other || (c != kPaper && c != colour);
+        }
+    return backend == Backend::Gdi ? light && dark : other;
+}
+
+TEST_P(ShapeDraw, ShadedViewDrawsThreadLinesUnlessTheShapeRefuses) {
+    const COLORREF colour = RGB(40, 80, 160);
+    params_.flags = YShape_DrawParams::kShaded;
+    for (bool refuses : {false, true}) {
+        SCOPED_TRACE(refuses);
+        Surface s(44, 20, GetParam());
+        YShape l;
+        Place(l, YShape::kLine, 2, 10, 40, 10);
+        l.colour = colour;
+        l.renderFlags = refuses ? 1 : 0;
+        l.Draw(s.dc(), params_);
+        EXPECT_EQ(ShadedStrokes(s, GetParam(), colour, 10, 30, 6, 14), !refuses);
+    }
+}
+
+TEST_P(ShapeDraw, RectangleOutlineIsShadedByTheViewAlone) {
+    const COLORREF colour = RGB(40, 80, 160);
+    params_.flags = YShape_DrawParams::kShaded;
+    Surface s(40, 40, GetParam());
+    YShape r;
+    Place(r, YShape::kRect, 5, 5, 34, 34);
+    r.colour = colour;
+    r.renderFlags = 1;
+    r.Draw(s.dc(), params_);
+    EXPECT_TRUE(ShadedStrokes(s, GetParam(), colour, 10, 30, 2, 9));
+}
+
+TEST_P(ShapeDraw, DashedAndPatternedLineKinds) {
+    Surface dashed(44, 20, GetParam());
+    YShape d;
+    Place(d, YShape::kLine, 2, 10, 42, 10);
+    d.lineKind = 1;
+    d.pattern = 1; // one segment on, one off
+    d.dashPeriod = 1;
+    d.width = 4;
+    d.Draw(dashed.dc(), params_);
+    int gaps = 0, inked = 0;
+    for (int x = 3; x < 40; ++x)
+        (dashed.At(x, 10) == kPaper ? gaps : inked) += 1;
+    EXPECT_GT(gaps, 10);
+    EXPECT_GT(inked, 10);
+
+    Surface patterned(44, 20, GetParam());
+    YShape p;
+    Place(p, YShape::kLine, 2, 10, 42, 10);
+    p.lineKind = 2;
+    p.pattern = 5; // a double line two pixels either side
+    p.Draw(patterned.dc(), params_);
+    EXPECT_EQ(patterned.At(20, 10), kPaper);
+    EXPECT_TRUE(Near(patterned.At(20, 8), kInk) || Near(patterned.At(20, 12), kInk));
 }
 
 // Under GDI+ the pen has the shape's colour and width.
