@@ -253,6 +253,30 @@ TEST_F(SEditPaint, TheFirstGroupOfTheBitsIsPaintedAlone) {
     EXPECT_EQ(edit->Take(), (std::set<int>{0, 1}));
 }
 
+TEST_F(SEditPaint, AScrolledViewRepaintsAllOrTheUncoveredRows) {
+    auto* edit = MakeEdit<RecordingEdit>(6);
+    edit->maxTextWidth = 999;
+    edit->RepaintParts(0x308);
+    EXPECT_EQ(edit->Take(), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_LT(edit->maxTextWidth, 999);
+    // Moving the window contents paints only the rows the move uncovered.
+    edit->modeWord |= YSEdit::kModeScrollByMove;
+    struct Case {
+        int bits;
+        std::set<int> rows;
+    };
+    const Case cases[] = {{0x108, {0, 8, 9}},
+                          {0x128, {0, 7, 8, 9}},
+                          {0x304, {0, 1}},
+                          {0x324, {0, 1, 2}},
+                          {0x100, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}};
+    for (const Case& c : cases) {
+        edit->Take();
+        edit->RepaintParts(c.bits);
+        EXPECT_EQ(edit->Take(), c.rows) << std::hex << c.bits;
+    }
+}
+
 TEST_F(SEditPaint, AnInputLanguageChangeRepaintsTheNamedLanguage) {
     auto* edit = MakeEdit<RecordingEdit>();
     const auto language = [] { return LOWORD(reinterpret_cast<ULONG_PTR>(GetKeyboardLayout(0))); };
