@@ -12,6 +12,26 @@
 
 #include <cstdint>
 
+class YBrush;
+class YDC;
+class YTextStyle;
+
+// What the status line of a multi-line edit reports.
+struct YSEditStatus {
+    bool modified = false;
+    bool recording = false;
+    int column = 1;    // within the logical line
+    int rowNumber = 0; // the current row's logical line, 0 without one
+    int lineCount = 0;
+    int line = 1; // the caret's logical line
+    bool insert = true;
+    YChar atCaret{};
+    int langId = 0; // the keyboard layout's language
+};
+
+// The status text of the facts, as the status line shows it.
+void YSEdit_FormatStatus(const YSEditStatus& status, YStr* out);
+
 class YSEdit : public YFrame {
 public:
     // Modes (low byte of the mode word).
@@ -97,6 +117,13 @@ public:
     // Virtual operations in slot order.
     virtual void SetMode(int mode);                                                // 110
     virtual bool Create(YWin0* parent, std::uint16_t id, int x, int y, int width); // 111
+    // Selects the brush and fills the rectangle.
+    virtual void PaintBackground(YDC* dc, const YRect& rect, YBrush* brush); // 112
+    // The rectangle's background, then the text (nothing for a null text) in
+    // the colour with its baseline at (x, y); area is the text area.
+    virtual void PaintTextRun(YDC* dc, const YRect& area, const YRect& rect, YBrush* brush,
+                              COLORREF colour, int x, int y, const YSubStr* text,
+                              YTextStyle* style);                                  // 113
     virtual void OnKeyFilter(const YKeyEvent& event, bool* handled);               // 114
     virtual void OnKeyHook(YKey key);                                              // 115
     virtual void FilterChar(YChar* c, const YStr& text, bool* reject);             // 116
@@ -189,13 +216,216 @@ public:
     int macroLimit = 25;
     std::uint16_t macroFlags = 0;
 
+    // Caret, positions, scrolling and input events.
+    void OnShow() override;                                                     // 21
+    void OnButtonDown(YMouseEvent event) override;                              // 51
+    void OnDoubleClick(YMouseEvent event) override;                             // 52
+    void OnMouseMove(YMouseEvent event) override;                               // 53
+    void OnMouseWheel(YMouseEvent event) override;                              // 54
+    void OnButtonUp(YMouseEvent event) override;                                // 55
+    void OnIme(int phase) override;                                             // 67
+    void OnChar(YChar character, YStr* text, bool* stop) override;              // 68
+    void OnKeyDown(YKey key, bool* stop) override;                              // 69
+    void OnSetFocus() override;                                                 // 71
+    void OnKillFocus() override;                                                // 72
+    void OnTimer(std::uint32_t id) override;                                    // 80
+    void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
+
+    // Sizes and moves the caret window over the caret's column, shows whether
+    // it lies in the text area and moves the IME composition window after it.
+    void PlaceCaret();
+    void PlaceImeWindow();
+    // Pixel width of the text's first column - 1 characters.
+    int ColumnToPixel(const YStr* text, int column);
+    // The column of the character boundary nearest to x (relative to the text
+    // start); ties go to the left boundary.
+    int PixelToColumn(const YStr* text, int x);
+    // The view row under a client y, limited to the rows shown and the last row.
+    int PixelToRow(int y) const;
+    void MoveCaretToPoint(int x, int y);
+    void ClampCaretColumn(const YStr* text, bool recomputeX);
+    void ClampCaretToLine(bool recomputeX);
+    // Moves the row cursor to the caret's row, stepping from the row it stands on.
+    void SyncCurrentLine(bool force);
+    void SetCaretPosition(int column, int line);
+    int ScrollCaretIntoViewX();
+    void SaveCaretBeforeScroll();
+    void RestoreCaret();
+    // Stops the caret's blinking before an edit or a scroll.
+    void SuspendCaret();
+    // Starts the caret blinking when the edit has focus and may show it; with
+    // redraw the caret is drawn again also when it was blinking already.
+    void RestartCaret(bool redraw);
+    // The right-click menu at a point of the inner area; the chosen id, 0 for none.
+    std::uint16_t RunContextMenu(YPoint point);
+    bool InClickReportState() const { return (stateFlags & kStateClickReport) != 0; }
+    bool InReadOnlyState() const { return (WidgetState() & kStateReadOnly) != 0; }
+
+    // Editor commands run by the key map.
+    enum Command {
+        kCmdNewLine = 1,
+        kCmdDeleteForward = 2,
+        kCmdRowStart = 3,
+        kCmdRowEnd = 4,
+        kCmdLeft = 5,
+        kCmdRight = 6,
+        kCmdUp = 7,
+        kCmdDown = 8,
+        kCmdPageUp = 9,
+        kCmdPageDown = 10,
+        kCmdSelectAll = 11,
+        kCmdCut = 12,
+        kCmdCopy = 13,
+        kCmdPaste = 14,
+        kCmdUndo = 15,
+        kCmdRedo = 16,
+        kCmdInsertMode = 17,
+        kCmdBackspace = 18,
+        kCmdTextStart = 19,
+        kCmdTextEnd = 20,
+        kCmdWordLeft = 21,
+        kCmdWordRight = 22,
+        kCmdInsertTab = 23,
+        kCmdClear = 24,
+        kCmdSelectWord = 25,
+        kCmdDeleteRowText = 26,
+        kCmdBeginSelection = 27,
+        kCmdClearSelection = 28,
+        kCmdMacroRecord = 31,
+        kCmdMacroPlay = 32,
+        kCmdLogicalLineStart = 33,
+        kCmdLogicalLineEnd = 34
+    };
+
+    // View update, selection, moves and scrolls; each returns repaint bits.
+    // Repaints, moves the caret window and notifies the owner after a change.
+    void UpdateView(int bits, bool followCaretX);
+    int OnKeyCommand(YKey key, bool* consumed);
+    int ExecuteCommand(int command, bool shift);
+    void SetSelectionKind(int kind);
+    int BeginSelection();
+    int ExtendSelection();
+    int ClearSelection();
+    void NotifySelection();
+    void MarkSelectedRows(bool on);
+    int SelectAll();
+    int SelectWord();
+    int MoveLeft();
+    int MoveRight();
+    int MoveUp();
+    int MoveDown();
+    int PageUp();
+    int PageDown();
+    int MoveLineStart();
+    int MoveLineEnd();
+    int MoveTextStart();
+    int MoveTextEnd();
+    int MoveWordStart();
+    int MoveWordEnd();
+    int MoveWordLeft();
+    int MoveWordRight();
+    int MoveLogicalLineStart();
+    int MoveLogicalLineEnd();
+    int ScrollLineUp();
+    int ScrollLineDown();
+    int StepLeft() { return StepSideways(-1); }
+    int StepRight() { return StepSideways(1); }
+    int ScrollToLine(int row);
+    // Puts the row cursor on the caret's row after the top row changed.
+    void RefreshIfScrolled();
+
+    // Text changes at the caret; each returns repaint bits.
+    // One character, or the text when code is 0 in charset ' '.
+    int InsertText(std::uint32_t code, YCharset charset, const YStr& text);
+    // A text whose line ends become rows.
+    int InsertString(const YStr& text);
+    // A new row after the caret; the line end of the type of the character
+    // given, or the edit's default type for code 0.
+    int InsertLineBreak(YChar end, bool batch);
+    int AutoIndent();
+    int DeleteForward();
+    int Backspace();
+    int DeleteRange(int startColumn, int startRow, int endColumn, int endRow);
+    int JoinWithNextRow();
+    int DeleteCurrentLine();
+    int Cut();
+    int Copy();
+    int Paste();
+
     // The marker painted after the last row.
     static const char* EndOfTextMarker() { return "[EOF]"; }
 
+    // ---- Painting and the status line ----
+    // Repaint bits: what an edit asks to be painted again.
+    static constexpr int kRepaintMovedRight = 0x001;
+    static constexpr int kRepaintMovedLeft = 0x002;
+    static constexpr int kRepaintMovedDown = 0x004;
+    static constexpr int kRepaintMovedUp = 0x008;
+    static constexpr int kRepaintCaretRow = 0x010;
+    static constexpr int kRepaintCaretRows = 0x020;
+    static constexpr int kRepaintSelection = 0x040;
+    static constexpr int kRepaintStatus = 0x080;
+    static constexpr int kRepaintScrolled = 0x100;
+    static constexpr int kRepaintMovedDownToo = 0x200;
+    // Rows of a paint request: first 0 paints every row, -1 the status line
+    // alone; last 0 is the first alone; a last below the first is swapped.
+    static constexpr int kPaintAllRows = 0;
+    static constexpr int kPaintStatusOnly = -1;
+    struct PaintRequest {
+        YRect inner;
+        YRect paint;
+        int firstRow = kPaintAllRows;
+        int lastRow = 0;
+    };
+
+    void Redraw() override;                                   // 43
+    void OnPaint(YDC* dc, YRect inner, YRect paint) override; // 44
+    void OnPaintBorder(YDC* dc, YRect client) override;       // 45
+    void OnInputLangChange() override;                        // 76
+
+    void Paint(YDC* dc, PaintRequest request);
+    // View rows first..last through a client device context.
+    void RepaintRows(int first, int last);
+    // Paints the first group of the bits that applies.
+    void RepaintParts(int bits);
+    // The scrolled view: everything, or the rows a blit scroll uncovered.
+    void RepaintScrolled(int bits);
+    bool HasStatusLine() const { return IsMultiLine() && (modeWord & kModeStatusLine); }
+    // Column within the logical line and logical line number.
+    void GetCaretPosition(int out[2]) const;
+    YChar GetCharAtCaret() const;
+    YSEditStatus StatusFacts() const;
+    void BuildStatusText(YStr* out) const;
+    // The editor frame: two rings inside the rectangle.
+    static void DrawEditFrame(YDC* dc, int left, int top, int right, int bottom, int frameStyle,
+                              bool enabled);
+    // The style rows are painted and measured with.
+    void InitTextStyle(YTextStyle* style) const;
+    // The advance width of the text in the style (0 for an empty one).
+    static int MeasureText(YDC* dc, YTextStyle* style, const YSubStr& text);
+
 private:
+    // A pointer event's point in client coordinates.
+    YPoint ClientPoint(const YMouseEvent& event) const;
+    // The caret's column from goalX on the row it now stands on.
+    int FollowGoalX();
+    int StepSideways(int delta);
+    bool AtTextStart() const;
+    bool AtTextEnd() const;
+    YStr* CaretText();
+    bool HasSelectedText() const;
+    void SetModifiedMarks();
+    int RunCommand(int command);
+
     YSEditSelection Selection() const;
     bool FitsScrollArea() const;
     // The frame's scroll area made the inner client size.
     void FitScrollArea();
     static void ClearRecords(YLList<YVarItem*>& records);
 };
+
+// The process-wide key map: command numbers by modifiers and virtual key.
+void YSEdit_InitKeyMap();
+void YSEdit_FillKeyMap();
+bool YSEdit_FreeKeyMap();
+int YSEdit_LookupKey(std::uint16_t modifiers, std::uint32_t key);
