@@ -414,6 +414,30 @@ TEST_F(SEditPaint, TheEditorFrameHasTwoRings) {
     EXPECT_EQ(Pixel(edit, 0, 0), YUIColors_Color(63));
 }
 
+TEST_F(SEditPaint, ASingleLineEditMasksItsPasswordAndFramesInsideTheFocusFrame) {
+    auto* edit = Keep(new YSEdit);
+    ASSERT_TRUE(edit->Create(dlg_, 121, 20, 40, 200));
+    Pump();
+    edit->Text().caption.AssignText("secret");
+    edit->modeWord |= YSEdit::kModePassword;
+    Select(edit, 2, 1, 4, 1);
+    edit->Redraw();
+    EXPECT_EQ(Plain(edit->maskedText), "******");
+    const int x0 = X(edit, edit->leftMargin);
+    const int top = edit->MarginTop() + edit->topMargin;
+    const int before = TextWidth(edit, "*");
+    const int selected = TextWidth(edit, "**");
+    EXPECT_EQ(Count(edit, {x0 + before, top, x0 + before + selected - 1, top}, IsSelection),
+              selected);
+    EXPECT_TRUE(IsBackground(Pixel(edit, x0 + before - 1, top)));
+    const int masked = TextWidth(edit, "******");
+    EXPECT_EQ(Count(edit, {x0 + masked + 1, top, x0 + 150, top + 14}, IsDark), 0);
+    EXPECT_GT(Count(edit, {x0, top, x0 + masked, top + 14}, IsDark), 10);
+    edit->RepaintBorder();
+    EXPECT_EQ(Pixel(edit, 2, 2), YUIColors_Color(33));
+    EXPECT_EQ(Pixel(edit, 3, 3), YUIColors_Color(64));
+}
+
 TEST_F(SEditPaint, GalleryOfAPaintedEditor) {
     auto* edit = MakeEdit();
     Select(edit, 3, 1, 4, 3);
