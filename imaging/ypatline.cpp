@@ -58,14 +58,36 @@ public:
 
     bool Empty() const { return !(length_ > 0); }
     double Length() const { return length_; }
+    // Limits the steps walked to those whose points lie within reach of the box
+    // (logical coordinates); pieces wholly outside it would draw nothing.
+    void Window(const RECT& box, double reach) {
+        double t0 = 0.0, t1 = 1.0;
+        const bool hit = Clip(p0_.x, d_.x, box.left - reach, box.right + reach, t0, t1) &&
+                         Clip(p0_.y, d_.y, box.top - reach, box.bottom + reach, t0, t1);
+        if (!hit) {
+            begin_ = end_ = 0;
+            return;
+        }
+        begin_ = static_cast<int>(std::clamp(std::floor(t0 * n_) - 1, 0.0, double(n_)));
+        end_ = static_cast<int>(std::clamp(std::ceil(t1 * n_) + 1, 0.0, double(n_)));
+    }
+    // The steps to walk: [Begin, End) of 0 to n - 1.
+    int Begin() const { return begin_; }
+    int End() const { return end_; }
     // n = length / segment toward zero, at least 1 (1 for a segment not above 0);
     // each step at least one pixel long and no more than kPatLineMaxSteps of them.
     void Divide(double segment) {
         const double cap = std::min(std::floor(length_), static_cast<double>(kPatLineMaxSteps));
         const double q = segment > 0 ? length_ / segment : 0.0;
         n_ = q >= 1 ? static_cast<int>(std::max(1.0, std::min(std::trunc(q), cap))) : 1;
+        begin_ = 0;
+        end_ = n_;
     }
-    void DivideInto(int n) { n_ = std::clamp(n, 1, kPatLineMaxSteps); }
+    void DivideInto(int n) {
+        n_ = std::clamp(n, 1, kPatLineMaxSteps);
+        begin_ = 0;
+        end_ = n_;
+    }
     int Count() const { return n_; }
     Vec Step() const { return d_ * (1.0 / n_); }
     // Half the step turned across the line.
@@ -80,24 +102,59 @@ public:
     }
 
 private:
+    // Narrows [t0, t1] to where p + t d lies in [lo, hi]; false when nothing is left.
+    static bool Clip(double p, double d, double lo, double hi, double& t0, double& t1) {
+        if (d == 0) return p >= lo && p <= hi;
+        double a = (lo - p) / d, b = (hi - p) / d;
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        return t0 <= t1;
+    }
+
     Vec p0_;
     Vec d_;
     double length_ = 0.0;
     int n_ = 1;
+    int begin_ = 0;
+    int end_ = 1;
 };
+
+double Norm(Vec v) {
+    return std::hypot(v.x, v.y);
+}
+
+// Under GDI, the steps are walked only near the clip box. GDI+ (whose world
+// transform may map anywhere) walks them all.
+void LimitToView(YDC* dc, Steps& st, double reach) {
+    if (dc->Graphics()) return;
+    RECT box{};
+    const int kind = GetClipBox(dc->Handle(), &box);
+    if (kind == SIMPLEREGION || kind == COMPLEXREGION) st.Window(box, reach);
+}
+
+// The width of the device context's GDI pen, 1 when unknown.
+int CurrentPenWidth(YDC* dc) {
+    if (dc->Graphics()) return 1;
+    LOGPEN pen{};
+    const HGDIOBJ handle = GetCurrentObject(dc->Handle(), OBJ_PEN);
+    if (!handle || GetObjectW(handle, sizeof pen, &pen) != sizeof pen) return 1;
+    return std::max(1, static_cast<int>(pen.lopnWidth.x));
+}
 
 // One-sided zigzag from P0 through Qk = Pk + side for odd k and Pk for even k.
 void Zigzag(YDC* dc, const Steps& st, Vec side) {
-    Vec previous = st.At(0);
-    for (int k = 1; k <= st.Count(); ++k) {
-        const Vec q = k % 2 ? st.At(k) + side : st.At(k);
+    auto point = [&](int k) { return k % 2 ? st.At(k) + side : st.At(k); };
+    Vec previous = point(st.Begin());
+    for (int k = st.Begin() + 1; k <= st.End(); ++k) {
+        const Vec q = point(k);
         Line(dc, previous, q);
         previous = q;
     }
 }
 
 void Ticks(YDC* dc, const Steps& st, int type, Vec h) {
-    for (int k = 0; k < st.Count(); ++k) {
+    for (int k = st.Begin(); k < st.End(); ++k) {
         const Vec a = st.At(k), b = st.At(k + 1);
         switch (type) {
         case 3: {
@@ -175,31 +232,19 @@ COLORREF WithValue(COLORREF colour, double factor) {
 class ShadeStrokes {
 public:
     ShadeStrokes(YDC* dc, PenState& state, LinePen& light, LinePen& base, LinePen& dark)
-        : dc_(dc), state_(state), light_(light), base_(base), dark_(dark) {}
-    void Stroke(Vec a, Vec b) {
-        switch (k_++ % 4) {
-        case 0:
-            state_.Use(light_);
-            break;
-        case 1:
-            state_.Use(base_);
-            break;
-        case 3:
-            state_.Use(dark_);
-            break;
-        default:
-            break;
-        }
+        : dc_(dc), state_(state), pens_{&light, &base, &base, &dark} {}
+    void Stroke(long long k, Vec a, Vec b) {
+        LinePen* pen = pens_[k % 4];
+        if (pen != current_) state_.Use(*pen);
+        current_ = pen;
         Line(dc_, a, b);
     }
 
 private:
     YDC* dc_;
     PenState& state_;
-    LinePen& light_;
-    LinePen& base_;
-    LinePen& dark_;
-    unsigned k_ = 0;
+    LinePen* pens_[4];
+    LinePen* current_ = nullptr;
 };
 
 } // namespace
@@ -216,6 +261,7 @@ void YDC_DrawPatternLine(YDC* dc, COLORREF colour, int type, double penWidthBase
     if (st.Empty()) return;
     st.Divide(segmentLength > 0 ? segmentLength : kDefaultSegment);
     const Vec h = st.HalfNormal();
+    LimitToView(dc, st, 2 * Norm(st.Step()) + Norm(h) + 2);
     LinePen pen(dc, colour, 1);
     PenState state(dc);
     state.Use(pen);
@@ -258,16 +304,14 @@ void YDC_DrawDashLine(YDC* dc, std::uint32_t dashBits, int period, int x0, int y
     Steps st(x0, y0, x1, y1);
     if (st.Empty()) return;
     st.Divide(segmentLength);
-    std::uint32_t bit = 1;
-    int counter = 0;
-    // Point n is the end point itself, so no piece is left after the last step.
-    for (int k = 0; k < st.Count(); ++k) {
-        if (dashBits & bit) Line(dc, st.At(k), st.At(k + 1));
-        bit <<= 1;
-        if (++counter > period) {
-            counter = 0;
-            bit = 1;
-        }
+    LimitToView(dc, st, 2 * Norm(st.Step()) + CurrentPenWidth(dc) + 2);
+    // Step k uses bit k mod (period + 1), bit 0 throughout for a negative period;
+    // bits from 32 on are gaps. Point n is the end point itself, so no piece is
+    // left after the last step.
+    const long long cycle = period < 0 ? 1 : static_cast<long long>(period) + 1;
+    for (int k = st.Begin(); k < st.End(); ++k) {
+        const long long index = k % cycle;
+        if (index < 32 && (dashBits >> index) & 1u) Line(dc, st.At(k), st.At(k + 1));
     }
 }
 
@@ -295,13 +339,16 @@ void YDC_DrawShadedLine(YDC* dc, COLORREF colour, int x0, int y0, int x1, int y1
     const Vec half = n * 0.5;
     ShadeStrokes strokes(dc, state, light, base, dark);
     const Vec p = st.At(0);
-    strokes.Stroke(p - half, st.At(1) - n);
-    strokes.Stroke(p, st.At(2) - n);
-    strokes.Stroke(p + half, st.At(3) - n);
-    int j = 0;
-    for (; j + 3 < count; ++j)
-        strokes.Stroke(st.At(j) + n, st.At(j + 4) - n);
-    strokes.Stroke(st.At(j) + n, st.At(j + 3) - half);
-    strokes.Stroke(st.At(j + 1) + n, st.At(j + 3));
-    strokes.Stroke(st.At(j + 2) + n, st.At(j + 3) + n);
+    strokes.Stroke(0, p - half, st.At(1) - n);
+    strokes.Stroke(1, p, st.At(2) - n);
+    strokes.Stroke(2, p + half, st.At(3) - n);
+    // Body stroke j (stroke number 3 + j) runs from P(j) + n to P(j + 4) - n.
+    const int body = count >= 4 ? count - 3 : 0;
+    LimitToView(dc, st, 5 * Norm(u) + Norm(n) + 2);
+    for (int j = st.Begin(); j < std::min(body, st.End()); ++j)
+        strokes.Stroke(3 + j, st.At(j) + n, st.At(j + 4) - n);
+    const long long k = 3LL + body;
+    strokes.Stroke(k, st.At(body) + n, st.At(body + 3) - half);
+    strokes.Stroke(k + 1, st.At(body + 1) + n, st.At(body + 3));
+    strokes.Stroke(k + 2, st.At(body + 2) + n, st.At(body + 3) + n);
 }
