@@ -406,24 +406,28 @@ TEST(PatternLineClip, StepsNearTheClipBoxGiveTheSamePixels) {
         "shaded", [](YDC* dc) { YDC_DrawShadedLine(dc, kThread, -20000, -3000, 20000, 3030); });
     for (const auto& [name, draw] : draws) {
         SCOPED_TRACE(name);
-        gditest::Canvas whole(300, 80), narrow(300, 80);
+        gditest::Canvas whole(300, 80);
         whole.Fill(kPaper);
-        narrow.Fill(kPaper);
         YPen pen(1, kInk);
         whole.dc.Select(pen);
         draw(&whole.dc);
         whole.dc.DeselectAll(false);
-        IntersectClipRect(narrow.dc.Handle(), 130, 0, 170, 80);
-        narrow.dc.Select(pen);
-        draw(&narrow.dc);
-        narrow.dc.DeselectAll(false);
-        int painted = 0;
-        for (int y = 0; y < 80; ++y)
-            for (int x = 130; x < 170; ++x) {
-                ASSERT_EQ(narrow.At(x, y), whole.At(x, y)) << x << "," << y;
-                painted += whole.At(x, y) != kPaper;
-            }
-        EXPECT_GT(painted, 0);
+        // Clips starting at different steps, so that the walk starts in another phase.
+        for (int left : {130, 135, 140, 145, 150}) {
+            gditest::Canvas narrow(300, 80);
+            narrow.Fill(kPaper);
+            IntersectClipRect(narrow.dc.Handle(), left, 0, left + 40, 80);
+            narrow.dc.Select(pen);
+            draw(&narrow.dc);
+            narrow.dc.DeselectAll(false);
+            int painted = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = left; x < left + 40; ++x) {
+                    ASSERT_EQ(narrow.At(x, y), whole.At(x, y)) << left << ": " << x << "," << y;
+                    painted += whole.At(x, y) != kPaper;
+                }
+            EXPECT_GT(painted, 0);
+        }
     }
 }
 
