@@ -1,6 +1,7 @@
 // layer: window
 // A screen of chart marks: 200 x 100 cells of 12 pixels (the mark boxes of zoom
-// 8), every cell one mark glyph in turn, with GDI and with a bound GDI+ graphics.
+// 8), every cell one mark glyph in turn, with GDI and with a bound GDI+ graphics,
+// GDI glyphs laid down from their cached coverage or drawn straight.
 #include "window/ybitmap.h"
 #include "window/ydc.h"
 #include "window/ygraphics.h"
@@ -48,9 +49,11 @@ void DrawScreen(YMarkFont& font) {
         }
 }
 
+// `cached`: glyphs laid down from their coverage; otherwise drawn straight.
 void BM_ScreenOfMarksGdi(benchmark::State& state) {
     Screen s;
     YMarkFont font(&s.dc);
+    font.UseCache(state.range(0) != 0);
     for (auto _ : state) {
         DrawScreen(font);
         GdiFlush();
@@ -74,5 +77,9 @@ void BM_ScreenOfMarksGdiplus(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ScreenOfMarksGdi)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScreenOfMarksGdiplus)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenOfMarksGdi)->ArgName("cached")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenOfMarksGdiplus)
+    ->ArgName("smooth")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);

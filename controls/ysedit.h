@@ -12,6 +12,26 @@
 
 #include <cstdint>
 
+class YBrush;
+class YDC;
+class YTextStyle;
+
+// What the status line of a multi-line edit reports.
+struct YSEditStatus {
+    bool modified = false;
+    bool recording = false;
+    int column = 1;    // within the logical line
+    int rowNumber = 0; // the current row's logical line, 0 without one
+    int lineCount = 0;
+    int line = 1; // the caret's logical line
+    bool insert = true;
+    YChar atCaret{};
+    int langId = 0; // the keyboard layout's language
+};
+
+// The status text of the facts, as the status line shows it.
+void YSEdit_FormatStatus(const YSEditStatus& status, YStr* out);
+
 class YSEdit : public YFrame {
 public:
     // Modes (low byte of the mode word).
@@ -97,6 +117,13 @@ public:
     // Virtual operations in slot order.
     virtual void SetMode(int mode);                                                // 110
     virtual bool Create(YWin0* parent, std::uint16_t id, int x, int y, int width); // 111
+    // Selects the brush and fills the rectangle.
+    virtual void PaintBackground(YDC* dc, const YRect& rect, YBrush* brush); // 112
+    // The rectangle's background, then the text (nothing for a null text) in
+    // the colour with its baseline at (x, y); area is the text area.
+    virtual void PaintTextRun(YDC* dc, const YRect& area, const YRect& rect, YBrush* brush,
+                              COLORREF colour, int x, int y, const YSubStr* text,
+                              YTextStyle* style);                                  // 113
     virtual void OnKeyFilter(const YKeyEvent& event, bool* handled);               // 114
     virtual void OnKeyHook(YKey key);                                              // 115
     virtual void FilterChar(YChar* c, const YStr& text, bool* reject);             // 116
@@ -191,6 +218,55 @@ public:
 
     // The marker painted after the last row.
     static const char* EndOfTextMarker() { return "[EOF]"; }
+
+    // ---- Painting and the status line ----
+    // Repaint bits: what an edit asks to be painted again.
+    static constexpr int kRepaintMovedRight = 0x001;
+    static constexpr int kRepaintMovedLeft = 0x002;
+    static constexpr int kRepaintMovedDown = 0x004;
+    static constexpr int kRepaintMovedUp = 0x008;
+    static constexpr int kRepaintCaretRow = 0x010;
+    static constexpr int kRepaintCaretRows = 0x020;
+    static constexpr int kRepaintSelection = 0x040;
+    static constexpr int kRepaintStatus = 0x080;
+    static constexpr int kRepaintScrolled = 0x100;
+    static constexpr int kRepaintMovedDownToo = 0x200;
+    // Rows of a paint request: first 0 paints every row, -1 the status line
+    // alone; last 0 is the first alone; a last below the first is swapped.
+    static constexpr int kPaintAllRows = 0;
+    static constexpr int kPaintStatusOnly = -1;
+    struct PaintRequest {
+        YRect inner;
+        YRect paint;
+        int firstRow = kPaintAllRows;
+        int lastRow = 0;
+    };
+
+    void Redraw() override;                                   // 43
+    void OnPaint(YDC* dc, YRect inner, YRect paint) override; // 44
+    void OnPaintBorder(YDC* dc, YRect client) override;       // 45
+    void OnInputLangChange() override;                        // 76
+
+    void Paint(YDC* dc, PaintRequest request);
+    // View rows first..last through a client device context.
+    void RepaintRows(int first, int last);
+    // Paints the first group of the bits that applies.
+    void RepaintParts(int bits);
+    // The scrolled view: everything, or the rows a blit scroll uncovered.
+    void RepaintScrolled(int bits);
+    bool HasStatusLine() const { return IsMultiLine() && (modeWord & kModeStatusLine); }
+    // Column within the logical line and logical line number.
+    void GetCaretPosition(int out[2]) const;
+    YChar GetCharAtCaret() const;
+    YSEditStatus StatusFacts() const;
+    void BuildStatusText(YStr* out) const;
+    // The editor frame: two rings inside the rectangle.
+    static void DrawEditFrame(YDC* dc, int left, int top, int right, int bottom, int frameStyle,
+                              bool enabled);
+    // The style rows are painted and measured with.
+    void InitTextStyle(YTextStyle* style) const;
+    // The advance width of the text in the style (0 for an empty one).
+    static int MeasureText(YDC* dc, YTextStyle* style, const YSubStr& text);
 
 private:
     YSEditSelection Selection() const;

@@ -1,5 +1,6 @@
 // Shapes of the vector line layer: the shape record, its points and the owning set,
-// with the little-endian stream form of both.
+// with the little-endian stream form of both, the mapping onto device pixels, drawing,
+// hit tests and the geometry they use.
 #pragma once
 
 #include "foundation/yfile.h"
@@ -9,6 +10,7 @@
 #include "foundation/ystr.h"
 
 #include <cstdint>
+#include <vector>
 
 // One point: x and y frame-relative unless the shape's absolute bit is set.
 struct YShape_Point_Type {
@@ -41,7 +43,52 @@ struct YShape_UserValues2 {
     double seventh = 0.0;
 };
 
+class YDC;
 class YShapeSet;
+
+// Maps vector units to device pixels for drawing and hit tests.
+struct YShape_DrawParams {
+    static constexpr std::uint16_t kFrameModeMask = 0x7; // a focus frame around every shape
+    static constexpr std::uint16_t kShaded = 0x8;        // lines as shaded thread lines
+    // Mapped coordinates are kept inside this many pixels of the device origin.
+    static constexpr double kDeviceLimit = 2097152.0;
+
+    std::int32_t originX = 0; // subtracted after scaling by unit
+    std::int32_t originY = 0;
+    std::int32_t offsetX = 0; // added after zooming
+    std::int32_t offsetY = 0;
+    double zoomX = 1.0; // pixels per unit step
+    double zoomY = 1.0;
+    double unit = 1.0;      // vector units to view units
+    double penFactor = 1.0; // multiplies every pen width
+    std::uint16_t flags = 0;
+    double referenceScale = 1.0; // divisor of the default-width rule
+    // Device rectangle, inclusive; all zero: no clipping.
+    std::int32_t clipLeft = 0;
+    std::int32_t clipTop = 0;
+    std::int32_t clipRight = 0;
+    std::int32_t clipBottom = 0;
+
+    // A device coordinate: NaN gives 0, the value stays within kDeviceLimit, truncated.
+    static int ToDevice(double v);
+    // The view's zoom values, 1 for a value of 0 or less.
+    void SetZoom(double x, double y);
+    bool HasClip() const;
+    // truncate((unit * v - origin) * zoom + offset + 0.5); NaN maps to 0 and the result
+    // stays within kDeviceLimit.
+    int MapX(double x) const;
+    int MapY(double y) const;
+    YPoint Map(double x, double y) const { return {MapX(x), MapY(y)}; }
+};
+
+// A frame in device pixels: its two corners as mapped and the normalised rectangle.
+struct YShape_DeviceFrame {
+    YPoint start; // the origin
+    YPoint end;   // origin + u + v
+    YRect rect;
+};
+
+YShape_DeviceFrame YShape_MapFrame(const double frame[6], const YShape_DrawParams& params);
 
 // How a set or record read ended.
 enum class YShapeReadEnd {
@@ -118,6 +165,25 @@ public:
     YDPoint FirstPoint() const;
     YDPoint LastPoint() const;
 
+    // Draws the shape (children first) with GDI+ pens of its colour and width when the dc
+    // carries graphics, else with the pen and brush selected in the dc.
+    void Draw(YDC* dc, const YShape_DrawParams& params) const;
+    // Distance in device pixels from p to the shape on the device frame; 1e10 for none.
+    double HitTest(const YShape_DrawParams& params, const YShape_DeviceFrame& device,
+                   YDPoint p) const;
+    double HitTestAt(const YShape_DrawParams& params, YDPoint p) const;
+    // The points in device pixels: absolute ones through the params, frame-relative ones
+    // across the device rectangle.
+    void MapPoints(const YShape_DrawParams& params, const YRect& device,
+                   std::vector<YPoint>& out) const;
+    // The frame scaled from the saved frame by the handle (1 to 8) about the reference
+    // rectangle's opposite sides; other handles change nothing.
+    static void ScaleOne(double sx, double sy, int handle, const YDRect& reference, YShape& shape,
+                         const YDRect& drag);
+    // ScaleOne on this shape and every child of a group, however deep.
+    void ScaleByHandle(int handle, const YDRect& reference, const YDRect& drag, double sx,
+                       double sy);
+
     // One record with the frame origin taken relative to (ox, oy); the bytes written.
     int Write(YFileClass& stream, double ox, double oy) const;
     // One record into this shape; the bytes read, 0 at the end of the stream or for a
@@ -189,6 +255,13 @@ public:
     // Makes the next id larger than every id in the set (at most the largest i32).
     void RaiseNextId();
 
+    // Every shape in list order.
+    void Draw(YDC* dc, const YShape_DrawParams& params) const;
+    // The smallest hit distance over the shapes, 1e10 for none.
+    double MinDistance(const YShape_DrawParams& params, YDPoint p) const;
+    void ScaleSelected(int handle, const YDRect& reference, const YDRect& drag, double sx,
+                       double sy);
+
     // Every (or every selected) shape and the terminator; the bytes written.
     int Write(YFileClass& stream, double ox, double oy, bool selectedOnly) const;
     // Appends the shapes read, each selected; the bytes of those shapes. end, when
@@ -207,3 +280,25 @@ private:
 
 // Bounding box of the selected shapes' frames; all zero when none is selected.
 YDRect YShapeSet_SelectionBounds(const YShapeSet& set);
+
+// Geometry on device or vector values as passed.
+YRect YRect_SetNormalized(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
+// The axis-aligned frame (x0, y0, x1 - x0, 0, 0, y1 - y0).
+void YShapeFrame_FromRect(double x0, double y0, double x1, double y1, double frame[6]);
+void YShape_CopyMatrix(double to[6], const double from[6]);
+// Distance from p to the line through the segment (x1, y1)-(x2, y2) where p lies beside the
+// segment (its foot on the line falls within it); 1e10 elsewhere.
+double YShape_DistanceToLine(const YDRect& segment, YDPoint p);
+// The smallest distance to the four edge lines of the box.
+double YShape_DistanceToRect(const YDRect& box, YDPoint p);
+// Inside the box, the nearer of the vertical and horizontal distances to the ellipse in it;
+// outside it (or for a flat box) the distance to its edges.
+double YShape_DistanceToEllipse(const YDRect& box, YDPoint p);
+
+// Outlines in the colour, as shaded thread lines or with the dc's pen.
+void YShape_DrawLineOutline(YDC* dc, std::uint32_t colour, bool shaded, int x0, int y0, int x1,
+                            int y1);
+void YShape_DrawRectOutline(YDC* dc, std::uint32_t colour, bool shaded, int x0, int y0, int x1,
+                            int y1);
+void YShape_DrawEllipseOutline(YDC* dc, std::uint32_t colour, bool shaded, int x0, int y0, int x1,
+                               int y1);

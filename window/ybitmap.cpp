@@ -31,6 +31,22 @@ bool YBitmap::CreateCompatible(YDC* dc, int width, int height) {
     return TakeCreated(bitmap, width, height, __LINE__);
 }
 
+bool YBitmap::CreateTopDown32(int width, int height, std::uint32_t** bits) {
+    Release();
+    width_ = height_ = 0;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* memory = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+    *bits = static_cast<std::uint32_t*>(memory);
+    return TakeCreated(bitmap, width, height, __LINE__);
+}
+
 bool YBitmap::Load(const char* name) {
     Release();
     width_ = height_ = 0;

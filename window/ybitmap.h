@@ -4,6 +4,8 @@
 
 #include "window/ygdiobj.h"
 
+#include <cstdint>
+
 class YBitmap : public YGDIOBJ {
 public:
     YBitmap();
@@ -12,6 +14,8 @@ public:
     // Each returns whether a handle exists; the creators log error 0x2004 on failure.
     bool CreateMono(int width, int height);
     bool CreateCompatible(YDC* dc, int width, int height);
+    // A 32-bit top-down DIB section; `bits` receives its first row (0x00RRGGBB pixels).
+    bool CreateTopDown32(int width, int height, std::uint32_t** bits);
     bool Load(const char* name);
 
     int Width() const { return width_; }

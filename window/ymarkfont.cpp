@@ -1,10 +1,12 @@
 #include "window/ymarkfont.h"
 
+#include "platform/wincoverage.h"
 #include "window/ydc.h"
 #include "window/ydc_polyfill.h"
 #include "window/ydraw.h"
 #include "window/ydraw_internal.h"
 #include "window/ygraphics.h"
+#include "window/ymarkfont_cache.h"
 #include "window/ymarkfont_table.h"
 
 #include <algorithm>
@@ -157,16 +159,45 @@ void YMarkFont::FreeGdiplus() {
     if (gdiplus_) setUp_ = false;
 }
 
-void YMarkFont::DrawGlyph(int code, int x, int y) {
-    if (!IsGlyph(code) || !setUp_ || !ydraw::CanDraw(dc_) || width_ <= 0 || height_ <= 0) return;
+bool YMarkFont::Prepare() {
+    if (!setUp_ || !ydraw::CanDraw(dc_) || width_ <= 0 || height_ <= 0) return false;
     const bool gdiplus = dc_->Graphics() != nullptr;
     // The back end changed since the set-up: same colour and size, new objects.
     if (gdiplus != gdiplus_) Rebuild(gdiplus);
-    if (!setUp_) return;
+    return setUp_;
+}
+
+void YMarkFont::DrawGlyph(int code, int x, int y) {
+    if (!IsGlyph(code) || !Prepare()) return;
+    if (cache_ && DrawCached(code, x, y)) return;
+    DrawDirect(code, x, y);
+}
+
+int YMarkFont::DrawGlyphLayer(int code, int x, int y, int layer) {
+    if (!IsGlyph(code) || !Prepare()) return 0;
+    layer_ = std::max(layer, 0);
+    calls_ = 0;
+    DrawDirect(code, x, y);
+    layer_ = -1;
+    return calls_;
+}
+
+// GDI only: GDI+ blends antialiased edges one drawing call after the other.
+bool YMarkFont::DrawCached(int code, int x, int y) {
+    if (gdiplus_ || width_ > kMaxCachedCell || height_ > kMaxCachedCell || (colour_ >> 24) != 0)
+        return false;
+    const YMarkCacheKey key{width_, height_, false, 0, 0, 1};
+    if (!runs_ || !(runs_->Key() == key)) runs_ = YMarkGlyphRuns::Find(key);
+    const std::vector<YCoverageRun>& runs = runs_->Runs(code);
+    return YCoverage_Fill(dc_->Handle(), x, y, width_, height_, runs.data(),
+                          static_cast<int>(runs.size()), colour_);
+}
+
+void YMarkFont::DrawDirect(int code, int x, int y) {
     YMarkShape shape;
     YMarkTable_Build(code & 0xFF, YMarkCell::Make(x, y, width_, height_), &shape);
     const YRect cell{x, y, x + width_ - 1, y + height_ - 1};
-    if (gdiplus) {
+    if (gdiplus_) {
         // GDI+ strokes straddle their path by half the pen width, and with a
         // half-pixel offset a one-pixel line lies across two pixels; polygons get
         // a thin outline.
@@ -220,34 +251,59 @@ void YMarkFont::DrawPrimitives(const YMarkShape& shape, bool gdiplus) {
         }
         switch (item.kind) {
         case YMarkPrim::Rect:
-            YDC_FillRect(dc_, BoxOf(item));
+            if (Take()) YDC_FillRect(dc_, BoxOf(item));
             break;
         case YMarkPrim::Tri:
-            YDC_FillTriangle(dc_, p[0], p[1], p[2]);
-            OutlinePolygon(g, gpThinPen_, item);
+            if (Take()) YDC_FillTriangle(dc_, p[0], p[1], p[2]);
+            if (g && Take()) OutlinePolygon(g, gpThinPen_, item);
             break;
         case YMarkPrim::Quad:
-            YDC_FillQuad(dc_, p[0], p[1], p[2], p[3]);
-            OutlinePolygon(g, gpThinPen_, item);
+            if (Take()) YDC_FillQuad(dc_, p[0], p[1], p[2], p[3]);
+            if (g && Take()) OutlinePolygon(g, gpThinPen_, item);
             break;
         case YMarkPrim::Ellipse:
-            YDC_FillEllipse(dc_, BoxOf(item));
+            if (Take()) YDC_FillEllipse(dc_, BoxOf(item));
             break;
         case YMarkPrim::Dot:
-            YDC_DrawEllipse(dc_, BoxOf(item));
+            DrawDot(g, BoxOf(item));
             break;
         case YMarkPrim::Ring:
+            if (!Take()) break;
             if (g)
                 GdiplusRing(g, shape.thick ? t_ : dc_->YScale(), BoxOf(item));
             else
                 YDC_DrawEllipseOutline(dc_, BoxOf(item));
             break;
         case YMarkPrim::Frame:
-            YDC_DrawFrame(dc_, BoxOf(item));
+            DrawFrame(g, BoxOf(item));
             break;
         case YMarkPrim::Line:
-            YDC_DrawLine(dc_, p[0].x, p[0].y, p[1].x, p[1].y);
+            if (Take()) YDC_DrawLine(dc_, p[0].x, p[0].y, p[1].x, p[1].y);
             break;
         }
     }
+}
+
+// GDI+ fills and outlines a dot in two calls, GDI in one.
+void YMarkFont::DrawDot(YGraphics* g, const YRect& box) {
+    if (!g) {
+        if (Take()) YDC_DrawEllipse(dc_, box);
+        return;
+    }
+    if (Take()) YDC_FillEllipse(dc_, box);
+    if (Take()) YDC_DrawEllipseOutline(dc_, box);
+}
+
+// A GDI+ frame is its four sides, each one call.
+void YMarkFont::DrawFrame(YGraphics* g, const YRect& box) {
+    if (!g) {
+        if (Take()) YDC_DrawFrame(dc_, box);
+        return;
+    }
+    const float l = static_cast<float>(box.left), t = static_cast<float>(box.top);
+    const float r = static_cast<float>(box.right), b = static_cast<float>(box.bottom);
+    const float sides[4][4] = {{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}};
+    for (const auto& side : sides)
+        if (Take())
+            g->Record(GdipDrawLine(g->Native(), g->Pen(), side[0], side[1], side[2], side[3]));
 }

@@ -5,11 +5,16 @@
 // binding. A glyph never paints outside its cell.
 #pragma once
 
+#include "foundation/ygeom.h"
 #include "platform/wingdi.h"
 #include "platform/wingdiplus.h"
 #include "window/ygdiobj.h"
 
+#include <memory>
+
 class YDC;
+class YGraphics;
+class YMarkGlyphRuns;
 struct YMarkShape;
 
 class YMarkFont {
@@ -34,8 +39,14 @@ public:
     // Draws one glyph in the cell whose top-left pixel is (x, y). Other codes,
     // and a font that was never set up, draw nothing.
     void DrawGlyph(int code, int x, int y);
+    // Draws only drawing call `layer` (0 first) of the glyph's rectangles,
+    // fills, strokes and lines, and returns how many calls the glyph makes.
+    int DrawGlyphLayer(int code, int x, int y, int layer);
     // Deletes the GDI+ brush and pens.
     void FreeGdiplus();
+    // On (the default), glyphs on plain pixel targets are laid down from their
+    // coverage, drawn once per cell size and back end; the pixels are the same.
+    void UseCache(bool on) { cache_ = on; }
 
     static bool IsGlyph(int code);
 
@@ -53,12 +64,22 @@ public:
     int ThickY() const { return s_; }
 
 private:
+    // Largest cell side whose coverage is kept.
+    static constexpr int kMaxCachedCell = 128;
+
+    bool Prepare();
+    bool DrawCached(int code, int x, int y);
+    void DrawDirect(int code, int x, int y);
+    // True for the drawing call to make now.
+    bool Take() { return layer_ < 0 || calls_++ == layer_; }
     void Rebuild(bool gdiplus);
     void BuildGdi();
     bool BuildGdiplus();
     void DrawShapeGdi(const YMarkShape& shape, bool clip, int x, int y);
     void DrawShapeGdiplus(const YMarkShape& shape, bool clip, int x, int y);
     void DrawPrimitives(const YMarkShape& shape, bool gdiplus);
+    void DrawDot(YGraphics* g, const YRect& box);
+    void DrawFrame(YGraphics* g, const YRect& box);
 
     YDC* dc_ = nullptr;
     COLORREF colour_ = 0;
@@ -78,4 +99,8 @@ private:
     int v_ = 0;
     int t_ = 1;
     int s_ = 1;
+    bool cache_ = true;
+    std::shared_ptr<YMarkGlyphRuns> runs_;
+    int layer_ = -1; // the one drawing call to make; all when negative
+    int calls_ = 0;  // drawing calls counted while layer_ is set
 };

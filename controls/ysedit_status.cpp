@@ -1,0 +1,86 @@
+#include "controls/ysedit.h"
+
+#include "foundation/yfmt.h"
+#include "platform/winlocale.h"
+
+namespace {
+
+// The names of the control characters the caret can stand on.
+const char* ControlName(std::uint32_t code) {
+    switch (code) {
+    case ')':
+        return " [:TAB:]";
+    case '-':
+        return " [:CR:]";
+    case '*':
+        return " [:LF:]";
+    case '@':
+        return " [:CR+LF:]";
+    case 'Z':
+        return " [:EOF:]";
+    case 'A':
+        return " [:CONT:]";
+    default:
+        return nullptr;
+    }
+}
+
+void AppendCharDescription(YChar c, YStr* out) {
+    if (c.charset == kCharsetControl) {
+        if (const char* name = ControlName(c.code)) {
+            out->SetText(name, true);
+            return;
+        }
+    }
+    if (YCharset_Kind(c.charset) == kKindNative) {
+        YStr_AppendFormat(*out, YFmtArg_Spec(" [%X]", c.code));
+        return;
+    }
+    // Four-byte charsets hold the 32-bit escaped form.
+    const std::uint32_t value =
+        YCharset_Width(c.charset) == 4 ? YChar_Unescape32(c.code) : YChar_Unescape16(c.code);
+    YStr_AppendFormat(*out, YFmtArg_Spec(" [U+%04X]", value));
+}
+
+} // namespace
+
+void YSEdit_FormatStatus(const YSEditStatus& status, YStr* out) {
+    out->Clear();
+    out->SetText(status.modified ? "* " : "  ", true);
+    out->SetText(status.recording ? "Rec " : "    ", true);
+    YStr_AppendFormat(*out, YFmtArg_Spec("%4d :", status.column));
+    YStr_AppendFormat(*out, YFmtArg_Spec("%d", status.rowNumber));
+    YStr_AppendFormat(*out, YFmtArg_Spec("/%d ", status.lineCount));
+    YStr_AppendFormat(*out, YFmtArg_Spec(" (%d) ", status.line));
+    out->SetText(status.insert ? "INS" : "OVR", true);
+    AppendCharDescription(status.atCaret, out);
+    YStr name;
+    YCharsetName(name, status.atCaret.charset);
+    out->SetText(" ", true);
+    out->AppendStr(name);
+    YLangName(status.langId, name);
+    out->SetText(" [", true);
+    out->AppendStr(name);
+    out->SetText("]", true);
+}
+
+YSEditStatus YSEdit::StatusFacts() const {
+    YSEditStatus facts;
+    facts.modified = IsModified();
+    facts.recording = (macroFlags & 1) != 0;
+    int position[2] = {};
+    GetCaretPosition(position);
+    facts.column = position[0];
+    facts.line = position[1];
+    const auto* row = static_cast<const YSEditLineData*>(cursor.GetItem());
+    facts.rowNumber = IsMultiLine() && row ? row->number : 0;
+    facts.lineCount = IsMultiLine() ? lines.LogicalCount() : 1;
+    facts.insert = (editFlags & kEditInsert) != 0;
+    facts.atCaret = GetCharAtCaret();
+    facts.langId = LOWORD(reinterpret_cast<ULONG_PTR>(GetKeyboardLayout(0)));
+    return facts;
+}
+
+void YSEdit::BuildStatusText(YStr* out) const {
+    YSEdit_FormatStatus(StatusFacts(), out);
+}
