@@ -51,19 +51,21 @@ void Line(YDC* dc, Vec a, Vec b) {
 // that point n is exactly the end.
 class Steps {
 public:
-    Steps(int x0, int y0, int x1, int y1)
+    Steps(YDC* dc, int x0, int y0, int x1, int y1)
         : p0_{static_cast<double>(x0), static_cast<double>(y0)}, d_{static_cast<double>(x1) - x0,
                                                                     static_cast<double>(y1) - y0},
-          length_(std::hypot(d_.x, d_.y)) {}
+          length_(std::hypot(d_.x, d_.y)), clipped_(ViewBox(dc, &box_)) {}
 
     bool Empty() const { return !(length_ > 0); }
     double Length() const { return length_; }
-    // Limits the steps walked to those whose points lie within reach of the box
-    // (logical coordinates); pieces wholly outside it would draw nothing.
-    void Window(const RECT& box, double reach) {
+    // With a view box, limits the steps walked to those whose points lie within
+    // reach of it; pieces wholly outside it would draw nothing.
+    void Limit(double reach) {
+        if (!clipped_) return;
         double t0 = 0.0, t1 = 1.0;
-        const bool hit = Clip(p0_.x, d_.x, box.left - reach, box.right + reach, t0, t1) &&
-                         Clip(p0_.y, d_.y, box.top - reach, box.bottom + reach, t0, t1);
+        const RECT& b = box_;
+        const bool hit = Clip(p0_.x, d_.x, b.left - reach, b.right + reach, t0, t1) &&
+                         Clip(p0_.y, d_.y, b.top - reach, b.bottom + reach, t0, t1);
         if (!hit) {
             begin_ = end_ = 0;
             return;
@@ -75,19 +77,13 @@ public:
     int Begin() const { return begin_; }
     int End() const { return end_; }
     // n = length / segment toward zero, at least 1 (1 for a segment not above 0);
-    // each step at least one pixel long and no more than kPatLineMaxSteps of them.
+    // each step at least one pixel long, and no more steps than the cap allows.
     void Divide(double segment) {
-        const double cap = std::min(std::floor(length_), static_cast<double>(kPatLineMaxSteps));
         const double q = segment > 0 ? length_ / segment : 0.0;
-        n_ = q >= 1 ? static_cast<int>(std::max(1.0, std::min(std::trunc(q), cap))) : 1;
-        begin_ = 0;
-        end_ = n_;
+        SetCount(q >= 1 ? std::trunc(q) : 1.0);
     }
-    void DivideInto(int n) {
-        n_ = std::clamp(n, 1, kPatLineMaxSteps);
-        begin_ = 0;
-        end_ = n_;
-    }
+    // Steps of one pixel: n = the length toward zero.
+    void DivideByLength() { SetCount(std::trunc(length_)); }
     int Count() const { return n_; }
     Vec Step() const { return d_ * (1.0 / n_); }
     // Half the step turned across the line.
@@ -102,6 +98,20 @@ public:
     }
 
 private:
+    void SetCount(double n) {
+        const int cap = clipped_ ? kPatLineMaxClippedSteps : kPatLineMaxSteps;
+        const double most = std::min(std::floor(length_), static_cast<double>(cap));
+        n_ = static_cast<int>(std::max(1.0, std::min(n, most)));
+        begin_ = 0;
+        end_ = n_;
+    }
+    // Under GDI, the clip box when there is one. GDI+ (whose world transform
+    // may map anywhere) has none, so its steps are all walked.
+    static bool ViewBox(YDC* dc, RECT* box) {
+        if (dc->Graphics()) return false;
+        const int kind = GetClipBox(dc->Handle(), box);
+        return kind == SIMPLEREGION || kind == COMPLEXREGION;
+    }
     // Narrows [t0, t1] to where p + t d lies in [lo, hi]; false when nothing is left.
     static bool Clip(double p, double d, double lo, double hi, double& t0, double& t1) {
         if (d == 0) return p >= lo && p <= hi;
@@ -116,21 +126,14 @@ private:
     Vec d_;
     double length_ = 0.0;
     int n_ = 1;
+    RECT box_{};
+    bool clipped_ = false;
     int begin_ = 0;
     int end_ = 1;
 };
 
 double Norm(Vec v) {
     return std::hypot(v.x, v.y);
-}
-
-// Under GDI, the steps are walked only near the clip box. GDI+ (whose world
-// transform may map anywhere) walks them all.
-void LimitToView(YDC* dc, Steps& st, double reach) {
-    if (dc->Graphics()) return;
-    RECT box{};
-    const int kind = GetClipBox(dc->Handle(), &box);
-    if (kind == SIMPLEREGION || kind == COMPLEXREGION) st.Window(box, reach);
 }
 
 // The width of the device context's GDI pen, 1 when unknown.
@@ -257,11 +260,11 @@ void YDC_DrawPatternLine(YDC* dc, COLORREF colour, int type, double penWidthBase
         return;
     }
     if (type < 0 || type > kPatLineMaxType) return;
-    Steps st(x0, y0, x1, y1);
+    Steps st(dc, x0, y0, x1, y1);
     if (st.Empty()) return;
     st.Divide(segmentLength > 0 ? segmentLength : kDefaultSegment);
     const Vec h = st.HalfNormal();
-    LimitToView(dc, st, 2 * Norm(st.Step()) + Norm(h) + 2);
+    st.Limit(2 * Norm(st.Step()) + Norm(h) + 2);
     LinePen pen(dc, colour, 1);
     PenState state(dc);
     state.Use(pen);
@@ -301,10 +304,10 @@ void YDC_DrawDashLine(YDC* dc, std::uint32_t dashBits, int period, int x0, int y
         YDC_DrawLine(dc, x0, y0, x1, y1);
         return;
     }
-    Steps st(x0, y0, x1, y1);
+    Steps st(dc, x0, y0, x1, y1);
     if (st.Empty()) return;
     st.Divide(segmentLength);
-    LimitToView(dc, st, 2 * Norm(st.Step()) + CurrentPenWidth(dc) + 2);
+    st.Limit(2 * Norm(st.Step()) + CurrentPenWidth(dc) + 2);
     // Step k uses bit k mod (period + 1), bit 0 throughout for a negative period;
     // bits from 32 on are gaps. Point n is the end point itself, so no piece is
     // left after the last step.
@@ -325,15 +328,14 @@ COLORREF YShadedLine_Dark(COLORREF colour) {
 
 void YDC_DrawShadedLine(YDC* dc, COLORREF colour, int x0, int y0, int x1, int y1) {
     if (!dc || !dc->Handle()) return;
-    Steps st(x0, y0, x1, y1);
+    Steps st(dc, x0, y0, x1, y1);
     if (st.Empty()) return;
     LinePen base(dc, colour, 1);
     LinePen light(dc, YShadedLine_Light(colour), 1);
     LinePen dark(dc, YShadedLine_Dark(colour), 1);
     PenState state(dc);
-    const double cap = std::min(std::trunc(st.Length()), static_cast<double>(kPatLineMaxSteps));
-    const int count = std::max(1, static_cast<int>(cap));
-    st.DivideInto(count);
+    st.DivideByLength();
+    const int count = st.Count();
     const Vec u = st.Step();
     const Vec n{u.y * kShadeNormal, -u.x * kShadeNormal};
     const Vec half = n * 0.5;
@@ -344,7 +346,7 @@ void YDC_DrawShadedLine(YDC* dc, COLORREF colour, int x0, int y0, int x1, int y1
     strokes.Stroke(2, p + half, st.At(3) - n);
     // Body stroke j (stroke number 3 + j) runs from P(j) + n to P(j + 4) - n.
     const int body = count >= 4 ? count - 3 : 0;
-    LimitToView(dc, st, 5 * Norm(u) + Norm(n) + 2);
+    st.Limit(5 * Norm(u) + Norm(n) + 2);
     for (int j = st.Begin(); j < std::min(body, st.End()); ++j)
         strokes.Stroke(3 + j, st.At(j) + n, st.At(j + 4) - n);
     const long long k = 3LL + body;
