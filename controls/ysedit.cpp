@@ -100,15 +100,15 @@ void YSEdit::SetMode(int mode) {
         break;
     }
     stateFlags = static_cast<std::uint16_t>(stateFlags | (frameStyle << kStateFrameStyleShift));
+    leftMargin = IsMultiLine() ? 10 : 2;
+    PlaceCaret();
 
     if (IsMultiLine()) {
         stateFlags &= ~kStateGutter;
-        leftMargin = 10;
         YSEditLineList::Reset(&lines, &cursor);
         topMargin = (modeWord & kModeStatusLine) ? 21 : 2;
         SetFocusFrame(false);
     } else {
-        leftMargin = 2;
         Text().caption.Clear();
         topMargin = 2;
         SetFocusFrame(true);
@@ -148,16 +148,18 @@ void YSEdit::ResetView() {
     ClearRecords(history);
     historyLimit = kHistoryLimit;
     historyCursor = 0;
-    if (!IsMultiLine()) return;
-    if (FitsScrollArea()) {
-        FitScrollArea();
-        if (VBar()) VBar()->SetRange(0, 0, 1);
+    if (IsMultiLine()) {
+        if (FitsScrollArea()) {
+            FitScrollArea();
+            if (VBar()) VBar()->SetRange(0, 0, 1);
+        }
+        cursorRow = 0;
+        wrappedTopRow = 0;
+        cursor.Attach(&lines);
+        SyncCurrentLine(true);
+        lines.Renumber();
     }
-    cursorRow = 0;
-    wrappedTopRow = 0;
-    cursor.Attach(&lines);
-    cursorRow = lines.GetCount() > 0 ? 1 : 0;
-    lines.Renumber();
+    PlaceCaret();
 }
 
 bool YSEdit::FitsScrollArea() const {

@@ -216,6 +216,142 @@ public:
     int macroLimit = 25;
     std::uint16_t macroFlags = 0;
 
+    // Caret, positions, scrolling and input events.
+    void OnShow() override;                                                     // 21
+    void OnButtonDown(YMouseEvent event) override;                              // 51
+    void OnDoubleClick(YMouseEvent event) override;                             // 52
+    void OnMouseMove(YMouseEvent event) override;                               // 53
+    void OnMouseWheel(YMouseEvent event) override;                              // 54
+    void OnButtonUp(YMouseEvent event) override;                                // 55
+    void OnIme(int phase) override;                                             // 67
+    void OnChar(YChar character, YStr* text, bool* stop) override;              // 68
+    void OnKeyDown(YKey key, bool* stop) override;                              // 69
+    void OnSetFocus() override;                                                 // 71
+    void OnKillFocus() override;                                                // 72
+    void OnTimer(std::uint32_t id) override;                                    // 80
+    void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
+
+    // Sizes and moves the caret window over the caret's column, shows whether
+    // it lies in the text area and moves the IME composition window after it.
+    void PlaceCaret();
+    void PlaceImeWindow();
+    // Pixel width of the text's first column - 1 characters.
+    int ColumnToPixel(const YStr* text, int column);
+    // The column of the character boundary nearest to x (relative to the text
+    // start); ties go to the left boundary.
+    int PixelToColumn(const YStr* text, int x);
+    // The view row under a client y, limited to the rows shown and the last row.
+    int PixelToRow(int y) const;
+    void MoveCaretToPoint(int x, int y);
+    void ClampCaretColumn(const YStr* text, bool recomputeX);
+    void ClampCaretToLine(bool recomputeX);
+    // Moves the row cursor to the caret's row, stepping from the row it stands on.
+    void SyncCurrentLine(bool force);
+    void SetCaretPosition(int column, int line);
+    int ScrollCaretIntoViewX();
+    void SaveCaretBeforeScroll();
+    void RestoreCaret();
+    // Stops the caret's blinking before an edit or a scroll.
+    void SuspendCaret();
+    // Starts the caret blinking when the edit has focus and may show it; with
+    // redraw the caret is drawn again also when it was blinking already.
+    void RestartCaret(bool redraw);
+    // The right-click menu at a point of the inner area; the chosen id, 0 for none.
+    std::uint16_t RunContextMenu(YPoint point);
+    bool InClickReportState() const { return (stateFlags & kStateClickReport) != 0; }
+    bool InReadOnlyState() const { return (WidgetState() & kStateReadOnly) != 0; }
+
+    // Editor commands run by the key map.
+    enum Command {
+        kCmdNewLine = 1,
+        kCmdDeleteForward = 2,
+        kCmdRowStart = 3,
+        kCmdRowEnd = 4,
+        kCmdLeft = 5,
+        kCmdRight = 6,
+        kCmdUp = 7,
+        kCmdDown = 8,
+        kCmdPageUp = 9,
+        kCmdPageDown = 10,
+        kCmdSelectAll = 11,
+        kCmdCut = 12,
+        kCmdCopy = 13,
+        kCmdPaste = 14,
+        kCmdUndo = 15,
+        kCmdRedo = 16,
+        kCmdInsertMode = 17,
+        kCmdBackspace = 18,
+        kCmdTextStart = 19,
+        kCmdTextEnd = 20,
+        kCmdWordLeft = 21,
+        kCmdWordRight = 22,
+        kCmdInsertTab = 23,
+        kCmdClear = 24,
+        kCmdSelectWord = 25,
+        kCmdDeleteRowText = 26,
+        kCmdBeginSelection = 27,
+        kCmdClearSelection = 28,
+        kCmdMacroRecord = 31,
+        kCmdMacroPlay = 32,
+        kCmdLogicalLineStart = 33,
+        kCmdLogicalLineEnd = 34
+    };
+
+    // View update, selection, moves and scrolls; each returns repaint bits.
+    // Repaints, moves the caret window and notifies the owner after a change.
+    void UpdateView(int bits, bool followCaretX);
+    int OnKeyCommand(YKey key, bool* consumed);
+    int ExecuteCommand(int command, bool shift);
+    void SetSelectionKind(int kind);
+    int BeginSelection();
+    int ExtendSelection();
+    int ClearSelection();
+    void NotifySelection();
+    void MarkSelectedRows(bool on);
+    int SelectAll();
+    int SelectWord();
+    int MoveLeft();
+    int MoveRight();
+    int MoveUp();
+    int MoveDown();
+    int PageUp();
+    int PageDown();
+    int MoveLineStart();
+    int MoveLineEnd();
+    int MoveTextStart();
+    int MoveTextEnd();
+    int MoveWordStart();
+    int MoveWordEnd();
+    int MoveWordLeft();
+    int MoveWordRight();
+    int MoveLogicalLineStart();
+    int MoveLogicalLineEnd();
+    int ScrollLineUp();
+    int ScrollLineDown();
+    int StepLeft() { return StepSideways(-1); }
+    int StepRight() { return StepSideways(1); }
+    int ScrollToLine(int row);
+    // Puts the row cursor on the caret's row after the top row changed.
+    void RefreshIfScrolled();
+
+    // Text changes at the caret; each returns repaint bits.
+    // One character, or the text when code is 0 in charset ' '.
+    int InsertText(std::uint32_t code, YCharset charset, const YStr& text);
+    // A text whose line ends become rows.
+    int InsertString(const YStr& text);
+    // A new row after the caret; the line end of the type of the character
+    // given, or the edit's default type for code 0.
+    int InsertLineBreak(YChar end, bool batch);
+    int AutoIndent();
+    int DeleteForward();
+    int Backspace();
+    int DeleteRange(int startColumn, int startRow, int endColumn, int endRow);
+    int JoinWithNextRow();
+    int DeleteCurrentLine();
+    int Cut();
+    int Copy();
+    int Paste();
+
     // The marker painted after the last row.
     static const char* EndOfTextMarker() { return "[EOF]"; }
 
@@ -269,9 +405,27 @@ public:
     static int MeasureText(YDC* dc, YTextStyle* style, const YSubStr& text);
 
 private:
+    // A pointer event's point in client coordinates.
+    YPoint ClientPoint(const YMouseEvent& event) const;
+    // The caret's column from goalX on the row it now stands on.
+    int FollowGoalX();
+    int StepSideways(int delta);
+    bool AtTextStart() const;
+    bool AtTextEnd() const;
+    YStr* CaretText();
+    bool HasSelectedText() const;
+    void SetModifiedMarks();
+    int RunCommand(int command);
+
     YSEditSelection Selection() const;
     bool FitsScrollArea() const;
     // The frame's scroll area made the inner client size.
     void FitScrollArea();
     static void ClearRecords(YLList<YVarItem*>& records);
 };
+
+// The process-wide key map: command numbers by modifiers and virtual key.
+void YSEdit_InitKeyMap();
+void YSEdit_FillKeyMap();
+bool YSEdit_FreeKeyMap();
+int YSEdit_LookupKey(std::uint16_t modifiers, std::uint32_t key);

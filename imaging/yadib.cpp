@@ -187,3 +187,23 @@ bool YDIB_CopyUnmasked(YDIB* destination, const YDIB& source, const YDIB& mask, 
                 destination->SetPixel(x0 + j, y0 + i, source.GetPixel(sx + j, sy + i));
     return true;
 }
+
+void YADIB_ReplaceValue(YADIB* set, COLORREF from, COLORREF to, bool emptyOnly) {
+    YDIB* d = set ? set->D() : nullptr;
+    const YDIB* a = set ? set->A() : nullptr;
+    if (!HasPixels(d) || !HasPixels(a)) return;
+    std::uint32_t value = to;
+    if (d->BitsPerPixel() <= 8) {
+        // A palette picture takes the index of the entry with the new colour.
+        int index = -1;
+        for (int i = 0; i < d->ColorCount() && index < 0; ++i)
+            if (d->PaletteColor(static_cast<std::uint32_t>(i)) == to) index = i;
+        if (index < 0) return;
+        value = static_cast<std::uint32_t>(index);
+    }
+    const int w = std::min(d->Width(), a->Width()), h = std::min(d->Height(), a->Height());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (d->GetColor(x, y) == from && (a->GetPixel(x, y) == 0) == emptyOnly)
+                d->SetPixel(x, y, value);
+}

@@ -61,6 +61,11 @@ private:
 // Every D pixel whose A value is 0 becomes the colour (needs D and A).
 void YADIB_ResetEmptyCells(YADIB* set, COLORREF colour);
 
+// Over the whole picture, D pixels of the colour (palette entry for palette
+// pictures) become the new colour: with the flag only where A is 0, without it
+// only where A is not 0 (needs D and A).
+void YADIB_ReplaceValue(YADIB* set, COLORREF from, COLORREF to, bool emptyOnly);
+
 // The mask over the picture's size: 1 where the colour equals the key. With the
 // edge flag in half-drop mode 1 or 2 the half cells that the rectangle cuts off
 // at its edges become transparent too.

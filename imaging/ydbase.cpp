@@ -23,11 +23,13 @@ const char* const kCursorNames[4] = {"IDC_HAND_OPEN", "IDC_HAND_GRASP", "IDC_RAN
 } // namespace
 
 YDBase::YDBase() {
+    autoScroll.target = this;
     undoList.limit = kUndoDepth;
     redoList.limit = kUndoDepth;
 }
 
 YDBase::~YDBase() {
+    autoScroll.Stop();
     backBuffer_.Release();
     FreeFloating();
     planeCopy.Free();
@@ -189,6 +191,8 @@ int YDBase::GetShownTool() {
 bool YDBase::CanPlaceCellCursor(int, int) {
     return true;
 }
+void YDBase::Reserved1() {}
+void YDBase::Reserved2() {}
 void YDBase::TraceBegin(const char*) {}
 void YDBase::TraceEnd(const char*) {}
 

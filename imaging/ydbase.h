@@ -4,6 +4,7 @@
 // buffer; and its rectangle undo history.
 #pragma once
 
+#include "controls/yautoscroll.h"
 #include "controls/yframe.h"
 #include "foundation/ystr.h"
 #include "foundation/yundo.h"
@@ -80,6 +81,16 @@ public:
     static constexpr int kUndoDepth = 25;
     // Owner codes.
     enum Code : std::uint16_t {
+        kCodeLeftPress = 10,
+        kCodeLeftPressed = 11,
+        kCodeLeftDouble = 12,
+        kCodeLeftReleased = 13,
+        kCodeRightPress = 20,
+        kCodeRightPressed = 21,
+        kCodeRightDouble = 22,
+        kCodeRightReleased = 23,
+        kCodeHandMoved = 401,
+        kCodePicked = 402,
         kCodeSelection = 403,
         kCodeNoSelection = 404,
         kCodeEdit = 430,
@@ -87,7 +98,12 @@ public:
         kCodeUndoEmpty = 432,
         kCodeRedoPushed = 451,
         kCodeRedoEmpty = 452,
+        kCodeCopied = 407,
+        kCodeMenuChosen = 410,
+        kCodeMenuOpened = 411,
         kCodeToolSet = 453,
+        kCodePasted = 454,
+        kCodeWheel = 474,
     };
     enum Tool { kToolHand = 1, kToolRange = 2, kToolCell = 3, kToolPick = 4 };
     static constexpr int kStripHeight = 20;
@@ -104,6 +120,14 @@ public:
     void OnResize(int sizeState) override;
     void Redraw() override;
     void OnPaint(YDC* dc, YRect inner, YRect paint) override;
+    void OnButtonDown(YMouseEvent event) override;
+    void OnDoubleClick(YMouseEvent event) override;
+    void OnMouseMove(YMouseEvent event) override;
+    void OnMouseWheel(YMouseEvent event) override;
+    void OnButtonUp(YMouseEvent event) override;
+    void OnKeyDown(YKey key, bool* stop) override;
+    void OnTimer(std::uint32_t id) override;
+    void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override;
 
     // Virtual operations in slot order.
     virtual void LoadToolCursors();                                             // 1
@@ -134,6 +158,15 @@ public:
     virtual int GetShownTool();                                                         // 24
     virtual void FormatStatus(YStr& out);                                               // 25
     virtual void EndToolOperation(int tool);                                            // 26
+    virtual void OnToolDown(int tool, const YMouseEvent& event);                        // 27
+    virtual void OnToolUp(int tool, const YMouseEvent& event);                          // 28
+    virtual void OnToolDrag(int tool, const YMouseEvent& event);                        // 29
+    virtual void OnToolSetCursor(int tool, const YMouseEvent& event);                   // 30
+    virtual void OnRangeDrag(int tool, const YMouseEvent& event);                       // 31
+    virtual void OnRangeDown(int tool, const YMouseEvent& event);                       // 32
+    virtual void OnRangeUp(int tool, const YMouseEvent& event);                         // 33
+    virtual void OnRangeSelected();                                                     // 34
+    virtual void OnRangeCancelled();                                                    // 35
     virtual void NotifySelectionState(bool present);                                    // 36
     virtual bool CanPlaceCellCursor(int x, int y);                                      // 37
     virtual void ClearPlanes();                                                         // 38
@@ -158,10 +191,15 @@ public:
     virtual void PushUndoRectFromCopy(int x0, int y0, int x1, int y1);              // 56
     virtual bool Undo();                                                            // 57
     virtual bool Redo();                                                            // 58
+    virtual void Reserved1();                                                       // 59
+    virtual void Reserved2();                                                       // 60
     virtual void BeginImageChange(bool chain);                                      // 61
     virtual void EndImageChange();                                                  // 62
     virtual void TraceBegin(const char* text);                                      // 63
     virtual void TraceEnd(const char* text);                                        // 64
+    virtual void Copy(bool notify);                                                 // 65
+    virtual void Cut(bool notify);                                                  // 66
+    virtual void Paste();                                                           // 67
 
     // Configuration.
     void Setup(int rulerMode);
@@ -173,6 +211,8 @@ public:
     void SetHalfDropMode(int mode);
     void SetVectorGridStep(double stepX, double stepY);
     bool AllocLineMarks(int width, int height);
+
+    void SetClipboardFormat(const char* name);
 
     // Queries and services.
     YADIB* GetFloatImage();
@@ -209,6 +249,13 @@ public:
     void VacateSelection();
     void CommitFloatingSelection(bool notify);
     void RecordAreaEdit();
+    void FillFloatingTransparent();
+    void ClearSelection(bool record);
+
+    // Cell cursor and mark bands.
+    bool SetCellPos(int x, int y);
+    bool SetCellCursor(bool centre, int column, int row);
+    int ClientToCell(int x, int y, YPoint* cell);
 
     // Fields.
     YDBase_Image* Record() const { return image_; }
@@ -249,6 +296,28 @@ public:
     std::uint8_t* rowMarks = nullptr;
     std::uint8_t* columnMarks = nullptr;
     HCURSOR cursors[4] = {};
+    enum CursorIndex { kCursorOpenHand = 0, kCursorGrasp = 1, kCursorRange = 2, kCursorPick = 3 };
+    // Mouse state of the running gesture.
+    YPoint pressClient{};
+    YPoint pressImage{};
+    YPoint motionSincePress{};
+    YPoint motionSinceLast{};
+    YRect pressRect{};
+    YMouseEvent lastEvent{};
+    YMouseEvent wheelEvent{};
+    bool pressInView = false;
+    // Offset of the selection's top-left from the mouse picture position at a press.
+    YPoint moveOffset{};
+    // The range tool's context menu: description text, popup numbers, the chosen id.
+    YStr contextMenu;
+    int contextPopup[2] = {0, 0};
+    std::uint16_t contextCommand = 0;
+    YPoint contextPoint{};
+    YStr clipboardName;
+    UINT clipboardFormat = 0;
+    YAutoScroll autoScroll;
+    // Lets the bars' 410 and 411 (at an end) through to the owner, as 401 to 404.
+    bool relayBarEnds = false;
 
     int FrameMode() const { return (viewOptions & kFrameMask) >> kFrameShift; }
     void SetFrameMode(int mode);
@@ -284,6 +353,16 @@ private:
     bool ApplyWhole(const YVarItem_YADIB& snap);
     void SetScrollFromPicture();
     void FreeLineMarks();
+    void ReportMouse(const YMouseEvent& event, std::uint16_t left, std::uint16_t right);
+    bool InsidePressRect(int x, int y) const;
+    void UpdatePressRect();
+    void HandDrag(const YMouseEvent& event);
+    void OpenRangeMenu(const YMouseEvent& event);
+    void StartRange(const YMouseEvent& event);
+    void RepaintSelection(bool frameShown);
+    void MoveSelectionTo(const YMouseEvent& event);
+    bool ReadClipboardPlanes(YADIB* planes, COLORREF* key);
+    void PlacePaste(const YSize& size);
 
     YDIB backBuffer_{true};
     YDBase_Image* image_ = nullptr;
@@ -291,6 +370,11 @@ private:
     // The undo item of the pair being recorded was pushed.
     bool pairOpen_ = false;
 };
+
+// Flips the selection top to bottom (direction 0) or left to right (1).
+void YDBase_FlipSelection(YDBase* view, int direction);
+// Rotates the selection by 90, 180 or 270 degrees clockwise.
+void YDBase_RotateSelection(YDBase* view, int angle);
 
 // The dashed selection frame around the exclusive rectangle, two lines a side.
 void YDIB_DashFrame(YDIB* picture, const YRect& rect, COLORREF colour);

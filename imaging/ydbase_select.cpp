@@ -88,7 +88,9 @@ void YDBase::LiftSelection(const YRect& rect) {
 
 void YDBase::DropFloating(bool record) {
     YADIB* edit = GetEditImage();
-    if (!IsZero(selection) && !(paint & kPaintAreaEditsOff) && edit && edit->D() && image_) {
+    // A selection of the top-left cell is all zeros too: the state tells it from none.
+    const bool selected = selectionState != 0 || !IsZero(selection);
+    if (selected && !(paint & kPaintAreaEditsOff) && edit && edit->D() && image_) {
         const YRect r = SelectionCells();
         if (record) PushUndoRect(r.left, r.top, r.right, r.bottom, true);
         const bool masked = (behaviour & kBehTransparent) && image_->mask;

@@ -309,7 +309,10 @@ void YDBase::ResizeCanvas(int x0, int y0, int x1, int y1, int, int) {
     if (anyKept) {
         selection = {ox, oy, ox + kept.right - kept.left + 1 - c,
                      oy + kept.bottom - kept.top + 1 - c};
+        const std::int16_t state = selectionState;
+        selectionState = 4;
         DropFloating(false);
+        selectionState = state;
     }
     PushRedoAll(false);
     RefreshUndoCopy();

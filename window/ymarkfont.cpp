@@ -182,32 +182,54 @@ int YMarkFont::DrawGlyphLayer(int code, int x, int y, int layer) {
     return calls_;
 }
 
-// GDI only: GDI+ blends antialiased edges one drawing call after the other.
 bool YMarkFont::DrawCached(int code, int x, int y) {
-    if (gdiplus_ || width_ > kMaxCachedCell || height_ > kMaxCachedCell || (colour_ >> 24) != 0)
-        return false;
-    const YMarkCacheKey key{width_, height_, false, 0, 0, 1};
+    if (width_ > kMaxCachedCell || height_ > kMaxCachedCell || (colour_ >> 24) != 0) return false;
+    YMarkCacheKey key{width_, height_, gdiplus_, 0, 0, 1};
+    YGraphics* g = dc_->Graphics();
+    if (g) {
+        Gdiplus::SmoothingMode smoothing = Gdiplus::SmoothingModeNone;
+        Gdiplus::PixelOffsetMode offset = Gdiplus::PixelOffsetModeDefault;
+        GdipGetSmoothingMode(g->Native(), &smoothing);
+        GdipGetPixelOffsetMode(g->Native(), &offset);
+        key.smoothing = smoothing;
+        key.pixelOffset = offset;
+        key.thin = dc_->YScale();
+    }
     if (!runs_ || !(runs_->Key() == key)) runs_ = YMarkGlyphRuns::Find(key);
-    const std::vector<YCoverageRun>& runs = runs_->Runs(code);
-    return YCoverage_Fill(dc_->Handle(), x, y, width_, height_, runs.data(),
-                          static_cast<int>(runs.size()), colour_);
+    const YMarkGlyphRuns::Glyph& glyph = runs_->Of(code);
+    const int count = static_cast<int>(glyph.runs.size());
+    if (g)
+        return YCoverage_FillGraphics(g->Native(), x, y, width_, height_, glyph.overhang > 0,
+                                      glyph.runs.data(), count,
+                                      ydraw::ToArgb(colour_)) == Gdiplus::Ok;
+    return YCoverage_Fill(dc_->Handle(), x, y, width_, height_, glyph.runs.data(), count, colour_);
+}
+
+// GDI+ strokes straddle their path by half the pen width, and with a half-pixel
+// offset a one-pixel line lies across two pixels; polygons get a thin outline.
+YRect YMarkFont::Extent(const YMarkShape& shape) const {
+    if (!gdiplus_) return shape.Extent(shape.thick ? PenMargin(t_) : 0, 0);
+    const int thin = PenMargin(dc_->YScale()) + 1;
+    return shape.Extent(shape.thick ? PenMargin(t_) + 1 : thin, thin);
+}
+
+int YMarkFont::Overhang(int code) const {
+    YMarkShape shape;
+    if (!IsGlyph(code) ||
+        !YMarkTable_Build(code & 0xFF, YMarkCell::Make(0, 0, width_, height_), &shape))
+        return 0;
+    const YRect e = Extent(shape);
+    return std::max({0, -e.left, -e.top, e.right - (width_ - 1), e.bottom - (height_ - 1)});
 }
 
 void YMarkFont::DrawDirect(int code, int x, int y) {
     YMarkShape shape;
     YMarkTable_Build(code & 0xFF, YMarkCell::Make(x, y, width_, height_), &shape);
-    const YRect cell{x, y, x + width_ - 1, y + height_ - 1};
-    if (gdiplus_) {
-        // GDI+ strokes straddle their path by half the pen width, and with a
-        // half-pixel offset a one-pixel line lies across two pixels; polygons get
-        // a thin outline.
-        const int thin = PenMargin(dc_->YScale()) + 1;
-        const int stroke = shape.thick ? PenMargin(t_) + 1 : thin;
-        DrawShapeGdiplus(shape, !Inside(shape.Extent(stroke, thin), cell), x, y);
-    } else {
-        const int stroke = shape.thick ? PenMargin(t_) : 0;
-        DrawShapeGdi(shape, !Inside(shape.Extent(stroke, 0), cell), x, y);
-    }
+    const bool clip = !Inside(Extent(shape), {x, y, x + width_ - 1, y + height_ - 1});
+    if (gdiplus_)
+        DrawShapeGdiplus(shape, clip, x, y);
+    else
+        DrawShapeGdi(shape, clip, x, y);
 }
 
 void YMarkFont::DrawShapeGdi(const YMarkShape& shape, bool clip, int x, int y) {

@@ -42,10 +42,14 @@ public:
     // Draws only drawing call `layer` (0 first) of the glyph's rectangles,
     // fills, strokes and lines, and returns how many calls the glyph makes.
     int DrawGlyphLayer(int code, int x, int y, int layer);
+    // How far the glyph's primitives reach past its cell before the cell clip
+    // cuts them; 0 for a glyph that stays inside.
+    int Overhang(int code) const;
     // Deletes the GDI+ brush and pens.
     void FreeGdiplus();
     // On (the default), glyphs on plain pixel targets are laid down from their
-    // coverage, drawn once per cell size and back end; the pixels are the same.
+    // coverage, drawn once per cell size and back end: the same pixels under
+    // GDI; under GDI+ a few blended edge pixels differ, nearly all by one level.
     void UseCache(bool on) { cache_ = on; }
 
     static bool IsGlyph(int code);
@@ -68,6 +72,7 @@ private:
     static constexpr int kMaxCachedCell = 128;
 
     bool Prepare();
+    YRect Extent(const YMarkShape& shape) const;
     bool DrawCached(int code, int x, int y);
     void DrawDirect(int code, int x, int y);
     // True for the drawing call to make now.

@@ -11,14 +11,13 @@
 namespace {
 
 // A black canvas the glyph is drawn on in white, one drawing call at a time,
-// through the back end of the key. The cell lies kMargin pixels inside it, so
-// that a glyph clipped to its cell is clipped here as on any larger target.
+// through the back end of the key. The glyph's whole reach lies inside it, so
+// that its primitives are cut only by the cell clip, as on a larger target.
 class MaskCanvas {
 public:
-    static constexpr int kMargin = 4;
-
     explicit MaskCanvas(const YMarkCacheKey& key)
-        : key_(key), width_(key.width + 2 * kMargin), height_(key.height + 2 * kMargin) {
+        : key_(key), margin_(YMarkGlyphRuns::Reach(key)), width_(key.width + 2 * margin_),
+          height_(key.height + 2 * margin_) {
         dc_.CreateCompatible(nullptr);
         bitmap_.CreateTopDown32(width_, height_, &bits_);
         dc_.Select(bitmap_);
@@ -44,11 +43,12 @@ public:
     MaskCanvas& operator=(const MaskCanvas&) = delete;
 
     bool Valid() const { return bits_ != nullptr; }
+    int Overhang(int code) const { return font_->Overhang(code); }
     // The coverage of drawing call `layer` of the glyph over its cell, one byte
     // a pixel; the glyph's number of drawing calls in `layers`.
     std::vector<std::uint8_t> Layer(int code, int layer, int* layers) {
         std::memset(bits_, 0, static_cast<size_t>(width_) * height_ * sizeof *bits_);
-        *layers = font_->DrawGlyphLayer(code, kMargin, kMargin, layer);
+        *layers = font_->DrawGlyphLayer(code, margin_, margin_, layer);
         if (graphics_) GdipFlush(graphics_->Native(), Gdiplus::FlushIntentionFlush);
         GdiFlush();
         std::vector<std::uint8_t> coverage;
@@ -56,12 +56,13 @@ public:
         for (int y = 0; y < key_.height; ++y)
             for (int x = 0; x < key_.width; ++x)
                 coverage.push_back(static_cast<std::uint8_t>(
-                    bits_[static_cast<size_t>(y + kMargin) * width_ + x + kMargin] & 0xFF));
+                    bits_[static_cast<size_t>(y + margin_) * width_ + x + margin_] & 0xFF));
         return coverage;
     }
 
 private:
     YMarkCacheKey key_;
+    int margin_;
     int width_;
     int height_;
     YMemDC dc_;
@@ -115,7 +116,7 @@ std::vector<YCoverageRun> ToRuns(const std::vector<std::vector<std::uint8_t>>& s
 
 } // namespace
 
-std::vector<YCoverageRun> YMarkGlyphRuns::Make(int code) const {
+YMarkGlyphRuns::Glyph YMarkGlyphRuns::Make(int code) const {
     MaskCanvas canvas(key_);
     if (!canvas.Valid()) return {};
     std::vector<std::vector<std::uint8_t>> layers;
@@ -123,16 +124,16 @@ std::vector<YCoverageRun> YMarkGlyphRuns::Make(int code) const {
     for (int layer = 0; layer < count; ++layer)
         layers.push_back(canvas.Layer(code, layer, &count));
     const size_t pixels = static_cast<size_t>(key_.width) * static_cast<size_t>(key_.height);
-    return ToRuns(PixelSteps(layers, pixels), key_.width, key_.height);
+    return {ToRuns(PixelSteps(layers, pixels), key_.width, key_.height), canvas.Overhang(code)};
 }
 
-const std::vector<YCoverageRun>& YMarkGlyphRuns::Runs(int code) {
+const YMarkGlyphRuns::Glyph& YMarkGlyphRuns::Of(int code) {
     const size_t index = static_cast<size_t>((code & 0xFF) - 0x21);
     if (!made_[index]) {
-        runs_[index] = Make(code);
+        glyphs_[index] = Make(code);
         made_[index] = true;
     }
-    return runs_[index];
+    return glyphs_[index];
 }
 
 std::shared_ptr<YMarkGlyphRuns> YMarkGlyphRuns::Find(const YMarkCacheKey& key) {

@@ -5,6 +5,7 @@
 
 #include "platform/wincoverage.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -27,17 +28,24 @@ public:
 
     explicit YMarkGlyphRuns(const YMarkCacheKey& key) : key_(key) {}
     const YMarkCacheKey& Key() const { return key_; }
-    // The runs of glyph `code` (a mark glyph code), drawn on first use.
-    const std::vector<YCoverageRun>& Runs(int code);
+    struct Glyph {
+        std::vector<YCoverageRun> runs;
+        int overhang = 0; // YMarkFont::Overhang
+    };
+    // Glyph `code` (a mark glyph code), drawn on first use.
+    const Glyph& Of(int code);
 
+    // How far around its cell a glyph's primitives may reach before the cell
+    // clip cuts them.
+    static int Reach(const YMarkCacheKey& key) { return std::max(key.width, key.height) / 2 + 4; }
     // The runs of one size on this thread.
     static std::shared_ptr<YMarkGlyphRuns> Find(const YMarkCacheKey& key);
 
 private:
-    std::vector<YCoverageRun> Make(int code) const;
+    Glyph Make(int code) const;
 
     static constexpr int kGlyphs = 0x7B - 0x21 + 1;
     YMarkCacheKey key_;
-    std::array<std::vector<YCoverageRun>, kGlyphs> runs_;
+    std::array<Glyph, kGlyphs> glyphs_;
     std::array<bool, kGlyphs> made_{};
 };

@@ -172,6 +172,25 @@ BYTE Mix(int src, int dst, int coverage) {
     return static_cast<BYTE>((src * coverage + dst * (255 - coverage) + 127) / 255);
 }
 
+// One row of a 32-bit target: the same mix as through the generic pixel access, with the
+// raw values' spare byte cleared as they are written.
+void BlendRow32(std::uint32_t* row, int x0, int x1, const std::uint8_t* coverage, DWORD solid) {
+    const int r = static_cast<int>((solid >> 16) & 0xFF), g = static_cast<int>((solid >> 8) & 0xFF),
+              b = static_cast<int>(solid & 0xFF);
+    for (int x = x0; x < x1; ++x) {
+        const int c = coverage[x];
+        if (c == 0) continue;
+        if (c == 255) {
+            row[x] = solid;
+            continue;
+        }
+        const std::uint32_t d = row[x];
+        row[x] = (static_cast<std::uint32_t>(Mix(r, static_cast<int>((d >> 16) & 0xFF), c)) << 16) |
+                 (static_cast<std::uint32_t>(Mix(g, static_cast<int>((d >> 8) & 0xFF), c)) << 8) |
+                 Mix(b, static_cast<int>(d & 0xFF), c);
+    }
+}
+
 } // namespace
 
 void BlendCoverageMask(DeviceContext& dc, int x, int y, const std::uint8_t* mask, int width,
@@ -186,6 +205,11 @@ void BlendCoverageMask(DeviceContext& dc, int x, int y, const std::uint8_t* mask
         for (int ty = part.top; ty < part.bottom; ++ty) {
             const std::uint8_t* m = mask + (ty - o.y - y) * stride;
             std::uint8_t* row = view.Row(ty);
+            if (view.bpp == 32) {
+                BlendRow32(reinterpret_cast<std::uint32_t*>(row), part.left, part.right,
+                           m - o.x - x, solid);
+                continue;
+            }
             for (int tx = part.left; tx < part.right; ++tx) {
                 const int c = m[tx - o.x - x];
                 if (c == 0) continue;

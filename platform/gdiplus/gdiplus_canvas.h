@@ -21,6 +21,8 @@ public:
     Canvas& operator=(const Canvas&) = delete;
 
     cairo_t* Context() { return cr_; }
+    // The image surface drawn on; null for a vector canvas.
+    cairo_surface_t* Pixels() { return vector_ ? nullptr : surface_; }
     int Width() const { return target_.width; }
     int Height() const { return target_.height; }
     // Called before drawing into `area` (device pixels, clipped to the target here).
@@ -122,6 +124,8 @@ double PageFactorX(const GpGraphics& g);
 double PageFactorY(const GpGraphics& g);
 // The intersection of two clip rectangles; false unless both are axis-aligned.
 bool IntersectClip(const ClipQuad& a, const ClipQuad& b, ClipQuad* result);
+// The whole pixels an axis-aligned clip keeps (those whose centres it holds); false for others.
+bool PixelClip(const ClipQuad& clip, RECT* pixels);
 // Applies the clip when it changed; resets the context's matrix to the device matrix.
 void PrepareContext(GpGraphics& g);
 // Device-pixel bounds of what Cairo's current path covers when grown by `pad` pixels.

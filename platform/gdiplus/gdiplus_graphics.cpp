@@ -1,5 +1,6 @@
 #include "platform/gdiplus/gdiplus_canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -74,6 +75,25 @@ bool AxisAligned(const ClipQuad& q) {
            (q.x[0] == q.x[1] && q.y[1] == q.y[2] && q.x[2] == q.x[3] && q.y[3] == q.y[0]);
 }
 
+} // namespace
+
+bool PixelClip(const ClipQuad& q, RECT* pixels) {
+    if (!AxisAligned(q)) return false;
+    const double x0 = std::fmin(std::fmin(q.x[0], q.x[1]), q.x[2]);
+    const double x1 = std::fmax(std::fmax(q.x[0], q.x[1]), q.x[2]);
+    const double y0 = std::fmin(std::fmin(q.y[0], q.y[1]), q.y[2]);
+    const double y1 = std::fmax(std::fmax(q.y[0], q.y[1]), q.y[2]);
+    // A pixel belongs to the clip when its centre does, as for fills.
+    const double left = std::ceil(x0 - 0.5), right = std::ceil(x1 - 0.5);
+    const double top = std::ceil(y0 - 0.5), bottom = std::ceil(y1 - 0.5);
+    const auto whole = [](double v) { return static_cast<LONG>(std::clamp(v, -1e9, 1e9)); };
+    *pixels =
+        RECT{whole(left), whole(top), whole(std::fmax(right, left)), whole(std::fmax(bottom, top))};
+    return true;
+}
+
+namespace {
+
 void ApplyClip(GpGraphics& g, cairo_t* cr) {
     cairo_reset_clip(cr);
     cairo_identity_matrix(cr);
@@ -85,15 +105,10 @@ void ApplyClip(GpGraphics& g, cairo_t* cr) {
     }
     if (!g.hasClip) return;
     const ClipQuad& q = g.clip;
-    if (AxisAligned(q)) {
-        const double x0 = std::fmin(std::fmin(q.x[0], q.x[1]), q.x[2]);
-        const double x1 = std::fmax(std::fmax(q.x[0], q.x[1]), q.x[2]);
-        const double y0 = std::fmin(std::fmin(q.y[0], q.y[1]), q.y[2]);
-        const double y1 = std::fmax(std::fmax(q.y[0], q.y[1]), q.y[2]);
-        // A pixel belongs to the clip when its centre does, as for fills.
-        const double left = std::ceil(x0 - 0.5), right = std::ceil(x1 - 0.5);
-        const double top = std::ceil(y0 - 0.5), bottom = std::ceil(y1 - 0.5);
-        cairo_rectangle(cr, left, top, std::fmax(right - left, 0), std::fmax(bottom - top, 0));
+    RECT pixels;
+    if (PixelClip(q, &pixels)) {
+        cairo_rectangle(cr, pixels.left, pixels.top, pixels.right - pixels.left,
+                        pixels.bottom - pixels.top);
     } else {
         cairo_move_to(cr, q.x[0], q.y[0]);
         for (int i = 1; i < 4; ++i)

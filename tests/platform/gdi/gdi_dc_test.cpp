@@ -202,6 +202,30 @@ TEST(GdiDc, HelpersForTextClipAndBlend) {
     EXPECT_EQ(pixels.bpp, 32);
 }
 
+// The 32-bit row path mixes every coverage and colour as the generic pixel path of 24 bits.
+TEST(GdiDrawHelpers, CoverageBlendsAlikeOn32And24Bits) {
+    constexpr int kSize = 256;
+    gditest::Canvas wide(kSize, kSize, 32), narrow(kSize, kSize, 24);
+    std::vector<unsigned char> mask(kSize * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            mask[y * kSize + x] = static_cast<unsigned char>(x);
+            const COLORREF under = RGB(y, (x * 7 + y) & 0xFF, (y * 3) & 0xFF);
+            SetPixel(wide.dc, x, y, under);
+            SetPixel(narrow.dc, x, y, under);
+        }
+    for (gditest::Canvas* c : {&wide, &narrow})
+        yplat::BlendCoverageMask(*yplat::LookupDC(c->dc), 0, 0, mask.data(), kSize, kSize, kSize,
+                                 RGB(250, 20, 130));
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            differing += GetPixel(wide.dc, x, y) != GetPixel(narrow.dc, x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(GetPixel(wide.dc, 255, 9), RGB(250, 20, 130));
+    EXPECT_EQ(GetPixel(wide.dc, 0, 9), RGB(9, 9, 27));
+}
+
 } // namespace
 
 namespace {

@@ -1,0 +1,306 @@
+// Text changes at the caret: typed characters and texts, line breaks,
+// deletion forward and of the selection, and the clipboard.
+#include "controls/ysedit.h"
+
+#include "foundation/ystrpos.h"
+#include "window/yclipboard.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRepaintAll = 0x100;
+constexpr int kRepaintCaretRow = 0x10;
+
+bool IsRawLineFeed(YChar c) {
+    return c.code == 0x0A && c.charset == kCharsetBasic;
+}
+
+bool IsRawCarriageReturn(YChar c) {
+    return c.code == 0x0D && c.charset == kCharsetBasic;
+}
+
+bool EndsPiece(YChar c) {
+    if (c.charset == kCharsetControl) return c.code == '@' || c.code == '-' || c.code == '*';
+    return IsRawLineFeed(c) || IsRawCarriageReturn(c);
+}
+
+bool IsCarriageReturn(YChar c) {
+    return IsRawCarriageReturn(c) || c == YChar{'-', kCharsetControl};
+}
+
+bool IsLineFeed(YChar c) {
+    return IsRawLineFeed(c) || c == YChar{'*', kCharsetControl};
+}
+
+// Deletes n characters of the text from a 1-based column.
+void DeleteAt(YStr* text, int column, int n) {
+    if (n <= 0 || column > text->Count()) return;
+    YStrPos pos;
+    pos.SetString(*text);
+    if (pos.MoveTo(column) == 0) return;
+    pos.Delete(n);
+}
+
+} // namespace
+
+YStr* YSEdit::CaretText() {
+    if (!IsMultiLine()) return &Text().caption;
+    return static_cast<YSEditLineData*>(cursor.GetItem());
+}
+
+bool YSEdit::HasSelectedText() const {
+    int range[4];
+    return (editFlags & kEditSelection) && GetSelectionRange(range);
+}
+
+void YSEdit::SetModifiedMarks() {
+    stateFlags |= kStateModified | kStateModifiedSinceFocus;
+}
+
+int YSEdit::InsertText(std::uint32_t code, YCharset charset, const YStr& text) {
+    const bool isText = code == 0 && charset == kCharsetBasic;
+    if (isText && text.Count() == 0) return 0;
+    if (!(viewFlags & kViewInputAccepted)) return 0;
+    YStr* target = CaretText();
+    if (!target || (maxLength > 0 && target->Count() > maxLength)) return 0;
+    YChar c{code, charset};
+    lastChar = c;
+    SetModifiedMarks();
+    bool reject = false;
+    FilterChar(&c, text, &reject);
+    if (reject) return 0;
+    int bits = 0;
+    if (HasSelectedText() && (editFlags & kEditReplaceSelection)) {
+        bits |= DeleteForward() | kRepaintCaretRow;
+        target = CaretText();
+        if (!target) return bits;
+    }
+    const bool overwrite = !(editFlags & kEditInsert);
+    const bool overCharacter =
+        caretColumn <= target->Count() && !IsRawLineFeed(target->CharAt(caretColumn));
+    YStrPos pos;
+    pos.SetString(*target);
+    if (isText) {
+        YStr piece(text);
+        if (maxLength > 0) {
+            const int room = std::max(0, maxLength - caretColumn + 1);
+            if (piece.Count() > room) piece.AssignSub(text.Left(room));
+        }
+        if (overwrite && overCharacter) DeleteAt(target, caretColumn, piece.Count());
+        if (pos.MoveTo(caretColumn) == 0) pos.SetEnd(true);
+        pos.Insert(piece);
+        caretColumn += piece.Count();
+    } else {
+        if (overwrite && overCharacter) DeleteAt(target, caretColumn, 1);
+        pos.InsertCharAt(caretColumn, c.code, c.charset);
+        ++caretColumn;
+    }
+    ClearSelection();
+    bool hookStop = false;
+    YKeyEvent event;
+    event.character = c;
+    OnCharHook(event, text, &hookStop);
+    ClampCaretColumn(target, true);
+    goalX = caretX;
+    pendingNotify = kCodeChanged;
+    return bits | kRepaintCaretRow;
+}
+
+int YSEdit::InsertString(const YStr& text) {
+    if (text.Count() == 0) return 0;
+    SetModifiedMarks();
+    int bits = 0;
+    int lineEnds = 0;
+    YStr piece;
+    YStrPos pos;
+    pos.AttachConst(text);
+    for (pos.ToFirst(); !pos.AtEnd(); pos.Next()) {
+        YChar c = pos.Get();
+        if (!EndsPiece(c)) {
+            piece.AddChar(c.code, c.charset);
+            continue;
+        }
+        bits |= InsertText(0, kCharsetBasic, piece);
+        piece.Clear();
+        if (!IsMultiLine()) continue;
+        if (IsCarriageReturn(c) && IsLineFeed(pos.PeekNext())) {
+            pos.Next();
+            c = YChar{'@', kCharsetControl};
+        }
+        bits |= InsertLineBreak(c, true);
+        ++lineEnds;
+    }
+    bits |= InsertText(0, kCharsetBasic, piece);
+    if (IsMultiLine()) {
+        lines.Renumber();
+        if (lineEnds > 1) bits |= kRepaintAll;
+    }
+    pendingNotify = kCodeChanged;
+    return bits;
+}
+
+int YSEdit::InsertLineBreak(YChar end, bool batch) {
+    if (!IsMultiLine()) return 0;
+    SetModifiedMarks();
+    int bits = kRepaintAll;
+    if (HasSelectedText() && (editFlags & kEditReplaceSelection)) bits |= DeleteForward();
+    auto* row = static_cast<YSEditLineData*>(cursor.GetItem());
+    if (!row) return bits;
+    const int type = end.code != 0 ? YSEditLineData::LineEndType(end) : (stateFlags >> 12) & 0xF;
+    const int oldKind = row->Kind();
+    const int oldType = row->EndType();
+    row->SetKind(YSEditLineData::kKindLineEnd);
+    row->SetEndType(type);
+    YSEditLineData* next = lines.InsertAfterCursor(&cursor);
+    if (!next) return bits;
+    if (caretColumn <= row->Count()) {
+        next->AssignSub(row->MidToEnd(caretColumn));
+        DeleteAt(row, caretColumn, row->Count() - caretColumn + 1);
+    }
+    ++caretRow;
+    caretColumn = 1;
+    if (caretRow > fullRows) {
+        ++topRow;
+        caretRow = fullRows;
+    }
+    cursorRow = topRow + caretRow - 1;
+    if (cursorRow < lines.GetCount()) {
+        next->SetKind(oldKind);
+        next->SetEndType(oldType);
+    }
+    if (batch) {
+        ClampCaretToLine(false);
+    } else {
+        ClearSelection();
+        ClampCaretToLine(true);
+        goalX = caretX;
+    }
+    inputRow = cursorRow;
+    if (!batch) {
+        lines.Renumber();
+        bits |= AutoIndent();
+    }
+    pendingNotify = kCodeEnter;
+    return bits;
+}
+
+int YSEdit::AutoIndent() {
+    if (!(viewFlags & kViewAutoIndent)) return 0;
+    const YStr* previous = IsMultiLine() ? lines.RowAt(inputRow - 1) : &Text().caption;
+    if (!previous) return 0;
+    YStr blanks;
+    YStrPos pos;
+    pos.AttachConst(*previous);
+    for (pos.ToFirst(); !pos.AtEnd(); pos.Next()) {
+        const YChar c = pos.Get();
+        if (c.charset != kCharsetBasic || (c.code != ' ' && c.code != '\t')) break;
+        blanks.AddChar(' ', kCharsetBasic);
+    }
+    return InsertText(0, kCharsetBasic, blanks);
+}
+
+int YSEdit::Backspace() {
+    if (HasSelectedText()) return DeleteForward();
+    if (AtTextStart()) return 0;
+    return MoveLeft() | DeleteForward();
+}
+
+int YSEdit::DeleteCurrentLine() {
+    SetModifiedMarks();
+    int bits = ClearSelection() | MoveLineStart();
+    SetSelectionKind(YSEditSelection::kKindStream);
+    bits |= BeginSelection() | MoveLineEnd() | DeleteForward() | MoveLineStart();
+    return bits | ClearSelection();
+}
+
+int YSEdit::DeleteForward() {
+    int bits = 0;
+    int range[4];
+    YStr* text = CaretText();
+    if (HasSelectedText()) {
+        GetSelectionRange(range);
+        bits |= DeleteRange(range[0], range[1], range[2], range[3]);
+    } else if (IsMultiLine() && text && caretColumn > text->Count()) {
+        if (topRow + caretRow - 1 < lines.GetCount()) bits |= JoinWithNextRow() | kRepaintCaretRow;
+    } else if (text && text->Count() > 0) {
+        DeleteAt(text, caretColumn, 1);
+        bits |= kRepaintCaretRow;
+    }
+    ClampCaretToLine(true);
+    SetModifiedMarks();
+    pendingNotify = kCodeChanged;
+    goalX = caretX;
+    return bits;
+}
+
+int YSEdit::DeleteRange(int startColumn, int startRow, int endColumn, int endRow) {
+    if (!(editFlags & kEditSelection)) return 0;
+    int bits = 0;
+    if (!IsMultiLine()) {
+        DeleteAt(&Text().caption, startColumn, endColumn - startColumn);
+    } else {
+        YSEditLineData* first = lines.RowAt(startRow);
+        if (!first) return 0;
+        if (startRow == endRow) {
+            const int from = std::min(startColumn, endColumn);
+            DeleteAt(first, from, std::max(startColumn, endColumn) - from);
+        } else {
+            DeleteAt(first, startColumn, first->Count() - startColumn + 1);
+            if (YSEditLineData* last = lines.RowAt(endRow)) DeleteAt(last, 1, endColumn - 1);
+            for (int n = endRow - 1; n > startRow; --n)
+                lines.DeleteRow(n);
+        }
+        if (startRow < topRow) topRow = startRow;
+        caretRow = startRow - topRow + 1;
+        cursorRow = 0;
+        SyncCurrentLine(true);
+        if (startRow != endRow) JoinWithNextRow();
+        bits = kRepaintAll;
+    }
+    caretColumn = startColumn;
+    ClampCaretToLine(true);
+    ClearSelection();
+    return bits;
+}
+
+int YSEdit::JoinWithNextRow() {
+    if (!IsMultiLine()) return 0;
+    auto* row = static_cast<YSEditLineData*>(cursor.GetItem());
+    YListNode* node = cursor.GetNode();
+    if (!row || !node || !node->next) return 0;
+    const auto* next = static_cast<const YSEditLineData*>(node->next->item);
+    row->AppendStr(*next);
+    row->SetKind(next->Kind());
+    row->SetEndType(next->EndType());
+    lines.DeleteRow(cursorRow + 1);
+    lines.Renumber();
+    ClampCaretToLine(true);
+    return kRepaintAll;
+}
+
+int YSEdit::Copy() {
+    YStr text;
+    if (!HasSelectedText() || !GetSelectedText(&text)) return 0;
+    YClipboard_CopyText(this, text);
+    Notify(kCodeCopied);
+    return 0;
+}
+
+int YSEdit::Cut() {
+    if (!HasSelectedText()) return 0;
+    Copy();
+    SetModifiedMarks();
+    const int bits = DeleteForward();
+    pendingNotify = kCodeChanged;
+    return bits;
+}
+
+int YSEdit::Paste() {
+    SetModifiedMarks();
+    YStr text;
+    YClipboard_PasteTextACP(this, text);
+    const int bits = InsertString(text);
+    pendingNotify = kCodeChanged;
+    return bits;
+}
