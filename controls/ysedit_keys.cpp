@@ -114,6 +114,11 @@ int YSEdit::OnKeyCommand(YKey key, bool* consumed) {
 }
 
 int YSEdit::ExecuteCommand(int command, bool shift) {
+    if (command == kCmdMacroRecord) return ToggleMacroRecording();
+    if (command == kCmdMacroPlay) return PlayMacro();
+    // The command is the macro step: what it types is not recorded again.
+    RecordMacroStep(command, shift);
+    const YSEditFlagPause macroSteps(&macroFlags, kMacroRecording);
     ExtendSelection();
     if (shift && !(editFlags & kEditSelection)) {
         if (SelectionKind() == 0) SetSelectionKind(YSEditSelection::kKindStream);
@@ -170,6 +175,10 @@ int YSEdit::RunCommand(int command) {
         return (modeWord & kModePassword) ? 0 : Copy();
     case kCmdPaste:
         return readOnly ? 0 : Paste();
+    case kCmdUndo:
+        return Undo();
+    case kCmdRedo:
+        return Redo();
     case kCmdInsertMode:
         if (readOnly) return 0;
         editFlags ^= kEditInsert;
@@ -195,7 +204,7 @@ int YSEdit::RunCommand(int command) {
     case kCmdLogicalLineEnd:
         return MoveLogicalLineEnd();
     default:
-        // Undo, redo, clear and the macro commands come with the edit records.
+        // Clear comes with the whole-text changes.
         return 0;
     }
 }

@@ -204,3 +204,21 @@ int YSEdit::MoveTextEnd() {
     goalX = caretX;
     return kRepaintAll | bits;
 }
+
+int YSEdit::GoTo(int column, int row) {
+    if (!IsMultiLine()) {
+        caretColumn = std::max(1, column);
+        ClampCaretToLine(true);
+    } else if (column > 0 && row > 0) {
+        if (row < topRow || row > topRow + visibleRows - 1)
+            topRow = std::max(1, std::min(row, row - visibleRows / 2 + 1));
+        if (lines.GetCount() <= fullRows) topRow = 1;
+        caretRow = row - topRow + 1;
+        RefreshIfScrolled();
+        SyncCurrentLine(false);
+        caretColumn = column;
+        ClampCaretToLine(true);
+    }
+    PlaceCaret();
+    return kRepaintAll;
+}
