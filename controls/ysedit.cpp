@@ -33,6 +33,7 @@ YSEdit::YSEdit() {
     SetInputFlags(InputFlags() | kInputTabStop);
     SetBorderStyle(kEditorBorderStyle);
     SetMode(kModeSingleLine);
+    YSEdit_InitKeyMap();
 }
 
 YSEdit::~YSEdit() {
@@ -231,6 +232,12 @@ void YSEdit::OnResize(int sizeState) {
         YFrame::OnResize(sizeState);
     LayoutScrollBars();
     wrappedTopRow = 0;
+    if (IsMultiLine() && (modeWord & kModeWrap)) {
+        if (WrapMeasure() == kWrapMeasureArea) wrapWidth = TextAreaWidth(nullptr, nullptr) - 2;
+        lines.ClearMarks();
+        Reflow(true, false, true);
+        wrappedTopRow = topRow;
+    }
 }
 
 bool YSEdit::IsInvalid() {
