@@ -1,5 +1,5 @@
 // layer: imaging
-// Flood fill of an open and a maze-like plane, and a filled ellipse across a
+// Flood fill of an open plane, a corridor maze and random walls, and a filled ellipse across a
 // whole chart.
 #include "imaging/yadib_draw.h"
 
@@ -10,13 +10,32 @@
 
 namespace {
 
-// Open: one region. Maze: random walls over a quarter of the pixels, the fill
-// taking the largest region from a cleared corner.
-bool Prepare(YDIB* plane, int side, bool maze) {
+enum Kind { kOpen, kMaze, kNoise };
+
+// A perfect maze of one-pixel corridors: the cells at even coordinates, each
+// opened to the cell above or to its left at random (the top row and the left
+// column run straight).
+void CarveMaze(YDIB* plane, int side, std::mt19937* random) {
+    plane->Fill(1);
+    for (int y = 0; y < side; y += 2)
+        for (int x = 0; x < side; x += 2) {
+            plane->SetPixel(x, y, 0);
+            const bool up = y > 0 && (x == 0 || ((*random)() & 1));
+            if (up)
+                plane->SetPixel(x, y - 1, 0);
+            else if (x > 0)
+                plane->SetPixel(x - 1, y, 0);
+        }
+}
+
+// Open: one region. Maze: corridors. Noise: random walls over a quarter of the
+// pixels, the fill taking the large region from a cleared corner.
+bool Prepare(YDIB* plane, int side, Kind kind) {
     if (!plane->Allocate(8, side, side)) return false;
     plane->Fill(0);
-    if (maze) {
-        std::mt19937 random(7);
+    std::mt19937 random(7);
+    if (kind == kMaze) CarveMaze(plane, side, &random);
+    if (kind == kNoise) {
         std::bernoulli_distribution wall(0.25);
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x)
@@ -28,9 +47,9 @@ bool Prepare(YDIB* plane, int side, bool maze) {
 
 void BM_FloodFill(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
-    const bool maze = state.range(1) != 0;
+    const auto kind = static_cast<Kind>(state.range(1));
     YDIB plane;
-    if (!Prepare(&plane, side, maze)) {
+    if (!Prepare(&plane, side, kind)) {
         state.SkipWithError("allocation failed");
         return;
     }
@@ -45,10 +64,7 @@ void BM_FloodFill(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * side * side);
 }
 BENCHMARK(BM_FloodFill)
-    ->Args({2000, 0})
-    ->Args({2000, 1})
-    ->Args({4000, 0})
-    ->Args({4000, 1})
+    ->ArgsProduct({{2000, 4000}, {kOpen, kMaze, kNoise}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_FillEllipse(benchmark::State& state) {

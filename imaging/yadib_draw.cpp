@@ -107,6 +107,17 @@ void Pattern::Advance() {
     if (!(bit_ & length_)) bit_ = 1;
 }
 
+int Pattern::Period() const {
+    int period = 1;
+    while (period < 32 && (length_ >> period) & 1)
+        ++period;
+    return period;
+}
+
+bool Pattern::OnAt(std::int64_t step) const {
+    return (value_ >> (step % period_)) & 1;
+}
+
 } // namespace yadibdraw
 
 using namespace yadibdraw;
@@ -129,42 +140,54 @@ void YADIB_DrawSpan(YDIB* plane, std::uint32_t value, int x1, int y, int x2, int
     PutSpan(plane, value, x1, y, x2, CellOf(cellSize));
 }
 
+// The line's cells by the index i along its major axis: the major coordinate
+// moves one cell a step and the minor one has moved floor((2 m i + M) / 2M)
+// cells (M and m the major and minor extents), which is where the error term
+// of the stepwise walk puts it. Only the steps whose major coordinate lies on
+// the plane are walked, so far-away end points cost nothing.
 void YADIB_DrawLine(YDIB* plane, std::uint32_t value, int cellSize, std::uint32_t patternValue,
                     std::uint32_t patternLength, int x1, int y1, int x2, int y2) {
     if (!Drawable(plane)) return;
     const int c = CellOf(cellSize);
-    const std::int64_t sx1 = CellIndex(x1, c), sy1 = CellIndex(y1, c);
+    const std::int64_t sx = CellIndex(x1, c), sy = CellIndex(y1, c);
     const std::int64_t ex = CellIndex(x2, c), ey = CellIndex(y2, c);
-    Pattern pattern(patternValue, patternLength);
-    if ((patternValue & 1) && (patternLength & 1)) PutCell(plane, value, sx1, sy1, c);
-    if (sx1 == ex && sy1 == ey) {
-        PutCell(plane, value, sx1, sy1, c);
+    const Pattern pattern(patternValue, patternLength);
+    if ((patternValue & 1) && (patternLength & 1)) PutCell(plane, value, sx, sy, c);
+    if (sx == ex && sy == ey) {
+        PutCell(plane, value, sx, sy, c);
         return;
     }
-    const std::int64_t dx = ex - sx1, dy = ey - sy1;
-    const std::int64_t stepX = (dx > 0) - (dx < 0), stepY = (dy > 0) - (dy < 0);
-    const bool yMajor = std::llabs(dy) > std::llabs(dx);
-    const std::int64_t major = std::max(std::llabs(dx), std::llabs(dy));
-    const std::int64_t minor = std::min(std::llabs(dx), std::llabs(dy));
-    std::int64_t error = 2 * minor - major;
-    std::int64_t x = sx1, y = sy1;
-    for (std::int64_t i = 0; i <= major; ++i) {
-        if (pattern.On()) PutCell(plane, value, x, y, c);
-        pattern.Advance();
-        while (error >= 0) {
-            if (yMajor)
-                x += stepX;
-            else
-                y += stepY;
-            error -= 2 * major;
+    const bool yMajor = std::llabs(ey - sy) > std::llabs(ex - sx);
+    const std::int64_t maj0 = yMajor ? sy : sx, min0 = yMajor ? sx : sy;
+    const std::int64_t majDelta = yMajor ? ey - sy : ex - sx;
+    const std::int64_t minDelta = yMajor ? ex - sx : ey - sy;
+    const std::int64_t major = std::llabs(majDelta), minor = std::llabs(minDelta);
+    const std::int64_t majStep = majDelta > 0 ? 1 : -1;
+    const std::int64_t minStep = (minDelta > 0) - (minDelta < 0);
+    const std::int64_t extent = yMajor ? plane->Height() : plane->Width();
+    const std::int64_t last = (extent + c - 1) / c - 1;
+    const std::int64_t from = std::max<std::int64_t>(0, majStep > 0 ? -maj0 : maj0 - last);
+    const std::int64_t to = std::min(major, majStep > 0 ? last - maj0 : maj0);
+    if (from <= to) {
+        using Wide = unsigned __int128;
+        const Wide start =
+            static_cast<Wide>(2 * minor) * static_cast<Wide>(from) + static_cast<Wide>(major);
+        const auto span = static_cast<Wide>(2 * major);
+        auto moved = static_cast<std::int64_t>(start / span);
+        auto rest = static_cast<std::int64_t>(start % span);
+        for (std::int64_t i = from; i <= to; ++i) {
+            if (pattern.OnAt(i)) {
+                const std::int64_t a = maj0 + majStep * i, b = min0 + minStep * moved;
+                PutCell(plane, value, yMajor ? b : a, yMajor ? a : b, c);
+            }
+            rest += 2 * minor;
+            if (rest >= 2 * major) {
+                rest -= 2 * major;
+                ++moved;
+            }
         }
-        if (yMajor)
-            y += stepY;
-        else
-            x += stepX;
-        error += 2 * minor;
     }
-    if (pattern.On()) PutCell(plane, value, ex, ey, c);
+    if (pattern.OnAt(major + 1)) PutCell(plane, value, ex, ey, c);
 }
 
 void YADIB_DrawRect(YDIB* plane, std::uint32_t value, int cellSize, std::uint32_t patternValue,

@@ -1,8 +1,9 @@
 // Raster primitives of the pixel tools: dots, spans, patterned lines,
 // rectangles and thick frames, box fills, ellipses and the flood fill. Each
 // writes one value into one plane; coordinates are image pixels, the cell size
-// is 1 or 2 (anything but 2 counts as 1). Pixels outside the plane are not
-// written, and a plane without pixel memory is left alone.
+// is 1 or 2 (anything but 2 counts as 1). The cell of a pixel coordinate is
+// the coordinate divided by the cell size, rounded down. Pixels outside the
+// plane are not written, and a plane without pixel memory is left alone.
 //
 // A line pattern is a value and a length mask: the pattern bit starts at 1,
 // a cell is drawn when the bit is set in the value, and the bit moves left
@@ -35,7 +36,7 @@ void YADIB_FillBox(YDIB* plane, std::uint32_t value, int x1, int y1, int x2, int
 // The ellipse of cells inscribed in the cell rectangle of the two corners:
 // its outline with the pattern, or filled. An even number of cells across
 // splits it into two halves one cell apart; the outline touches all four
-// sides of the rectangle.
+// sides of the rectangle and never leaves it. Corners in any order.
 void YADIB_EllipseCore(YDIB* plane, std::uint32_t value, int cellSize, bool fill,
                        std::uint32_t patternValue, std::uint32_t patternLength, int x1, int y1,
                        int x2, int y2);

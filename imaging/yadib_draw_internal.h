@@ -28,14 +28,21 @@ void PutSpan(YDIB* plane, std::uint32_t value, std::int64_t cx1, std::int64_t cy
 
 class Pattern {
 public:
-    Pattern(std::uint32_t value, std::uint32_t length) : value_(value), length_(length) {}
+    Pattern(std::uint32_t value, std::uint32_t length)
+        : value_(value), length_(length), period_(Period()) {}
     bool On() const { return (value_ & bit_) != 0; }
     // The bit moves left and returns to 1 when it leaves the length.
     void Advance();
+    // Whether the bit is on after the given number of moves from the start.
+    bool OnAt(std::int64_t step) const;
 
 private:
+    // Moves until the bit is back at 1: one more than the run of length bits from bit 1.
+    int Period() const;
+
     std::uint32_t value_;
     std::uint32_t length_;
+    int period_;
     std::uint32_t bit_ = 1;
 };
 

@@ -119,6 +119,10 @@ void YADIB_EllipseCore(YDIB* plane, std::uint32_t value, int cellSize, bool fill
     std::int64_t cx2 = CellIndex(x2, c), cy2 = CellIndex(y2, c);
     if (cx1 > cx2) std::swap(cx1, cx2);
     if (cy1 > cy2) std::swap(cy1, cy2);
+    // Every cell lies inside the cell rectangle.
+    if (cx2 * c + c - 1 < 0 || cy2 * c + c - 1 < 0 || cx1 * c >= plane->Width() ||
+        cy1 * c >= plane->Height())
+        return;
     EllipseWalk(plane, value, c, fill, Pattern(patternValue, patternLength))
         .Run(cx1, cy1, cx2, cy2);
 }

@@ -1,14 +1,16 @@
-// Four-connected flood fill with a growable stack of pending spans: each span
+// Four-connected flood fill with a growable queue of pending spans: each span
 // is a run of a row already filled, with the direction of the row still to be
 // scanned. Every pixel is written once, so no seed is ever dropped and the
-// stack, not the call depth, holds the work.
+// queue, not the call depth, holds the work. Taken first in, first out, the
+// pending spans are a front moving through the region, which on ragged
+// regions stays far smaller than a last-in-first-out stack.
 #include "imaging/yadib_draw.h"
 
 #include "imaging/yadib_draw_internal.h"
 #include "imaging/yadib_rows.h"
 
 #include <algorithm>
-#include <vector>
+#include <deque>
 
 namespace {
 
@@ -23,9 +25,9 @@ public:
         minY_ = maxY_ = y;
         Push(x, x, y, 1);
         Push(x, x, y - 1, -1);
-        while (!stack_.empty()) {
-            const Span s = stack_.back();
-            stack_.pop_back();
+        while (!pending_.empty()) {
+            const Span s = pending_.front();
+            pending_.pop_front();
             Scan(s);
         }
     }
@@ -42,7 +44,7 @@ private:
     };
 
     void Push(int x1, int x2, int y, int dy) {
-        if (y >= 0 && y < height_) stack_.push_back({x1, x2, y, dy});
+        if (y >= 0 && y < height_) pending_.push_back({x1, x2, y, dy});
     }
 
     bool Open(const std::uint8_t* row, int x) const { return Px::Load(row, x) == old_; }
@@ -86,7 +88,7 @@ private:
     int height_;
     std::uint32_t old_;
     std::uint32_t value_;
-    std::vector<Span> stack_;
+    std::deque<Span> pending_;
     int minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
 };
 

@@ -51,21 +51,39 @@ void Line(YDC* dc, Vec a, Vec b) {
 // that point n is exactly the end.
 class Steps {
 public:
-    Steps(int x0, int y0, int x1, int y1)
+    Steps(YDC* dc, int x0, int y0, int x1, int y1)
         : p0_{static_cast<double>(x0), static_cast<double>(y0)}, d_{static_cast<double>(x1) - x0,
                                                                     static_cast<double>(y1) - y0},
-          length_(std::hypot(d_.x, d_.y)) {}
+          length_(std::hypot(d_.x, d_.y)), clipped_(ViewBox(dc, &box_)) {}
 
     bool Empty() const { return !(length_ > 0); }
     double Length() const { return length_; }
-    // n = length / segment toward zero, at least 1 (1 for a segment not above 0);
-    // each step at least one pixel long and no more than kPatLineMaxSteps of them.
-    void Divide(double segment) {
-        const double cap = std::min(std::floor(length_), static_cast<double>(kPatLineMaxSteps));
-        const double q = segment > 0 ? length_ / segment : 0.0;
-        n_ = q >= 1 ? static_cast<int>(std::max(1.0, std::min(std::trunc(q), cap))) : 1;
+    // With a view box, limits the steps walked to those whose points lie within
+    // reach of it; pieces wholly outside it would draw nothing.
+    void Limit(double reach) {
+        if (!clipped_) return;
+        double t0 = 0.0, t1 = 1.0;
+        const RECT& b = box_;
+        const bool hit = Clip(p0_.x, d_.x, b.left - reach, b.right + reach, t0, t1) &&
+                         Clip(p0_.y, d_.y, b.top - reach, b.bottom + reach, t0, t1);
+        if (!hit) {
+            begin_ = end_ = 0;
+            return;
+        }
+        begin_ = static_cast<int>(std::clamp(std::floor(t0 * n_) - 1, 0.0, double(n_)));
+        end_ = static_cast<int>(std::clamp(std::ceil(t1 * n_) + 1, 0.0, double(n_)));
     }
-    void DivideInto(int n) { n_ = std::clamp(n, 1, kPatLineMaxSteps); }
+    // The steps to walk: [Begin, End) of 0 to n - 1.
+    int Begin() const { return begin_; }
+    int End() const { return end_; }
+    // n = length / segment toward zero, at least 1 (1 for a segment not above 0);
+    // each step at least one pixel long, and no more steps than the cap allows.
+    void Divide(double segment) {
+        const double q = segment > 0 ? length_ / segment : 0.0;
+        SetCount(q >= 1 ? std::trunc(q) : 1.0);
+    }
+    // Steps of one pixel: n = the length toward zero.
+    void DivideByLength() { SetCount(std::trunc(length_)); }
     int Count() const { return n_; }
     Vec Step() const { return d_ * (1.0 / n_); }
     // Half the step turned across the line.
@@ -80,24 +98,66 @@ public:
     }
 
 private:
+    void SetCount(double n) {
+        const int cap = clipped_ ? kPatLineMaxClippedSteps : kPatLineMaxSteps;
+        const double most = std::min(std::floor(length_), static_cast<double>(cap));
+        n_ = static_cast<int>(std::max(1.0, std::min(n, most)));
+        begin_ = 0;
+        end_ = n_;
+    }
+    // Under GDI, the clip box when there is one. GDI+ (whose world transform
+    // may map anywhere) has none, so its steps are all walked.
+    static bool ViewBox(YDC* dc, RECT* box) {
+        if (dc->Graphics()) return false;
+        const int kind = GetClipBox(dc->Handle(), box);
+        return kind == SIMPLEREGION || kind == COMPLEXREGION;
+    }
+    // Narrows [t0, t1] to where p + t d lies in [lo, hi]; false when nothing is left.
+    static bool Clip(double p, double d, double lo, double hi, double& t0, double& t1) {
+        if (d == 0) return p >= lo && p <= hi;
+        double a = (lo - p) / d, b = (hi - p) / d;
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        return t0 <= t1;
+    }
+
     Vec p0_;
     Vec d_;
     double length_ = 0.0;
     int n_ = 1;
+    RECT box_{};
+    bool clipped_ = false;
+    int begin_ = 0;
+    int end_ = 1;
 };
+
+double Norm(Vec v) {
+    return std::hypot(v.x, v.y);
+}
+
+// The width of the device context's GDI pen, 1 when unknown.
+int CurrentPenWidth(YDC* dc) {
+    if (dc->Graphics()) return 1;
+    LOGPEN pen{};
+    const HGDIOBJ handle = GetCurrentObject(dc->Handle(), OBJ_PEN);
+    if (!handle || GetObjectW(handle, sizeof pen, &pen) != sizeof pen) return 1;
+    return std::max(1, static_cast<int>(pen.lopnWidth.x));
+}
 
 // One-sided zigzag from P0 through Qk = Pk + side for odd k and Pk for even k.
 void Zigzag(YDC* dc, const Steps& st, Vec side) {
-    Vec previous = st.At(0);
-    for (int k = 1; k <= st.Count(); ++k) {
-        const Vec q = k % 2 ? st.At(k) + side : st.At(k);
+    auto point = [&](int k) { return k % 2 ? st.At(k) + side : st.At(k); };
+    Vec previous = point(st.Begin());
+    for (int k = st.Begin() + 1; k <= st.End(); ++k) {
+        const Vec q = point(k);
         Line(dc, previous, q);
         previous = q;
     }
 }
 
 void Ticks(YDC* dc, const Steps& st, int type, Vec h) {
-    for (int k = 0; k < st.Count(); ++k) {
+    for (int k = st.Begin(); k < st.End(); ++k) {
         const Vec a = st.At(k), b = st.At(k + 1);
         switch (type) {
         case 3: {
@@ -175,31 +235,19 @@ COLORREF WithValue(COLORREF colour, double factor) {
 class ShadeStrokes {
 public:
     ShadeStrokes(YDC* dc, PenState& state, LinePen& light, LinePen& base, LinePen& dark)
-        : dc_(dc), state_(state), light_(light), base_(base), dark_(dark) {}
-    void Stroke(Vec a, Vec b) {
-        switch (k_++ % 4) {
-        case 0:
-            state_.Use(light_);
-            break;
-        case 1:
-            state_.Use(base_);
-            break;
-        case 3:
-            state_.Use(dark_);
-            break;
-        default:
-            break;
-        }
+        : dc_(dc), state_(state), pens_{&light, &base, &base, &dark} {}
+    void Stroke(long long k, Vec a, Vec b) {
+        LinePen* pen = pens_[k % 4];
+        if (pen != current_) state_.Use(*pen);
+        current_ = pen;
         Line(dc_, a, b);
     }
 
 private:
     YDC* dc_;
     PenState& state_;
-    LinePen& light_;
-    LinePen& base_;
-    LinePen& dark_;
-    unsigned k_ = 0;
+    LinePen* pens_[4];
+    LinePen* current_ = nullptr;
 };
 
 } // namespace
@@ -212,10 +260,11 @@ void YDC_DrawPatternLine(YDC* dc, COLORREF colour, int type, double penWidthBase
         return;
     }
     if (type < 0 || type > kPatLineMaxType) return;
-    Steps st(x0, y0, x1, y1);
+    Steps st(dc, x0, y0, x1, y1);
     if (st.Empty()) return;
     st.Divide(segmentLength > 0 ? segmentLength : kDefaultSegment);
     const Vec h = st.HalfNormal();
+    st.Limit(2 * Norm(st.Step()) + Norm(h) + 2);
     LinePen pen(dc, colour, 1);
     PenState state(dc);
     state.Use(pen);
@@ -255,19 +304,17 @@ void YDC_DrawDashLine(YDC* dc, std::uint32_t dashBits, int period, int x0, int y
         YDC_DrawLine(dc, x0, y0, x1, y1);
         return;
     }
-    Steps st(x0, y0, x1, y1);
+    Steps st(dc, x0, y0, x1, y1);
     if (st.Empty()) return;
     st.Divide(segmentLength);
-    std::uint32_t bit = 1;
-    int counter = 0;
-    // Point n is the end point itself, so no piece is left after the last step.
-    for (int k = 0; k < st.Count(); ++k) {
-        if (dashBits & bit) Line(dc, st.At(k), st.At(k + 1));
-        bit <<= 1;
-        if (++counter > period) {
-            counter = 0;
-            bit = 1;
-        }
+    st.Limit(2 * Norm(st.Step()) + CurrentPenWidth(dc) + 2);
+    // Step k uses bit k mod (period + 1), bit 0 throughout for a negative period;
+    // bits from 32 on are gaps. Point n is the end point itself, so no piece is
+    // left after the last step.
+    const long long cycle = period < 0 ? 1 : static_cast<long long>(period) + 1;
+    for (int k = st.Begin(); k < st.End(); ++k) {
+        const long long index = k % cycle;
+        if (index < 32 && (dashBits >> index) & 1u) Line(dc, st.At(k), st.At(k + 1));
     }
 }
 
@@ -281,27 +328,29 @@ COLORREF YShadedLine_Dark(COLORREF colour) {
 
 void YDC_DrawShadedLine(YDC* dc, COLORREF colour, int x0, int y0, int x1, int y1) {
     if (!dc || !dc->Handle()) return;
-    Steps st(x0, y0, x1, y1);
+    Steps st(dc, x0, y0, x1, y1);
     if (st.Empty()) return;
     LinePen base(dc, colour, 1);
     LinePen light(dc, YShadedLine_Light(colour), 1);
     LinePen dark(dc, YShadedLine_Dark(colour), 1);
     PenState state(dc);
-    const double cap = std::min(std::trunc(st.Length()), static_cast<double>(kPatLineMaxSteps));
-    const int count = std::max(1, static_cast<int>(cap));
-    st.DivideInto(count);
+    st.DivideByLength();
+    const int count = st.Count();
     const Vec u = st.Step();
     const Vec n{u.y * kShadeNormal, -u.x * kShadeNormal};
     const Vec half = n * 0.5;
     ShadeStrokes strokes(dc, state, light, base, dark);
     const Vec p = st.At(0);
-    strokes.Stroke(p - half, st.At(1) - n);
-    strokes.Stroke(p, st.At(2) - n);
-    strokes.Stroke(p + half, st.At(3) - n);
-    int j = 0;
-    for (; j + 3 < count; ++j)
-        strokes.Stroke(st.At(j) + n, st.At(j + 4) - n);
-    strokes.Stroke(st.At(j) + n, st.At(j + 3) - half);
-    strokes.Stroke(st.At(j + 1) + n, st.At(j + 3));
-    strokes.Stroke(st.At(j + 2) + n, st.At(j + 3) + n);
+    strokes.Stroke(0, p - half, st.At(1) - n);
+    strokes.Stroke(1, p, st.At(2) - n);
+    strokes.Stroke(2, p + half, st.At(3) - n);
+    // Body stroke j (stroke number 3 + j) runs from P(j) + n to P(j + 4) - n.
+    const int body = count >= 4 ? count - 3 : 0;
+    st.Limit(5 * Norm(u) + Norm(n) + 2);
+    for (int j = st.Begin(); j < std::min(body, st.End()); ++j)
+        strokes.Stroke(3 + j, st.At(j) + n, st.At(j + 4) - n);
+    const long long k = 3LL + body;
+    strokes.Stroke(k, st.At(body) + n, st.At(body + 3) - half);
+    strokes.Stroke(k + 1, st.At(body + 1) + n, st.At(body + 3));
+    strokes.Stroke(k + 2, st.At(body + 2) + n, st.At(body + 3) + n);
 }

@@ -9,8 +9,10 @@
 // released before they return, and the device context's previous GDI pen and
 // the binding's previous GDI+ pen are current again.
 //
-// Damaged input never makes a paint hang: a step is at least one pixel long and
-// a line has at most kPatLineMaxSteps steps (longer lines take longer steps).
+// Damaged input never makes a paint hang: a step is at least one pixel long,
+// under GDI only the steps near the clip box are walked, and a line has at most
+// kPatLineMaxSteps steps where nothing bounds the walk (GDI+, no clip box) or
+// kPatLineMaxClippedSteps where the clip box does; longer lines take longer steps.
 #pragma once
 
 #include "controls/ylinestyle.h"
@@ -21,7 +23,8 @@
 
 class YDC;
 
-constexpr int kPatLineMaxSteps = 1 << 16;
+constexpr int kPatLineMaxSteps = 1 << 14;
+constexpr int kPatLineMaxClippedSteps = 1 << 24;
 constexpr int kPatLineMaxType = 12;
 
 // Pattern type 0 is one line with the current pen; types 1 to 12 the patterns,

@@ -37,7 +37,9 @@ void LinePixels(POINT a, POINT b, bool includeEnd, const RECT& bounds, F&& f, S&
         StepRange(a.y, sy, n, bounds.top, bounds.bottom, &first, &last);
     skipped(first);
     for (LONGLONG i = first; i < last; ++i) {
-        const LONGLONG off = major ? (2 * i * minor + major - 1) / (2 * major) : 0;
+        // 2 i minor reaches 2^65 on lines across the whole int range.
+        const LONGLONG off =
+            major ? static_cast<LONGLONG>((__int128{2} * i * minor + major - 1) / (2 * major)) : 0;
         if (xMajor)
             f(static_cast<int>(a.x + i * sx), static_cast<int>(a.y + off * sy));
         else

@@ -392,6 +392,45 @@ TEST_P(Backends, DamagedLinesStayBounded) {
     }
 }
 
+// Under GDI only the steps near the clip box are walked; the pixels inside a
+// narrow clip are those of the same line clipped by the canvas alone.
+TEST(PatternLineClip, StepsNearTheClipBoxGiveTheSamePixels) {
+    std::vector<std::pair<std::string, std::function<void(YDC*)>>> draws;
+    for (int type = 1; type <= 12; ++type)
+        draws.emplace_back("type " + std::to_string(type), [type](YDC* dc) {
+            YDC_DrawPatternLine(dc, kThread, type, 8, -20000, -3000, 20000, 3030, 5);
+        });
+    draws.emplace_back(
+        "dashes", [](YDC* dc) { YDC_DrawDashLine(dc, 0x5, 4, -20000, -3000, 20000, 3030, 3); });
+    draws.emplace_back(
+        "shaded", [](YDC* dc) { YDC_DrawShadedLine(dc, kThread, -20000, -3000, 20000, 3030); });
+    for (const auto& [name, draw] : draws) {
+        SCOPED_TRACE(name);
+        gditest::Canvas whole(300, 80);
+        whole.Fill(kPaper);
+        YPen pen(1, kInk);
+        whole.dc.Select(pen);
+        draw(&whole.dc);
+        whole.dc.DeselectAll(false);
+        // Clips starting at different steps, so that the walk starts in another phase.
+        for (int left : {130, 135, 140, 145, 150}) {
+            gditest::Canvas narrow(300, 80);
+            narrow.Fill(kPaper);
+            IntersectClipRect(narrow.dc.Handle(), left, 0, left + 40, 80);
+            narrow.dc.Select(pen);
+            draw(&narrow.dc);
+            narrow.dc.DeselectAll(false);
+            int painted = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = left; x < left + 40; ++x) {
+                    ASSERT_EQ(narrow.At(x, y), whole.At(x, y)) << left << ": " << x << "," << y;
+                    painted += whole.At(x, y) != kPaper;
+                }
+            EXPECT_GT(painted, 0);
+        }
+    }
+}
+
 // Point templates: (x, y, point kind).
 struct TemplatePoint {
     double x, y;

@@ -111,6 +111,13 @@ TEST(GdiLines, FarAwayEndsAreClippedAndKeepTheDashPhase) {
     DeleteObject(SelectObject(c.dc, old));
 }
 
+TEST(GdiLines, DiagonalAcrossTheWholeIntRangeHitsTheDiagonalPixels) {
+    Canvas c(6, 6);
+    MoveToEx(c.dc, -2147483647, -2147483647, nullptr);
+    LineTo(c.dc, 2147483647, 2147483647);
+    EXPECT_EQ(c.Picture(), (Picture{"#.....", ".#....", "..#...", "...#..", "....#.", ".....#"}));
+}
+
 struct Rop2Case {
     int mode;
     BYTE expected; // every channel; pen 0xF0, destination 0xCC
