@@ -62,6 +62,7 @@ public:
             if (pen_) graphics_->SetPen(pen_);
         } else {
             gdiPen_ = dc->SlotObject(YDC::kSlotPen);
+            gdiBrush_ = dc->SlotObject(YDC::kSlotBrush);
         }
     }
     ~Painter() {
@@ -95,15 +96,19 @@ public:
     void RectOutline(const YRect& r, bool shaded) {
         YShape_DrawRectOutline(dc_, shape_.colour, shaded, r.left, r.top, r.right, r.bottom);
     }
+    void EllipseOutline(const YRect& r, bool shaded) {
+        YShape_DrawEllipseOutline(dc_, shape_.colour, shaded, r.left, r.top, r.right, r.bottom);
+        RestoreGdiTools();
+    }
     void FillRect(const YRect& r) {
         UseBrush();
         YDC_FillRect(dc_, r);
-        AfterGdiFill();
+        RestoreGdiTools();
     }
     void FillEllipse(const YRect& r) {
         UseBrush();
         YDC_FillEllipse(dc_, r);
-        AfterGdiFill();
+        RestoreGdiTools();
     }
 
     // The point run from the first point on.
@@ -123,8 +128,7 @@ public:
                 RectOutline(box, shaded_);
                 break;
             case 3:
-                YShape_DrawEllipseOutline(dc_, shape_.colour, shaded_, box.left, box.top, box.right,
-                                          box.bottom);
+                EllipseOutline(box, shaded_);
                 break;
             case 4:
                 FillEllipse(box);
@@ -152,9 +156,12 @@ private:
         GdipCreateSolidFill(Argb(shape_.fillColour), &brush_);
         if (brush_) graphics_->SetBrush(brush_);
     }
-    // A GDI fill takes the caller's pen out of the dc: it goes back in.
-    void AfterGdiFill() {
-        if (!graphics_ && gdiPen_) dc_->Select(gdiPen_);
+    // GDI fills and ellipse outlines take the caller's pen or brush out of the dc: both go
+    // back in.
+    void RestoreGdiTools() {
+        if (graphics_) return;
+        if (gdiPen_) dc_->Select(gdiPen_);
+        if (gdiBrush_) dc_->Select(gdiBrush_);
     }
 
     YDC* dc_;
@@ -169,6 +176,7 @@ private:
     GpPen* thinPen_ = nullptr;
     GpSolidFill* brush_ = nullptr;
     YGDIOBJ* gdiPen_ = nullptr;
+    YGDIOBJ* gdiBrush_ = nullptr;
 };
 
 bool OutsideClip(const YRect& r, const YShape_DrawParams& p) {
@@ -259,9 +267,7 @@ void YShape::Draw(YDC* dc, const YShape_DrawParams& params) const {
         break;
     case kEllipse:
         if (drawFlags & kDrawFill) painter.FillEllipse(r);
-        if (drawFlags & kDrawOutline)
-            YShape_DrawEllipseOutline(dc, colour, painter.Shaded(), r.left, r.top, r.right,
-                                      r.bottom);
+        if (drawFlags & kDrawOutline) painter.EllipseOutline(r, painter.Shaded());
         break;
     case kPolyline:
     case kGroup:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 YTempStream::~YTempStream() {
     if (!IsMemory()) YFileClass::Close();
@@ -93,6 +94,68 @@ std::int32_t GetI32(const std::uint8_t* at) {
     return static_cast<std::int32_t>(v);
 }
 
+constexpr int kChunk = 65536;
+
+// Gathers the many small writes of a set stream into chunks for the file.
+class ChunkWriter : public YFileClass {
+public:
+    explicit ChunkWriter(YFileClass& target) : target_(target) { chunk_.reserve(kChunk); }
+    int Write(const void* bytes, int n) override {
+        if (n <= 0) return 0;
+        const auto* b = static_cast<const std::uint8_t*>(bytes);
+        chunk_.insert(chunk_.end(), b, b + n);
+        if (chunk_.size() >= kChunk) Flush();
+        return n;
+    }
+    void Flush() override {
+        if (chunk_.empty()) return;
+        const int n = static_cast<int>(chunk_.size());
+        if (target_.Write(chunk_.data(), n) != n) failed_ = true;
+        chunk_.clear();
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    YFileClass& target_;
+    std::vector<std::uint8_t> chunk_;
+    bool failed_ = false;
+};
+
+// Serves the many small reads of a set stream from chunks of the file.
+class ChunkReader : public YFileClass {
+public:
+    explicit ChunkReader(YFileClass& source) : source_(source), chunk_(kChunk) {}
+    int Read(void* buffer, int n) override {
+        auto* out = static_cast<std::uint8_t*>(buffer);
+        int copied = 0;
+        while (copied < n) {
+            if (pos_ == size_ && !Refill()) break;
+            const int take = std::min(n - copied, size_ - pos_);
+            std::memcpy(out + copied, chunk_.data() + pos_, static_cast<std::size_t>(take));
+            pos_ += take;
+            copied += take;
+        }
+        return copied > 0 ? copied : -1;
+    }
+    std::int64_t GetSize() override { return source_.GetSize(); }
+    std::int64_t Tell() override {
+        const std::int64_t at = source_.Tell();
+        return at < 0 ? at : at - (size_ - pos_);
+    }
+
+private:
+    bool Refill() {
+        const int got = source_.Read(chunk_.data(), kChunk);
+        pos_ = 0;
+        size_ = got > 0 ? got : 0;
+        return size_ > 0;
+    }
+    YFileClass& source_;
+    std::vector<std::uint8_t> chunk_;
+    int pos_ = 0;
+    int size_ = 0;
+};
+
 } // namespace
 
 int YShapeSet_SaveFile(const YStr& path, const YShapeSet& set) {
@@ -100,19 +163,22 @@ int YShapeSet_SaveFile(const YStr& path, const YShapeSet& set) {
     if (!stream.OpenPath("c", path)) return 0;
     std::uint8_t header[12] = {};
     PutI32(header, YShape::kVersion);
-    int written = 0;
-    if (stream.Write(header, 12) == 12) written = set.Write(stream, 0, 0, false);
+    ChunkWriter writer(stream);
+    writer.Write(header, 12);
+    const int written = set.Write(writer, 0, 0, false);
+    writer.Flush();
     stream.Close();
-    return written;
+    return writer.Failed() ? 0 : written;
 }
 
 int YShapeSet_LoadFile(const YStr& path, YShapeSet& set) {
     YTempStream stream;
     if (!stream.OpenPath("r", path)) return 0;
     std::uint8_t header[12];
+    ChunkReader reader(stream);
     int read = 0;
-    if (stream.Read(header, 12) == 12 && GetI32(header) == YShape::kVersion)
-        read = set.Read(stream, 0, 0, YShape::kVersion);
+    if (reader.Read(header, 12) == 12 && GetI32(header) == YShape::kVersion)
+        read = set.Read(reader, 0, 0, YShape::kVersion);
     stream.Close();
     return read;
 }

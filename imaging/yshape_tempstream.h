@@ -38,6 +38,7 @@ private:
 };
 
 // Header 0x10100, 0, 0, then the set stream of all shapes at origin (0, 0). Both return
-// the set-stream bytes, 0 when the file cannot be made or opened or is of another format.
+// the set-stream bytes, 0 when the file cannot be made, opened or wholly written, or is of
+// another format. Both go to the file in chunks of 64 KB.
 int YShapeSet_SaveFile(const YStr& path, const YShapeSet& set);
 int YShapeSet_LoadFile(const YStr& path, YShapeSet& set);

@@ -212,18 +212,30 @@ TEST_P(ShapeDraw, DamagedValuesDrawWithoutHanging) {
 }
 
 TEST_P(ShapeDraw, TheDcsToolsAreTheCallersAgainAfterwards) {
-    Surface s(20, 10, GetParam());
-    YShape r;
-    Place(r, YShape::kRect, 1, 1, 5, 5);
-    r.drawFlags |= YShape::kDrawFill;
-    r.colour = RGB(0, 200, 0);
+    Surface s(40, 20, GetParam());
     GpPen* pen = s.graphics() ? s.graphics()->Pen() : nullptr;
+    GpSolidFill* brush = s.graphics() ? s.graphics()->Brush() : nullptr;
+    YShape e, r, point;
+    Place(e, YShape::kEllipse, 1, 1, 9, 9); // a GDI ellipse outline swaps the brush
+    r.drawFlags |= YShape::kDrawFill;
+    Place(r, YShape::kRect, 12, 1, 18, 7);
+    r.drawFlags |= YShape::kDrawFill; // a GDI fill swaps the pen
+    Place(point, YShape::kPolyline, 20, 1, 30, 9);
+    AddPoint(point, 0, 0);
+    AddPoint(point, 1, 1, 3);
+    AddPoint(point, 0, 0.5, 2);
+    e.Draw(s.dc(), params_);
+    point.Draw(s.dc(), params_);
     r.Draw(s.dc(), params_);
     if (s.graphics()) {
         EXPECT_EQ(s.graphics()->Pen(), pen);
+        EXPECT_EQ(s.graphics()->Brush(), brush);
     }
-    YDC_DrawLine(s.dc(), 8, 8, 18, 8);
-    EXPECT_EQ(s.At(12, 8), kInk);
+    EXPECT_EQ(s.At(15, 4), kFill);
+    EXPECT_EQ(s.At(12, 4), kInk);
+    EXPECT_EQ(s.At(24, 7), kFill);
+    YDC_DrawLine(s.dc(), 2, 15, 38, 15);
+    EXPECT_EQ(s.At(12, 15), kInk);
 }
 
 // The colours found down column x between rows y0 and y1.

@@ -109,5 +109,32 @@ TEST_F(ShapeFile, LinesRoundTripAndOtherFormatsReadNothing) {
     EXPECT_EQ(YShapeSet_SaveFile(Path("no/such/folder.shp"), set), 0);
 }
 
+TEST_F(ShapeFile, FilesOfManyChunksKeepEveryShapeAndCheckLengthsAgainstTheFile) {
+    YShapeSet set;
+    for (int i = 0; i < 1500; ++i) { // about 380 KB: records cross the chunk borders
+        auto* s = new YShape;
+        s->colour = static_cast<std::uint32_t>(i);
+        if (i % 3 == 0) s->SetText(Text("stitch " + std::to_string(i)));
+        set.Add(s);
+    }
+    const int written = YShapeSet_SaveFile(Path("many.shp"), set);
+    ASSERT_GT(written, 1500 * 212);
+    EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(dir_ / "many.shp")),
+              written + 12);
+    YShapeSet back;
+    EXPECT_EQ(YShapeSet_LoadFile(Path("many.shp"), back), written - 212);
+    ASSERT_EQ(back.Count(), 1500);
+    EXPECT_EQ(back.GetAt(1500)->colour, 1499u);
+    ASSERT_NE(back.GetAt(1498)->text1, nullptr);
+    EXPECT_EQ(Str(*back.GetAt(1498)->text1), "stitch 1497");
+
+    // A text length past the end of the file is refused; the shapes before stay.
+    std::filesystem::resize_file(dir_ / "many.shp", written + 12 - 212 - 100);
+    YShapeSet cut;
+    YShapeSet_LoadFile(Path("many.shp"), cut);
+    EXPECT_GT(cut.Count(), 1400);
+    EXPECT_LT(cut.Count(), 1500);
+}
+
 } // namespace
 } // namespace imagingtest
