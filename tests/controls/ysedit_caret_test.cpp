@@ -430,6 +430,25 @@ TEST_F(SEditCaret, KeysMoveTheCaretAndShiftExtendsTheSelection) {
     EXPECT_EQ(edit->lines.RowAt(2)->Kind(), YSEditLineData::kKindLast);
 }
 
+TEST_F(SEditCaret, ADoubleClickSelectsTheWordAndWordMovesStopAtWords) {
+    YSEdit* edit = MakeEdit(132, YSEdit::kModeMultiLine, {10, 10, 309, 209});
+    edit->lines.RowAt(1)->AssignText("cross, stitch here");
+    edit->ResetView();
+    edit->caretColumn = 10;
+    YMouseEvent event;
+    event.SetEventButton(YMouseEvent::kEventLeft);
+    edit->OnDoubleClick(event);
+    YStr text;
+    ASSERT_TRUE(edit->GetSelectedText(&text));
+    EXPECT_TRUE(text.EqualsAnsi("stitch"));
+    edit->ClearSelection();
+    edit->caretColumn = 3;
+    edit->MoveWordRight();
+    EXPECT_EQ(edit->caretColumn, 8);
+    edit->MoveWordLeft();
+    EXPECT_EQ(edit->caretColumn, 1);
+}
+
 TEST_F(SEditCaret, KeyHookModeSendsKeysAndCharactersToTheHooks) {
     struct Hooked : YSEdit {
         void OnKeyHook(YKey key) override { keys.push_back(key.key); }
