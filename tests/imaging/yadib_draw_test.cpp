@@ -3,6 +3,8 @@
 // fill against a plain breadth-first fill.
 #include "imaging/yadib_draw.h"
 
+#include "tests/window/pngwrite.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -485,6 +487,41 @@ TEST(YADIBDraw, FloodFillOfALongSerpentine) {
     for (int y = 0; y < kSide; y += 2)
         for (int x = 0; x < kSide; ++x)
             ASSERT_EQ(plane.GetPixel(x, y), 2u) << x << "," << y;
+}
+
+// Every primitive in one picture for a person to look at, three times enlarged.
+TEST(YADIBDraw, Gallery) {
+    constexpr int kW = 200, kH = 110, kScale = 3;
+    YDIB plane;
+    MakePlane(&plane, kW, kH, 24);
+    plane.Fill(RGB(255, 255, 255));
+    const char* patterns[] = {"1111", "10101010", "11001100"};
+    for (int i = 0; i < 3; ++i) {
+        const Pat p = Parse(patterns[i]);
+        YADIB_DrawLine(&plane, RGB(0, 0, 160), 1, p.value, p.length, 4, 4 + 4 * i, 60, 10 + 4 * i);
+        YADIB_DrawLine(&plane, RGB(160, 0, 0), 2, p.value, p.length, 4, 24 + 6 * i, 60, 40 + 6 * i);
+    }
+    const Pat alt = Parse("11001100");
+    YADIB_DrawRect(&plane, RGB(0, 120, 0), 1, alt.value, alt.length, 70, 4, 110, 30);
+    YADIB_DrawFrame(2, &plane, RGB(0, 120, 0), 2, 0xF, 0xF, 116, 4, 157, 31);
+    YADIB_FillBox(&plane, RGB(200, 160, 0), 164, 4, 195, 31);
+    for (int i = 1; i <= 8; ++i) {
+        const int x = 4 + (i * (i + 1)) / 2 + 2 * i;
+        YADIB_DrawEllipse(&plane, RGB(0, 0, 0), 1, 0xF, 0xF, x, 60, x + i, 60 + i);
+        YADIB_FillEllipse(&plane, RGB(120, 0, 120), 1, x, 76, x + i, 76 + i);
+    }
+    YADIB_DrawEllipse(&plane, RGB(0, 0, 0), 1, 0xF, 0xF, 100, 40, 150, 100);
+    YADIB_FillEllipse(&plane, RGB(0, 140, 200), 2, 156, 40, 196, 70);
+    YADIB_DrawEllipse(&plane, RGB(0, 0, 0), 2, alt.value, alt.length, 156, 74, 196, 104);
+    YRect r;
+    YADIB_FloodFill(&plane, RGB(255, 220, 220), &r, 125, 70);
+    EXPECT_EQ(plane.GetPixel(125, 70), RGB(255, 220, 220));
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < kH * kScale; ++y)
+        for (int x = 0; x < kW * kScale; ++x)
+            pixels.push_back(plane.GetColor(x / kScale, y / kScale));
+    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/raster_gallery.png", kW * kScale,
+                                  kH * kScale, pixels));
 }
 
 } // namespace
