@@ -368,3 +368,44 @@ TEST_F(RangeMenuTest, TheContextMenuReportsOpenedThenChosen) {
 
 } // namespace
 } // namespace editviewtest
+
+namespace editviewtest {
+namespace {
+
+// A view whose cell cursor may not stand on the first column.
+class NoFirstColumn : public YDBase {
+public:
+    bool CanPlaceCellCursor(int x, int) override { return x > 0; }
+};
+
+TEST_F(GestureTest, TheCellCursorSnapsCentresAndCanBeRefused) {
+    auto* v = Keep(new NoFirstColumn);
+    v->SetCellSize(2);
+    ASSERT_TRUE(v->Create({0, 0, 299, 249}, dlg_, 77));
+    v->Setup(0);
+    v->ResizeBackBuffer();
+    ASSERT_TRUE(v->CreateImage(400, 400, 24));
+    v->ImageReplaced(true);
+    v->SetZoom(kZoom);
+    v->SetTool(YDBase::kToolCell, 0);
+    EXPECT_EQ(v->FrameMode(), 1);
+    v->OnButtonDown(Event(5 * 8 + 3, 2 * 8 + 1, YMouseEvent::kEventLeft, YMouseEvent::kLeft));
+    v->OnButtonUp(Event(5 * 8 + 3, 2 * 8 + 1, YMouseEvent::kEventLeft, 0));
+    EXPECT_EQ(v->selection.left, 10);
+    EXPECT_EQ(v->selection.top, 4);
+    EXPECT_FALSE(v->SetCellPos(1, 9));
+    EXPECT_EQ(v->selection.left, 10);
+    EXPECT_EQ(v->behaviour & YDBase::kBehReports, 0);
+    ASSERT_TRUE(v->SetCellCursor(true, 100, 150));
+    EXPECT_EQ(v->selection.left, 200);
+    EXPECT_EQ(v->selection.top, 300);
+    int x = 0, y = 0;
+    v->GetScrollPos(&x, &y);
+    const YSize page = v->GetPageSize();
+    EXPECT_EQ(x, (200 - page.width / 2) / 2 * 2);
+    EXPECT_EQ(y, (300 - page.height / 2) / 2 * 2);
+    EXPECT_FALSE(v->SetCellCursor(false, 0, 3));
+}
+
+} // namespace
+} // namespace editviewtest
