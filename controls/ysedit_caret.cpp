@@ -20,59 +20,92 @@ constexpr int kInsertCaretWidth = 2;
 
 // Character advances in the edit's text style, each character measured once
 // per walk. Runs add up their characters' advances, so the width of a prefix
-// is the sum of its characters' advances.
+// is the sum of its characters' advances. Control codes, mark glyphs and
+// formulas take their size from the font of the text before them, so they are
+// measured after the last character of an ordinary charset.
 class AdvanceWalk {
 public:
     AdvanceWalk(YDC* dc, int fontSize, int fontSet) : dc_(dc), style_(dc) {
         style_.SetPixelHeight(fontSize);
         style_.fontSetIndex = fontSet;
         slots_.fill(Slot{});
+        basic_.fill(-1);
     }
 
-    int Advance(const YStrPos& pos) {
-        const YChar c = pos.Get();
-        const std::uint32_t key = (c.code << 8) | c.charset;
-        std::size_t i = (key * 2654435761u) % slots_.size();
+    // The advance of the next character of the text walked.
+    int Advance(YChar c) {
+        if (c.charset == kCharsetBasic && c.code < kBasicCodes) {
+            context_ = c;
+            hasContext_ = true;
+            int& width = basic_[c.code];
+            if (width < 0) width = Measure(c, false);
+            return width;
+        }
+        const bool dependent = c.charset >= kCharsetControl && hasContext_;
+        const std::uint64_t key = (static_cast<std::uint64_t>(c.code) << 24) |
+                                  (static_cast<std::uint64_t>(c.charset) << 16) |
+                                  (dependent ? 0x100u | context_.charset : 0u);
+        if (c.charset < kCharsetControl) {
+            context_ = c;
+            hasContext_ = true;
+        }
+        std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 54);
         for (std::size_t probes = 0; probes < kProbes; ++probes) {
             Slot& slot = slots_[i];
             if (slot.width < 0) {
                 slot.key = key;
-                slot.width = Measure(pos.Sub(1));
+                slot.width = Measure(c, dependent);
                 return slot.width;
             }
             if (slot.key == key) return slot.width;
             i = (i + 1) % slots_.size();
         }
-        return Measure(pos.Sub(1));
-    }
-
-    int Measure(const YSubStr& view) {
-        if (view.charCount < 1 || !dc_->Handle()) return 0;
-        YRichText::Measure(dc_, view, &style_);
-        return style_.box.right - style_.box.left + 1;
+        return Measure(c, dependent);
     }
 
 private:
     struct Slot {
-        std::uint32_t key = 0;
+        std::uint64_t key = 0;
         int width = -1;
     };
     static constexpr std::size_t kProbes = 8;
+    static constexpr std::uint32_t kBasicCodes = 256;
+
+    int Measure(YChar c, bool afterContext) {
+        if (!dc_->Handle()) return 0;
+        YStr text;
+        if (afterContext) text.AddChar(context_.code, context_.charset);
+        const int before = afterContext ? Width(text) : 0;
+        text.AddChar(c.code, c.charset);
+        return Width(text) - before;
+    }
+
+    int Width(const YStr& text) {
+        YRichText::Measure(dc_, YSubStr::Of(text), &style_);
+        return style_.box.right - style_.box.left + 1;
+    }
 
     YDC* dc_;
     YTextStyle style_;
+    YChar context_{};
+    bool hasContext_ = false;
     std::array<Slot, 1024> slots_;
+    std::array<int, kBasicCodes> basic_;
 };
 
 // Width of the first n characters and, when wanted, the advance of the next one.
 int PrefixWidth(AdvanceWalk& walk, const YStr& text, int n, int* nextAdvance) {
-    YStrPos pos;
-    pos.AttachConst(text);
-    pos.ToFirst();
     int width = 0;
-    for (int i = 0; i < n && !pos.AtEnd(); ++i, pos.Next())
-        width += walk.Advance(pos);
-    if (nextAdvance) *nextAdvance = pos.AtEnd() ? 0 : walk.Advance(pos);
+    int seen = 0;
+    if (nextAdvance) *nextAdvance = 0;
+    YStr_ForEachChar(text, nextAdvance ? n + 1 : n, [&](YChar c) {
+        const int advance = walk.Advance(c);
+        if (seen++ < n)
+            width += advance;
+        else
+            *nextAdvance = advance;
+        return true;
+    });
     return width;
 }
 
@@ -89,16 +122,20 @@ int YSEdit::PixelToColumn(const YStr* text, int x) {
     if (x < 1 || !text || text->Count() == 0) return 1;
     YClientDC dc(this);
     AdvanceWalk walk(&dc, fontSize, fontSet);
-    YStrPos pos;
-    pos.AttachConst(*text);
-    pos.ToFirst();
     int previous = 0;
-    for (int i = 1; !pos.AtEnd(); ++i, pos.Next()) {
-        const int full = previous + walk.Advance(pos);
-        if (x < full) return full - x < x - previous ? i + 1 : i;
+    int column = text->Count() + 1;
+    int i = 0;
+    YStr_ForEachChar(*text, -1, [&](YChar c) {
+        ++i;
+        const int full = previous + walk.Advance(c);
+        if (x < full) {
+            column = full - x < x - previous ? i + 1 : i;
+            return false;
+        }
         previous = full;
-    }
-    return text->Count() + 1;
+        return true;
+    });
+    return column;
 }
 
 void YSEdit::PlaceCaret() {

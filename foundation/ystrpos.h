@@ -94,3 +94,31 @@ private:
     YCharset firstCharset_ = kCharsetBasic;
     YCharset lastCharset_ = kCharsetBasic;
 };
+
+// Calls visit(YChar) for the string's characters in order, in one pass over
+// its byte form as Next steps through them (hidden runs passed over), until
+// visit returns false or n characters were visited (n < 0: all of them).
+template <class Visit> void YStr_ForEachChar(const YStr& s, int n, Visit visit) {
+    const std::uint8_t* d = s.Data();
+    const int length = s.Length();
+    YCharset charset = kCharsetBasic;
+    int width = 1;
+    int pos = 0;
+    for (int seen = 0; d && pos < length && (n < 0 || seen < n);) {
+        if (d[pos] == kMarkerByte) {
+            if (pos + 1 >= length) return;
+            charset = d[pos + 1];
+            width = YCharset_Width(charset) > 0 ? YCharset_Width(charset) : 1;
+            pos += 3;
+            continue;
+        }
+        if (charset != kCharsetHidden) {
+            std::uint32_t code = 0;
+            for (int i = 0; i < width; ++i)
+                code = (code << 8) | (pos + i < length ? d[pos + i] : 0u);
+            if (!visit(YChar{code, charset})) return;
+            ++seen;
+        }
+        pos += width;
+    }
+}
