@@ -102,7 +102,6 @@ int YSEdit::OnKeyCommand(YKey key, bool* consumed) {
         *consumed = false;
         return 0;
     }
-    YSEdit_InitKeyMap();
     const int command = YSEdit_LookupKey(key.modifiers, key.key);
     if (command == 0) {
         *consumed = false;

@@ -34,6 +34,28 @@ YStr MixedRow() {
     return row;
 }
 
+TEST(SEditKeyMap, BindingsByModifierAndKey) {
+    YSEdit edit; // builds the map
+    struct Case {
+        std::uint16_t modifiers;
+        std::uint32_t key;
+        int command;
+    };
+    const Case cases[] = {
+        {0, VK_RETURN, YSEdit::kCmdNewLine},
+        {YKey::kShift, VK_RETURN, 0},
+        {YKey::kShift, VK_DELETE, 0},
+        {YKey::kShift | YKey::kCtrl, VK_END, YSEdit::kCmdTextEnd},
+        {YKey::kShift, VK_LEFT, YSEdit::kCmdLeft},
+        {YKey::kCtrl, 'C', YSEdit::kCmdCopy},
+        {YKey::kAlt, VK_BACK, YSEdit::kCmdUndo},
+        {YKey::kShift, VK_INSERT, 0},
+        {0, 200, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(YSEdit_LookupKey(c.modifiers, c.key), c.command) << c.key;
+}
+
 class SEditCaret : public ControlsTest {
 protected:
     YSEdit* MakeEdit(std::uint16_t id, int mode, YRect r) {
