@@ -22,6 +22,7 @@ std::uint16_t WithBits(std::uint16_t word, std::uint16_t bits, bool on) {
 } // namespace
 
 YSEdit::YSEdit() {
+    YSEdit_InitKeyMap();
     gutterCursor = YResDll_Cursor("IDC_ARROW_R");
     ibeamCursor = LoadCursorW(nullptr, IDC_IBEAM);
     if (YGetUILanguage() == kUILanguageJapanese)
