@@ -126,7 +126,7 @@ int YSEdit::ScrollLineUp() {
         --topRow;
         bits = kScrolledDown;
     }
-    RefreshIfScrolled();
+    RefreshIfScrolled(true);
     return bits | FollowGoalX();
 }
 
@@ -138,7 +138,7 @@ int YSEdit::ScrollLineDown() {
         ++topRow;
         bits = kScrolledUp;
     }
-    RefreshIfScrolled();
+    RefreshIfScrolled(true);
     return bits | FollowGoalX();
 }
 
@@ -153,11 +153,16 @@ int YSEdit::ScrollToLine(int row) {
     if (!IsMultiLine()) return 0;
     SaveCaretBeforeScroll();
     topRow = std::max(1, row);
+    RefreshIfScrolled(true);
     return kRepaintAll;
 }
 
-void YSEdit::RefreshIfScrolled() {
-    if (wrappedTopRow == 0 || wrappedTopRow != topRow) SyncCurrentLine(true);
+void YSEdit::RefreshIfScrolled(bool fromTop) {
+    if (wrappedTopRow == 0 || wrappedTopRow != topRow) {
+        Reflow(fromTop, false, false);
+        SyncCurrentLine(true);
+        ClampCaretToLine(true);
+    }
     wrappedTopRow = topRow;
 }
 
@@ -185,6 +190,7 @@ int YSEdit::MoveTextStart() {
     if (IsMultiLine()) {
         topRow = 1;
         caretRow = 1;
+        RefreshIfScrolled(true);
         SyncCurrentLine(false);
     }
     ClampCaretToLine(true);
@@ -194,31 +200,17 @@ int YSEdit::MoveTextStart() {
 
 int YSEdit::MoveTextEnd() {
     if (IsMultiLine()) {
-        const int rows = lines.GetCount();
-        topRow = std::max(1, rows - fullRows + 1);
-        caretRow = std::min<int>(fullRows, rows - topRow + 1);
+        for (int pass = 0; pass < 2; ++pass) {
+            const int rows = lines.GetCount();
+            topRow = std::max(1, rows - fullRows + 1);
+            caretRow = std::min<int>(fullRows, rows - topRow + 1);
+            RefreshIfScrolled(false);
+            if (lines.GetCount() == rows) break;
+        }
         SyncCurrentLine(false);
         ClampCaretToLine(true);
     }
     const int bits = MoveLineEnd();
     goalX = caretX;
     return kRepaintAll | bits;
-}
-
-int YSEdit::GoTo(int column, int row) {
-    if (!IsMultiLine()) {
-        caretColumn = std::max(1, column);
-        ClampCaretToLine(true);
-    } else if (column > 0 && row > 0) {
-        if (row < topRow || row > topRow + visibleRows - 1)
-            topRow = std::max(1, std::min(row, row - visibleRows / 2 + 1));
-        if (lines.GetCount() <= fullRows) topRow = 1;
-        caretRow = row - topRow + 1;
-        RefreshIfScrolled();
-        SyncCurrentLine(false);
-        caretColumn = column;
-        ClampCaretToLine(true);
-    }
-    PlaceCaret();
-    return kRepaintAll;
 }

@@ -2,6 +2,8 @@
 #include "platform/dialogs/dlg_providers.h"
 
 #include <fnmatch.h>
+#include <string>
+#include <string_view>
 
 namespace yplat {
 namespace {
@@ -51,6 +53,25 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// The owner's X window id in decimal from its "x11:" hexadecimal name; empty for other
+// names and anything that is not a plain hexadecimal number.
+std::string AttachId(const std::string& parentWindow) {
+    constexpr std::string_view kPrefix = "x11:";
+    if (parentWindow.size() <= kPrefix.size() || parentWindow.size() > kPrefix.size() + 8 ||
+        parentWindow.compare(0, kPrefix.size(), kPrefix) != 0)
+        return {};
+    unsigned long id = 0;
+    for (char c : std::string_view(parentWindow).substr(kPrefix.size())) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) return {};
+        id = id * 16 + static_cast<unsigned long>(digit);
+    }
+    return id ? std::to_string(id) : std::string();
 }
 
 } // namespace
@@ -105,6 +126,8 @@ std::string PortalRequestPath(std::string_view uniqueName, std::string_view toke
 
 std::vector<std::string> ZenityArguments(const FileDialogRequest& request) {
     std::vector<std::string> args = {"zenity", "--file-selection"};
+    if (const std::string id = AttachId(request.parentWindow); !id.empty())
+        args.push_back("--attach=" + id);
     if (!request.title.empty()) args.push_back("--title=" + request.title);
     if (request.save) args.push_back("--save");
     if (request.multiple) {
@@ -124,6 +147,10 @@ std::vector<std::string> ZenityArguments(const FileDialogRequest& request) {
 
 std::vector<std::string> KdialogArguments(const FileDialogRequest& request) {
     std::vector<std::string> args = {"kdialog"};
+    if (const std::string id = AttachId(request.parentWindow); !id.empty()) {
+        args.push_back("--attach");
+        args.push_back(id);
+    }
     if (!request.title.empty()) {
         args.push_back("--title");
         args.push_back(request.title);

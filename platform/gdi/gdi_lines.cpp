@@ -36,10 +36,15 @@ void LinePixels(POINT a, POINT b, bool includeEnd, const RECT& bounds, F&& f, S&
     else
         StepRange(a.y, sy, n, bounds.top, bounds.bottom, &first, &last);
     skipped(first);
+    // 2 i minor reaches 2^65 on lines across the whole int range: such lines
+    // take 128-bit arithmetic.
+    const bool wide = major >= (LONGLONG{1} << 30);
     for (LONGLONG i = first; i < last; ++i) {
-        // 2 i minor reaches 2^65 on lines across the whole int range.
-        const LONGLONG off =
-            major ? static_cast<LONGLONG>((__int128{2} * i * minor + major - 1) / (2 * major)) : 0;
+        LONGLONG off = 0;
+        if (wide)
+            off = static_cast<LONGLONG>((__int128{2} * i * minor + major - 1) / (2 * major));
+        else if (major)
+            off = (2 * i * minor + major - 1) / (2 * major);
         if (xMajor)
             f(static_cast<int>(a.x + i * sx), static_cast<int>(a.y + off * sy));
         else

@@ -72,6 +72,14 @@ TEST_F(FakeZenityTest, ChoiceIsReadFromTheToolWhileThePumpRuns) {
               "--file-filter=Charts | *.qxe\n--file-filter=Pictures | *.png\n");
 }
 
+TEST_F(FakeZenityTest, TheToolIsAttachedToTheOwner) {
+    yplat::FileDialogRequest request = Request("Open");
+    request.parentWindow = "x11:2a0000b";
+    ASSERT_EQ(yplat::RunToolFileDialog(request).outcome, yplat::FileDialogAnswer::Outcome::Chosen);
+    EXPECT_EQ(RecordedArguments().rfind("--file-selection\n--attach=44040203\n--title=Open\n", 0),
+              0u);
+}
+
 TEST_F(FakeZenityTest, WithoutAnyToolTheDialogIsUnavailable) {
     setenv("PATH", (folder_ + "/nothing-here").c_str(), 1);
     EXPECT_EQ(yplat::RunToolFileDialog(Request("Open")).outcome,

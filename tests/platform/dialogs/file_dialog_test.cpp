@@ -225,6 +225,36 @@ TEST(FileDialogHelpers, KdialogArgumentsAreSeparateAndSafe) {
     EXPECT_EQ(yplat::KdialogArguments(request), expected);
 }
 
+// The owner's X window goes to the tool in decimal; other owner names are left out.
+TEST(FileDialogHelpers, ToolsAttachToTheOwnersXWindow) {
+    struct Case {
+        const char* parent;
+        const char* id; // empty: no attach argument
+    };
+    const Case cases[] = {{"x11:1c00007", "29360135"},
+                          {"x11:ABCDEF", "11259375"},
+                          {"", ""},
+                          {"wayland:abc", ""},
+                          {"x11:", ""},
+                          {"x11:12g4", ""},
+                          {"x11:0", ""},
+                          {"x11:123456789", ""}};
+    for (const Case& c : cases) {
+        FileDialogRequest request = SampleRequest();
+        request.parentWindow = c.parent;
+        const std::vector<std::string> zenity = yplat::ZenityArguments(request);
+        const std::vector<std::string> kdialog = yplat::KdialogArguments(request);
+        if (*c.id) {
+            EXPECT_EQ(zenity[2], std::string("--attach=") + c.id) << c.parent;
+            EXPECT_EQ(kdialog[1], "--attach") << c.parent;
+            EXPECT_EQ(kdialog[2], c.id) << c.parent;
+        } else {
+            EXPECT_EQ(zenity.size(), yplat::ZenityArguments(SampleRequest()).size()) << c.parent;
+            EXPECT_EQ(kdialog.size(), yplat::KdialogArguments(SampleRequest()).size()) << c.parent;
+        }
+    }
+}
+
 TEST(FileDialogHelpers, ToolOutputAndFilterMatching) {
     EXPECT_EQ(yplat::SplitToolOutput("/a b/c.png\n/d.png\r\n\n"),
               (std::vector<std::string>{"/a b/c.png", "/d.png"}));
