@@ -22,6 +22,7 @@ std::uint16_t WithBits(std::uint16_t word, std::uint16_t bits, bool on) {
 } // namespace
 
 YSEdit::YSEdit() {
+    YSEdit_InitKeyMap();
     gutterCursor = YResDll_Cursor("IDC_ARROW_R");
     ibeamCursor = LoadCursorW(nullptr, IDC_IBEAM);
     if (YGetUILanguage() == kUILanguageJapanese)
@@ -33,6 +34,7 @@ YSEdit::YSEdit() {
     SetInputFlags(InputFlags() | kInputTabStop);
     SetBorderStyle(kEditorBorderStyle);
     SetMode(kModeSingleLine);
+    YSEdit_InitKeyMap();
 }
 
 YSEdit::~YSEdit() {
@@ -231,6 +233,12 @@ void YSEdit::OnResize(int sizeState) {
         YFrame::OnResize(sizeState);
     LayoutScrollBars();
     wrappedTopRow = 0;
+    if (IsMultiLine() && (modeWord & kModeWrap)) {
+        if (WrapMeasure() == kWrapMeasureArea) wrapWidth = TextAreaWidth(nullptr, nullptr) - 2;
+        lines.ClearMarks();
+        Reflow(true, false, true);
+        wrappedTopRow = topRow;
+    }
 }
 
 bool YSEdit::IsInvalid() {

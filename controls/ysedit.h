@@ -11,6 +11,7 @@
 #include "window/ytimer.h"
 
 #include <cstdint>
+#include <vector>
 
 class YBrush;
 class YDC;
@@ -84,6 +85,8 @@ public:
     static constexpr std::uint16_t kViewRowFrames = 0x0002;
     static constexpr std::uint16_t kViewWrapModeMask = 0x001C;
     static constexpr int kViewWrapModeShift = 2;
+    static constexpr int kWrapMeasureCount = 2;
+    static constexpr int kWrapMeasureArea = 4;
     static constexpr std::uint16_t kViewAutoIndent = 0x0020;
     static constexpr std::uint16_t kViewCaretVisible = 0x0040;
     static constexpr std::uint16_t kViewPartialRow = 0x0080;
@@ -331,8 +334,24 @@ public:
     int StepLeft() { return StepSideways(-1); }
     int StepRight() { return StepSideways(1); }
     int ScrollToLine(int row);
-    // Puts the row cursor on the caret's row after the top row changed.
-    void RefreshIfScrolled();
+    // The caret to a column of an absolute row, the row brought into view.
+    int GoTo(int column, int row);
+    // Re-wraps the rows shown and puts the row cursor on the caret's row
+    // after the top row changed.
+    void RefreshIfScrolled(bool fromTop);
+
+    // Line wrapping; nothing while it is off.
+    // Re-wraps the logical line from the row at index when it is too wide or
+    // wrapped; added gets the change in rows (may be null).
+    int WrapRow(int index, bool adjustCaret, bool force, int* added);
+    int ReflowCaretRow(bool adjustCaret);
+    // Re-wraps the rows of the view, from the top row down or from the last
+    // row shown up; keepCaret keeps the caret on its character.
+    void Reflow(bool fromTop, bool force, bool keepCaret);
+    bool WrapsRows() const { return IsMultiLine() && (modeWord & kModeWrap) && wrapWidth > 0; }
+    int WrapMeasure() const { return (viewFlags & kViewWrapModeMask) >> kViewWrapModeShift; }
+    // The advance of each character of the text in the edit's text style.
+    std::vector<int> CharAdvances(const YStr& text);
 
     // Text changes at the caret; each returns repaint bits.
     // One character, or the text when code is 0 in charset ' '.

@@ -118,6 +118,18 @@ int YSEdit::ColumnToPixel(const YStr* text, int column) {
     return PrefixWidth(walk, *text, column - 1, nullptr);
 }
 
+std::vector<int> YSEdit::CharAdvances(const YStr& text) {
+    YClientDC dc(this);
+    AdvanceWalk walk(&dc, fontSize, fontSet);
+    std::vector<int> advances;
+    advances.reserve(static_cast<std::size_t>(text.Count()));
+    YStr_ForEachChar(text, -1, [&](YChar c) {
+        advances.push_back(walk.Advance(c));
+        return true;
+    });
+    return advances;
+}
+
 int YSEdit::PixelToColumn(const YStr* text, int x) {
     if (x < 1 || !text || text->Count() == 0) return 1;
     YClientDC dc(this);

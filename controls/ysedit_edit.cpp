@@ -102,6 +102,7 @@ int YSEdit::InsertText(std::uint32_t code, YCharset charset, const YStr& text) {
     event.character = c;
     OnCharHook(event, text, &hookStop);
     ClampCaretColumn(target, true);
+    bits |= ReflowCaretRow(true);
     goalX = caretX;
     pendingNotify = kCodeChanged;
     return bits | kRepaintCaretRow;
@@ -179,7 +180,7 @@ int YSEdit::InsertLineBreak(YChar end, bool batch) {
     inputRow = cursorRow;
     if (!batch) {
         lines.Renumber();
-        bits |= AutoIndent();
+        bits |= ReflowCaretRow(true) | AutoIndent();
     }
     pendingNotify = kCodeEnter;
     return bits;
@@ -228,6 +229,7 @@ int YSEdit::DeleteForward() {
         bits |= kRepaintCaretRow;
     }
     ClampCaretToLine(true);
+    bits |= ReflowCaretRow(true);
     SetModifiedMarks();
     pendingNotify = kCodeChanged;
     goalX = caretX;

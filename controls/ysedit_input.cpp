@@ -147,7 +147,7 @@ void YSEdit::OnChar(YChar character, YStr* text, bool* stop) {
 std::uint16_t YSEdit::RunContextMenu(YPoint point) {
     if (menuText.Count() == 0) return 0;
     YContextMenu menu;
-    if (!YMenu_OpenContextMenu(menuText, 0, point.x, point.y, this, &menu)) return 0;
+    if (!YMenu_OpenContextMenu(menuText, 1, point.x, point.y, this, &menu)) return 0;
     HideCaret();
     int range[4];
     const bool selected = (editFlags & kEditSelection) && GetSelectionRange(range);

@@ -1,9 +1,9 @@
-// The editor's key map, one table for every edit, and the commands the keys run.
+// The editor's key map, one table for every edit, and the key press that runs
+// the command bound to it.
 #include "controls/ysedit.h"
 
 #include "window/yatexit.h"
 
-#include <algorithm>
 #include <new>
 
 namespace {
@@ -102,7 +102,6 @@ int YSEdit::OnKeyCommand(YKey key, bool* consumed) {
         *consumed = false;
         return 0;
     }
-    YSEdit_InitKeyMap();
     const int command = YSEdit_LookupKey(key.modifiers, key.key);
     if (command == 0) {
         *consumed = false;
@@ -111,91 +110,4 @@ int YSEdit::OnKeyCommand(YKey key, bool* consumed) {
     const int bits = ExecuteCommand(command, key.IsShift());
     OnKeyHook(key);
     return bits;
-}
-
-int YSEdit::ExecuteCommand(int command, bool shift) {
-    ExtendSelection();
-    if (shift && !(editFlags & kEditSelection)) {
-        if (SelectionKind() == 0) SetSelectionKind(YSEditSelection::kKindStream);
-        ExtendSelection();
-        editFlags |= kEditSelection;
-    }
-    switch (command) {
-    case kCmdSelectAll:
-        return SelectAll();
-    case kCmdBeginSelection:
-        BeginSelection();
-        return 0;
-    case kCmdClearSelection:
-        return ClearSelection();
-    default:
-        break;
-    }
-    const int bits = RunCommand(command);
-    return shift ? bits : bits | ClearSelection();
-}
-
-int YSEdit::RunCommand(int command) {
-    const bool readOnly = (editFlags & kEditReadOnly) != 0;
-    switch (command) {
-    case kCmdNewLine:
-        if (!IsMultiLine()) {
-            pendingNotify = kCodeEnter;
-            return 0;
-        }
-        if (readOnly) return 0;
-        if (Mode() == kModeConsoleInput) MoveTextEnd();
-        return InsertLineBreak(YChar{0, kCharsetBasic}, false);
-    case kCmdDeleteForward:
-        return readOnly ? 0 : DeleteForward();
-    case kCmdRowStart:
-        return MoveLineStart();
-    case kCmdRowEnd:
-        return MoveLineEnd();
-    case kCmdLeft:
-        return MoveLeft();
-    case kCmdRight:
-        return MoveRight();
-    case kCmdUp:
-        return MoveUp();
-    case kCmdDown:
-        return MoveDown();
-    case kCmdPageUp:
-        return PageUp();
-    case kCmdPageDown:
-        return PageDown();
-    case kCmdCut:
-        return readOnly ? 0 : Cut();
-    case kCmdCopy:
-        return (modeWord & kModePassword) ? 0 : Copy();
-    case kCmdPaste:
-        return readOnly ? 0 : Paste();
-    case kCmdInsertMode:
-        if (readOnly) return 0;
-        editFlags ^= kEditInsert;
-        return 0x80;
-    case kCmdBackspace:
-        return readOnly ? 0 : Backspace();
-    case kCmdTextStart:
-        return MoveTextStart();
-    case kCmdTextEnd:
-        return MoveTextEnd();
-    case kCmdWordLeft:
-        return MoveWordLeft();
-    case kCmdWordRight:
-        return MoveWordRight();
-    case kCmdInsertTab:
-        return readOnly ? 0 : InsertText(')', kCharsetControl, YStr());
-    case kCmdSelectWord:
-        return SelectWord();
-    case kCmdDeleteRowText:
-        return DeleteCurrentLine();
-    case kCmdLogicalLineStart:
-        return MoveLogicalLineStart();
-    case kCmdLogicalLineEnd:
-        return MoveLogicalLineEnd();
-    default:
-        // Undo, redo, clear and the macro commands come with the edit records.
-        return 0;
-    }
 }

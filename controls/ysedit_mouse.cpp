@@ -58,7 +58,7 @@ void YSEdit::OnButtonDown(YMouseEvent event) {
             ++topRow;
             --caretRow;
             SyncCurrentLine(false);
-            RefreshIfScrolled();
+            RefreshIfScrolled(true);
             bits |= 0x384;
         }
         if (inMargin) SetSelectionKind(YSEditSelection::kKindRows);
@@ -164,7 +164,7 @@ void YSEdit::OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) {
         SuspendCaret();
         topRow = VBar()->Position();
         ScrollToLine(topRow);
-        RefreshIfScrolled();
+        RefreshIfScrolled(true);
         // The caret keeps its view row; its column stays within the row it now stands on.
         ClampCaretToLine(true);
         bits = 0x100;

@@ -19,6 +19,7 @@ int YSEdit::MoveUp() {
         topRow = std::max(1, topRow - 1);
         caretRow = 1;
         bits = 0x308;
+        RefreshIfScrolled(true);
     }
     return bits | FollowGoalX();
 }
@@ -31,6 +32,7 @@ int YSEdit::MoveDown() {
         ++topRow;
         --caretRow;
         bits |= 0x304;
+        RefreshIfScrolled(true);
     }
     return bits | FollowGoalX();
 }
@@ -115,7 +117,7 @@ int YSEdit::PageUp() {
     if (!IsMultiLine()) return 0;
     if (topRow == 1) return MoveTextStart();
     topRow = std::max(1, topRow - visibleRows + 1);
-    RefreshIfScrolled();
+    RefreshIfScrolled(true);
     return 0x100 | FollowGoalX();
 }
 
@@ -124,7 +126,7 @@ int YSEdit::PageDown() {
     const int last = lines.GetCount() - visibleRows;
     if (last < 0 || topRow >= last + 1) return MoveTextEnd();
     topRow = std::min(topRow + visibleRows - 1, last + 1);
-    RefreshIfScrolled();
+    RefreshIfScrolled(true);
     return 0x100 | FollowGoalX();
 }
 

@@ -126,7 +126,7 @@ int YSEdit::ScrollLineUp() {
         --topRow;
         bits = kScrolledDown;
     }
-    RefreshIfScrolled();
+    RefreshIfScrolled(true);
     return bits | FollowGoalX();
 }
 
@@ -138,7 +138,7 @@ int YSEdit::ScrollLineDown() {
         ++topRow;
         bits = kScrolledUp;
     }
-    RefreshIfScrolled();
+    RefreshIfScrolled(true);
     return bits | FollowGoalX();
 }
 
@@ -153,11 +153,16 @@ int YSEdit::ScrollToLine(int row) {
     if (!IsMultiLine()) return 0;
     SaveCaretBeforeScroll();
     topRow = std::max(1, row);
+    RefreshIfScrolled(true);
     return kRepaintAll;
 }
 
-void YSEdit::RefreshIfScrolled() {
-    if (wrappedTopRow == 0 || wrappedTopRow != topRow) SyncCurrentLine(true);
+void YSEdit::RefreshIfScrolled(bool fromTop) {
+    if (wrappedTopRow == 0 || wrappedTopRow != topRow) {
+        Reflow(fromTop, false, false);
+        SyncCurrentLine(true);
+        ClampCaretToLine(true);
+    }
     wrappedTopRow = topRow;
 }
 
@@ -185,6 +190,7 @@ int YSEdit::MoveTextStart() {
     if (IsMultiLine()) {
         topRow = 1;
         caretRow = 1;
+        RefreshIfScrolled(true);
         SyncCurrentLine(false);
     }
     ClampCaretToLine(true);
@@ -194,9 +200,13 @@ int YSEdit::MoveTextStart() {
 
 int YSEdit::MoveTextEnd() {
     if (IsMultiLine()) {
-        const int rows = lines.GetCount();
-        topRow = std::max(1, rows - fullRows + 1);
-        caretRow = std::min<int>(fullRows, rows - topRow + 1);
+        for (int pass = 0; pass < 2; ++pass) {
+            const int rows = lines.GetCount();
+            topRow = std::max(1, rows - fullRows + 1);
+            caretRow = std::min<int>(fullRows, rows - topRow + 1);
+            RefreshIfScrolled(false);
+            if (lines.GetCount() == rows) break;
+        }
         SyncCurrentLine(false);
         ClampCaretToLine(true);
     }

@@ -86,11 +86,11 @@ double YSpline::Draw(YDC* dc, int mode, double px, double py) {
     };
     bool any = false;
     YDPoint last;
-    const int steps =
-        static_cast<int>(std::ceil((end - knots_[static_cast<std::size_t>(k_ - 1)]) / step));
-    for (int i = 0; i < steps; ++i) {
+    const double start = knots_[static_cast<std::size_t>(k_ - 1)];
+    const auto steps = static_cast<long long>(std::ceil((end - start) / step));
+    for (long long i = 0; i < steps; ++i) {
         YDPoint p;
-        if (!Evaluate(knots_[static_cast<std::size_t>(k_ - 1)] + i * step, p)) continue;
+        if (!Evaluate(start + static_cast<double>(i) * step, p)) continue;
         if (any) join(last, p);
         last = p;
         any = true;

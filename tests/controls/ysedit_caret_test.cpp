@@ -3,8 +3,11 @@
 // focus codes and input-method results inserted at the caret.
 #include "controlsfixture.h"
 
+#include "controls/ymenu.h"
 #include "controls/ysedit.h"
 #include "platform/headless_ime.h"
+#include "platform/winclip.h"
+#include "window/yclipboard.h"
 #include "window/ydc.h"
 #include "window/ytextstyle.h"
 
@@ -32,6 +35,28 @@ YStr MixedRow() {
     row.AppendStr(part);
     row.SetText("lx", true);
     return row;
+}
+
+TEST(SEditKeyMap, BindingsByModifierAndKey) {
+    YSEdit edit; // builds the map
+    struct Case {
+        std::uint16_t modifiers;
+        std::uint32_t key;
+        int command;
+    };
+    const Case cases[] = {
+        {0, VK_RETURN, YSEdit::kCmdNewLine},
+        {YKey::kShift, VK_RETURN, 0},
+        {YKey::kShift, VK_DELETE, 0},
+        {YKey::kShift | YKey::kCtrl, VK_END, YSEdit::kCmdTextEnd},
+        {YKey::kShift, VK_LEFT, YSEdit::kCmdLeft},
+        {YKey::kCtrl, 'C', YSEdit::kCmdCopy},
+        {YKey::kAlt, VK_BACK, YSEdit::kCmdUndo},
+        {YKey::kShift, VK_INSERT, 0},
+        {0, 200, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(YSEdit_LookupKey(c.modifiers, c.key), c.command) << c.key;
 }
 
 class SEditCaret : public ControlsTest {
@@ -406,6 +431,79 @@ TEST_F(SEditCaret, KeysMoveTheCaretAndShiftExtendsTheSelection) {
     EXPECT_EQ(edit->GetLineCount(), 2);
     EXPECT_TRUE(edit->lines.RowAt(2)->EqualsAnsi("word2word 3"));
     EXPECT_EQ(edit->lines.RowAt(2)->Kind(), YSEditLineData::kKindLast);
+}
+
+TEST_F(SEditCaret, ADoubleClickSelectsTheWordAndWordMovesStopAtWords) {
+    YSEdit* edit = MakeEdit(132, YSEdit::kModeMultiLine, {10, 10, 309, 209});
+    edit->lines.RowAt(1)->AssignText("cross, stitch here");
+    edit->ResetView();
+    edit->caretColumn = 10;
+    YMouseEvent event;
+    event.SetEventButton(YMouseEvent::kEventLeft);
+    edit->OnDoubleClick(event);
+    YStr text;
+    ASSERT_TRUE(edit->GetSelectedText(&text));
+    EXPECT_TRUE(text.EqualsAnsi("stitch"));
+    edit->ClearSelection();
+    edit->caretColumn = 3;
+    edit->MoveWordRight();
+    EXPECT_EQ(edit->caretColumn, 8);
+    edit->MoveWordLeft();
+    EXPECT_EQ(edit->caretColumn, 1);
+}
+
+void EmptyTheClipboard(HWND owner) {
+    if (!OpenClipboard(owner)) return;
+    EmptyClipboard();
+    CloseClipboard();
+}
+
+TEST_F(SEditCaret, TheContextMenuOffersWhatTheSelectionAllows) {
+    YSEdit* edit = MakeEdit(133, YSEdit::kModeSingleLine, {10, 10, 209, 35});
+    edit->Text().caption.AssignText("hello world");
+    edit->SetFocus();
+    Pump();
+    EmptyTheClipboard(edit->Handle());
+    std::vector<int> disabled; // the menu reports an item's disabled bit
+    std::vector<UINT> answer;
+    dlg_->onCommand = [&](std::uint16_t id, std::uint16_t code, HWND) {
+        if (code != YMenu::kCodeOpened) {
+            commands_.push_back(Cmd(id, code));
+            return;
+        }
+        YMenu* root = YMenu_PopupAt(1);
+        ASSERT_NE(root, nullptr);
+        disabled.clear();
+        for (std::uint16_t item : {22012, 22013, 22014, 22017})
+            disabled.push_back(root->GetItemState(YMenu::kStateEnable, item));
+        for (UINT k : answer) {
+            hl::KeyDown(k);
+            hl::KeyUp(k);
+        }
+    };
+    TakeCommands();
+    // With the whole text selected and nothing on the clipboard: all but Paste; Copy chosen.
+    answer = {VK_DOWN, VK_DOWN, VK_RETURN};
+    MoveTo(edit, 30, 12);
+    Press(1);
+    Release(1);
+    EXPECT_EQ(disabled, (std::vector<int>{0, 0, 1, 0}));
+    YStr pasted;
+    YClipboard_PasteTextACP(edit, pasted);
+    EXPECT_TRUE(pasted.EqualsAnsi("hello world"));
+    const std::vector<std::string> commands = TakeCommands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), Cmd(133, YSEdit::kCodeCopied)),
+              commands.end());
+
+    // Without a selection and with text on the clipboard: only Paste.
+    edit->ClearSelection();
+    answer = {VK_ESCAPE};
+    hl::AdvanceTime(2000);
+    Press(1);
+    Release(1);
+    EXPECT_EQ(disabled, (std::vector<int>{1, 1, 0, 1}));
+    EXPECT_TRUE(edit->Text().caption.EqualsAnsi("hello world"));
+    EmptyTheClipboard(edit->Handle());
 }
 
 TEST_F(SEditCaret, KeyHookModeSendsKeysAndCharactersToTheHooks) {

@@ -468,6 +468,22 @@ TEST(YADIBDraw, FloodFillMatchesABreadthFirstFillOnRandomMazes) {
     }
 }
 
+// A comb: one open row with 800 teeth hanging from it. A scan of the row finds
+// a pending seed at every tooth at once, twice what a 400-entry seed table holds.
+TEST(YADIBDraw, FloodFillReachesEveryToothOfAComb) {
+    constexpr int kTeeth = 800, kW = 2 * kTeeth - 1, kH = 12;
+    YDIB plane;
+    MakePlane(&plane, kW, kH);
+    for (int x = 1; x < kW; x += 2)
+        YADIB_FillBox(&plane, 1, x, 1, x, kH - 1);
+    YRect r;
+    YADIB_FloodFill(&plane, 2, &r, kW - 1, 0);
+    for (int x = 0; x < kW; x += 2)
+        ASSERT_EQ(plane.GetPixel(x, kH - 1), 2u) << "tooth at " << x;
+    EXPECT_EQ(r.right, kW - 1);
+    EXPECT_EQ(r.bottom, kH - 1);
+}
+
 // A one-pixel serpentine path through a 2000 x 2000 plane: four million
 // pixels in one region, far beyond any seed table or call depth.
 TEST(YADIBDraw, FloodFillOfALongSerpentine) {

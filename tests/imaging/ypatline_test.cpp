@@ -1,7 +1,9 @@
 // Patterned, dashed and shaded thread lines under GDI and under bound GDI+
 // graphics, the pens they leave current, damaged input, the unit-cell point
 // templates and the line-pattern list painter.
+#include "controls/yheader.h"
 #include "imaging/ypatline.h"
+#include "tests/controls/controlsfixture.h"
 #include "tests/window/drawfixture.h"
 #include "window/ydraw.h"
 #include "window/yuicolors.h"
@@ -597,6 +599,37 @@ TEST_F(LinePatPainter, LineStyleSampleGoesToTheLineStylePainter) {
 TEST_F(LinePatPainter, OtherTextsDrawNothing) {
     for (const char* text : {"XY:5", "BS", "", "bs:5", " BS:5"})
         EXPECT_EQ(Paint(text), std::vector<std::string>(12, std::string(40, '.'))) << text;
+}
+
+// In a list on the desktop: the pattern column shows the sample, the number
+// column its text.
+class LinePatList : public ctltest::ControlsTest {};
+
+TEST_F(LinePatList, PatternColumnShowsTheSampleAndOtherColumnsTheirText) {
+    auto* list = Make<YListBox_LinePat>(42, {10, 10, 309, 109});
+    ASSERT_TRUE(list->CreateHeader(2));
+    list->SetColumn(1, Text("No."), 40, 1);
+    list->SetColumn(2, Text("Pattern"), 130, 1);
+    list->SetPatternColumn(2);
+    list->AddItem(Text("1\nBS:6"), YStr());
+    list->UpdateLayout();
+    list->Redraw();
+    const YBorderMargins m = YWin_BorderMargins(list->BorderStyle(), list->HasFocusFrame());
+    const int top = m.top + YHeader::kHeight, bottom = top + list->ItemHeight();
+    auto count = [&](int x0, int x1, auto&& test) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += test(Pixel(list, x, y));
+        return n;
+    };
+    const COLORREF paper = Pixel(list, m.left + 200, bottom - 1);
+    // Three lines along the sample, about 120 pixels each.
+    const int sample = count(m.left + 40, m.left + 170, [](COLORREF c) { return c == kBlack; });
+    EXPECT_GE(sample, 3 * 110);
+    EXPECT_LE(sample, 3 * 130);
+    EXPECT_GT(count(m.left, m.left + 40, [&](COLORREF c) { return c != paper; }), 0)
+        << "the number is drawn as text";
 }
 
 } // namespace
