@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kRepaintAll = 0x100;
-constexpr int kRepaintCaretRow = 0x10;
 
 bool IsRawLineFeed(YChar c) {
     return c.code == 0x0A && c.charset == kCharsetBasic;
