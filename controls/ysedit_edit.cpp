@@ -6,11 +6,11 @@
 #include "window/yclipboard.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr int kRepaintAll = 0x100;
-constexpr int kRepaintCaretRow = 0x10;
 
 bool IsRawLineFeed(YChar c) {
     return c.code == 0x0A && c.charset == kCharsetBasic;
@@ -42,6 +42,14 @@ void DeleteAt(YStr* text, int column, int n) {
     pos.Delete(n);
 }
 
+// Characters that may be typed at the column without the row passing the
+// limit (0: none); an overwrite may also cover the rest of the row.
+int TypingRoom(const YStr& row, int column, bool overwrite, int limit) {
+    if (limit <= 0) return std::numeric_limits<int>::max();
+    const int spare = std::max(0, limit - row.Count());
+    return spare + (overwrite ? std::max(0, row.Count() - column + 1) : 0);
+}
+
 } // namespace
 
 YStr* YSEdit::CaretText() {
@@ -63,7 +71,10 @@ int YSEdit::InsertText(std::uint32_t code, YCharset charset, const YStr& text) {
     if (isText && text.Count() == 0) return 0;
     if (!(viewFlags & kViewInputAccepted)) return 0;
     YStr* target = CaretText();
-    if (!target || (maxLength > 0 && target->Count() > maxLength)) return 0;
+    if (!target) return 0;
+    const bool overwrite = !(editFlags & kEditInsert);
+    const bool replaces = HasSelectedText() && (editFlags & kEditReplaceSelection);
+    if (!replaces && TypingRoom(*target, caretColumn, overwrite, maxLength) == 0) return 0;
     YChar c{code, charset};
     lastChar = c;
     SetModifiedMarks();
@@ -71,22 +82,20 @@ int YSEdit::InsertText(std::uint32_t code, YCharset charset, const YStr& text) {
     FilterChar(&c, text, &reject);
     if (reject) return 0;
     int bits = 0;
-    if (HasSelectedText() && (editFlags & kEditReplaceSelection)) {
+    if (replaces) {
         bits |= DeleteForward() | kRepaintCaretRow;
         target = CaretText();
         if (!target) return bits;
     }
-    const bool overwrite = !(editFlags & kEditInsert);
     const bool overCharacter =
         caretColumn <= target->Count() && !IsRawLineFeed(target->CharAt(caretColumn));
+    const int room = TypingRoom(*target, caretColumn, overwrite && overCharacter, maxLength);
+    if (room == 0) return bits;
     YStrPos pos;
     pos.SetString(*target);
     if (isText) {
         YStr piece(text);
-        if (maxLength > 0) {
-            const int room = std::max(0, maxLength - caretColumn + 1);
-            if (piece.Count() > room) piece.AssignSub(text.Left(room));
-        }
+        if (piece.Count() > room) piece.AssignSub(text.Left(room));
         if (overwrite && overCharacter) DeleteAt(target, caretColumn, piece.Count());
         if (pos.MoveTo(caretColumn) == 0) pos.SetEnd(true);
         pos.Insert(piece);
