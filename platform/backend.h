@@ -68,15 +68,18 @@ struct BackendEvent {
         Wheel,   // `delta` in 1/120 notches, `horizontal`
         KeyDown, // `vk`, `scan`, `extended`, `text` typed by the layout (may be empty)
         KeyUp,
-        CloseRequest,  // the desktop asks `native` to close
-        FocusLost,     // the desktop moved its focus away from all our windows
-        FocusGained,   // the desktop gave `native` its focus
-        Configured,    // the desktop moved or sized `native` to `rect` (screen)
-        Exposed,       // `rect` of `native` (surface coordinates) must be shown again
-        StateChanged,  // the desktop minimised, maximised or restored `native` to `state`
-        Ime,           // the input method's composition step `ime` for `native`
-        LayoutChanged, // the desktop's keyboard layout is now that of `language`
-        SessionEnd,    // the desktop's session is ending: ask the top-level windows
+        CloseRequest,     // the desktop asks `native` to close
+        FocusLost,        // the desktop moved its focus away from all our windows
+        FocusGained,      // the desktop gave `native` its focus
+        Configured,       // the desktop moved or sized `native` to `rect` (screen)
+        Exposed,          // `rect` of `native` (surface coordinates) must be shown again
+        StateChanged,     // the desktop minimised, maximised or restored `native` to `state`
+        Ime,              // the input method's composition step `ime` for `native`
+        LayoutChanged,    // the desktop's keyboard layout is now that of `language`
+        SessionEnd,       // the desktop's session is ending: ask the top-level windows
+        SessionQuery,     // the session manager asks whether the session may end (answer only)
+        SessionDie,       // the session manager ends the session after an agreed query
+        SessionCancelled, // the session manager gave up ending the session
     };
     Type type = Type::MouseMove;
     int native = -1; // native window the event belongs to, -1 when none
@@ -138,7 +141,8 @@ public:
 
     // How other programs name a native ("x11:1c00007"); empty when they cannot.
     virtual std::string ExternalHandle(int) { return {}; }
-    // The top-level windows' answer to the last SessionEnd: true when all agreed.
+    // The top-level windows' answer to the last SessionEnd or SessionQuery: true when all
+    // agreed.
     virtual void SessionEndAnswered(bool) {}
 
     // A system message box; returns the button id chosen.

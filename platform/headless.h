@@ -39,6 +39,10 @@ void DesktopMoves(HWND topLevel, const RECT& screenRect);
 void SwitchKeyboardLayout(LANGID language);
 // The desktop's session ends; returns, after pumping, whether every window agreed.
 bool EndSession();
+// A session manager's two steps: it asks (returns whether every window agreed), then ends
+// the session (`ended`) or gives up.
+bool QueryEndSession();
+void FinishEndSession(bool ended);
 
 // Virtual clock in milliseconds. The window manager also moves it forward when
 // the GUI thread would wait for a timer.

@@ -141,6 +141,7 @@ struct State {
     std::deque<std::shared_ptr<struct CrossSend>> crossSends; // guarded by postMutex
     std::thread::id guiThread;
     bool quitPending = false;
+    std::vector<HWND> sessionAsked; // asked by an agreed session query, not yet told
     int quitCode = 0;
     std::deque<struct RawEvent> rawInput;
     std::deque<MSG> readyInput;
@@ -262,6 +263,10 @@ bool ConvertKeyEvent(const RawEvent& raw, MSG* out);
 void InstallDialogPump();
 // Asks every top-level window to end the session; true when all agreed (wm_session.cpp).
 bool EndSession();
+// The two halves: the question (a refusal is told at once), and the outcome told to the
+// windows an agreed question asked (every top-level window when none was asked).
+bool QueryEndSession();
+void FinishEndSession(bool ended);
 // Runs the session end of a SIGTERM that arrived since the last call.
 void PullSignals();
 // Makes the new layout current; the active window gets WM_INPUTLANGCHANGE.

@@ -99,6 +99,15 @@ void PullBackend() {
         case BackendEvent::Type::SessionEnd:
             EndSession();
             break;
+        case BackendEvent::Type::SessionQuery:
+            QueryEndSession();
+            break;
+        case BackendEvent::Type::SessionDie:
+            FinishEndSession(true);
+            break;
+        case BackendEvent::Type::SessionCancelled:
+            FinishEndSession(false);
+            break;
         case BackendEvent::Type::Ime:
             DeliverImeStep(WindowOfNative(e.native), e.ime);
             break;

@@ -57,9 +57,18 @@ void StopWatchingTerminationSignal() {
 
 namespace wm {
 
-bool EndSession() {
-    State& s = S();
-    const std::vector<HWND> tops = s.topLevels;
+namespace {
+
+void TellOutcome(const std::vector<HWND>& asked, bool ended) {
+    for (HWND h : asked)
+        if (Get(h)) SendInternal(h, WM_ENDSESSION, ended ? TRUE : FALSE, 0);
+    if (ended && !S().quitPending) PostQuitMessage(0);
+}
+
+} // namespace
+
+bool QueryEndSession() {
+    const std::vector<HWND> tops = S().topLevels;
     std::vector<HWND> asked;
     bool allowed = true;
     for (HWND h : tops) {
@@ -70,10 +79,25 @@ bool EndSession() {
             break;
         }
     }
-    for (HWND h : asked)
-        if (Get(h)) SendInternal(h, WM_ENDSESSION, allowed ? TRUE : FALSE, 0);
-    if (allowed && !s.quitPending) PostQuitMessage(0);
+    if (allowed)
+        S().sessionAsked = asked;
+    else
+        TellOutcome(asked, false);
     B().SessionEndAnswered(allowed);
+    return allowed;
+}
+
+void FinishEndSession(bool ended) {
+    std::vector<HWND> asked;
+    asked.swap(S().sessionAsked);
+    // Ended without being asked first: every top-level window hears of it.
+    if (ended && asked.empty()) asked = S().topLevels;
+    TellOutcome(asked, ended);
+}
+
+bool EndSession() {
+    const bool allowed = QueryEndSession();
+    if (allowed) FinishEndSession(true);
     return allowed;
 }
 

@@ -131,6 +131,21 @@ bool EndSession() {
     return H().SessionEndAnswer();
 }
 
+bool QueryEndSession() {
+    BackendEvent e;
+    e.type = BackendEvent::Type::SessionQuery;
+    H().Push(e);
+    PumpMessages();
+    return H().SessionEndAnswer();
+}
+
+void FinishEndSession(bool ended) {
+    BackendEvent e;
+    e.type = ended ? BackendEvent::Type::SessionDie : BackendEvent::Type::SessionCancelled;
+    H().Push(e);
+    PumpMessages();
+}
+
 void FocusReturns(HWND topLevel) {
     auto w = wm::Get(topLevel);
     if (!w || !w->native) return;

@@ -18,6 +18,7 @@
 namespace yplat {
 
 class X11Clipboard;
+class X11Session;
 class X11Dnd;
 
 class X11Backend : public Backend {
@@ -50,6 +51,7 @@ public:
     ULONGLONG NowMs() override;
     int MessageBox(const std::u16string& text, const std::u16string& caption, UINT type) override;
     std::string ExternalHandle(int id) override;
+    void SessionEndAnswered(bool allowed) override;
 
     // For tests and tools: the X window of a native (0 when unknown) and the connection.
     ::Window XWindowOf(int id) const;
@@ -148,6 +150,7 @@ private:
     bool grabbing_ = false;
     std::shared_ptr<X11Clipboard> clipboard_;
     std::shared_ptr<X11Dnd> dnd_;
+    std::unique_ptr<X11Session> session_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
     Atom wmProtocols_ = 0, wmDelete_ = 0, netWmName_ = 0, utf8String_ = 0, netWorkArea_ = 0,

@@ -1,6 +1,7 @@
 // X events to raw back end events, and the wait on the X connection and the
 // wake pipe.
 #include "platform/backend/x11/backend_x11.h"
+#include "platform/backend/x11/x11_session.h"
 #include "platform/winuser_defs.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ bool X11Backend::NextEvent(BackendEvent* event) {
 }
 
 void X11Backend::Pump() {
+    if (session_) session_->Process();
     bool focusMoved = false;
     while (XPending(display_)) {
         XEvent ev;
@@ -189,13 +191,19 @@ void X11Backend::TranslateKey(XKeyEvent& ev, int id) {
 
 void X11Backend::Wait(DWORD timeoutMs) {
     if (!events_.empty() || XPending(display_)) return;
-    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+    pollfd fds[3] = {{ConnectionNumber(display_), POLLIN, 0},
+                     {wakePipe_[0], POLLIN, 0},
+                     {session_ ? session_->Fd() : -1, POLLIN, 0}};
     const int timeout =
         timeoutMs == 0xFFFFFFFF ? -1 : static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF));
-    poll(fds, 2, timeout);
+    poll(fds, 3, timeout);
     char drain[64];
     while (read(wakePipe_[0], drain, sizeof drain) > 0) {
     }
+}
+
+void X11Backend::SessionEndAnswered(bool allowed) {
+    if (session_) session_->Answer(allowed);
 }
 
 void X11Backend::Wake() {

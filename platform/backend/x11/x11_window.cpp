@@ -2,6 +2,7 @@
 // focus, cursors and the desktop's geometry.
 #include "platform/backend/x11/backend_x11.h"
 #include "platform/backend/x11/x11_atoms.h"
+#include "platform/backend/x11/x11_session.h"
 #include "platform/windisplay.h"
 
 #include <X11/XKBlib.h>
@@ -85,12 +86,14 @@ bool X11Backend::Init(const char* name) {
     InternAtoms();
     StartDataExchange();
     SetSignalWakeFd(wakePipe_[1]);
+    session_ = X11Session::Connect([this](BackendEvent e) { Queue(std::move(e)); });
     return true;
 }
 
 X11Backend::~X11Backend() {
     if (display_) {
         ReleaseSignalWakeFd(wakePipe_[1]);
+        session_.reset();
         StopDataExchange();
         for (auto& [id, n] : natives_) {
             FreeImage(n);

@@ -53,6 +53,49 @@ TEST_F(SessionTest, ARefusalStopsTheQuestionsAndCancelsTheEnd) {
     EXPECT_TRUE(IsWindow(main));
 }
 
+// A session manager asks first and ends the session later: the windows hear the outcome
+// only then.
+TEST_F(SessionTest, AnAgreedQueryWaitsForTheEndOrItsCancellation) {
+    EXPECT_TRUE(hl::QueryEndSession());
+    ExpectSequence({{main, WM_QUERYENDSESSION}, {tool, WM_QUERYENDSESSION}}, "query");
+    EXPECT_TRUE(Recorder::Get().Of(WM_ENDSESSION).empty());
+    EXPECT_FALSE(QuitPosted());
+    ClearLog();
+    hl::FinishEndSession(false);
+    ExpectSequence({{main, WM_ENDSESSION}, {tool, WM_ENDSESSION}}, "cancelled");
+    for (const Seen& s : Recorder::Get().Of(WM_ENDSESSION))
+        EXPECT_EQ(s.wParam, static_cast<WPARAM>(FALSE));
+    EXPECT_FALSE(QuitPosted());
+
+    ClearLog();
+    EXPECT_TRUE(hl::QueryEndSession());
+    hl::FinishEndSession(true);
+    ExpectSequence({{main, WM_QUERYENDSESSION},
+                    {tool, WM_QUERYENDSESSION},
+                    {main, WM_ENDSESSION},
+                    {tool, WM_ENDSESSION}},
+                   "ended");
+    for (const Seen& s : Recorder::Get().Of(WM_ENDSESSION))
+        EXPECT_EQ(s.wParam, static_cast<WPARAM>(TRUE));
+    EXPECT_TRUE(QuitPosted());
+}
+
+TEST_F(SessionTest, ARefusedQueryIsToldAtOnceAndAnEndUnaskedReachesEveryWindow) {
+    On(tool, WM_QUERYENDSESSION, [](HWND, UINT, WPARAM, LPARAM, bool*) { return FALSE; });
+    EXPECT_FALSE(hl::QueryEndSession());
+    ExpectSequence({{main, WM_QUERYENDSESSION},
+                    {tool, WM_QUERYENDSESSION},
+                    {main, WM_ENDSESSION},
+                    {tool, WM_ENDSESSION}},
+                   "refused query");
+    ClearLog();
+    hl::FinishEndSession(false);
+    EXPECT_TRUE(Recorder::Get().Of(WM_ENDSESSION).empty());
+    hl::FinishEndSession(true);
+    ExpectSequence({{main, WM_ENDSESSION}, {tool, WM_ENDSESSION}}, "ended unasked");
+    EXPECT_TRUE(QuitPosted());
+}
+
 TEST_F(SessionTest, SigtermEndsTheSessionOnceThenHasItsDefaultHandling) {
     yplat::WatchTerminationSignal();
     std::raise(SIGTERM);
