@@ -34,7 +34,6 @@ YSEdit::YSEdit() {
     SetInputFlags(InputFlags() | kInputTabStop);
     SetBorderStyle(kEditorBorderStyle);
     SetMode(kModeSingleLine);
-    YSEdit_InitKeyMap();
 }
 
 YSEdit::~YSEdit() {

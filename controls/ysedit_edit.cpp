@@ -6,6 +6,7 @@
 #include "window/yclipboard.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -39,6 +40,14 @@ void DeleteAt(YStr* text, int column, int n) {
     pos.SetString(*text);
     if (pos.MoveTo(column) == 0) return;
     pos.Delete(n);
+}
+
+// Characters that may be typed at the column without the row passing the
+// limit (0: none); an overwrite may also cover the rest of the row.
+int TypingRoom(const YStr& row, int column, bool overwrite, int limit) {
+    if (limit <= 0) return std::numeric_limits<int>::max();
+    const int spare = std::max(0, limit - row.Count());
+    return spare + (overwrite ? std::max(0, row.Count() - column + 1) : 0);
 }
 
 // The edit group of one text change: the outermost change closes it.
@@ -77,7 +86,10 @@ int YSEdit::InsertText(std::uint32_t code, YCharset charset, const YStr& text) {
     if (isText && text.Count() == 0) return 0;
     if (!(viewFlags & kViewInputAccepted)) return 0;
     YStr* target = CaretText();
-    if (!target || (maxLength > 0 && target->Count() > maxLength)) return 0;
+    if (!target) return 0;
+    const bool overwrite = !(editFlags & kEditInsert);
+    const bool replaces = HasSelectedText() && (editFlags & kEditReplaceSelection);
+    if (!replaces && TypingRoom(*target, caretColumn, overwrite, maxLength) == 0) return 0;
     YChar c{code, charset};
     lastChar = c;
     SetModifiedMarks();
@@ -86,22 +98,20 @@ int YSEdit::InsertText(std::uint32_t code, YCharset charset, const YStr& text) {
     FilterChar(&c, text, &reject);
     if (reject) return 0;
     int bits = 0;
-    if (HasSelectedText() && (editFlags & kEditReplaceSelection)) {
+    if (replaces) {
         bits |= DeleteForward() | kRepaintCaretRow;
         target = CaretText();
         if (!target) return bits;
     }
-    const bool overwrite = !(editFlags & kEditInsert);
     const bool overCharacter =
         caretColumn <= target->Count() && !IsRawLineFeed(target->CharAt(caretColumn));
+    const int room = TypingRoom(*target, caretColumn, overwrite && overCharacter, maxLength);
+    if (room == 0) return bits;
     YStrPos pos;
     pos.SetString(*target);
     if (isText) {
         YStr piece(text);
-        if (maxLength > 0) {
-            const int room = std::max(0, maxLength - caretColumn + 1);
-            if (piece.Count() > room) piece.AssignSub(text.Left(room));
-        }
+        if (piece.Count() > room) piece.AssignSub(text.Left(room));
         if (overwrite && overCharacter) {
             RecordTextEdit(YVarItem_YSEdit::kDeleted,
                            YStr(target->Mid(caretColumn, piece.Count())));
