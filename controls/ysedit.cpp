@@ -34,20 +34,11 @@ YSEdit::YSEdit() {
     SetInputFlags(InputFlags() | kInputTabStop);
     SetBorderStyle(kEditorBorderStyle);
     SetMode(kModeSingleLine);
-    YSEdit_InitKeyMap();
 }
 
 YSEdit::~YSEdit() {
-    ClearRecords(macro);
-    ClearRecords(history);
     lines.RemoveAll();
     dragTimer.Stop();
-}
-
-void YSEdit::ClearRecords(YLList<YVarItem*>& records) {
-    for (YListNode* node = records.GetHead(); node; node = node->next)
-        delete static_cast<YVarItem*>(node->item);
-    records.RemoveAll();
 }
 
 void YSEdit::SetMode(int mode) {
@@ -147,9 +138,10 @@ void YSEdit::ResetView() {
     caret.SetSize(2, rowHeight);
     editFlags |= kEditInsert;
     stateFlags &= ~(kStateModified | kStateModifiedSinceFocus);
-    ClearRecords(history);
-    historyLimit = kHistoryLimit;
-    historyCursor = 0;
+    history.Clear();
+    history.limit = kHistoryLimit;
+    history.mode = YVarItemList::kStepsOnly;
+    groupDepth = 0;
     if (IsMultiLine()) {
         if (FitsScrollArea()) {
             FitScrollArea();

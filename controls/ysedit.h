@@ -5,6 +5,7 @@
 
 #include "controls/yframe.h"
 #include "controls/ysedit_select.h"
+#include "controls/yvaritem_ysedit.h"
 #include "foundation/yvaritem.h"
 #include "window/ycaret.h"
 #include "window/ykey.h"
@@ -109,6 +110,9 @@ public:
     static constexpr int kDragPeriod = 70;
     static constexpr int kEditorBorderStyle = 12;
     static constexpr int kHistoryLimit = 1000;
+    static constexpr int kMacroLimit = 9000;
+    static constexpr std::uint16_t kHistoryRecording = 0x1;
+    static constexpr std::uint16_t kMacroRecording = 0x1;
 
     YSEdit();
     ~YSEdit() override;
@@ -211,12 +215,9 @@ public:
     YStr menuText;
     YChar displayDelimiter{};
     YLList<YVarItem*> history;
-    int historyLimit = 25;
-    int historyCursor = 0;
-    std::uint16_t historyFlags = 0x1;
+    std::uint16_t historyFlags = kHistoryRecording;
     int groupDepth = 0;
     YLList<YVarItem*> macro;
-    int macroLimit = 25;
     std::uint16_t macroFlags = 0;
 
     // Caret, positions, scrolling and input events.
@@ -370,6 +371,31 @@ public:
     int Cut();
     int Copy();
     int Paste();
+    int InsertChar(std::uint32_t code, YCharset charset);
+    int TypeChar(std::uint32_t code, YCharset charset);
+
+    // ---- Undo records and keystroke macros ----
+    bool RecordCharEditAt(int operation, std::uint32_t code, YCharset charset, int column, int row);
+    bool RecordCharEdit(int operation, std::uint32_t code, YCharset charset);
+    bool RecordTextEditAt(int operation, const YStr& text, int column, int row);
+    bool RecordTextEdit(int operation, const YStr& text);
+    // Pushes a record of the step; history records stay chained while a group is open.
+    bool PushEditRecord(const YSEditStep& step, YLList<YVarItem*>& list);
+    // Opens an edit group while edit records are made; true when one was opened.
+    bool OpenEditGroup();
+    void EndEditGroup();
+    // Closes a group opened by OpenEditGroup.
+    void CloseEditGroup();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    int Undo();
+    int Redo();
+    void RecordMacroStep(int command, bool shift);
+    void RecordMacroChar(std::uint32_t code, YCharset charset);
+    void RecordMacroText(const YStr& text);
+    int StartMacro();
+    int ToggleMacroRecording();
+    int PlayMacro();
 
     // The marker painted after the last row.
     static const char* EndOfTextMarker() { return "[EOF]"; }
@@ -435,12 +461,15 @@ private:
     bool HasSelectedText() const;
     void SetModifiedMarks();
     int RunCommand(int command);
+    void ReplayBackward(const YVarItem_YSEdit& record);
+    void ReplayForward(const YVarItem_YSEdit& record);
+    // Deletes the characters a text step covers from its position.
+    void DeleteStepSpan(const YVarItem_YSEdit& record);
 
     YSEditSelection Selection() const;
     bool FitsScrollArea() const;
     // The frame's scroll area made the inner client size.
     void FitScrollArea();
-    static void ClearRecords(YLList<YVarItem*>& records);
 };
 
 // The process-wide key map: command numbers by modifiers and virtual key.

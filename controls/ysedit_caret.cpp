@@ -249,9 +249,11 @@ void YSEdit::SetCaretPosition(int column, int line) {
     const YSEditLineData* row = nullptr;
     for (YListNode* node = lines.GetHead(); node; node = node->next, ++e) {
         row = static_cast<const YSEditLineData*>(node->item);
+        // The place after a wrapped row's last character is the next row's start.
+        const int end =
+            row->firstColumn + row->Count() - (row->Kind() == YSEditLineData::kKindWrapped ? 1 : 0);
         if (row->number == line &&
-            (row->Count() == 0 ||
-             (row->firstColumn <= column && column <= row->firstColumn + row->Count())))
+            (row->Count() == 0 || (row->firstColumn <= column && column <= end)))
             break;
         if (!node->next) break;
     }

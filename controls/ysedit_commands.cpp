@@ -4,6 +4,11 @@
 #include <algorithm>
 
 int YSEdit::ExecuteCommand(int command, bool shift) {
+    if (command == kCmdMacroRecord) return ToggleMacroRecording();
+    if (command == kCmdMacroPlay) return PlayMacro();
+    // The command is the macro step: what it types is not recorded again.
+    RecordMacroStep(command, shift);
+    const YSEditFlagPause macroSteps(&macroFlags, kMacroRecording);
     ExtendSelection();
     if (shift && !(editFlags & kEditSelection)) {
         if (SelectionKind() == 0) SetSelectionKind(YSEditSelection::kKindStream);
@@ -20,10 +25,6 @@ int YSEdit::ExecuteCommand(int command, bool shift) {
         return 0;
     case kCmdClearSelection:
         return ClearSelection();
-    case kCmdMacroRecord:
-    case kCmdMacroPlay:
-        // Recording and playing come with the edit records.
-        return 0;
     default:
         break;
     }
@@ -66,6 +67,10 @@ int YSEdit::RunCommand(int command) {
         return (modeWord & kModePassword) ? 0 : Copy();
     case kCmdPaste:
         return readOnly ? 0 : Paste();
+    case kCmdUndo:
+        return Undo();
+    case kCmdRedo:
+        return Redo();
     case kCmdInsertMode:
         if (readOnly) return 0;
         editFlags ^= kEditInsert;
@@ -91,7 +96,7 @@ int YSEdit::RunCommand(int command) {
     case kCmdLogicalLineEnd:
         return MoveLogicalLineEnd();
     default:
-        // Undo and redo come with the edit records; 29 and 30 are free.
+        // 29 and 30 are free.
         return 0;
     }
 }
@@ -104,7 +109,7 @@ int YSEdit::GoTo(int column, int row) {
         if (rows <= visibleRows)
             topRow = 1;
         else if (row < topRow || row > topRow + visibleRows - 1)
-            topRow = std::max(1, row - visibleRows / 2 + 1);
+            topRow = std::max(1, std::min(row, row - visibleRows / 2 + 1));
         caretRow = row - topRow + 1;
         RefreshIfScrolled(true);
         SyncCurrentLine(false);

@@ -6,11 +6,11 @@
 #include "window/yclipboard.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr int kRepaintAll = 0x100;
-constexpr int kRepaintCaretRow = 0x10;
 
 bool IsRawLineFeed(YChar c) {
     return c.code == 0x0A && c.charset == kCharsetBasic;
@@ -42,6 +42,29 @@ void DeleteAt(YStr* text, int column, int n) {
     pos.Delete(n);
 }
 
+// Characters that may be typed at the column without the row passing the
+// limit (0: none); an overwrite may also cover the rest of the row.
+int TypingRoom(const YStr& row, int column, bool overwrite, int limit) {
+    if (limit <= 0) return std::numeric_limits<int>::max();
+    const int spare = std::max(0, limit - row.Count());
+    return spare + (overwrite ? std::max(0, row.Count() - column + 1) : 0);
+}
+
+// The edit group of one text change: the outermost change closes it.
+class EditGroup {
+public:
+    explicit EditGroup(YSEdit* edit) : edit_(edit), open_(edit->OpenEditGroup()) {}
+    EditGroup(const EditGroup&) = delete;
+    EditGroup& operator=(const EditGroup&) = delete;
+    ~EditGroup() {
+        if (open_) edit_->CloseEditGroup();
+    }
+
+private:
+    YSEdit* edit_;
+    bool open_;
+};
+
 } // namespace
 
 YStr* YSEdit::CaretText() {
@@ -63,37 +86,51 @@ int YSEdit::InsertText(std::uint32_t code, YCharset charset, const YStr& text) {
     if (isText && text.Count() == 0) return 0;
     if (!(viewFlags & kViewInputAccepted)) return 0;
     YStr* target = CaretText();
-    if (!target || (maxLength > 0 && target->Count() > maxLength)) return 0;
+    if (!target) return 0;
+    const bool overwrite = !(editFlags & kEditInsert);
+    const bool replaces = HasSelectedText() && (editFlags & kEditReplaceSelection);
+    if (!replaces && TypingRoom(*target, caretColumn, overwrite, maxLength) == 0) return 0;
     YChar c{code, charset};
     lastChar = c;
     SetModifiedMarks();
+    const EditGroup group(this);
     bool reject = false;
     FilterChar(&c, text, &reject);
     if (reject) return 0;
     int bits = 0;
-    if (HasSelectedText() && (editFlags & kEditReplaceSelection)) {
+    if (replaces) {
         bits |= DeleteForward() | kRepaintCaretRow;
         target = CaretText();
         if (!target) return bits;
     }
-    const bool overwrite = !(editFlags & kEditInsert);
     const bool overCharacter =
         caretColumn <= target->Count() && !IsRawLineFeed(target->CharAt(caretColumn));
+    const int room = TypingRoom(*target, caretColumn, overwrite && overCharacter, maxLength);
+    if (room == 0) return bits;
     YStrPos pos;
     pos.SetString(*target);
     if (isText) {
         YStr piece(text);
-        if (maxLength > 0) {
-            const int room = std::max(0, maxLength - caretColumn + 1);
-            if (piece.Count() > room) piece.AssignSub(text.Left(room));
+        if (piece.Count() > room) piece.AssignSub(text.Left(room));
+        if (overwrite && overCharacter) {
+            RecordTextEdit(YVarItem_YSEdit::kDeleted,
+                           YStr(target->Mid(caretColumn, piece.Count())));
+            DeleteAt(target, caretColumn, piece.Count());
         }
-        if (overwrite && overCharacter) DeleteAt(target, caretColumn, piece.Count());
         if (pos.MoveTo(caretColumn) == 0) pos.SetEnd(true);
         pos.Insert(piece);
+        RecordTextEdit(YVarItem_YSEdit::kInserted, piece);
+        RecordMacroText(piece);
         caretColumn += piece.Count();
     } else {
-        if (overwrite && overCharacter) DeleteAt(target, caretColumn, 1);
+        if (overwrite && overCharacter) {
+            const YChar covered = target->CharAt(caretColumn);
+            RecordCharEdit(YVarItem_YSEdit::kDeleted, covered.code, covered.charset);
+            DeleteAt(target, caretColumn, 1);
+        }
         pos.InsertCharAt(caretColumn, c.code, c.charset);
+        RecordMacroChar(c.code, c.charset);
+        RecordCharEdit(YVarItem_YSEdit::kInserted, c.code, c.charset);
         ++caretColumn;
     }
     ClearSelection();
@@ -108,10 +145,28 @@ int YSEdit::InsertText(std::uint32_t code, YCharset charset, const YStr& text) {
     return bits | kRepaintCaretRow;
 }
 
+int YSEdit::InsertChar(std::uint32_t code, YCharset charset) {
+    return InsertText(code, charset, YStr());
+}
+
+int YSEdit::TypeChar(std::uint32_t code, YCharset charset) {
+    return InsertText(code, charset, YStr());
+}
+
 int YSEdit::InsertString(const YStr& text) {
     if (text.Count() == 0) return 0;
-    SetModifiedMarks();
+    const EditGroup group(this);
     int bits = 0;
+    // The selection goes first, recorded, so the text's step stands where it lands.
+    if (HasSelectedText() && (editFlags & kEditReplaceSelection)) bits |= DeleteForward();
+    RecordTextEdit(YVarItem_YSEdit::kInserted, text);
+    RecordMacroText(text);
+    SetModifiedMarks();
+    // The pieces are one step, recorded above; they insert, never overwrite.
+    const YSEditFlagPause records(&historyFlags, kHistoryRecording);
+    const YSEditFlagPause macroSteps(&macroFlags, kMacroRecording);
+    const std::uint16_t insertMode = editFlags & kEditInsert;
+    editFlags |= kEditInsert;
     int lineEnds = 0;
     YStr piece;
     YStrPos pos;
@@ -137,12 +192,14 @@ int YSEdit::InsertString(const YStr& text) {
         lines.Renumber();
         if (lineEnds > 1) bits |= kRepaintAll;
     }
+    editFlags = static_cast<std::uint16_t>((editFlags & ~kEditInsert) | insertMode);
     pendingNotify = kCodeChanged;
     return bits;
 }
 
 int YSEdit::InsertLineBreak(YChar end, bool batch) {
     if (!IsMultiLine()) return 0;
+    const EditGroup group(this);
     SetModifiedMarks();
     int bits = kRepaintAll;
     if (HasSelectedText() && (editFlags & kEditReplaceSelection)) bits |= DeleteForward();
@@ -153,6 +210,7 @@ int YSEdit::InsertLineBreak(YChar end, bool batch) {
     const int oldType = row->EndType();
     row->SetKind(YSEditLineData::kKindLineEnd);
     row->SetEndType(type);
+    RecordCharEdit(YVarItem_YSEdit::kLineBreak, (stateFlags >> 12) & 0xF, 0);
     YSEditLineData* next = lines.InsertAfterCursor(&cursor);
     if (!next) return bits;
     if (caretColumn <= row->Count()) {
@@ -216,15 +274,26 @@ int YSEdit::DeleteCurrentLine() {
 }
 
 int YSEdit::DeleteForward() {
+    const EditGroup group(this);
     int bits = 0;
     int range[4];
     YStr* text = CaretText();
     if (HasSelectedText()) {
         GetSelectionRange(range);
+        YStr selected;
+        if (GetSelectedText(&selected))
+            RecordTextEditAt(YVarItem_YSEdit::kDeleted, selected, range[0], range[1]);
         bits |= DeleteRange(range[0], range[1], range[2], range[3]);
     } else if (IsMultiLine() && text && caretColumn > text->Count()) {
-        if (topRow + caretRow - 1 < lines.GetCount()) bits |= JoinWithNextRow() | kRepaintCaretRow;
-    } else if (text && text->Count() > 0) {
+        if (topRow + caretRow - 1 < lines.GetCount()) {
+            const auto* row = static_cast<const YSEditLineData*>(text);
+            const YChar end = YSEditLineData::SetEndMarker(row->EndType());
+            RecordCharEdit(YVarItem_YSEdit::kDeleted, end.code, end.charset);
+            bits |= JoinWithNextRow() | kRepaintCaretRow;
+        }
+    } else if (text && caretColumn <= text->Count()) {
+        const YChar c = text->CharAt(caretColumn);
+        RecordCharEdit(YVarItem_YSEdit::kDeleted, c.code, c.charset);
         DeleteAt(text, caretColumn, 1);
         bits |= kRepaintCaretRow;
     }
@@ -302,6 +371,8 @@ int YSEdit::Paste() {
     SetModifiedMarks();
     YStr text;
     YClipboard_PasteTextACP(this, text);
+    // The Paste command is the macro step: a replay pastes again.
+    const YSEditFlagPause macroSteps(&macroFlags, kMacroRecording);
     const int bits = InsertString(text);
     pendingNotify = kCodeChanged;
     return bits;

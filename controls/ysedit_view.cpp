@@ -7,8 +7,6 @@
 namespace {
 
 constexpr int kRepaintAll = 0x100;
-constexpr int kRepaintCaretRow = 0x10;
-constexpr int kRepaintStatus = 0x80;
 constexpr int kScrolledDown = 0x304; // the content moved down by a row
 constexpr int kScrolledUp = 0x308;   // the content moved up by a row
 

@@ -135,8 +135,14 @@ int YSEdit::ReflowCaretRow(bool adjustCaret) {
     SyncCurrentLine(false);
     auto* row = static_cast<YSEditLineData*>(cursor.GetItem());
     if (!row) return 0;
+    // From the row before a continuation, so that a shortened piece joins it.
+    int index = topRow + caretRow - 1;
+    if (!row->IsFirstRow() && index > 1) {
+        row->marks &= ~YSEditLineData::kMarkRewrapped;
+        row = lines.RowAt(--index);
+    }
     row->marks &= ~YSEditLineData::kMarkRewrapped;
-    return WrapRow(topRow + caretRow - 1, adjustCaret, true, nullptr);
+    return WrapRow(index, adjustCaret, true, nullptr);
 }
 
 void YSEdit::Reflow(bool fromTop, bool force, bool keepCaret) {

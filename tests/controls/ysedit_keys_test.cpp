@@ -2,6 +2,7 @@
 // checked by the text, the caret and the selection it leaves; the clipboard
 // commands through the platform clipboard.
 #include "controlsfixture.h"
+#include "seditrows.h"
 
 #include "controls/ysedit.h"
 #include "platform/headless_services.h"
@@ -16,6 +17,7 @@ namespace {
 
 using ctltest::Cmd;
 using ctltest::ControlsTest;
+using namespace sedittest;
 namespace hl = yplat::headless;
 
 constexpr std::uint16_t kShift = YKey::kShift;
@@ -34,44 +36,6 @@ Step K(std::uint32_t key, std::uint16_t modifiers = 0) {
 }
 Step Run(int command, bool shift = false) {
     return Step{shift ? kShift : std::uint16_t{0}, 0, command};
-}
-
-std::string RowText(const YStr& row) {
-    std::string out;
-    for (int i = 1; i <= row.Count(); ++i) {
-        const YChar c = row.CharAt(i);
-        if (c.charset == kCharsetBasic)
-            out += static_cast<char>(c.code);
-        else if (c == YChar{')', kCharsetControl})
-            out += '\t';
-        else
-            out += '#';
-    }
-    return out;
-}
-
-// Rows joined by '\n'.
-std::string EditText(const YSEdit& edit) {
-    if (!edit.IsMultiLine()) return RowText(edit.Text().caption);
-    std::string out;
-    for (int n = 1; n <= edit.lines.GetCount(); ++n) {
-        if (n > 1) out += '\n';
-        out += RowText(*edit.lines.RowAt(n));
-    }
-    return out;
-}
-
-std::string Caret(const YSEdit& edit) {
-    return std::to_string(edit.caretColumn) + "," + std::to_string(edit.topRow + edit.caretRow - 1);
-}
-
-// "c,r-c,r" of a selection, ordered; empty without one.
-std::string SelectionText(const YSEdit& edit) {
-    if (!(edit.editFlags & YSEdit::kEditSelection)) return "";
-    int r[4];
-    edit.GetSelectionRange(r);
-    return std::to_string(r[0]) + "," + std::to_string(r[1]) + "-" + std::to_string(r[2]) + "," +
-           std::to_string(r[3]);
 }
 
 class SEditKeys : public ControlsTest {
@@ -98,30 +62,6 @@ protected:
         Pump();
         TakeCommands();
         return edit;
-    }
-    static void SetText(YSEdit* edit, const std::string& text) {
-        if (!edit->IsMultiLine()) {
-            edit->Text().caption.AssignText(text.c_str());
-            return;
-        }
-        std::vector<std::string> rows(1);
-        for (char c : text) {
-            if (c == '\n')
-                rows.emplace_back();
-            else
-                rows.back() += c;
-        }
-        YSEditLineData* row = edit->lines.RowAt(1);
-        for (std::size_t n = 0; n < rows.size(); ++n) {
-            if (n > 0) row = edit->lines.Append();
-            const bool last = n + 1 == rows.size();
-            row->AssignText(rows[n].c_str());
-            row->SetKind(last ? YSEditLineData::kKindLast : YSEditLineData::kKindLineEnd);
-            row->SetEndType(last ? YSEditLineData::kEndNone : YSEditLineData::kEndLF);
-        }
-        edit->lines.Renumber();
-        edit->ResetView();
-        edit->LayoutScrollBars();
     }
     // Runs the steps; true for each key the edit consumed.
     static std::vector<bool> Play(YSEdit* edit, const std::vector<Step>& steps) {
@@ -606,6 +546,36 @@ TEST_F(SEditKeys, PasswordFieldsDoNotCopyAndReadOnlyEditsDoNotCut) {
     Play(text, {K(VK_RIGHT, kCtrl | kShift), K('X', kCtrl), K('V', kCtrl)});
     EXPECT_TRUE(hl::ClipboardContents().empty());
     EXPECT_EQ(EditText(*text), kThree);
+}
+
+TEST_F(SEditKeys, TypingNeverMakesARowLongerThanTheLimit) {
+    struct Case {
+        bool insert;
+        const char* row;
+        int column;
+        const char* typed; // one character typed alone
+        const char* want;
+    };
+    const Case cases[] = {
+        {true, "abc", 4, "xyz", "abcxy"},    {true, "abc", 1, "xyz", "xyabc"},
+        {true, "abcde", 3, "x", "abcde"},    {true, "abcd", 5, "x", "abcdx"},
+        {false, "abcde", 2, "xyz", "axyze"}, {false, "abcde", 4, "xyz", "abcxy"},
+        {false, "abcde", 5, "x", "abcdx"},   {false, "abcde", 6, "x", "abcde"},
+        {false, "abc", 3, "xyzw", "abxyz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + "+" + c.typed + "@" + std::to_string(c.column));
+        YSEdit* edit = MakeEdit(YSEdit::kModeMultiLine, c.row, c.column, 1);
+        edit->maxLength = 5;
+        if (!c.insert) edit->editFlags &= ~YSEdit::kEditInsert;
+        YStr typed;
+        typed.AssignText(c.typed);
+        if (typed.Count() == 1)
+            edit->InsertText(typed.CharAt(1).code, kCharsetBasic, YStr());
+        else
+            edit->InsertText(0, kCharsetBasic, typed);
+        EXPECT_EQ(EditText(*edit), c.want);
+    }
 }
 
 } // namespace

@@ -131,7 +131,7 @@ TEST_F(SEditWindow, CreatePlacesTheBaselineAndResetsTheView) {
     ASSERT_TRUE(edit->Create(dlg_, 101, 20, 40, 200));
     EXPECT_EQ(edit->GetRectInParent().top, expected.top);
     EXPECT_EQ(edit->GetRectInParent().right, 219);
-    EXPECT_EQ(edit->historyLimit, YSEdit::kHistoryLimit);
+    EXPECT_EQ(edit->history.limit, YSEdit::kHistoryLimit);
     EXPECT_TRUE(edit->editFlags & YSEdit::kEditInsert);
     EXPECT_EQ(edit->caret.X(), edit->leftMargin);
     EXPECT_EQ(edit->caret.Y(), edit->topMargin);

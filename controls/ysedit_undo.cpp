@@ -1,0 +1,224 @@
+// Edit records for undo: recording the steps of the text changes in groups,
+// and replaying them backward and forward.
+#include "controls/ysedit.h"
+
+#include "foundation/ystrpos.h"
+
+namespace {
+
+bool IsLineEndChar(YChar c) {
+    if (c.charset == kCharsetControl) return c.code == '@' || c.code == '-' || c.code == '*';
+    return c.charset == kCharsetBasic && (c.code == 0x0D || c.code == 0x0A);
+}
+
+bool IsCarriageReturn(YChar c) {
+    return c == YChar{0x0D, kCharsetBasic} || c == YChar{'-', kCharsetControl};
+}
+
+bool IsLineFeed(YChar c) {
+    return c == YChar{0x0A, kCharsetBasic} || c == YChar{'*', kCharsetControl};
+}
+
+// The text as the edit holds it once inserted: a CR LF pair becomes the one
+// CR LF control character, so that every line end of the step is one row
+// break; a single-line edit drops line ends.
+void NormalizeLineEnds(const YStr& text, bool multiLine, YStr* out) {
+    out->Clear();
+    YStrPos pos;
+    pos.AttachConst(text);
+    for (pos.ToFirst(); !pos.AtEnd(); pos.Next()) {
+        YChar c = pos.Get();
+        if (IsLineEndChar(c)) {
+            if (!multiLine) continue;
+            if (IsCarriageReturn(c) && IsLineFeed(pos.PeekNext())) {
+                pos.Next();
+                c = YChar{'@', kCharsetControl};
+            }
+        }
+        out->AddChar(c.code, c.charset);
+    }
+}
+
+} // namespace
+
+bool YSEdit::RecordCharEditAt(int operation, std::uint32_t code, YCharset charset, int column,
+                              int row) {
+    if (!(historyFlags & kHistoryRecording)) return false;
+    YSEditStep step;
+    YVarItem_YSEdit::SetChar(&step, operation, code, charset, column, row);
+    return PushEditRecord(step, history);
+}
+
+bool YSEdit::RecordCharEdit(int operation, std::uint32_t code, YCharset charset) {
+    return RecordCharEditAt(operation, code, charset, caretColumn, topRow + caretRow - 1);
+}
+
+bool YSEdit::RecordTextEditAt(int operation, const YStr& text, int column, int row) {
+    if (!(historyFlags & kHistoryRecording) || text.Count() == 0) return false;
+    YStr normal;
+    NormalizeLineEnds(text, IsMultiLine(), &normal);
+    if (normal.Count() == 0) return false;
+    YSEditStep step;
+    if (!YVarItem_YSEdit::SetText(&step, operation, normal, column, row)) return false;
+    return PushEditRecord(step, history);
+}
+
+bool YSEdit::RecordTextEdit(int operation, const YStr& text) {
+    return RecordTextEditAt(operation, text, caretColumn, topRow + caretRow - 1);
+}
+
+bool YSEdit::PushEditRecord(const YSEditStep& step, YLList<YVarItem*>& list) {
+    // Macro steps stand alone, so a trim beyond the limit drops only the oldest.
+    const bool chained = &list == &history && groupDepth > 0;
+    YVarItem_YSEdit* record = YVarItem_YSEdit::Make(step, chained);
+    if (!record) return false;
+    if (list.Push(record)) return true;
+    delete record;
+    return false;
+}
+
+bool YSEdit::OpenEditGroup() {
+    if (!(historyFlags & kHistoryRecording)) return false;
+    ++groupDepth;
+    return true;
+}
+
+void YSEdit::EndEditGroup() {
+    if (historyFlags & kHistoryRecording) CloseEditGroup();
+}
+
+void YSEdit::CloseEditGroup() {
+    if (groupDepth <= 0) return;
+    if (--groupDepth > 0) return;
+    if (YVarItem* newest = history.GetAt(history.GetCount())) newest->SetChained(false);
+}
+
+bool YSEdit::CanUndo() const {
+    return history.CanUndo();
+}
+
+bool YSEdit::CanRedo() const {
+    return history.CanRedo();
+}
+
+void YSEdit::DeleteStepSpan(const YVarItem_YSEdit& record) {
+    int endColumn = record.column;
+    int endRow = record.row;
+    YStrPos pos;
+    pos.AttachConst(*record.text);
+    for (pos.ToFirst(); !pos.AtEnd(); pos.Next()) {
+        if (IsMultiLine() && IsLineEndChar(pos.Get())) {
+            ++endRow;
+            endColumn = 1;
+        } else {
+            ++endColumn;
+        }
+    }
+    ClearSelection();
+    GoTo(record.column, record.row);
+    SetSelectionKind(YSEditSelection::kKindStream);
+    selAnchor[0] = record.column;
+    selAnchor[1] = record.row;
+    selEnd[0] = endColumn;
+    selEnd[1] = endRow;
+    editFlags |= kEditSelection;
+    DeleteForward();
+}
+
+void YSEdit::ReplayBackward(const YVarItem_YSEdit& record) {
+    switch (record.operation) {
+    case YVarItem_YSEdit::kInserted:
+        if (record.IsText()) {
+            DeleteStepSpan(record);
+            return;
+        }
+        GoTo(record.column, record.row);
+        DeleteForward();
+        return;
+    case YVarItem_YSEdit::kDeleted:
+        GoTo(record.column, record.row);
+        if (record.IsText())
+            InsertString(*record.text);
+        else if (record.charset == kCharsetControl && IsLineEndChar(record.Char()))
+            InsertLineBreak(record.Char(), false);
+        else
+            InsertChar(record.code, record.charset);
+        return;
+    case YVarItem_YSEdit::kLineBreak:
+        GoTo(record.column, record.row);
+        DeleteForward();
+        return;
+    default:
+        return;
+    }
+}
+
+void YSEdit::ReplayForward(const YVarItem_YSEdit& record) {
+    switch (record.operation) {
+    case YVarItem_YSEdit::kInserted:
+        GoTo(record.column, record.row);
+        if (record.IsText())
+            InsertString(*record.text);
+        else
+            InsertChar(record.code, record.charset);
+        return;
+    case YVarItem_YSEdit::kDeleted:
+        if (record.IsText()) {
+            DeleteStepSpan(record);
+            return;
+        }
+        ClearSelection();
+        GoTo(record.column, record.row);
+        DeleteForward();
+        return;
+    case YVarItem_YSEdit::kLineBreak:
+        GoTo(record.column, record.row);
+        InsertLineBreak(YChar{0, kCharsetBasic}, false);
+        return;
+    default:
+        return;
+    }
+}
+
+int YSEdit::Undo() {
+    if (!CanUndo()) return 0;
+    ClearSelection();
+    // Replays insert as recorded: no auto-indent (it has its own steps), no
+    // overwriting, and nothing reaches the history or the macro.
+    const YSEditFlagPause views(&modeWord, kModeViewUpdates);
+    const YSEditFlagPause records(&historyFlags, kHistoryRecording);
+    const YSEditFlagPause macroSteps(&macroFlags, kMacroRecording);
+    const YSEditFlagPause indent(&viewFlags, kViewAutoIndent);
+    const std::uint16_t insert = editFlags & kEditInsert;
+    editFlags |= kEditInsert;
+    while (const YVarItem* item = history.Current()) {
+        if (item->TypeId() == kVarItemSEdit)
+            ReplayBackward(*static_cast<const YVarItem_YSEdit*>(item));
+        if (history.cursor > 0) --history.cursor;
+        const YVarItem* previous = history.Current();
+        if (!previous || !previous->IsChained()) break;
+    }
+    editFlags = static_cast<std::uint16_t>((editFlags & ~kEditInsert) | insert);
+    return kRepaintScrolled;
+}
+
+int YSEdit::Redo() {
+    if (!CanRedo()) return 0;
+    ClearSelection();
+    const YSEditFlagPause records(&historyFlags, kHistoryRecording);
+    const YSEditFlagPause views(&modeWord, kModeViewUpdates);
+    const YSEditFlagPause macroSteps(&macroFlags, kMacroRecording);
+    const YSEditFlagPause indent(&viewFlags, kViewAutoIndent);
+    const std::uint16_t insert = editFlags & kEditInsert;
+    editFlags |= kEditInsert;
+    while (history.CanRedo()) {
+        ++history.cursor;
+        const YVarItem* item = history.Current();
+        if (!item) break;
+        if (item->TypeId() == kVarItemSEdit)
+            ReplayForward(*static_cast<const YVarItem_YSEdit*>(item));
+        if (!item->IsChained()) break;
+    }
+    editFlags = static_cast<std::uint16_t>((editFlags & ~kEditInsert) | insert);
+    return kRepaintScrolled;
+}
