@@ -60,6 +60,18 @@ void BM_SaveLines(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLines)->Unit(benchmark::kMillisecond);
 
+// The undo record and the line clipboard write a set into memory ("cm").
+void BM_WriteLinesToMemory(benchmark::State& state) {
+    YShapeSet set;
+    Fill(set);
+    for (auto _ : state) {
+        YTempStream stream;
+        stream.Open("cm");
+        benchmark::DoNotOptimize(set.Write(stream, 0, 0, false));
+    }
+}
+BENCHMARK(BM_WriteLinesToMemory)->Unit(benchmark::kMillisecond);
+
 void BM_LoadLines(benchmark::State& state) {
     Folder folder;
     {

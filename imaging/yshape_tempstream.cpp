@@ -4,6 +4,7 @@
 #include "foundation/ytempfile.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -56,6 +57,9 @@ void YTempStream::Close() {
 int YTempStream::Write(const void* bytes, int n) {
     if (!IsMemory()) return YFile::Write(bytes, n);
     if (n <= 0) return 0;
+    const int length = buffer_.Length();
+    if (buffer_.Capacity() - length < n && n <= INT_MAX / 2 - length)
+        buffer_.Reserve(length + std::max(n, length), true); // doubles: appends stay linear
     return buffer_.Append(n, bytes);
 }
 

@@ -3,6 +3,7 @@
 #include "controlsfixture.h"
 
 #include "controls/ysedit.h"
+#include "foundation/yalloc.h"
 #include "foundation/ystrpos.h"
 #include "window/yclipboard.h"
 
@@ -314,6 +315,33 @@ TEST_F(SEditUndo, RandomEditsRoundTripExactly) {
         ASSERT_EQ(Dump(edit), *it);
     }
     EXPECT_FALSE(edit.CanRedo());
+}
+
+class RejectingEdit : public YSEdit {
+public:
+    void FilterChar(YChar* c, const YStr&, bool* reject) override { *reject = c->code == '!'; }
+};
+
+TEST(SEditUndoGroups, ARejectedCharacterLeavesNoGroupOpen) {
+    RejectingEdit edit;
+    edit.SetMode(YSEdit::kModeMultiLine);
+    edit.ResetView();
+    Type(&edit, "a!b");
+    EXPECT_EQ(edit.groupDepth, 0);
+    EXPECT_EQ(Dump(edit), "ab|3,0\n");
+    edit.Undo();
+    EXPECT_EQ(Dump(edit), "a|3,0\n");
+}
+
+TEST_F(SEditUndo, ARecordThatCannotBeMadeIsNotPushed) {
+    Type(&edit, "a");
+    YAlloc_FailAfter(0);
+    const bool pushed = edit.RecordCharEdit(YVarItem_YSEdit::kInserted, 'b', kCharsetBasic);
+    YAlloc_FailAfter(-1);
+    EXPECT_FALSE(pushed);
+    EXPECT_EQ(edit.history.GetCount(), 1);
+    edit.Undo();
+    EXPECT_EQ(Dump(edit), "|3,0\n");
 }
 
 TEST_F(SEditUndo, ReadOnlyModesMakeNoRecords) {
