@@ -465,6 +465,11 @@ private:
     void ReplayForward(const YVarItem_YSEdit& record);
     // Deletes the characters a text step covers from its position.
     void DeleteStepSpan(const YVarItem_YSEdit& record);
+    // Steps hold positions in logical lines, which re-wrapping leaves alone:
+    // a row's column becomes the column within its line, and back.
+    void ToLinePosition(int* column, int* row) const;
+    void ToRowPosition(int* column, int* row) const;
+    void GoToStep(const YVarItem_YSEdit& record);
 
     YSEditSelection Selection() const;
     bool FitsScrollArea() const;

@@ -286,9 +286,12 @@ int YSEdit::DeleteForward() {
         bits |= DeleteRange(range[0], range[1], range[2], range[3]);
     } else if (IsMultiLine() && text && caretColumn > text->Count()) {
         if (topRow + caretRow - 1 < lines.GetCount()) {
+            // A wrapped row has no line end: joining it changes no text.
             const auto* row = static_cast<const YSEditLineData*>(text);
-            const YChar end = YSEditLineData::SetEndMarker(row->EndType());
-            RecordCharEdit(YVarItem_YSEdit::kDeleted, end.code, end.charset);
+            if (row->Kind() != YSEditLineData::kKindWrapped) {
+                const YChar end = YSEditLineData::SetEndMarker(row->EndType());
+                RecordCharEdit(YVarItem_YSEdit::kDeleted, end.code, end.charset);
+            }
             bits |= JoinWithNextRow() | kRepaintCaretRow;
         }
     } else if (text && caretColumn <= text->Count()) {

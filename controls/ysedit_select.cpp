@@ -35,7 +35,9 @@ int ReserveFor(const YSEditLineList& rows, const int range[4]) {
     return (need + 31) / 32 * 32 + 32;
 }
 
+// A wrapped row continues on the next one without a line end.
 void AppendRowEnd(const YSEditLineData& row, YStr* out) {
+    if (row.Kind() == YSEditLineData::kKindWrapped) return;
     const YChar marker = YSEditLineData::SetEndMarker(row.EndType());
     out->AddChar(marker.code, marker.charset);
 }

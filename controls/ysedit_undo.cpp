@@ -41,9 +41,52 @@ void NormalizeLineEnds(const YStr& text, bool multiLine, YStr* out) {
 
 } // namespace
 
+void YSEdit::ToLinePosition(int* column, int* row) const {
+    if (!IsMultiLine()) return;
+    int line = 1;
+    int offset = 0;
+    YListNode* node = lines.GetHead();
+    for (int n = 1; node && n < *row; ++n, node = node->next) {
+        const auto* data = static_cast<const YSEditLineData*>(node->item);
+        if (data->Kind() == YSEditLineData::kKindWrapped) {
+            offset += data->Count();
+        } else {
+            ++line;
+            offset = 0;
+        }
+    }
+    *column += offset;
+    *row = line;
+}
+
+void YSEdit::ToRowPosition(int* column, int* row) const {
+    if (!IsMultiLine()) return;
+    int line = 1;
+    int n = 1;
+    YListNode* node = lines.GetHead();
+    for (; node && node->next && line < *row; ++n, node = node->next) {
+        if (static_cast<const YSEditLineData*>(node->item)->Kind() != YSEditLineData::kKindWrapped)
+            ++line;
+    }
+    for (; node && node->next; ++n, node = node->next) {
+        const auto* data = static_cast<const YSEditLineData*>(node->item);
+        if (data->Kind() != YSEditLineData::kKindWrapped || *column <= data->Count()) break;
+        *column -= data->Count();
+    }
+    *row = n;
+}
+
+void YSEdit::GoToStep(const YVarItem_YSEdit& record) {
+    int column = record.column;
+    int row = record.row;
+    ToRowPosition(&column, &row);
+    GoTo(column, row);
+}
+
 bool YSEdit::RecordCharEditAt(int operation, std::uint32_t code, YCharset charset, int column,
                               int row) {
     if (!(historyFlags & kHistoryRecording)) return false;
+    ToLinePosition(&column, &row);
     YSEditStep step;
     YVarItem_YSEdit::SetChar(&step, operation, code, charset, column, row);
     return PushEditRecord(step, history);
@@ -55,6 +98,7 @@ bool YSEdit::RecordCharEdit(int operation, std::uint32_t code, YCharset charset)
 
 bool YSEdit::RecordTextEditAt(int operation, const YStr& text, int column, int row) {
     if (!(historyFlags & kHistoryRecording) || text.Count() == 0) return false;
+    ToLinePosition(&column, &row);
     YStr normal;
     NormalizeLineEnds(text, IsMultiLine(), &normal);
     if (normal.Count() == 0) return false;
@@ -102,11 +146,20 @@ bool YSEdit::CanRedo() const {
 }
 
 void YSEdit::DeleteStepSpan(const YVarItem_YSEdit& record) {
-    int endColumn = record.column;
-    int endRow = record.row;
+    int column = record.column;
+    int row = record.row;
+    ToRowPosition(&column, &row);
+    int endColumn = column;
+    int endRow = row;
     YStrPos pos;
     pos.AttachConst(*record.text);
     for (pos.ToFirst(); !pos.AtEnd(); pos.Next()) {
+        // A wrapped row goes on at the start of the next one.
+        while (const YSEditLineData* row = IsMultiLine() ? lines.RowAt(endRow) : nullptr) {
+            if (row->Kind() != YSEditLineData::kKindWrapped || endColumn <= row->Count()) break;
+            ++endRow;
+            endColumn = 1;
+        }
         if (IsMultiLine() && IsLineEndChar(pos.Get())) {
             ++endRow;
             endColumn = 1;
@@ -115,10 +168,10 @@ void YSEdit::DeleteStepSpan(const YVarItem_YSEdit& record) {
         }
     }
     ClearSelection();
-    GoTo(record.column, record.row);
+    GoTo(column, row);
     SetSelectionKind(YSEditSelection::kKindStream);
-    selAnchor[0] = record.column;
-    selAnchor[1] = record.row;
+    selAnchor[0] = column;
+    selAnchor[1] = row;
     selEnd[0] = endColumn;
     selEnd[1] = endRow;
     editFlags |= kEditSelection;
@@ -132,11 +185,11 @@ void YSEdit::ReplayBackward(const YVarItem_YSEdit& record) {
             DeleteStepSpan(record);
             return;
         }
-        GoTo(record.column, record.row);
+        GoToStep(record);
         DeleteForward();
         return;
     case YVarItem_YSEdit::kDeleted:
-        GoTo(record.column, record.row);
+        GoToStep(record);
         if (record.IsText())
             InsertString(*record.text);
         else if (record.charset == kCharsetControl && IsLineEndChar(record.Char()))
@@ -145,7 +198,7 @@ void YSEdit::ReplayBackward(const YVarItem_YSEdit& record) {
             InsertChar(record.code, record.charset);
         return;
     case YVarItem_YSEdit::kLineBreak:
-        GoTo(record.column, record.row);
+        GoToStep(record);
         DeleteForward();
         return;
     default:
@@ -156,7 +209,7 @@ void YSEdit::ReplayBackward(const YVarItem_YSEdit& record) {
 void YSEdit::ReplayForward(const YVarItem_YSEdit& record) {
     switch (record.operation) {
     case YVarItem_YSEdit::kInserted:
-        GoTo(record.column, record.row);
+        GoToStep(record);
         if (record.IsText())
             InsertString(*record.text);
         else
@@ -168,11 +221,11 @@ void YSEdit::ReplayForward(const YVarItem_YSEdit& record) {
             return;
         }
         ClearSelection();
-        GoTo(record.column, record.row);
+        GoToStep(record);
         DeleteForward();
         return;
     case YVarItem_YSEdit::kLineBreak:
-        GoTo(record.column, record.row);
+        GoToStep(record);
         InsertLineBreak(YChar{0, kCharsetBasic}, false);
         return;
     default:

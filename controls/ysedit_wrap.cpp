@@ -71,10 +71,9 @@ int YSEdit::WrapRow(int index, bool adjustCaret, bool force, int* added) {
     const bool byCount = WrapMeasure() == kWrapMeasureCount;
     bool needed = wrapped && (force || !byCount);
     if (!needed && byCount) needed = row->Count() > wrapWidth;
-    if (!needed) {
-        std::vector<int> advances = CharAdvances(*row);
+    if (!needed && !byCount) {
         int width = 0;
-        for (int advance : advances)
+        for (int advance : CharAdvances(*row))
             width += advance;
         needed = width > wrapWidth;
     }
@@ -117,7 +116,10 @@ int YSEdit::WrapRow(int index, bool adjustCaret, bool force, int* added) {
 
     if (adjustCaret && caretPiece > 0) {
         caretRow = caretPiece - topRow + 1;
-        if (caretRow > fullRows) {
+        if (caretRow < 1) {
+            topRow = caretPiece;
+            caretRow = 1;
+        } else if (caretRow > fullRows) {
             topRow += caretRow - fullRows;
             caretRow = fullRows;
         }

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-// The description a record is made from.
+// The description a record is made from. History steps stand at a column of
+// a logical line; a macro command keeps its Shift flag as the column.
 struct YSEditStep {
     int column = 0;
     int row = 0;

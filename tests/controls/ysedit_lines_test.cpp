@@ -204,9 +204,10 @@ TEST(SEditSelection, TextGivesEachRowEndAsItsCharacter) {
         const char* text;
     };
     const Case cases[] = {
-        {{3, 1, 3, 2, 1, true}, "llo<*>wr"}, {{2, 4, 2, 1, 1, true}, "ello<*>wrap<@>mid<->t"},
-        {{2, 3, 4, 3, 1, true}, "id"},       {{1, 3, 1, 2, 2, true}, "wrap<@>mid"},
-        {{1, 4, 1, 4, 2, true}, "tail"},     {{1, 2, 1, 3, 1, true}, "wrap<@>"},
+        // The wrapped row goes on into the next without a line end.
+        {{3, 1, 3, 2, 1, true}, "llo<*>wr"}, {{2, 4, 2, 1, 1, true}, "ello<*>wrapmid<->t"},
+        {{2, 3, 4, 3, 1, true}, "id"},       {{1, 3, 1, 2, 2, true}, "wrapmid"},
+        {{1, 4, 1, 4, 2, true}, "tail"},     {{1, 2, 1, 3, 1, true}, "wrap"},
     };
     for (const Case& c : cases) {
         YStr out;

@@ -1,6 +1,7 @@
 // Undo and redo of the editor's text changes by their recorded steps, and the
 // keystroke macro recorded and played back.
 #include "controlsfixture.h"
+#include "seditrows.h"
 
 #include "controls/ysedit.h"
 #include "foundation/yalloc.h"
@@ -47,6 +48,18 @@ std::string Dump(const YSEdit& edit) {
         const YSEditLineData* row = edit.lines.RowAt(n);
         put(*row);
         out += "|" + std::to_string(row->Kind()) + "," + std::to_string(row->EndType()) + "\n";
+    }
+    return out;
+}
+
+// The logical lines, wrapped rows joined: "abcd|3".
+std::string LogicalDump(const YSEdit& edit) {
+    std::string out;
+    for (int n = 1; n <= edit.lines.GetCount(); ++n) {
+        const YSEditLineData* row = edit.lines.RowAt(n);
+        out += sedittest::RowText(*row);
+        if (row->Kind() != YSEditLineData::kKindWrapped)
+            out += "|" + std::to_string(row->EndType()) + "\n";
     }
     return out;
 }
@@ -245,8 +258,9 @@ TEST_F(SEditUndo, OverwriteTypingRestoresTheCoveredCharacters) {
 
 // Random edits, each one group; undoing them walks back through every state
 // and redoing them forward again.
-TEST_F(SEditUndo, RandomEditsRoundTripExactly) {
-    Load("alpha beta\r\n  gamma\r\ndelta\nepsilon\rzeta");
+void RoundTripRandomEdits(YSEdit& edit, std::string (*dump)(const YSEdit&)) {
+    edit.InsertString(Text("alpha beta\r\n  gamma\r\ndelta\nepsilon\rzeta"));
+    edit.history.Clear();
     std::mt19937 random(20261215u);
     auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const char* texts[] = {"q", "hello", "x\r\ny", "\r\n", "p\nq\rr", "\r\n\r\nend", "  t"};
@@ -254,7 +268,7 @@ TEST_F(SEditUndo, RandomEditsRoundTripExactly) {
         *row = 1 + pick(edit.lines.GetCount());
         *column = 1 + pick(edit.lines.RowAt(*row)->Count() + 1);
     };
-    std::vector<std::string> states{Dump(edit)};
+    std::vector<std::string> states{dump(edit)};
     for (int n = 0; n < 300; ++n) {
         int column = 1;
         int row = 1;
@@ -299,22 +313,40 @@ TEST_F(SEditUndo, RandomEditsRoundTripExactly) {
             break;
         }
         if (edit.history.cursor != before)
-            states.push_back(Dump(edit));
+            states.push_back(dump(edit));
         else
-            EXPECT_EQ(Dump(edit), states.back());
+            EXPECT_EQ(dump(edit), states.back());
     }
     ASSERT_LT(edit.history.GetCount(), edit.history.limit);
     ASSERT_GT(states.size(), 200u);
     for (auto it = states.rbegin() + 1; it != states.rend(); ++it) {
         ASSERT_NE(edit.Undo(), 0);
-        ASSERT_EQ(Dump(edit), *it);
+        ASSERT_EQ(dump(edit), *it);
     }
     EXPECT_FALSE(edit.CanUndo());
     for (auto it = states.begin() + 1; it != states.end(); ++it) {
         ASSERT_NE(edit.Redo(), 0);
-        ASSERT_EQ(Dump(edit), *it);
+        ASSERT_EQ(dump(edit), *it);
     }
     EXPECT_FALSE(edit.CanRedo());
+}
+
+TEST_F(SEditUndo, RandomEditsRoundTripExactly) {
+    RoundTripRandomEdits(edit, Dump);
+}
+
+class SEditUndoWindow : public ControlsTest {};
+
+TEST_F(SEditUndoWindow, RandomEditsOnWrappedRowsRoundTripExactly) {
+    auto* edit = Keep(new YSEdit);
+    edit->SetMode(YSEdit::kModeMultiLine);
+    ASSERT_TRUE(edit->YWin0::Create({10, 10, 309, 209}, dlg_, 150));
+    edit->modeWord |= YSEdit::kModeWrap;
+    edit->viewFlags =
+        static_cast<std::uint16_t>((edit->viewFlags & ~YSEdit::kViewWrapModeMask) |
+                                   (YSEdit::kWrapMeasureCount << YSEdit::kViewWrapModeShift));
+    edit->wrapWidth = 7;
+    RoundTripRandomEdits(*edit, LogicalDump);
 }
 
 class RejectingEdit : public YSEdit {

@@ -164,6 +164,15 @@ TEST_F(SEditWrap, TypingAndDeletingReflowTheCaretRow) {
     edit->InsertText(0, kCharsetBasic, piece);
     EXPECT_EQ(EditText(*edit), "bc12345def\nghijk");
     EXPECT_EQ(Caret(*edit), "8,1");
+    // Backspace at a continuation's start deletes the last character of the row
+    // before; the next character moves up into its place.
+    edit->GoTo(1, 2);
+    edit->Backspace();
+    EXPECT_EQ(EditText(*edit), "bc12345deg\nhijk");
+    EXPECT_EQ(Caret(*edit), "10,1");
+    edit->InsertText('f', kCharsetBasic, YStr());
+    EXPECT_EQ(EditText(*edit), "bc12345def\nghijk");
+    EXPECT_EQ(Caret(*edit), "1,2");
     // Emptying the last piece leaves one row.
     edit->GoTo(1, 2);
     for (int n = 0; n < 5; ++n)
