@@ -17,15 +17,18 @@ std::uint32_t MultiplyPair(std::uint32_t pair, std::uint32_t alpha) {
     return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
-// Neither product exceeds its share of 255, so the sums need no saturation.
-std::uint32_t Blend(std::uint32_t source, std::uint32_t alpha, std::uint32_t dest) {
-    const std::uint32_t rest = 255 - alpha;
-    const std::uint32_t low =
-        MultiplyPair(source & 0x00FF00FFu, alpha) + MultiplyPair(dest & 0x00FF00FFu, rest);
-    const std::uint32_t high = MultiplyPair((source >> 8) & 0x00FF00FFu, alpha) +
-                               MultiplyPair((dest >> 8) & 0x00FF00FFu, rest);
-    return low | (high << 8);
-}
+// The colour's share of a blend at one coverage, added to each destination pixel's share;
+// neither exceeds its part of 255, so the sums need no saturation.
+struct Blender {
+    Blender(std::uint32_t source, std::uint32_t alpha)
+        : low(MultiplyPair(source & 0x00FF00FFu, alpha)),
+          high(MultiplyPair((source >> 8) & 0x00FF00FFu, alpha)), rest(255 - alpha) {}
+    std::uint32_t operator()(std::uint32_t dest) const {
+        return (low + MultiplyPair(dest & 0x00FF00FFu, rest)) |
+               ((high + MultiplyPair((dest >> 8) & 0x00FF00FFu, rest)) << 8);
+    }
+    std::uint32_t low, high, rest;
+};
 
 // The integer device offset of a world transform that only moves by whole pixels.
 bool WholeShift(const GpGraphics& g, POINT* shift) {
@@ -55,8 +58,9 @@ void LayRun(std::uint8_t* row, int x0, int x1, std::uint32_t pixel, std::uint32_
         std::fill(p + x0, p + x1, pixel);
         return;
     }
+    const Blender blend(pixel, alpha);
     for (int x = x0; x < x1; ++x)
-        p[x] = Blend(pixel, alpha, p[x]);
+        p[x] = blend(p[x]);
 }
 
 } // namespace

@@ -1,0 +1,103 @@
+// The editing view with pixel tools: pencil, brush, eraser, line, filled box,
+// frame, flood fill and the two ellipses. Every tool writes into all present
+// planes at once (D, A and B values) and each finished stroke or shape becomes
+// one rectangle undo step.
+#pragma once
+
+#include "imaging/ydbase.h"
+
+#include <cstdint>
+
+// A brush or eraser footprint: shape code and extents in cells around the cell
+// under the pointer.
+struct YPBox_Footprint {
+    int shape = 0;
+    int left = 0;
+    int top = 0;
+    int right = 1;
+    int bottom = 1;
+};
+
+class YPBox : public YDBase {
+public:
+    enum PixelTool {
+        kToolPencil = 100,
+        kToolBrush = 102,
+        kToolEraser = 103,
+        kToolLine = 121,
+        kToolBoxFill = 122,
+        kToolFrame = 123,
+        kToolFill = 124,
+        kToolEllipseFill = 125,
+        kToolEllipse = 126,
+    };
+    enum ToolClass { kClassNone, kClassPencil, kClassBrush, kClassShape, kClassFill };
+    // Tool flags.
+    static constexpr std::uint16_t kFlagFeedback = 0x1;
+    static constexpr std::uint16_t kFlagArmed = 0x2;
+    static constexpr std::uint16_t kFlagLineConstraint = 0x4;
+    static constexpr int kCursorCount = 9;
+
+    YPBox();
+    ~YPBox() override;
+
+    static ToolClass ClassOf(int tool);
+    // Extents of a square footprint of size cells (1 to 4).
+    static YPBox_Footprint FootprintOfSize(int shape, int size);
+
+    void LoadToolCursors() override;
+    void CompositeLayers(int x0, int y0, int x1, int y1) override;
+    void DrawToolPreview(YDC* dc, const YRect& selection, const YRect& frame, const YRect& repaint,
+                         const YRect& buffer) override;
+    void SetTool(int tool, int shownTool) override;
+    void EndToolOperation(int tool) override;
+    void OnToolDown(int tool, const YMouseEvent& event) override;
+    void OnToolUp(int tool, const YMouseEvent& event) override;
+    void OnToolDrag(int tool, const YMouseEvent& event) override;
+    void OnToolSetCursor(int tool, const YMouseEvent& event) override;
+    virtual void BeginShape(const YMouseEvent& event);
+    virtual void DragShape(const YMouseEvent& event, bool repaint);
+    virtual void TrackShape(int x, int y, bool constrain);
+    virtual void TrackShapeAtMouse(const YMouseEvent& event);
+    virtual void BrushRectAtMouse(int tool);
+
+    // One pencil call per press (forced) and per pointer move.
+    void PlotStroke(const YMouseEvent& event, bool forced);
+    // One brush or eraser call; footprint is the footprint rectangle in cell corners.
+    void BrushStroke(bool erase, int shape, bool forced, const YRect& footprint,
+                     const YMouseEvent& event);
+    // The picture pixels under a footprint at the cell position (x, y).
+    YRect FootprintRect(const YPBox_Footprint& footprint, int x, int y) const;
+    // Clears the half cells at the picture's edge of one plane over a rectangle.
+    void FixHalfDropEdge(int plane, const YRect& rect);
+
+    YRect shapeRect{};
+    YRect previousShapeRect{};
+    std::uint16_t toolFlags = 0;
+    HCURSOR toolCursors[kCursorCount] = {};
+    YPBox_Footprint brush;
+    YPBox_Footprint eraser;
+    YPoint lastPoint{-1, -1};
+    YRect strokeRect{};
+    std::uint32_t patternValue = 0;
+    std::uint32_t patternLength = 0;
+
+private:
+    static int CursorIndex(int tool);
+    bool InsidePicture(const YMouseEvent& event);
+    const std::uint32_t* ValuesFor(bool foreground) const;
+    void FinishEdit(const YRect& changed);
+    void RecordFromCopy(const YRect& rect, const char* label);
+    void FloodFill(const YMouseEvent& event);
+    void DrawShape(int tool, YDIB* plane, std::uint32_t value, const YRect& rect);
+    void EndShape(int tool, const YMouseEvent& event);
+    void MoveFootprint(int tool, const YRect& old);
+    void RepaintWithoutFeedback(const YRect& rect);
+};
+
+// One footprint drawn into the rectangle by its shape code.
+void YPBox_StampBrush(int shape, YDIB* plane, std::uint32_t value, int cellSize, int x1, int y1,
+                      int x2, int y2);
+// The footprint stamped along the line between two cell positions.
+void YPBox_StrokeBrush(int cellSize, YDIB* plane, std::uint32_t value, int shape, int left, int top,
+                       int right, int bottom, int fromX, int fromY, int toX, int toY);

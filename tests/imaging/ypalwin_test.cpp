@@ -1,0 +1,372 @@
+// The palette grid view: its text form, cell queries and colour helpers.
+#include "imaging/ypalwin.h"
+
+#include "tests/controls/controlsfixture.h"
+#include "tests/support/ytest_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+YStr Str(const std::string& s) {
+    YStr out;
+    out.SetCStr(s.c_str());
+    return out;
+}
+
+std::string Std(const YStr& s) {
+    return std::string(s.CStr());
+}
+
+class YPalWinTest : public ctltest::ControlsTest {
+protected:
+    YPalWin* MakeView() {
+        YPalWin* v = Keep(new YPalWin);
+        EXPECT_TRUE(v->Create({0, 0, 299, 199}, dlg_, 78));
+        v->Setup(0, 2, 3);
+        v->AllocTextTables(6);
+        Pump();
+        return v;
+    }
+    static std::uint32_t B(YPalWin* v, int x, int y) {
+        return v->GetEditImage()->B()->GetPixel(x, y);
+    }
+};
+
+TEST_F(YPalWinTest, SetupMakesMarkAndNumberPlanes) {
+    YPalWin* v = MakeView();
+    const YADIB* planes = v->GetEditImage();
+    ASSERT_NE(planes->A(), nullptr);
+    ASSERT_NE(planes->B(), nullptr);
+    EXPECT_EQ(planes->A()->BitsPerPixel(), 8);
+    EXPECT_EQ(planes->B()->BitsPerPixel(), 16);
+    EXPECT_EQ(v->GetImageSize().width, 2);
+    EXPECT_EQ(v->GetImageSize().height, 3);
+    EXPECT_EQ(v->tool, YDBase::kToolCell);
+    EXPECT_EQ(v->ZoomX(), 13);
+    v->Setup(0, 0, 5);
+    EXPECT_EQ(v->GetImageSize().width, 10);
+    EXPECT_EQ(v->GetImageSize().height, 11);
+}
+
+TEST_F(YPalWinTest, WritesColumnsWithHeadersAndBreaks) {
+    YPalWin* v = MakeView();
+    v->GetEditImage()->D()->SetPixel(1, 2, 0x0000FF);
+    v->SetAValue(1, 2, 3);
+    v->GetEditImage()->B()->SetPixel(0, 0, 300);
+    v->tables[0]->GetAt(6)->SetCStr("Red");
+    YStr text;
+    YPalWin::FormatText(v, text);
+    EXPECT_EQ(Std(text), "@VER\t1.0\n@SIZE\t2\t3\n"
+                         "; 1\n#300\t255\t255\t255\t0\t\t\t\n#2\t255\t255\t255\t0\t\t\t\n"
+                         "#3\t255\t255\t255\t0\t\t\t\n@BR\n"
+                         "; 2\n#4\t255\t255\t255\t0\t\t\t\n#5\t255\t255\t255\t0\t\t\t\n"
+                         "#6\t255\t0\t0\t3\tRed\t\t\n@BR\n");
+}
+
+TEST_F(YPalWinTest, RoundTripKeepsSizeColoursMarksAndTexts) {
+    YPalWin* v = MakeView();
+    v->Setup(0, 3, 2);
+    v->AllocTextTables(6);
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 2; ++y) {
+            const int i = v->CellIndex(x, y);
+            v->GetEditImage()->D()->SetPixel(x, y, YColor_RGB(i * 10, i * 20, 255 - i));
+            v->SetAValue(x, y, static_cast<std::uint32_t>(i % 5));
+            v->tables[0]->GetAt(i)->SetCStr(("N" + std::to_string(i)).c_str());
+            v->tables[1]->GetAt(i)->SetCStr(i % 2 ? "odd" : "");
+            v->tables[2]->GetAt(i)->SetCStr(i == 4 ? "1,1,2,3" : "");
+        }
+    v->GetEditImage()->B()->SetPixel(2, 1, 1000);
+    YStr text;
+    YPalWin::FormatText(v, text);
+    YPalWin* w = MakeView();
+    ASSERT_TRUE(YPalWin::ParseText(w, text));
+    ASSERT_EQ(w->GetImageSize().width, 3);
+    ASSERT_EQ(w->GetImageSize().height, 2);
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 2; ++y) {
+            const int i = v->CellIndex(x, y);
+            EXPECT_EQ(w->GetPixelColor(x, y), v->GetPixelColor(x, y));
+            EXPECT_EQ(w->GetAValue(x, y), v->GetAValue(x, y));
+            EXPECT_EQ(B(w, x, y), i == 6 ? 1000u : static_cast<std::uint32_t>(i));
+            YStr got, want;
+            for (int t = 0; t < 3; ++t) {
+                EXPECT_TRUE(w->GetCellText(got, t, x, y));
+                v->GetCellText(want, t, x, y);
+                EXPECT_EQ(Std(got), Std(want)) << t;
+            }
+        }
+    YStr again;
+    YPalWin::FormatText(w, again);
+    EXPECT_EQ(Std(again), Std(text));
+    EXPECT_EQ(w->flags & YPalWin::kFlagStripes, YPalWin::kFlagStripes);
+}
+
+struct ParseCase {
+    const char* name;
+    const char* text;
+    bool result;
+    int width, height;               // grid afterwards (2 x 3 when unchanged)
+    std::vector<std::uint32_t> d, a; // cell (0, 0) and (0, 1)
+    std::uint32_t b0;
+    const char* name0;
+    const char* name1;
+    std::uint16_t flags;
+};
+
+const ParseCase kParseCases[] = {
+    {"Empty", "", false, 2, 3, {0xFFFFFF, 0xFFFFFF}, {0, 0}, 0, "", "", 0x1},
+    {"OneLine", "@VER\t1.0\n", false, 2, 3, {0xFFFFFF, 0xFFFFFF}, {0, 0}, 0, "", "", 0x3},
+    {"SizeNotNumber",
+     "@VER\n@SIZE\tx\t3\n#1\t1\t2\t3\n",
+     false,
+     2,
+     3,
+     {0xFFFFFF, 0xFFFFFF},
+     {0, 0},
+     0,
+     "",
+     "",
+     0x3},
+    {"SizeZero", "@VER\n@SIZE\t0\t3\n", false, 2, 3, {0xFFFFFF, 0xFFFFFF}, {0, 0}, 0, "", "", 0x3},
+    {"SizeNegative",
+     "@VER\n@SIZE\t4\t-3\n",
+     false,
+     2,
+     3,
+     {0xFFFFFF, 0xFFFFFF},
+     {0, 0},
+     0,
+     "",
+     "",
+     0x3},
+    {"Size256", "@VER\n@SIZE\t256\t1\n", false, 2, 3, {0xFFFFFF, 0xFFFFFF}, {0, 0}, 0, "", "", 0x3},
+    {"SizeHuge",
+     "@VER\n@SIZE\t1\t4294967297\n",
+     false,
+     2,
+     3,
+     {0xFFFFFF, 0xFFFFFF},
+     {0, 0},
+     0,
+     "",
+     "",
+     0x3},
+    {"SizeMissing", "@VER\n@SIZE\t3\n", false, 2, 3, {0xFFFFFF, 0xFFFFFF}, {0, 0}, 0, "", "", 0x3},
+    {"Size255",
+     "@VER\n@SIZE\t255\t255\n",
+     true,
+     255,
+     255,
+     {0xFFFFFF, 0xFFFFFF},
+     {0, 0},
+     0,
+     "",
+     "",
+     0x3},
+    {"FourFields",
+     "@VER\n@SIZE\t1\t2\n#7\t255\t0\t0\n",
+     true,
+     1,
+     2,
+     {0x0000FF, 0xFFFFFF},
+     {0, 0},
+     7,
+     "",
+     "",
+     0x3},
+    {"Marks",
+     "@VER\n@SIZE\t1\t2\n#1\t0\t0\t0\t5\tA\n#2\t0\t0\t0\tx\tB\n",
+     true,
+     1,
+     2,
+     {0, 0},
+     {0, 0},
+     1,
+     "A",
+     "B",
+     0x3},
+    {"MarkFour",
+     "@VER\n@SIZE\t1\t2\n#1\t0\t0\t0\t4\n#2\t0\t0\t0\t1\n",
+     true,
+     1,
+     2,
+     {0, 0},
+     {4, 1},
+     1,
+     "",
+     "",
+     0x3},
+    {"LowBitsOfChannels",
+     "@VER\n@SIZE\t1\t1\n#9\t257\t-1\t512\n",
+     true,
+     1,
+     1,
+     {0x00FF01},
+     {0},
+     9,
+     "",
+     "",
+     0x3},
+    {"CrLf",
+     "@VER\r\n@SIZE\t1\t2\r\n; 1\r\n#1\t1\t2\t3\t2\tA\t\t\r\n#2\t0\t0\t0\t0\tB\r\n@BR\r\n",
+     true,
+     1,
+     2,
+     {0x030201, 0},
+     {2, 0},
+     1,
+     "A",
+     "B",
+     0x3},
+    {"MissingBreak",
+     "@VER\n@SIZE\t2\t1\n#1\t0\t0\t0\t0\tA\n#2\t0\t0\t0\t0\tB\n",
+     true,
+     2,
+     1,
+     {0},
+     {0},
+     1,
+     "A",
+     "",
+     0x3},
+    {"RowsBeyondHeight",
+     "@VER\n@SIZE\t2\t1\n#1\t0\t0\t0\t0\tA\n#2\t9\t9\t9\t1\tB\n@BR\n#3\t5\t5\t5\t0\tC\n@BR\n"
+     "#4\t1\t1\t1\t0\tD\n",
+     true,
+     2,
+     1,
+     {0},
+     {0},
+     1,
+     "A",
+     "C",
+     0x3},
+    {"Stripes",
+     "@VER\n@SIZE\t1\t2\n#1\t0\t0\t0\t0\tA\tB\t2,1,2\n",
+     true,
+     1,
+     2,
+     {0, 0xFFFFFF},
+     {0, 0},
+     1,
+     "A",
+     "",
+     0x7},
+    {"GarbledStripes",
+     "@VER\n@SIZE\t1\t1\n#1\t0\t0\t0\t0\tA\t\t,,x,\n",
+     true,
+     1,
+     1,
+     {0},
+     {0},
+     1,
+     "A",
+     "A",
+     0x7},
+    {"Comments",
+     "@VER\n@SIZE\t1\t1\n;#5\t1\t1\t1\n\n#6\t0\t0\t0\n",
+     true,
+     1,
+     1,
+     {0},
+     {0},
+     6,
+     "",
+     "",
+     0x3},
+};
+
+class YPalWinParseTest : public YPalWinTest, public ::testing::WithParamInterface<ParseCase> {};
+
+TEST_P(YPalWinParseTest, GridPlanesTablesAndFlags) {
+    const ParseCase& c = GetParam();
+    YPalWin* v = MakeView();
+    EXPECT_EQ(YPalWin::ParseText(v, Str(c.text)), c.result);
+    ASSERT_EQ(v->GetImageSize().width, c.width);
+    ASSERT_EQ(v->GetImageSize().height, c.height);
+    for (std::size_t y = 0; y < c.d.size(); ++y) {
+        EXPECT_EQ(v->GetPixelColor(0, static_cast<int>(y)), c.d[y]) << y;
+        EXPECT_EQ(v->GetAValue(0, static_cast<int>(y)), c.a[y]) << y;
+    }
+    EXPECT_EQ(B(v, 0, 0), c.b0);
+    EXPECT_EQ(Std(v->CellName(0, 0)), c.name0);
+    EXPECT_EQ(Std(v->CellName(c.width > 1 && c.height == 1 ? 1 : 0, c.height > 1 ? 1 : 0)),
+              c.name1);
+    EXPECT_EQ(v->flags, c.flags);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, YPalWinParseTest, ::testing::ValuesIn(kParseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(YPalWinTest, ReadsEveryLineOfALongText) {
+    YPalWin* v = MakeView();
+    std::string text = "@VER\t1.0\n@SIZE\t200\t60\n";
+    for (int x = 0; x < 200; ++x) {
+        text += "; " + std::to_string(x + 1) + "\n";
+        for (int y = 0; y < 60; ++y)
+            text += "#" + std::to_string(x * 60 + y + 1) + "\t1\t2\t3\t0\tN\n";
+        text += "@BR\n";
+    }
+    ASSERT_TRUE(YPalWin::ParseText(v, Str(text)));
+    EXPECT_EQ(B(v, 199, 59), 12000u);
+    EXPECT_EQ(Std(v->CellName(199, 59)), "N");
+}
+
+TEST_F(YPalWinTest, LoadTextFileDropsCommentLines) {
+    YPalWin* v = MakeView();
+    const std::string path = (ytest::PrivateRoot() / "ypalwin_load.txt").string();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("@VER\t1.0\n@SIZE\t1\t1\n; 1\n#4\t0\t0\t255\t0\tBlue\n@BR\n", f);
+    std::fclose(f);
+    EXPECT_TRUE(YPalWin::LoadTextFile(v, Str(path)));
+    EXPECT_EQ(v->GetPixelColor(0, 0), 0xFF0000u);
+    EXPECT_EQ(Std(v->CellName(0, 0)), "Blue");
+    EXPECT_FALSE(YPalWin::LoadTextFile(v, Str(path + ".missing")));
+}
+
+TEST_F(YPalWinTest, CellQueries) {
+    YPalWin* v = MakeView();
+    v->tables[0]->GetAt(5)->SetCStr("-");
+    v->tables[0]->GetAt(3)->SetCStr("Green");
+    v->tables[0]->GetAt(6)->SetCStr("Green");
+    EXPECT_EQ(v->CellIndex(1, 2), 6);
+    EXPECT_EQ(v->CellIndex(2, 0), 0);
+    EXPECT_EQ(v->CellIndex(0, -1), 0);
+    int x = -1, y = -1;
+    EXPECT_TRUE(v->FindItem(Str("Green"), &x, &y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 2);
+    EXPECT_FALSE(v->FindItem(Str("Gree"), &x, &y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    YStr out;
+    EXPECT_FALSE(v->GetItemText(7, 0, out));
+    EXPECT_FALSE(v->GetItemText(1, 3, out));
+    EXPECT_TRUE(v->GetItemText(3, 0, out));
+    EXPECT_EQ(Std(out), "Green");
+    EXPECT_FALSE(v->CanPlaceCellCursor(1, 1)); // "-"
+    EXPECT_FALSE(v->CanPlaceCellCursor(0, 0)); // empty
+    EXPECT_TRUE(v->CanPlaceCellCursor(0, 2));
+    v->SetAValue(0, 2, 1);
+    EXPECT_FALSE(v->CanPlaceCellCursor(0, 2));
+    v->flags = 0;
+    EXPECT_TRUE(v->CanPlaceCellCursor(1, 1));
+    ASSERT_TRUE(v->SetCellCursor(false, 1, 2));
+    EXPECT_EQ(Std(v->CurrentCellName()), "Green");
+    v->GetEditImage()->D()->SetPixel(1, 2, 0x123456);
+    EXPECT_EQ(v->GetColorAtCursor(), 0x123456u);
+}
+
+TEST(YColorFromFloatTest, TruncatesEachChannel) {
+    EXPECT_EQ(YColor_FromFloatRGB(1.0, 0.0, 0.5), YColor_RGB(255, 0, 127));
+    EXPECT_EQ(YColor_FromFloatRGB(0.999, 0.004, 0.0039), YColor_RGB(254, 1, 0));
+}
+
+} // namespace

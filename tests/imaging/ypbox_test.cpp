@@ -1,0 +1,288 @@
+// Pixel tools on a headless view: every tool into D, A and B with both
+// buttons, brush strokes and their undo, the flood fill's undo step, shapes
+// with Shift and cancelled by Esc, and a locked picture.
+#include "imaging/ypbox.h"
+#include "tests/imaging/editview_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace editviewtest {
+namespace {
+
+constexpr int kZoom = 4;
+constexpr std::uint32_t kFore[3] = {0x0000FF, 5, 7};
+constexpr std::uint32_t kBack[3] = {0x00FF00, 9, 11};
+
+YMouseEvent Event(int x, int y, int button, std::uint16_t held, std::uint16_t keys = 0) {
+    YMouseEvent e;
+    e.x = x;
+    e.y = y;
+    e.buttons = held;
+    e.SetEventButton(button);
+    e.keys = keys;
+    return e;
+}
+
+struct Plane3 {
+    std::uint32_t d, a, b;
+    bool operator==(const Plane3&) const = default;
+};
+
+class PixelToolTest : public EditViewTest {
+protected:
+    // A 40 x 30 picture with D, A and B at zoom 4, undo recording on.
+    YPBox* MakeBox(int cell = 1) {
+        YPBox* v = Keep(new YPBox);
+        v->SetCellSize(cell);
+        EXPECT_TRUE(v->Create({0, 0, 299, 249}, dlg_, 77));
+        v->Setup(0);
+        v->SetExtraPlanes(8);
+        v->ResizeBackBuffer();
+        EXPECT_TRUE(v->CreateImage(40, 30, 24));
+        v->ImageReplaced(true);
+        v->SetZoom(kZoom);
+        std::copy(kFore, kFore + 3, v->foreground);
+        std::copy(kBack, kBack + 3, v->background);
+        v->ResetUndo();
+        Pump();
+        TakeCommands();
+        return v;
+    }
+    static int Cx(int x) { return x * kZoom + 1; }
+    static Plane3 At(YPBox* v, int x, int y) {
+        YADIB* e = v->GetEditImage();
+        return {e->D()->GetPixel(x, y), e->A()->GetPixel(x, y), e->B()->GetPixel(x, y)};
+    }
+    static std::vector<Plane3> All(YPBox* v) {
+        std::vector<Plane3> out;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                out.push_back(At(v, x, y));
+        return out;
+    }
+    static void Down(YPBox* v, int x, int y, bool right = false, std::uint16_t keys = 0) {
+        v->OnButtonDown(Event(Cx(x), Cx(y),
+                              right ? YMouseEvent::kEventRight : YMouseEvent::kEventLeft,
+                              right ? YMouseEvent::kRight : YMouseEvent::kLeft, keys));
+    }
+    static void Drag(YPBox* v, int x, int y, bool right = false, std::uint16_t keys = 0) {
+        v->OnMouseMove(Event(Cx(x), Cx(y), YMouseEvent::kNone,
+                             right ? YMouseEvent::kRight : YMouseEvent::kLeft, keys));
+    }
+    static void Up(YPBox* v, int x, int y, bool right = false, std::uint16_t keys = 0) {
+        v->OnButtonUp(Event(Cx(x), Cx(y),
+                            right ? YMouseEvent::kEventRight : YMouseEvent::kEventLeft, 0, keys));
+    }
+    static void Gesture(YPBox* v, int x0, int y0, int x1, int y1, bool right = false,
+                        std::uint16_t keys = 0) {
+        Down(v, x0, y0, right, keys);
+        Drag(v, (x0 + x1) / 2, (y0 + y1) / 2, right, keys);
+        Drag(v, x1, y1, right, keys);
+        Up(v, x1, y1, right, keys);
+    }
+    int EditCodes() {
+        const std::vector<int> codes = Codes();
+        return static_cast<int>(std::count(codes.begin(), codes.end(), YDBase::kCodeEdit));
+    }
+};
+
+TEST_F(PixelToolTest, ConstructionDefaultsAndToolClasses) {
+    YPBox box;
+    EXPECT_EQ(box.patternValue, 0xFu);
+    EXPECT_EQ(box.patternLength, 0xFu);
+    EXPECT_EQ(box.brush.shape, 0);
+    EXPECT_EQ(box.brush.right, 1);
+    EXPECT_EQ(box.eraser.bottom, 1);
+    EXPECT_EQ(box.toolFlags, 0);
+    EXPECT_EQ(YPBox::ClassOf(100), YPBox::kClassPencil);
+    EXPECT_EQ(YPBox::ClassOf(103), YPBox::kClassBrush);
+    EXPECT_EQ(YPBox::ClassOf(124), YPBox::kClassFill);
+    EXPECT_EQ(YPBox::ClassOf(126), YPBox::kClassShape);
+    EXPECT_EQ(YPBox::ClassOf(101), YPBox::kClassNone);
+    EXPECT_EQ(YPBox::ClassOf(500), YPBox::kClassNone);
+    const YPBox_Footprint three = YPBox::FootprintOfSize(1, 3);
+    EXPECT_EQ(three.left, 1);
+    EXPECT_EQ(three.right, 1);
+    const YPBox_Footprint four = YPBox::FootprintOfSize(0, 4);
+    EXPECT_EQ(four.left, 1);
+    EXPECT_EQ(four.right, 2);
+}
+
+TEST_F(PixelToolTest, CursorsFallBackToTheArrowWithoutTheLibrary) {
+    YPBox* v = MakeBox();
+    for (HCURSOR c : v->toolCursors)
+        EXPECT_NE(c, nullptr);
+}
+
+// Each tool dragged from (2, 2) to (6, 6); the probe is a pixel every tool draws.
+struct ToolCase {
+    int tool;
+    int probeX, probeY;
+};
+
+TEST_F(PixelToolTest, EveryToolWritesAllPlanesWithTheButtonsValues) {
+    const ToolCase cases[] = {{100, 4, 4}, {102, 4, 4}, {103, 4, 4}, {121, 4, 4}, {122, 2, 2},
+                              {123, 2, 2}, {124, 4, 4}, {125, 4, 2}, {126, 4, 2}};
+    for (const ToolCase& c : cases)
+        for (bool right : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "tool " << c.tool << (right ? " right" : " left"));
+            YPBox* v = MakeBox();
+            v->SetTool(c.tool, 0);
+            Gesture(v, 2, 2, 6, 6, right);
+            const bool back = right || c.tool == YPBox::kToolEraser;
+            const std::uint32_t* want = back ? kBack : kFore;
+            EXPECT_EQ(At(v, c.probeX, c.probeY), (Plane3{want[0], want[1], want[2]}));
+            if (c.tool != YPBox::kToolFill) {
+                EXPECT_EQ(At(v, 30, 25), (Plane3{0xFFFFFF, 0, 0}));
+            }
+            EXPECT_EQ(EditCodes(), 1);
+            EXPECT_EQ(v->undoList.GetCount(), 1);
+            EXPECT_TRUE(v->Undo());
+            EXPECT_EQ(At(v, c.probeX, c.probeY), (Plane3{0xFFFFFF, 0, 0}));
+        }
+}
+
+TEST_F(PixelToolTest, SizeThreeBrushStrokeIsUndoneCompletely) {
+    YPBox* v = MakeBox();
+    v->brush = YPBox::FootprintOfSize(0, 3);
+    v->SetTool(YPBox::kToolBrush, 0);
+    const std::vector<Plane3> before = All(v);
+    Down(v, 5, 5);
+    Drag(v, 8, 5);
+    Drag(v, 12, 9);
+    Up(v, 12, 9);
+    EXPECT_EQ(At(v, 4, 4), (Plane3{kFore[0], kFore[1], kFore[2]}));
+    EXPECT_EQ(At(v, 13, 10), (Plane3{kFore[0], kFore[1], kFore[2]}));
+    EXPECT_TRUE(v->Undo());
+    EXPECT_TRUE(All(v) == before);
+}
+
+TEST_F(PixelToolTest, OneCellBrushStampsTheTopLeftCell) {
+    YPBox* v = MakeBox();
+    v->brush = YPBox::FootprintOfSize(0, 1);
+    v->SetTool(YPBox::kToolBrush, 0);
+    Down(v, 0, 0);
+    Up(v, 0, 0);
+    EXPECT_EQ(At(v, 0, 0).d, kFore[0]);
+    EXPECT_EQ(At(v, 1, 1).d, 0xFFFFFFu);
+}
+
+TEST_F(PixelToolTest, StrokeReleasedOutsideThePictureIsRecorded) {
+    YPBox* v = MakeBox();
+    v->SetTool(YPBox::kToolBrush, 0);
+    const std::vector<Plane3> before = All(v);
+    Down(v, 5, 5);
+    Drag(v, 9, 5);
+    v->OnButtonUp(Event(Cx(60), Cx(5), YMouseEvent::kEventLeft, 0));
+    EXPECT_EQ(v->undoList.GetCount(), 1);
+    EXPECT_TRUE(v->Undo());
+    EXPECT_TRUE(All(v) == before);
+}
+
+TEST_F(PixelToolTest, FillRecordsTheRegionsOfEveryPlaneInOneStep) {
+    YPBox* v = MakeBox();
+    YADIB* e = v->GetEditImage();
+    for (int y = 0; y <= 5; ++y)
+        for (int x = 0; x <= 5; ++x)
+            e->D()->SetPixel(x, y, 0x000000);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x <= 2; ++x)
+            e->B()->SetPixel(x, y, 3);
+    v->ResetUndo();
+    const std::vector<Plane3> before = All(v);
+    v->SetTool(YPBox::kToolFill, 0);
+    TakeCommands();
+    Down(v, 1, 1);
+    Up(v, 1, 1);
+    EXPECT_EQ(At(v, 5, 5).d, kFore[0]);
+    EXPECT_EQ(At(v, 6, 6).d, 0xFFFFFFu);
+    EXPECT_EQ(At(v, 1, 25).b, kFore[2]);
+    EXPECT_EQ(At(v, 1, 25).d, 0xFFFFFFu);
+    EXPECT_EQ(EditCodes(), 1);
+    EXPECT_EQ(v->undoList.GetCount(), 1);
+    EXPECT_TRUE(v->Undo());
+    EXPECT_TRUE(All(v) == before);
+}
+
+TEST_F(PixelToolTest, FillThatChangesNothingRecordsNothing) {
+    YPBox* v = MakeBox();
+    v->foreground[0] = 0xFFFFFF;
+    v->foreground[1] = 0;
+    v->foreground[2] = 0;
+    v->SetTool(YPBox::kToolFill, 0);
+    TakeCommands();
+    Down(v, 3, 3);
+    Up(v, 3, 3);
+    EXPECT_EQ(EditCodes(), 0);
+    EXPECT_EQ(v->undoList.GetCount(), 0);
+}
+
+TEST_F(PixelToolTest, ShiftMakesSquaresAndStraightLines) {
+    YPBox* v = MakeBox();
+    v->SetTool(YPBox::kToolFrame, 0);
+    Gesture(v, 2, 2, 10, 6, false, YMouseEvent::kShift);
+    EXPECT_EQ(At(v, 2, 10).d, kFore[0]);
+    EXPECT_EQ(At(v, 10, 10).d, kFore[0]);
+    EXPECT_EQ(At(v, 2, 11).d, 0xFFFFFFu);
+
+    YPBox* w = MakeBox();
+    w->SetTool(YPBox::kToolLine, 0);
+    Gesture(w, 20, 20, 12, 22, false, YMouseEvent::kShift);
+    EXPECT_EQ(At(w, 12, 20).d, kFore[0]);
+    EXPECT_EQ(At(w, 12, 22).d, 0xFFFFFFu);
+    Gesture(w, 30, 5, 31, 12, false, YMouseEvent::kShift);
+    EXPECT_EQ(At(w, 30, 12).d, kFore[0]);
+}
+
+TEST_F(PixelToolTest, EscapeCancelsTheShape) {
+    YPBox* v = MakeBox();
+    v->SetTool(YPBox::kToolBoxFill, 0);
+    const std::vector<Plane3> before = All(v);
+    TakeCommands();
+    Down(v, 2, 2);
+    Drag(v, 8, 8);
+    YKey key;
+    key.key = VK_ESCAPE;
+    bool stop = false;
+    v->OnKeyDown(key, &stop);
+    Up(v, 8, 8);
+    EXPECT_TRUE(All(v) == before);
+    EXPECT_EQ(v->undoList.GetCount(), 0);
+    EXPECT_EQ(EditCodes(), 0);
+}
+
+TEST_F(PixelToolTest, LockedPictureIgnoresTheTools) {
+    YPBox* v = MakeBox();
+    v->paint |= YDBase::kPaintLocked;
+    const std::vector<Plane3> before = All(v);
+    for (int tool : {100, 102, 122, 124}) {
+        v->SetTool(tool, 0);
+        Gesture(v, 2, 2, 6, 6);
+    }
+    EXPECT_TRUE(All(v) == before);
+    EXPECT_EQ(v->undoList.GetCount(), 0);
+}
+
+TEST_F(PixelToolTest, PencilPlacesSeparateDotsInHalfDropAndFreePixelModes) {
+    for (bool halfDrop : {true, false}) {
+        SCOPED_TRACE(halfDrop ? "half-drop" : "free pixel");
+        YPBox* v = MakeBox(2);
+        if (halfDrop)
+            v->SetHalfDropMode(1);
+        else
+            v->SetSnapMode(1);
+        v->SetTool(YPBox::kToolPencil, 0);
+        Down(v, 4, 4);
+        Drag(v, 12, 4);
+        Up(v, 12, 4);
+        EXPECT_EQ(At(v, 4, 4).d, kFore[0]);
+        EXPECT_EQ(At(v, 12, 4).d, kFore[0]);
+        EXPECT_EQ(At(v, 8, 4).d, 0xFFFFFFu);
+    }
+}
+
+} // namespace
+} // namespace editviewtest
