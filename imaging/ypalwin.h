@@ -9,8 +9,16 @@
 
 #include <cstdint>
 
+class YDC;
+
 // The colour of three fractions, each channel truncate(f * 255).
 COLORREF YColor_FromFloatRGB(double red, double green, double blue);
+
+// Paints the stripes of a description "n,r,g,b,r,g,b,..." across the inclusive
+// rectangle; a count of 0 or less paints one stripe, and no more stripes are
+// painted than the rectangle has pixel columns.
+void YDC_DrawColorStripes(const YStr& text, YDC* dc, int x0, int y0, int x1, int y1);
+void YDC_DrawColorStripesRect(const YStr& text, YDC* dc, const YRect& rect);
 
 // The plain picture view.
 class YImgView : public YDBase {
@@ -37,6 +45,7 @@ public:
     YPalWin();
     ~YPalWin() override;
 
+    void DrawOverlay(YDC* dc, const YRect& buffer, const YRect& repaint) override;
     void FormatStatus(YStr& out) override;
     void OnToolDown(int tool, const YMouseEvent& event) override;
     void OnToolSetCursor(int tool, const YMouseEvent& event) override;
@@ -60,6 +69,7 @@ public:
     static bool ParseText(YPalWin* view, const YStr& text);
     static bool LoadTextFile(YPalWin* view, const YStr& path);
 
+    void PaintCells(YDC* dc, const YRect& buffer, const YRect& repaint);
     void ShowCellTip(int index);
     void FormatTitle(YStr& out);
 

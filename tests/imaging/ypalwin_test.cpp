@@ -3,10 +3,14 @@
 
 #include "tests/controls/controlsfixture.h"
 #include "tests/support/ytest_env.h"
+#include "window/ydc.h"
+#include "window/ydib.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -362,6 +366,164 @@ TEST_F(YPalWinTest, CellQueries) {
     EXPECT_EQ(Std(v->CurrentCellName()), "Green");
     v->GetEditImage()->D()->SetPixel(1, 2, 0x123456);
     EXPECT_EQ(v->GetColorAtCursor(), 0x123456u);
+}
+
+TEST_F(YPalWinTest, CropKeepsTextsWithTheirCells) {
+    YPalWin* v = MakeView();
+    for (int i = 1; i <= 6; ++i)
+        v->tables[0]->GetAt(i)->SetCStr(("N" + std::to_string(i)).c_str());
+    v->CropToSelection(1, 1, 1, 2, true);
+    ASSERT_EQ(v->GetImageSize().width, 1);
+    ASSERT_EQ(v->GetImageSize().height, 2);
+    EXPECT_EQ(v->tables[0]->GetCount(), 2);
+    EXPECT_EQ(Std(v->CellName(0, 0)), "N5");
+    EXPECT_EQ(Std(v->CellName(0, 1)), "N6");
+}
+
+TEST_F(YPalWinTest, CellTipShowsPositionNameAndSecondText) {
+    YPalWin* v = MakeView();
+    v->tables[0]->GetAt(6)->SetCStr("Red");
+    v->tables[1]->GetAt(6)->SetCStr("deep");
+    v->tables[0]->GetAt(2)->SetCStr("Plain");
+    v->hintSeparator.SetCStr("-");
+    v->ShowCellTip(6);
+    EXPECT_EQ(Std(v->GetHint()), "(2,3) -Red (deep)");
+    v->optionFlags = YPalWin::kOptionFromZero;
+    v->ShowCellTip(6);
+    EXPECT_EQ(Std(v->GetHint()), "(2,3) -Red (deep)"); // same cell: unchanged
+    v->ShowCellTip(2);
+    EXPECT_EQ(Std(v->GetHint()), "(0,1) -Plain");
+}
+
+// A painted grid of 2 x 3 cells of 40 x 20 pixels, overlay only, on magenta.
+class YPalWinPaintTest : public YPalWinTest {
+protected:
+    static constexpr COLORREF kBack = 0xFF00FF;
+    static constexpr int kW = 40, kH = 20;
+    YPalWin* MakeGrid() {
+        YPalWin* v = MakeView();
+        v->cellWidth = kW;
+        v->cellHeight = kH;
+        v->bandWidth = 7;
+        EXPECT_TRUE(YPalWin::ParseText(v, Str("@VER\t1.0\n@SIZE\t2\t3\n"
+                                              "#1\t0\t0\t0\t0\tRed\t\t3,255,0,0,0,255,0,0,0,255\n"
+                                              "#2\t0\t0\t0\t1\tA\n"
+                                              "#3\t0\t0\t0\t2\tB\n@BR\n"
+                                              "#4\t0\t0\t0\t3\tC\n"
+                                              "#5\t0\t0\t0\t0\t-\n"
+                                              "#6\t0\t0\t0\t0\tD\t\t0,0,255,0\n@BR\n")));
+        v->ApplyCellSize();
+        return v;
+    }
+    std::unique_ptr<YDIB> Paint(YPalWin* v) {
+        auto canvas = std::make_unique<YDIB>(true);
+        EXPECT_TRUE(canvas->CreateScreen(24, 2 * kW, 3 * kH));
+        canvas->Fill(kBack);
+        YClientDC screen(nullptr);
+        YMemDC mem(&screen);
+        mem.Select(canvas.get());
+        const YRect all{0, 0, 1, 2};
+        v->PaintCells(&mem, {0, 0, 2 * kW - 1, 3 * kH - 1}, all);
+        mem.DeselectAll(false);
+        return canvas;
+    }
+    // Pixels in the inclusive rectangle whose red channel lies in [low, high].
+    static int CountRed(const YDIB& p, int x0, int y0, int x1, int y1, int low, int high) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const int red = static_cast<int>(p.GetColor(x, y) & 0xFF);
+                n += red >= low && red <= high;
+            }
+        return n;
+    }
+    // Pixels of the colour in the inclusive rectangle.
+    static int Count(const YDIB& p, int x0, int y0, int x1, int y1, COLORREF colour) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += p.GetColor(x, y) == colour;
+        return n;
+    }
+};
+
+TEST_F(YPalWinPaintTest, FramesStripesAndWhiteTextArea) {
+    YPalWin* v = MakeGrid();
+    const auto p = Paint(v);
+    EXPECT_EQ(p->GetColor(0, 0), kBack);     // the picture pass owns column 0
+    EXPECT_EQ(p->GetColor(1, 0), 0xFFFFFFu); // outer frame
+    EXPECT_EQ(p->GetColor(39, 18), 0xFFFFFFu);
+    EXPECT_EQ(p->GetColor(39, 19), kBack);
+    EXPECT_EQ(p->GetColor(2, 1), 0xFFFFFFu); // inner frame
+    // Three equal thirds across the band x 3..8, rows 2..16.
+    for (int y : {2, 16}) {
+        EXPECT_EQ(p->GetColor(3, y), 0x0000FFu);
+        EXPECT_EQ(p->GetColor(4, y), 0x0000FFu);
+        EXPECT_EQ(p->GetColor(5, y), 0x00FF00u);
+        EXPECT_EQ(p->GetColor(6, y), 0x00FF00u);
+        EXPECT_EQ(p->GetColor(7, y), 0xFF0000u);
+        EXPECT_EQ(p->GetColor(8, y), 0xFF0000u);
+    }
+    EXPECT_EQ(p->GetColor(3, 17), 0xFFFFFFu);
+    // A count of 0 paints one stripe of its colour; cell (1, 2).
+    EXPECT_EQ(Count(*p, kW + 3, 2 * kH + 2, kW + 8, 2 * kH + 16, 0x00FF00), 6 * 15);
+    // Without flag bit 2 the band keeps the picture.
+    v->flags &= ~YPalWin::kFlagStripes;
+    const auto plain = Paint(v);
+    EXPECT_EQ(plain->GetColor(5, 8), kBack);
+    EXPECT_EQ(Count(*plain, 9, 1, 11, 17, 0xFFFFFF), 3 * 17);
+    EXPECT_EQ(Count(*plain, 9, 1, 38, 17, kBack), 0);
+}
+
+TEST_F(YPalWinPaintTest, NamesInBlackGreyWhenDisabledAndDashNotDrawn) {
+    YPalWin* v = MakeGrid();
+    const auto dark = [](const YDIB& p, int x, int y) {
+        return CountRed(p, x + 12, y + 2, x + 38, y + 17, 0, 0x60);
+    };
+    const auto p = Paint(v);
+    EXPECT_GT(dark(*p, 0, 0), 0);
+    EXPECT_EQ(dark(*p, kW, kH), 0); // "-"
+    EXPECT_EQ(CountRed(*p, kW + 9, kH + 1, kW + 38, kH + 17, 0, 0xFE), 0);
+    v->flags &= ~YPalWin::kFlagDashBlocks;
+    EXPECT_GT(dark(*Paint(v), kW, kH), 0);
+    v->EnableTree(false);
+    const auto grey = Paint(v);
+    EXPECT_EQ(CountRed(*grey, 12, 2, 38, 17, 0, 0xBF), 0);
+    EXPECT_GT(CountRed(*grey, 12, 2, 38, 17, 0xC0, 0xFE), 0);
+    v->EnableTree(true);
+    v->flags &= ~YPalWin::kFlagNames;
+    EXPECT_EQ(CountRed(*Paint(v), 9, 1, 38, 17, 0, 0xFE), 0);
+}
+
+TEST_F(YPalWinPaintTest, MarksOneToThree) {
+    YPalWin* v = MakeGrid();
+    const auto p = Paint(v);
+    // Mark 1, cell (0, 1): red frame and cross.
+    EXPECT_EQ(p->GetColor(1, kH), 0x0000FFu);
+    EXPECT_EQ(p->GetColor(39, kH + 18), 0x0000FFu);
+    EXPECT_EQ(p->GetColor(20, kH + 9), 0x0000FFu);
+    // Mark 2, cell (0, 2): blue frame, no cross.
+    EXPECT_EQ(p->GetColor(1, 2 * kH), 0xFF0000u);
+    EXPECT_EQ(p->GetColor(20, 2 * kH + 9), 0xFFFFFFu);
+    // Mark 3, cell (1, 0): light grey frame and cross.
+    EXPECT_EQ(p->GetColor(kW + 1, 0), 0xC0C0C0u);
+    EXPECT_EQ(p->GetColor(kW + 20, 9), 0xC0C0C0u);
+    // No mark: white frame.
+    EXPECT_EQ(p->GetColor(kW + 1, kH), 0xFFFFFFu);
+}
+
+TEST_F(YPalWinPaintTest, HugeStripeCountIsClampedToTheBand) {
+    auto canvas = std::make_unique<YDIB>(true);
+    ASSERT_TRUE(canvas->CreateScreen(24, 10, 4));
+    canvas->Fill(0);
+    YClientDC screen(nullptr);
+    YMemDC mem(&screen);
+    mem.Select(canvas.get());
+    YDC_DrawColorStripes(Str("x,,"), &mem, 0, 0, 9, 3);
+    YDC_DrawColorStripes(Str("2000000000,255,255,255"), &mem, 0, 0, 9, 3);
+    mem.DeselectAll(false);
+    EXPECT_EQ(canvas->GetColor(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(canvas->GetColor(1, 0), 0u);
 }
 
 TEST(YColorFromFloatTest, TruncatesEachChannel) {
