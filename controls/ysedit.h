@@ -389,6 +389,14 @@ public:
     YSEditLineData* AppendLine(const YStr& text, int endType);
     void EndLoad();
 
+    // ---- Text file form ----
+    // A signature line, the body marker, then each row's bytes and line end.
+    bool SaveText(const YStr& path);
+    // Replaces the text from a signed file or from plain text of the code-page
+    // kind; false (text unchanged) when the file cannot be read or a signed
+    // row is not a well-formed string.
+    bool LoadText(const YStr& path, int* lineCount, int codePageKind, bool recode);
+
     // ---- Undo records and keystroke macros ----
     bool RecordCharEditAt(int operation, std::uint32_t code, YCharset charset, int column, int row);
     bool RecordCharEdit(int operation, std::uint32_t code, YCharset charset);
