@@ -374,6 +374,21 @@ public:
     int InsertChar(std::uint32_t code, YCharset charset);
     int TypeChar(std::uint32_t code, YCharset charset);
 
+    // The whole text. With replace the text becomes the only row (or the
+    // caption) as it is; the view, the modified marks and the undo history
+    // start afresh either way.
+    int SetText(const YStr& text, bool replace);
+    int ClearText(bool replace);
+    // The caption, or the first row of a multi-line edit.
+    const YStr& GetCaption() override;          // 89
+    void SetCaption(const YStr& text) override; // 90
+    int ReplaceSelection(const YStr& text);
+    // Bulk loading: BeginLoad, AppendLine for each row (line-end type 0 for
+    // none), EndLoad; the view is not updated in between.
+    void BeginLoad();
+    YSEditLineData* AppendLine(const YStr& text, int endType);
+    void EndLoad();
+
     // ---- Undo records and keystroke macros ----
     bool RecordCharEditAt(int operation, std::uint32_t code, YCharset charset, int column, int row);
     bool RecordCharEdit(int operation, std::uint32_t code, YCharset charset);
@@ -460,6 +475,8 @@ private:
     YStr* CaretText();
     bool HasSelectedText() const;
     void SetModifiedMarks();
+    // The caption a click-report edit shows: the text before the delimiter.
+    void SetDisplayText(const YStr& text);
     int RunCommand(int command);
     void ReplayBackward(const YVarItem_YSEdit& record);
     void ReplayForward(const YVarItem_YSEdit& record);

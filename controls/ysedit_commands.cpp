@@ -88,7 +88,7 @@ int YSEdit::RunCommand(int command) {
     case kCmdInsertTab:
         return readOnly ? 0 : InsertText(')', kCharsetControl, YStr());
     case kCmdClear:
-        return readOnly ? 0 : SelectAll() | DeleteForward();
+        return readOnly ? 0 : ClearText(true);
     case kCmdDeleteRowText:
         return DeleteCurrentLine();
     case kCmdLogicalLineStart:
