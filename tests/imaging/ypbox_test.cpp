@@ -1,12 +1,15 @@
 // Pixel tools on a headless view: every tool into D, A and B with both
 // buttons, brush strokes and their undo, the flood fill's undo step, shapes
 // with Shift and cancelled by Esc, and a locked picture.
+#include "imaging/yadib_draw.h"
 #include "imaging/ypbox.h"
 #include "tests/imaging/editview_fixture.h"
+#include "tests/window/pngwrite.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace editviewtest {
@@ -33,15 +36,15 @@ struct Plane3 {
 
 class PixelToolTest : public EditViewTest {
 protected:
-    // A 40 x 30 picture with D, A and B at zoom 4, undo recording on.
-    YPBox* MakeBox(int cell = 1) {
+    // A picture (40 x 30 unless told) with D, A and B at zoom 4, undo recording on.
+    YPBox* MakeBox(int cell = 1, int width = 40, int height = 30) {
         YPBox* v = Keep(new YPBox);
         v->SetCellSize(cell);
         EXPECT_TRUE(v->Create({0, 0, 299, 249}, dlg_, 77));
         v->Setup(0);
         v->SetExtraPlanes(8);
         v->ResizeBackBuffer();
-        EXPECT_TRUE(v->CreateImage(40, 30, 24));
+        EXPECT_TRUE(v->CreateImage(width, height, 24));
         v->ImageReplaced(true);
         v->SetZoom(kZoom);
         std::copy(kFore, kFore + 3, v->foreground);
@@ -282,6 +285,127 @@ TEST_F(PixelToolTest, PencilPlacesSeparateDotsInHalfDropAndFreePixelModes) {
         EXPECT_EQ(At(v, 12, 4).d, kFore[0]);
         EXPECT_EQ(At(v, 8, 4).d, 0xFFFFFFu);
     }
+}
+
+// Footprints stamped into the 4 x 4 rectangle at (1, 1) of a 6 x 6 plane;
+// '#' drawn, '.' untouched, '?' either.
+struct StampCase {
+    int shape;
+    const char* rows[6];
+};
+
+TEST(PixelFootprint, ShapeCodesFillTheirRectangle) {
+    const StampCase cases[] = {
+        {0, {"......", ".####.", ".####.", ".####.", ".####.", "......"}},
+        {1, {"......", ".?##?.", ".####.", ".####.", ".?##?.", "......"}},
+        {2, {"......", "....#.", "...#..", "..#...", ".#....", "......"}},
+        {3, {"......", ".#....", "..#...", "...#..", "....#.", "......"}},
+        {4, {"......", "......", ".####.", "......", "......", "......"}},
+        {5, {"......", "..#...", "..#...", "..#...", "..#...", "......"}},
+        {9, {"......", ".####.", ".####.", ".####.", ".####.", "......"}},
+    };
+    for (const StampCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shape " << c.shape);
+        YDIB plane(true);
+        ASSERT_TRUE(plane.CreateScreen(8, 6, 6));
+        plane.Fill(0);
+        YPBox_StampBrush(c.shape, &plane, 1, 1, 1, 1, 4, 4);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const char want = c.rows[y][x];
+                if (want == '?') continue;
+                EXPECT_EQ(plane.GetPixel(x, y), want == '#' ? 1u : 0u) << x << "," << y;
+            }
+    }
+}
+
+TEST(PixelFootprint, OneRowFootprintKeepsItsLineOnThatRow) {
+    YDIB plane(true);
+    ASSERT_TRUE(plane.CreateScreen(8, 6, 6));
+    plane.Fill(0);
+    YPBox_StampBrush(4, &plane, 1, 1, 2, 3, 2, 3);
+    EXPECT_EQ(plane.GetPixel(2, 3), 1u);
+    EXPECT_EQ(plane.GetPixel(2, 2), 0u);
+}
+
+TEST(PixelFootprint, StrokeStampsEveryCellOfTheLine) {
+    YDIB plane(true);
+    ASSERT_TRUE(plane.CreateScreen(8, 12, 6));
+    plane.Fill(0);
+    YPBox_StrokeBrush(2, &plane, 1, 0, 0, 0, 0, 0, 0, 0, 8, 0);
+    for (int x = 0; x <= 9; ++x)
+        EXPECT_EQ(plane.GetPixel(x, 1), 1u) << x;
+    EXPECT_EQ(plane.GetPixel(10, 0), 0u);
+    EXPECT_EQ(plane.GetPixel(0, 2), 0u);
+}
+
+TEST_F(PixelToolTest, ShapeDragPreviewsWithoutTouchingThePicture) {
+    for (int tool : {YPBox::kToolFrame, YPBox::kToolBoxFill}) {
+        SCOPED_TRACE(tool);
+        YPBox* v = MakeBox();
+        v->SetTool(tool, 0);
+        Down(v, 2, 2);
+        Drag(v, 8, 8);
+        const auto canvas = RenderAll(v);
+        const YPoint at{v->origin.x + 2 * kZoom + 1, v->origin.y + 2 * kZoom + 1};
+        EXPECT_EQ(canvas->GetPixel(at.x, at.y), kFore[0]);
+        EXPECT_EQ(At(v, 2, 2).d, 0xFFFFFFu);
+        Up(v, 8, 8);
+        EXPECT_EQ(At(v, 2, 2).d, kFore[0]);
+    }
+}
+
+TEST_F(PixelToolTest, HalfDropKeepsTheEdgeHalfCellsEmpty) {
+    YPBox* v = MakeBox();
+    v->SetHalfDropMode(1);
+    v->SetTool(YPBox::kToolBoxFill, 0);
+    Gesture(v, 0, 0, 5, 5);
+    EXPECT_EQ(At(v, 0, 0), (Plane3{kFore[0], kFore[1], kFore[2]}));
+    EXPECT_EQ(At(v, 1, 0), (Plane3{kBack[0], kBack[1], kBack[2]}));
+    EXPECT_EQ(At(v, 1, 1), (Plane3{kFore[0], kFore[1], kFore[2]}));
+}
+
+// For a person to check: every footprint (codes 0 to 5 down, sizes 1 to 4
+// across, cell size 2) and each shape tool with three line patterns.
+TEST_F(PixelToolTest, GalleryOfFootprintsAndShapes) {
+    constexpr int kScale = 4, kSlot = 12;
+    constexpr int kFootW = 4 * kSlot, kFootH = 6 * kSlot, kShapeW = 60, kShapeH = 16;
+    constexpr int kWidth = (kFootW + 2 + kShapeW) * kScale, kHeight = kFootH * kScale;
+    std::vector<COLORREF> pixels(static_cast<std::size_t>(kWidth * kHeight), 0xE0E0E0);
+    const auto put = [&](int ox, int oy, int x, int y, COLORREF colour) {
+        for (int j = 0; j < kScale; ++j)
+            for (int i = 0; i < kScale; ++i)
+                pixels[static_cast<std::size_t>(((oy + y) * kScale + j) * kWidth +
+                                                (ox + x) * kScale + i)] = colour;
+    };
+    YDIB feet(true);
+    ASSERT_TRUE(feet.CreateScreen(24, kFootW, kFootH));
+    feet.Fill(0xFFFFFF);
+    for (int code = 0; code <= 5; ++code)
+        for (int size = 1; size <= 4; ++size) {
+            const YPBox_Footprint f = YPBox::FootprintOfSize(code, size);
+            const int x = (size - 1) * kSlot + 2, y = code * kSlot + 2;
+            YPBox_StrokeBrush(2, &feet, 0x803010, code, f.left, f.top, f.right, f.bottom, x, y, x,
+                              y);
+        }
+    for (int y = 0; y < kFootH; ++y)
+        for (int x = 0; x < kFootW; ++x)
+            put(0, 0, x, y, feet.GetPixel(x, y));
+    const char* patterns[] = {"1111", "10101010", "11001100"};
+    for (int row = 0; row < 3; ++row) {
+        YPBox* v = MakeBox(1, kShapeW, kShapeH);
+        YPBox_ParseBitPattern(patterns[row], &v->patternValue, &v->patternLength);
+        const int tools[] = {121, 122, 123, 125, 126};
+        for (int i = 0; i < 5; ++i) {
+            v->SetTool(tools[i], 0);
+            Gesture(v, 12 * i + 1, 1, 12 * i + 10, 14);
+        }
+        for (int y = 0; y < kShapeH; ++y)
+            for (int x = 0; x < kShapeW; ++x)
+                put(kFootW + 2, row * (kShapeH + 2), x, y, At(v, x, y).d);
+    }
+    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/pixeltools_gallery.png", kWidth,
+                                  kHeight, pixels));
 }
 
 } // namespace
