@@ -417,6 +417,22 @@ TEST_F(YPalWinTest, PressesAreKeptPerButton) {
     EXPECT_EQ(v->lastRightPress.y, 6);
 }
 
+TEST_F(YPalWinTest, PointerOverACellShowsItsTip) {
+    YPalWin* v = MakeView();
+    ASSERT_TRUE(YPalWin::ParseText(v, Str("@VER\n@SIZE\t2\t3\n#1\t0\t0\t0\t0\tA\n"
+                                          "#2\t0\t0\t0\t0\tB\n@BR\n")));
+    v->LayoutView();
+    const YRect view = v->pictureRect;
+    YMouseEvent move;
+    move.x = view.left + 3;
+    move.y = view.top + 13 + 3;
+    v->OnToolSetCursor(v->tool, move);
+    EXPECT_EQ(Std(v->GetHint()), "(1,2) B");
+    move.x = view.right + 50;
+    v->OnToolSetCursor(v->tool, move);
+    EXPECT_EQ(v->lastTipCell, 0);
+}
+
 // A painted grid of 2 x 3 cells of 40 x 20 pixels, overlay only, on magenta.
 class YPalWinPaintTest : public YPalWinTest {
 protected:
