@@ -36,7 +36,6 @@ void CopyPart(const YDIB& source, YDIB* scratch, const YRect& part) {
 } // namespace
 
 YPBox::YPBox() {
-    toolFlags &= ~0xF;
     YPBox_ParseBitPattern("1111", &patternValue, &patternLength);
 }
 
