@@ -151,7 +151,7 @@ void YPalWin::OnToolDown(int activeTool, const YMouseEvent& event) {
 
 void YPalWin::OnToolSetCursor(int activeTool, const YMouseEvent& event) {
     YImgView::OnToolSetCursor(activeTool, event);
-    const YRect view = ImageViewRect();
+    const YRect& view = pictureRect;
     const bool inside = event.x >= view.left && event.x <= view.right && event.y >= view.top &&
                         event.y <= view.bottom;
     HCURSOR hand = inside ? YResDll_Cursor("IDC_HAND_POINT") : nullptr;

@@ -3,6 +3,7 @@
 
 #include "tests/controls/controlsfixture.h"
 #include "tests/support/ytest_env.h"
+#include "tests/window/pngwrite.h"
 #include "window/ydc.h"
 #include "window/ydib.h"
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -395,6 +397,42 @@ TEST_F(YPalWinTest, CellTipShowsPositionNameAndSecondText) {
     EXPECT_EQ(Std(v->GetHint()), "(0,1) -Plain");
 }
 
+TEST_F(YPalWinTest, PressesAreKeptPerButton) {
+    YPalWin* v = MakeView();
+    YMouseEvent left;
+    left.buttons = YMouseEvent::kLeft;
+    left.SetEventButton(YMouseEvent::kEventLeft);
+    left.x = 30;
+    left.y = 40;
+    v->OnToolDown(v->tool, left);
+    YMouseEvent right;
+    right.buttons = YMouseEvent::kRight;
+    right.SetEventButton(YMouseEvent::kEventRight);
+    right.x = 5;
+    right.y = 6;
+    v->OnToolDown(v->tool, right);
+    EXPECT_EQ(v->lastLeftPress.x, 30);
+    EXPECT_EQ(v->lastLeftPress.y, 40);
+    EXPECT_EQ(v->lastRightPress.x, 5);
+    EXPECT_EQ(v->lastRightPress.y, 6);
+}
+
+TEST_F(YPalWinTest, PointerOverACellShowsItsTip) {
+    YPalWin* v = MakeView();
+    ASSERT_TRUE(YPalWin::ParseText(v, Str("@VER\n@SIZE\t2\t3\n#1\t0\t0\t0\t0\tA\n"
+                                          "#2\t0\t0\t0\t0\tB\n@BR\n")));
+    v->LayoutView();
+    const YRect view = v->pictureRect;
+    YMouseEvent move;
+    move.x = view.left + 3;
+    move.y = view.top + 13 + 3;
+    v->OnToolSetCursor(v->tool, move);
+    EXPECT_EQ(Std(v->GetHint()), "(1,2) B");
+    move.x = view.right + 50;
+    v->OnToolSetCursor(v->tool, move);
+    EXPECT_EQ(v->lastTipCell, 0);
+}
+
 // A painted grid of 2 x 3 cells of 40 x 20 pixels, overlay only, on magenta.
 class YPalWinPaintTest : public YPalWinTest {
 protected:
@@ -524,6 +562,46 @@ TEST_F(YPalWinPaintTest, HugeStripeCountIsClampedToTheBand) {
     mem.DeselectAll(false);
     EXPECT_EQ(canvas->GetColor(0, 0), 0xFFFFFFu);
     EXPECT_EQ(canvas->GetColor(1, 0), 0u);
+}
+
+TEST_F(YPalWinPaintTest, GalleryOfAPaintedGrid) {
+    YPalWin* v = Keep(new YPalWin);
+    ASSERT_TRUE(v->Create({0, 0, 319, 219}, dlg_, 79));
+    v->cellWidth = 64;
+    v->cellHeight = 22;
+    v->bandWidth = 9;
+    std::string text = "@VER\t1.0\n@SIZE\t4\t6\n";
+    for (int x = 0; x < 4; ++x) {
+        for (int y = 0; y < 6; ++y) {
+            const int i = x * 6 + y;
+            text += "#" + std::to_string(i + 1) + "\t" + std::to_string(40 * x + 60) + "\t" +
+                    std::to_string(35 * y + 30) + "\t" + std::to_string(200 - 8 * i) + "\t" +
+                    std::to_string(i % 4) + "\t" + (i == 9 ? "-" : "C" + std::to_string(i + 1)) +
+                    "\t\t" + (i % 3 == 0 ? "3,255,0,0,255,255,0,0,0,255" : "") + "\n";
+        }
+        text += "@BR\n";
+    }
+    ASSERT_TRUE(YPalWin::ParseText(v, Str(text)));
+    v->ApplyCellSize();
+    v->ResizeBackBuffer();
+    v->LayoutView();
+    const YRect inner = v->GetInnerRect();
+    YDIB canvas(true);
+    ASSERT_TRUE(canvas.CreateScreen(24, inner.right + 1, inner.bottom + 1));
+    {
+        YClientDC screen(nullptr);
+        YMemDC mem(&screen);
+        mem.Select(&canvas);
+        v->PaintAll(&mem);
+        mem.DeselectAll(false);
+    }
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            pixels.push_back(canvas.GetColor(x, y));
+    EXPECT_GT(std::set<COLORREF>(pixels.begin(), pixels.end()).size(), 10u);
+    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/palette_grid_gallery.png",
+                                  canvas.Width(), canvas.Height(), pixels));
 }
 
 TEST(YColorFromFloatTest, TruncatesEachChannel) {
