@@ -8,6 +8,7 @@
 #include "window/yresdll.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -16,10 +17,25 @@ constexpr const char* kToolCursorNames[YPBox::kCursorCount] = {
     "IDC_FILL",           "IDC_PENCIL_LINE",    "IDC_PENCIL_FRAME",
     "IDC_PENCIL_BOXFILL", "IDC_PENCIL_ELLIPSE", "IDC_PENCIL_ELLIPSEFILL"};
 
+// The rectangle of the source into the scratch at (0, 0), row by row.
+void CopyPart(const YDIB& source, YDIB* scratch, const YRect& part) {
+    const int bpp = source.BitsPerPixel();
+    const int w = part.right - part.left + 1;
+    if (bpp % 8 == 0 && scratch->BitsPerPixel() == bpp) {
+        const std::size_t bytes = static_cast<std::size_t>(w) * (bpp / 8);
+        const std::size_t skip = static_cast<std::size_t>(part.left) * (bpp / 8);
+        for (int y = part.top; y <= part.bottom; ++y)
+            std::memcpy(scratch->RowBits(y - part.top), source.RowBits(y) + skip, bytes);
+        return;
+    }
+    for (int y = part.top; y <= part.bottom; ++y)
+        for (int x = part.left; x <= part.right; ++x)
+            scratch->SetPixel(x - part.left, y - part.top, source.GetPixel(x, y));
+}
+
 } // namespace
 
 YPBox::YPBox() {
-    toolFlags &= ~0xF;
     YPBox_ParseBitPattern("1111", &patternValue, &patternLength);
 }
 
@@ -117,7 +133,8 @@ void YPBox::RepaintWithoutFeedback(const YRect& rect) {
 
 // ---- Previews --------------------------------------------------------------------------------
 
-void YPBox::DrawToolPreview(YDC* dc, const YRect& shown, const YRect&, const YRect&, const YRect&) {
+void YPBox::DrawToolPreview(YDC* dc, const YRect& shown, const YRect&, const YRect& repaint,
+                            const YRect&) {
     const ToolClass kind = ClassOf(tool);
     if (selectionState != 1 || !(toolFlags & kFlagFeedback)) return;
     if (kind != kClassBrush && kind != kClassShape) return;
@@ -132,20 +149,40 @@ void YPBox::DrawToolPreview(YDC* dc, const YRect& shown, const YRect&, const YRe
     YADIB* base = GetBaseImage();
     YDIB* scratch = Record() ? Record()->floating.D() : nullptr;
     if (!base || !base->D() || !scratch || !scratch->Bits()) return;
-    const int c = CellSize();
+    // Only the part of the selection that this pass shows goes through the scratch.
     const YRect cells = SelectionCells();
-    const int w = cells.right - cells.left + 1, h = cells.bottom - cells.top + 1;
-    if (w > scratch->Width() || h > scratch->Height()) return;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            scratch->SetPixel(x, y, base->D()->GetPixel(cells.left + x, cells.top + y));
+    const YRect visible = GetVisibleImageRect();
+    const YRect part{std::max({cells.left, repaint.left, visible.left}),
+                     std::max({cells.top, repaint.top, visible.top}),
+                     std::min({cells.right, repaint.right, visible.right}),
+                     std::min({cells.bottom, repaint.bottom, visible.bottom})};
+    const int w = part.right - part.left + 1, h = part.bottom - part.top + 1;
+    if (w <= 0 || h <= 0 || w > scratch->Width() || h > scratch->Height()) return;
+    CopyPart(*base->D(), scratch, part);
+    const int c = CellSize();
+    const auto at = [&](const YRect& r) {
+        return YRect{r.left - part.left, r.top - part.top, r.right - part.left,
+                     r.bottom - part.top};
+    };
     if (kind == kClassBrush) {
         const YPBox_Footprint& f = tool == kToolBrush ? brush : eraser;
-        YPBox_StampBrush(f.shape, scratch, colour, c, 0, 0, w - 1, h - 1);
+        const YRect r = at(cells);
+        YPBox_StampBrush(f.shape, scratch, colour, c, r.left, r.top, r.right, r.bottom);
     } else {
-        const YRect at{shapeRect.left - cells.left, shapeRect.top - cells.top,
-                       shapeRect.right - cells.left, shapeRect.bottom - cells.top};
-        DrawShape(tool, scratch, colour, at);
+        DrawShape(tool, scratch, colour, at(shapeRect));
     }
-    DrawFloating(dc, 0, shown, {0, 0, w - 1, h - 1});
+    const int bx = ViewX(repaint.left), by = ViewY(repaint.top);
+    const YRect dst{ViewX(part.left) - bx, ViewY(part.top) - by, ViewX(part.right + 1) - bx - 1,
+                    ViewY(part.bottom + 1) - by - 1};
+    DrawFloating(dc, 0, dst, {0, 0, w - 1, h - 1});
+}
+
+void YPBox::EnsureScratch(int width, int height) {
+    const YRect visible = GetVisibleImageRect();
+    const int margin = 4 * CellSize();
+    const int w = std::min(width, visible.right - visible.left + 1 + margin);
+    const int h = std::min(height, visible.bottom - visible.top + 1 + margin);
+    const YDIB* d = Record() ? Record()->floating.D() : nullptr;
+    if (d && d->Bits() && d->Width() >= w && d->Height() >= h) return;
+    CreateFloating(w, h);
 }

@@ -93,6 +93,8 @@ private:
     void EndShape(int tool, const YMouseEvent& event);
     void MoveFootprint(int tool, const YRect& old);
     void RepaintWithoutFeedback(const YRect& rect);
+    // The preview scratch, kept while it holds the visible part of a shape this size.
+    void EnsureScratch(int width, int height);
 };
 
 // One footprint drawn into the rectangle by its shape code.

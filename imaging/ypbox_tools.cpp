@@ -220,7 +220,7 @@ void YPBox::DragShape(const YMouseEvent& event, bool repaint) {
     if (repaint) RepaintWithoutFeedback(oldCells);
     const YRect now = SelectionCells();
     if (viewOptions & kViewLayers)
-        CreateFloating(now.right - now.left + 1, now.bottom - now.top + 1);
+        EnsureScratch(now.right - now.left + 1, now.bottom - now.top + 1);
     if (!repaint) return;
     const YRect shown = ClampRect(now, 0);
     RepaintRect(shown.left, shown.top, shown.right, shown.bottom);
