@@ -241,6 +241,7 @@ void YSEdit::OnKeyFilter(const YKeyEvent&, bool*) {}
 void YSEdit::OnKeyHook(YKey) {}
 void YSEdit::FilterChar(YChar*, const YStr&, bool*) {}
 void YSEdit::OnCharHook(const YKeyEvent&, const YStr&, bool*) {}
+void YSEdit::FilterPastedText(YStr*) {}
 
 const YStr* YSEdit::CurrentLineText() const {
     if (!IsMultiLine()) return &Text().caption;

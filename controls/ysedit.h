@@ -135,6 +135,8 @@ public:
     virtual void OnKeyHook(YKey key);                                              // 115
     virtual void FilterChar(YChar* c, const YStr& text, bool* reject);             // 116
     virtual void OnCharHook(const YKeyEvent& event, const YStr& text, bool* stop); // 117
+    // Drops or converts the characters of clipboard text before a paste.
+    virtual void FilterPastedText(YStr* text);
 
     // The window rectangle that puts the text row's baseline at y.
     YRect CreateRect(int x, int y, int width) const;

@@ -374,6 +374,7 @@ int YSEdit::Paste() {
     SetModifiedMarks();
     YStr text;
     YClipboard_PasteTextACP(this, text);
+    FilterPastedText(&text);
     // The Paste command is the macro step: a replay pastes again.
     const YSEditFlagPause macroSteps(&macroFlags, kMacroRecording);
     const int bits = InsertString(text);
