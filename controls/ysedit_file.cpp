@@ -147,8 +147,9 @@ bool YSEdit::SaveText(const YStr& path) {
         }
     }
     file.Flush();
+    const bool written = !file.HasError();
     file.Close();
-    return true;
+    return written && !file.HasError();
 }
 
 bool YSEdit::LoadText(const YStr& path, int* lineCount, int codePageKind, bool recode) {

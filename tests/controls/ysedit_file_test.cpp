@@ -128,6 +128,9 @@ TEST_F(SEditFile, SavingWritesTheSignatureTheMarkerAndTheRows) {
     ASSERT_TRUE(edit->SaveText(Path()));
     EXPECT_EQ(Read(), std::string(kHead) + "a\r\nb\n");
     EXPECT_FALSE(edit->SaveText(Path("missing/text.txt")));
+    YStr full;
+    full.AssignText("/dev/full"); // opens, then every write fails
+    EXPECT_FALSE(edit->SaveText(full));
 }
 
 TEST_F(SEditFile, SignedFiles) {
