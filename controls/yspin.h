@@ -1,0 +1,54 @@
+// The spin button: a button split into two halves, each reporting its own
+// code, that repeats the code every 300 ms while held.
+#pragma once
+
+#include "controls/ybutton.h"
+#include "window/ytimer.h"
+
+#include <cstdint>
+
+class YSpinButton : public YButton {
+public:
+    // Layout: 1 upper and lower halves, 0 left and right; the arrow bit draws
+    // arrows instead of plus and minus signs.
+    static constexpr std::uint16_t kLayoutVertical = 0x1;
+    static constexpr std::uint16_t kLayoutArrows = 0x4;
+    static constexpr std::uint16_t kCodeUp = 115;
+    static constexpr std::uint16_t kCodeDown = 116;
+    static constexpr std::uint16_t kCodeLeft = 117;
+    static constexpr std::uint16_t kCodeRight = 118;
+    static constexpr std::uint32_t kTimerId = 1;
+    static constexpr int kRepeatInterval = 300;
+
+    YSpinButton() = default;
+    ~YSpinButton() override;
+
+    void OnButtonDown(YMouseEvent event) override;                           // 51
+    void OnButtonUp(YMouseEvent event) override;                             // 55
+    void OnKeyDown(YKey key, bool* stop) override;                           // 69
+    void OnKeyUp(YKey key, bool* stop) override;                             // 70
+    void OnTimer(std::uint32_t id) override;                                 // 80
+    void Press(int x, int y) override;                                       // 98
+    void Notify(std::uint16_t code) override;                                // 100
+    void DrawFace(YDC* dc, const YRect& rect, const YPoint* point) override; // 103
+
+    std::uint16_t Layout() const { return layout_; }
+    void SetLayout(std::uint16_t layout) { layout_ = layout; }
+    std::uint16_t PendingCode() const { return pendingCode_; }
+
+private:
+    bool IsVertical() const { return layout_ & kLayoutVertical; }
+    // The first and second halves of the rectangle.
+    void Halves(const YRect& rect, YRect* first, YRect* second) const;
+    // The code of the half holding the point.
+    std::uint16_t CodeAt(const YRect& rect, const YPoint& point) const;
+    // The client point a key presses, or false when the key does not step.
+    bool KeyPoint(const YKey& key, YPoint* point) const;
+    void RestartTimer();
+    void DrawHalf(YDC* dc, const YRect& half, bool pressed, bool hot, bool plus);
+
+    std::uint16_t layout_ = 0;
+    std::uint16_t pendingCode_ = 0;
+    std::uint16_t firstTickPassed_ = 0;
+    YTimer timer_;
+};
