@@ -52,3 +52,50 @@ private:
     std::uint16_t firstTickPassed_ = 0;
     YTimer timer_;
 };
+
+#include "controls/yledit.h"
+
+// A numeric field: a one-line editor with a spin button on its right. The
+// value lives only as the editor's text.
+class YSpinEdit : public YWidget {
+public:
+    static constexpr std::uint16_t kEditId = 200;
+    static constexpr std::uint16_t kSpinId = 201;
+    static constexpr std::uint16_t kCodeChanged = 2;
+
+    YSpinEdit();
+
+    void OnInit() override;                                                     // 18
+    void OnCreated(bool* cancel) override;                                      // 19
+    void Redraw() override;                                                     // 43
+    void OnPaint(YDC* dc, YRect inner, YRect paint) override;                   // 44
+    void OnSetFocus() override;                                                 // 71
+    void OnKillFocus() override;                                                // 72
+    void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
+    const YStr& GetCaption() override;                                          // 89
+    void SetCaption(const YStr& text) override;                                 // 90
+    const YStr& GetHint() override;                                             // 91
+    void SetHint(const YStr& text) override;                                    // 92
+    bool IsInvalid() override;                                                  // 95
+    // Placed where the one-line editor would be for the anchor point and width.
+    virtual bool Create(YWin0* parent, std::uint16_t id, int x, int y, int width); // 96
+    using YWin0::Create;
+
+    bool SetRange(int valueType, double initial, double minimum, double maximum, double step);
+
+    YLEdit& Editor() { return editor_; }
+    YSpinButton& Spin() { return spin_; }
+
+private:
+    void Step(std::uint16_t code);
+    void CheckRange(double x);
+    void Send(std::uint16_t code);
+
+    int valueType_ = YLEdit::kInputInteger;
+    YLEdit editor_;
+    YSpinButton spin_;
+    double initial_ = 0.0;
+    double minimum_ = 0.0;
+    double maximum_ = 0.0;
+    double step_ = 0.0;
+};

@@ -100,3 +100,82 @@ TEST_F(Spin, ArrowKeysOfTheLayoutStepOncePerStroke) {
 }
 
 } // namespace
+
+namespace {
+
+class SpinEdit : public ctltest::ControlsTest {
+protected:
+    YSpinEdit* MakeEdit(double initial, double minimum, double maximum, double step) {
+        YSpinEdit* e = Keep(new YSpinEdit);
+        e->SetRange(YLEdit::kInputReal, initial, minimum, maximum, step);
+        EXPECT_TRUE(e->Create(dlg_, 300, 20, 40, 120));
+        Pump();
+        TakeCommands();
+        return e;
+    }
+    // A click on the upper (up) or lower half of the spin button.
+    void Click(YSpinEdit* e, bool up) {
+        YSpinButton& s = e->Spin();
+        const YRect c = s.GetClientRect();
+        MoveTo(&s, c.left + 2, up ? c.top + 1 : c.bottom - 2);
+        Press();
+        Release();
+    }
+    static std::string Text(YSpinEdit* e) { return e->GetCaption().CStr(); }
+    static YStr Str(const char* text) {
+        YStr s;
+        s.SetCStr(text);
+        return s;
+    }
+};
+
+TEST_F(SpinEdit, BuildsItsChildrenAndWritesTheInitialValue) {
+    YSpinEdit* e = MakeEdit(5.0, 0, 10, 1);
+    EXPECT_EQ(Text(e), "5");
+    ASSERT_NE(e->Editor().Handle(), nullptr);
+    ASSERT_NE(e->Spin().Handle(), nullptr);
+    EXPECT_EQ(e->Editor().Id(), YSpinEdit::kEditId);
+    EXPECT_EQ(e->Spin().Id(), YSpinEdit::kSpinId);
+    const YRect outer = e->GetWindowRect();
+    const YRect edit = e->Editor().GetWindowRect();
+    const YRect spin = e->Spin().GetWindowRect();
+    EXPECT_EQ(outer.right - edit.right, 14 + e->MarginRight()) << "a column on the right";
+    EXPECT_EQ(spin.right - spin.left, 12);
+    EXPECT_LT(spin.right, outer.right);
+    EXPECT_GE(spin.left, edit.right - 1);
+}
+
+TEST_F(SpinEdit, StepsClampToTheRangeAndReportTwoEachTime) {
+    struct Case {
+        const char* text;
+        bool up;
+        const char* want;
+    };
+    const Case cases[] = {{"9.5", true, "10"}, {"10", true, "10"}, {"4", false, "3"},
+                          {"0.5", false, "0"}, {"", true, "1"},    {"abc", true, "1"}};
+    YSpinEdit* e = MakeEdit(0, 0, 10, 1);
+    for (const Case& c : cases) {
+        e->SetCaption(Str(c.text));
+        Pump();
+        TakeCommands();
+        Click(e, c.up);
+        EXPECT_EQ(Text(e), c.want) << c.text;
+        std::size_t twos = 0;
+        for (const std::string& cmd : TakeCommands())
+            twos += cmd == ctltest::Cmd(300, 2);
+        EXPECT_EQ(twos, 1u) << c.text;
+        EXPECT_FALSE(e->IsInvalid());
+    }
+}
+
+TEST_F(SpinEdit, OutOfRangeTextIsMarkedButKept) {
+    YSpinEdit* e = MakeEdit(3, 0, 10, 1);
+    e->SetCaption(Str("12"));
+    EXPECT_TRUE(e->IsInvalid());
+    EXPECT_EQ(Text(e), "12");
+    Click(e, false);
+    EXPECT_EQ(Text(e), "10") << "a step brings the value back into the range";
+    EXPECT_FALSE(e->IsInvalid());
+}
+
+} // namespace
