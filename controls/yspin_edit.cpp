@@ -14,8 +14,6 @@ constexpr int kBorderSunkenEdit = 12;
 constexpr std::uint16_t kInputFlagsCleared = 0x21;
 constexpr unsigned kBackground = 22;
 constexpr int kEditFontSize = 12;
-constexpr std::uint16_t kCodeEditFocus = 452;
-constexpr std::uint16_t kCodeEditBlur = 453;
 
 } // namespace
 
@@ -128,10 +126,10 @@ void YSpinEdit::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
     }
     if (id != kEditId) return;
     switch (code) {
-    case kCodeEditFocus:
+    case YSEdit::kCodeFocus:
         RestoreFocus();
         return;
-    case kCodeEditBlur:
+    case YSEdit::kCodeFocusLost:
         return;
     case kCodeChanged:
         CheckRange(YStr_ToDouble(editor_.GetCaption()));

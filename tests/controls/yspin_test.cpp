@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,30 @@ TEST_F(SpinEdit, OutOfRangeTextIsMarkedButKept) {
     Click(e, false);
     EXPECT_EQ(Text(e), "10") << "a step brings the value back into the range";
     EXPECT_FALSE(e->IsInvalid());
+}
+
+TEST_F(SpinEdit, TypedTextIsRangeCheckedAndEditorCodesArePassedOn) {
+    YSpinEdit* e = MakeEdit(3, 0, 10, 1);
+    e->SetFocus();
+    Pump();
+    EXPECT_EQ(GetFocus(), e->Editor().Handle());
+    std::vector<std::string> codes = TakeCommands();
+    EXPECT_EQ(std::find(codes.begin(), codes.end(), ctltest::Cmd(300, 452)), codes.end())
+        << "the editor gaining focus sends nothing";
+    for (UINT vk : {'1', '2'}) {
+        Key(vk, true);
+        Key(vk, false);
+    }
+    EXPECT_EQ(Text(e), "12") << "typing replaces the text selected at the focus";
+    EXPECT_TRUE(e->IsInvalid());
+    codes = TakeCommands();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), ctltest::Cmd(300, 2)), codes.end());
+    Key(VK_RETURN, true);
+    Key(VK_RETURN, false);
+    codes = TakeCommands();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), ctltest::Cmd(300, 451)), codes.end());
+    EXPECT_EQ(std::find(codes.begin(), codes.end(), ctltest::Cmd(300, 452)), codes.end());
+    EXPECT_EQ(Text(e), "12");
 }
 
 } // namespace
