@@ -69,6 +69,7 @@ public:
     void OnCreated(bool* cancel) override;                                      // 19
     void Redraw() override;                                                     // 43
     void OnPaint(YDC* dc, YRect inner, YRect paint) override;                   // 44
+    void OnPaintBorder(YDC* dc, YRect client) override;                         // 45
     void OnSetFocus() override;                                                 // 71
     void OnKillFocus() override;                                                // 72
     void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kBorderSunkenEdit = 12;
 constexpr std::uint16_t kInputFlagsCleared = 0x21;
 constexpr unsigned kBackground = 22;
 constexpr int kEditFontSize = 12;
@@ -21,7 +20,7 @@ YSpinEdit::YSpinEdit() {
     SetStyleBits(kStyleHostsChildren, true);
     SetInputFlags(InputFlags() & ~kInputFlagsCleared);
     SetFocusFrame(true);
-    SetBorderStyle(kBorderSunkenEdit);
+    SetBorderStyle(YSEdit::kEditorBorderStyle);
 }
 
 bool YSpinEdit::SetRange(int valueType, double initial, double minimum, double maximum,
@@ -67,6 +66,15 @@ void YSpinEdit::Redraw() {
 void YSpinEdit::OnPaint(YDC* dc, YRect, YRect paint) {
     YUIColors_UseBrush(dc, kBackground);
     YDC_FillRect(dc, paint);
+}
+
+void YSpinEdit::OnPaintBorder(YDC* dc, YRect client) {
+    YWin::OnPaintBorder(dc, client);
+    if (BorderStyle() != YSEdit::kEditorBorderStyle) return;
+    const int inset = HasFocusFrame() ? 2 : 0;
+    const bool enabled = IsEnabled() && !(WidgetState() & kStateReadOnly);
+    YSEdit::DrawEditFrame(dc, client.left + inset, client.top + inset, client.right - inset,
+                          client.bottom - inset, editor_.FrameStyle(), enabled);
 }
 
 void YSpinEdit::OnSetFocus() {
