@@ -3,42 +3,23 @@
 // B 8, cell 2, rulers and grid on) at several zooms, with and without a
 // floating selection over half the view; and a copy of the frame's bytes to
 // compare with.
+#include "editview_desktop.h"
 #include "imaging/ydbase.h"
-#include "platform/headless.h"
-#include "platform/wingdiplus.h"
 #include "window/ydc.h"
-#include "window/yuicolors.h"
-#include "window/ywin.h"
-#include "window/ywinapp.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kSide = 4000;
-constexpr int kViewW = 1920;
-constexpr int kViewH = 1080;
-
-class Host : public YWin {};
+using namespace editview_bench;
 
 struct Scene {
     Scene() {
-        yplat::headless::Reset();
-        app = std::make_unique<YWinApp>();
-        Gdiplus::GdiplusStartupInput input;
-        ULONG_PTR token = 0;
-        Gdiplus::GdiplusStartup(&token, &input, nullptr);
-        YUIColors_SetScheme();
-        host.SetKind(YWin0::kSecondary);
-        host.SetInitialRect(0, 0, kViewW + 99, kViewH + 99);
-        YWinApp_CreateWindow(nullptr, 0, &host);
-        host.Show();
         view.SetCellSize(2);
-        view.Create({0, 0, kViewW + 23, kViewH + 43}, &host, 77);
+        view.Create(kViewRect, &desktop.host, 77);
         view.Setup(2);
         view.SetExtraPlanes(8);
         view.SetPixelGrid(true);
@@ -54,8 +35,7 @@ struct Scene {
         view.ImageReplaced(true);
         yplat::headless::PumpMessages();
     }
-    std::unique_ptr<YWinApp> app;
-    Host host;
+    Desktop desktop;
     YDBase view;
 };
 

@@ -2,38 +2,18 @@
 // Dragging a filled ellipse across a 1920 x 1080 editing view of a 4000 x 4000
 // picture (D 24, A 8, B 8, cell 1) at zooms 1 and 8: one pointer move each,
 // with the preview of the new shape and the repaint of the old one.
+#include "editview_desktop.h"
 #include "imaging/ypbox.h"
-#include "platform/headless.h"
-#include "platform/wingdiplus.h"
-#include "window/yuicolors.h"
-#include "window/ywin.h"
-#include "window/ywinapp.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace {
 
-constexpr int kSide = 4000;
-constexpr int kViewW = 1920;
-constexpr int kViewH = 1080;
-
-class Host : public YWin {};
+using namespace editview_bench;
 
 struct Scene {
     Scene() {
-        yplat::headless::Reset();
-        app = std::make_unique<YWinApp>();
-        Gdiplus::GdiplusStartupInput input;
-        ULONG_PTR token = 0;
-        Gdiplus::GdiplusStartup(&token, &input, nullptr);
-        YUIColors_SetScheme();
-        host.SetKind(YWin0::kSecondary);
-        host.SetInitialRect(0, 0, kViewW + 99, kViewH + 99);
-        YWinApp_CreateWindow(nullptr, 0, &host);
-        host.Show();
-        view.Create({0, 0, kViewW + 23, kViewH + 43}, &host, 77);
+        view.Create(kViewRect, &desktop.host, 77);
         view.Setup(0);
         view.SetExtraPlanes(8);
         view.ResizeBackBuffer();
@@ -46,8 +26,7 @@ struct Scene {
         view.ImageReplaced(true);
         yplat::headless::PumpMessages();
     }
-    std::unique_ptr<YWinApp> app;
-    Host host;
+    Desktop desktop;
     YPBox view;
 };
 

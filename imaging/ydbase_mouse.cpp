@@ -93,15 +93,17 @@ void YDBase::OnMouseMove(YMouseEvent event) {
     if (hover && GetCapture() != Handle()) SetCapture();
     UpdatePressRect();
     const YPoint at{event.x, event.y};
-    if (pressInView && GetCapture() == Handle()) {
+    const bool dragging = pressInView && GetCapture() == Handle();
+    if (dragging) {
         motionSinceLast = {at.x - lastClient.x, at.y - lastClient.y};
         lastEvent = event;
         motionSincePress = {at.x - pressClient.x, at.y - pressClient.y};
-        OnToolDrag(tool, event);
-    } else {
-        OnToolSetCursor(tool, event);
     }
-    lastClient = at;
+    lastClient = at; // the tool hooks read the pointer's image position
+    if (dragging)
+        OnToolDrag(tool, event);
+    else
+        OnToolSetCursor(tool, event);
     mouseImage = GetMouseImagePos();
     DrawRulersToWindow();
     if (!hover || pressInView) return;

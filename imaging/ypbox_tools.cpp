@@ -95,8 +95,6 @@ void YPBox::OnToolDrag(int activeTool, const YMouseEvent& event) {
         return;
     }
     if (Locked()) return;
-    // The view moves its last client point only after the drag step.
-    lastClient = {event.x, event.y};
     const YPoint p = GetMouseImagePos();
     strokeRect = {std::min(strokeRect.left, p.x), std::min(strokeRect.top, p.y),
                   std::max(strokeRect.right, p.x), std::max(strokeRect.bottom, p.y)};
@@ -149,7 +147,6 @@ void YPBox::OnToolSetCursor(int activeTool, const YMouseEvent& event) {
         YDBase::OnToolSetCursor(activeTool, event);
         return;
     }
-    lastClient = {event.x, event.y};
     if (!InsidePicture(event)) {
         ShowCursor(this, LoadCursorW(nullptr, IDC_ARROW));
         if (ClassOf(activeTool) == kClassBrush && (toolFlags & kFlagFeedback)) {

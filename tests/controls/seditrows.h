@@ -5,6 +5,9 @@
 
 #include "controls/ysedit.h"
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,26 @@ inline std::string SelectionText(const YSEdit& edit) {
            std::to_string(r[3]);
 }
 
+// One row as a test writes it.
+struct RowSpec {
+    const char* text;
+    int kind;
+    int endType;
+};
+
+// Puts the rows into the list from row 1 on, reusing the rows it holds, then renumbers.
+inline void PutRows(YSEditLineList& list, const std::vector<RowSpec>& rows) {
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const int index = static_cast<int>(n) + 1;
+        YSEditLineData* row = index <= list.GetCount() ? list.RowAt(index) : list.Append();
+        ASSERT_NE(row, nullptr);
+        row->AssignText(rows[n].text);
+        row->SetKind(rows[n].kind);
+        row->SetEndType(rows[n].endType);
+    }
+    list.Renumber();
+}
+
 // Rows of a multi-line edit (line feeds between them) or its caption; the view reset.
 inline void SetText(YSEdit* edit, const std::string& text) {
     if (!edit->IsMultiLine()) {
@@ -61,15 +84,12 @@ inline void SetText(YSEdit* edit, const std::string& text) {
         else
             rows.back() += c;
     }
-    YSEditLineData* row = edit->lines.RowAt(1);
-    for (std::size_t n = 0; n < rows.size(); ++n) {
-        if (n > 0) row = edit->lines.Append();
-        const bool last = n + 1 == rows.size();
-        row->AssignText(rows[n].c_str());
-        row->SetKind(last ? YSEditLineData::kKindLast : YSEditLineData::kKindLineEnd);
-        row->SetEndType(last ? YSEditLineData::kEndNone : YSEditLineData::kEndLF);
-    }
-    edit->lines.Renumber();
+    std::vector<RowSpec> specs;
+    for (const std::string& row : rows)
+        specs.push_back({row.c_str(), YSEditLineData::kKindLineEnd, YSEditLineData::kEndLF});
+    specs.back().kind = YSEditLineData::kKindLast;
+    specs.back().endType = YSEditLineData::kEndNone;
+    PutRows(edit->lines, specs);
     edit->ResetView();
     edit->LayoutScrollBars();
 }

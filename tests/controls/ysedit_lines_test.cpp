@@ -1,6 +1,7 @@
 // The editor's rows: the list operations, numbering, line-end characters and
 // the ordered selection range with the text it covers.
 #include "controls/ysedit_select.h"
+#include "seditrows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 namespace {
 
 using Row = YSEditLineData;
+using sedittest::PutRows;
 
 // Plain characters as they are, control characters as <c>.
 std::string Show(const YStr& s) {
@@ -24,27 +26,10 @@ std::string Show(const YStr& s) {
     return out;
 }
 
-struct RowSpec {
-    const char* text;
-    int kind;
-    int endType;
-};
-
-void Fill(YSEditLineList& list, const std::vector<RowSpec>& rows) {
-    for (const RowSpec& spec : rows) {
-        Row* row = list.Append();
-        ASSERT_NE(row, nullptr);
-        row->AssignText(spec.text);
-        row->SetKind(spec.kind);
-        row->SetEndType(spec.endType);
-    }
-    list.Renumber();
-}
-
 TEST(SEditLines, ResetLeavesOneEmptyLastRowUnderTheCursor) {
     YSEditLineList list;
     YListIter cursor;
-    Fill(list, {{"a", Row::kKindLineEnd, Row::kEndLF}, {"b", Row::kKindLast, 0}});
+    PutRows(list, {{"a", Row::kKindLineEnd, Row::kEndLF}, {"b", Row::kKindLast, 0}});
     ASSERT_TRUE(YSEditLineList::Reset(&list, &cursor));
     EXPECT_FALSE(YSEditLineList::Reset(nullptr, &cursor));
     ASSERT_EQ(list.GetCount(), 1);
@@ -138,7 +123,7 @@ std::string Texts(const YSEditLineList& list) {
 TEST(SEditLines, InsertionsKeepTheCursorOnTheRightRow) {
     YSEditLineList list;
     YListIter cursor;
-    Fill(list, {{"a", 1, 2}, {"b", 1, 2}, {"c", 3, 0}});
+    PutRows(list, {{"a", 1, 2}, {"b", 1, 2}, {"c", 3, 0}});
     cursor.Attach(&list);
 
     Row* added = list.InsertAfterCursor(&cursor);
@@ -175,7 +160,7 @@ TEST(SEditLines, InsertionsKeepTheCursorOnTheRightRow) {
 
 TEST(SEditSelection, RangeOrdersTheEnds) {
     YSEditLineList list;
-    Fill(list, {{"abcd", 1, 2}, {"ef", 3, 0}});
+    PutRows(list, {{"abcd", 1, 2}, {"ef", 3, 0}});
     struct Case {
         YSEditSelection sel;
         int range[4];
@@ -198,7 +183,7 @@ TEST(SEditSelection, RangeOrdersTheEnds) {
 
 TEST(SEditSelection, TextGivesEachRowEndAsItsCharacter) {
     YSEditLineList list;
-    Fill(list, {{"hello", 1, 2}, {"wrap", 2, 0}, {"mid", 1, 1}, {"tail", 3, 0}});
+    PutRows(list, {{"hello", 1, 2}, {"wrap", 2, 0}, {"mid", 1, 1}, {"tail", 3, 0}});
     struct Case {
         YSEditSelection sel;
         const char* text;

@@ -2,6 +2,7 @@
 // bits paint again, and the pixels of rows, selection, line-end marks, the end
 // marker and the gutter on the headless desktop.
 #include "controlsfixture.h"
+#include "seditrows.h"
 
 #include "controls/ysedit.h"
 #include "platform/winlocale.h"
@@ -80,25 +81,12 @@ TEST(SEditStatus, NamesTheControlCharactersUnderTheCaret) {
 
 // Rows: "alpha beta" (CR), "gamma" wrapped, "delta" (LF), "" (CR LF), "omega" last.
 void FillRows(YSEdit* edit) {
-    struct RowSpec {
-        const char* text;
-        int kind;
-        int end;
-    };
-    const RowSpec rows[] = {{"alpha beta", YSEditLineData::kKindLineEnd, YSEditLineData::kEndCR},
-                            {"gamma", YSEditLineData::kKindWrapped, 0},
-                            {"delta", YSEditLineData::kKindLineEnd, YSEditLineData::kEndLF},
-                            {"", YSEditLineData::kKindLineEnd, YSEditLineData::kEndCRLF},
-                            {"omega", YSEditLineData::kKindLast, 0}};
-    bool first = true;
-    for (const RowSpec& r : rows) {
-        YSEditLineData* row = first ? edit->lines.RowAt(1) : edit->lines.Append();
-        first = false;
-        row->AssignText(r.text);
-        row->SetKind(r.kind);
-        row->SetEndType(r.end);
-    }
-    edit->lines.Renumber();
+    sedittest::PutRows(edit->lines,
+                       {{"alpha beta", YSEditLineData::kKindLineEnd, YSEditLineData::kEndCR},
+                        {"gamma", YSEditLineData::kKindWrapped, 0},
+                        {"delta", YSEditLineData::kKindLineEnd, YSEditLineData::kEndLF},
+                        {"", YSEditLineData::kKindLineEnd, YSEditLineData::kEndCRLF},
+                        {"omega", YSEditLineData::kKindLast, 0}});
 }
 
 TEST(SEditStatus, FactsComeFromTheCaretRowAndTheModes) {
