@@ -168,6 +168,8 @@ struct X11Key {
     UINT vk = 0;
     UINT scan = 0;
     bool extended = false;
+    // AltGr: reported as Ctrl and Alt together, so that alone it is no lone Alt.
+    bool altGr = false;
 };
 X11Key TranslateX11Key(KeySym base, KeySym numLocked, bool numLock, unsigned keycode);
 std::string Utf8OfUtf16(const std::u16string& text);
