@@ -260,6 +260,11 @@ void YComboBox_List::OnKeyDown(YKey key, bool* stop) {
     if (target >= 1 && count_ >= 1) SetCurSel(target, 0, false);
 }
 
+YWin0* YComboBox_List::GetParentWin() {
+    YWin0* popup = Parent();
+    return popup && popup->Owner() ? popup->Owner() : popup;
+}
+
 YComboBox::YComboBox() = default;
 
 YComboBox::~YComboBox() {

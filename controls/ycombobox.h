@@ -85,10 +85,12 @@ private:
 };
 
 // The list of a combo box: keys move its current item without reporting it,
-// since the combo box takes the item itself.
+// since the combo box takes the item itself; a press on its scroll bars
+// activates the combo box's window, never the popup.
 class YComboBox_List : public YListBox {
 public:
     void OnKeyDown(YKey key, bool* stop) override; // 69
+    YWin0* GetParentWin() override;                // 83
 };
 
 // The combo box over a text list box of (shown text, data) items.

@@ -5,6 +5,7 @@
 #include "controlsfixture.h"
 
 #include "controls/ycombobox.h"
+#include "controls/yscrollbar.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,16 @@ TEST_F(Combo, OpeningASecondListClosesTheFirst) {
     EXPECT_EQ(TakeCommands(), Commands{});
 }
 
+TEST_F(Combo, ClosingAComboBoxThatIsNotOpenLeavesAnotherListAlone) {
+    YComboBox* a = MakeCombo(301, 20);
+    YComboBox* b = MakeCombo(302, 250);
+    a->DropDown();
+    b->CloseUp(false);
+    Pump();
+    EXPECT_TRUE(a->IsDroppedDown());
+    EXPECT_EQ(YDropDownHook_Window(), a);
+}
+
 TEST_F(Combo, LosingTheActivationOrTheFocusClosesTheList) {
     YComboBox* c = MakeCombo();
     Click(&c->DropButton());
@@ -327,6 +338,31 @@ TEST_F(DropDownHook, ActionsOfTheMouseMessages) {
     };
     for (auto [message, action] : cases)
         EXPECT_EQ(YDropDownHook_Action(message), action) << message;
+}
+
+} // namespace
+
+namespace {
+
+class ComboScroll : public Combo {};
+
+TEST_F(ComboScroll, TheListsScrollBarScrollsWithoutClosingIt) {
+    YComboBox* c = MakeCombo();
+    Click(&c->Editor());
+    ASSERT_TRUE(c->IsDroppedDown());
+    YScrollBar* bar = c->List()->VBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsVisible()) << "eight items do not fit in 100 pixels";
+    const YRect r = bar->GetClientRect();
+    const int first = c->List()->FirstVisible();
+    MoveTo(bar, (r.left + r.right) / 2, r.bottom - 3);
+    Press();
+    Release();
+    EXPECT_TRUE(c->IsDroppedDown());
+    EXPECT_GT(c->List()->FirstVisible(), first);
+    EXPECT_EQ(GetFocus(), c->Editor().Handle());
+    EXPECT_EQ(GetActiveWindow(), dlg_->Handle());
+    EXPECT_EQ(TakeCommands(), Commands{});
 }
 
 } // namespace
