@@ -1,0 +1,224 @@
+// The pixel-tool view with a vector line layer over its picture: a shape set of
+// lines in vector units, drawn at every paint, made with the draw-line tool (510)
+// and picked, moved, duplicated and reshaped by their handles with the
+// select-lines tool (500, run as the range tool in line mode).
+#pragma once
+
+#include "imaging/ypbox.h"
+#include "imaging/yshape.h"
+
+#include <cstdint>
+
+class YPen;
+class YBrush;
+
+// One selection handle: its image point, its square in view coordinates
+// (inclusive), the 1-based position of its shape (-1 the selection box), its
+// number (1 to 8) and its drawing kind.
+struct YShape_Sels {
+    std::int32_t imageX = 0;
+    std::int32_t imageY = 0;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    std::int32_t shapePos = 0;
+    std::int16_t number = 0;
+    std::int16_t kind = 0;
+};
+
+class YPBoxV : public YPBox {
+public:
+    enum LineTool { kToolSelectLines = 500, kToolDrawLine = 510 };
+    // Line flags.
+    static constexpr std::uint16_t kLineMode = 0x0001;
+    static constexpr std::uint16_t kLineHandle = 0x0002;
+    static constexpr std::uint16_t kLineDragging = 0x0004;
+    static constexpr std::uint16_t kLineOverSelection = 0x0008;
+    static constexpr int kMoveKindShift = 5;
+    static constexpr std::uint16_t kMoveKindMask = 0x00E0;
+    static constexpr std::uint16_t kLineChanged = 0x0100;
+    static constexpr std::uint16_t kLineDuplicatePending = 0x0200;
+    static constexpr std::uint16_t kLineContinuing = 0x0400;
+    static constexpr std::uint16_t kLinePointEdit = 0x0800;
+    static constexpr std::uint16_t kLineLink = 0x1000;
+    static constexpr std::uint16_t kLineContinue = 0x2000;
+    static constexpr std::uint16_t kLineBand = 0x4000;
+    static constexpr std::uint16_t kLineTemplate = 0x8000;
+    // Paint word bit that the line tools set with their area edits off.
+    static constexpr std::uint16_t kPaintLineTools = 0x0400;
+    // Move kinds (line flags bits 5 to 7).
+    static constexpr int kMoveDuplicate = 4;
+    static constexpr int kMoveMove = 5;
+    // Handle kinds.
+    enum HandleKind { kHandleSingle = 0, kHandleBox = 1, kHandleEach = 2, kHandleLastLine = 3 };
+    // Owner codes of the line layer.
+    enum LineCode : std::uint16_t {
+        kCodeLinesSelected = 405,
+        kCodeNoLines = 406,
+        kCodeLineMenuChosen = 412,
+        kCodeLineMenuOpened = 413,
+    };
+    enum CursorIndex {
+        kCursorCross = 0,
+        kCursorSizeAll = 1,
+        kCursorDrawLine = 2,
+        kCursorFrame = 3
+    };
+    // Squares of the handles and the selection frame's margin, in view pixels.
+    static constexpr int kHandleHalf = 3;
+    static constexpr int kFrameGrow = 12;
+    static constexpr double kNearLine = 4.0;
+    static constexpr double kNearSelection = 8.0;
+    static constexpr double kFarSelection = 12.0;
+
+    YPBoxV();
+    ~YPBoxV() override;
+
+    // Replaced slots.
+    void OnScrolled() override;
+    bool CreateImage(int width, int height, int dBits) override;
+    YSize GetImageSize() override;
+    void DrawVectorLayer(YDC* dc, const YRect& selection, const YRect& frame, const YRect& repaint,
+                         const YRect& buffer) override;
+    void SetTool(int tool, int shownTool) override;
+    void FormatStatus(YStr& out) override;
+    void OnToolDown(int tool, const YMouseEvent& event) override;
+    void OnToolUp(int tool, const YMouseEvent& event) override;
+    void OnToolDrag(int tool, const YMouseEvent& event) override;
+    void OnToolSetCursor(int tool, const YMouseEvent& event) override;
+    void OnRangeSelected() override;
+    void OnRangeCancelled() override;
+    void NotifySelectionState(bool present) override;
+
+    // Added virtual operations.
+    virtual void CancelLineOperation(int tool);
+    virtual bool SelectShapeLayer(int id, int flag);
+    virtual void RedrawLayer();
+    virtual void RedrawLayerRect(const YRect& rect);
+    virtual int GetShapeLayerId();
+    virtual void ClearShapes();
+    virtual void ClearLines(std::uint32_t background);
+    virtual void SetKindAttributes(std::uint32_t colour, int lineKind, int pattern, int dashPeriod);
+    virtual void BuildLineKindPoints(YShapePoints& points, int lineKind, int variant);
+
+    // ---- Keys, line clipboard and line undo ---------------------------------------------
+    // Defined in ypboxv_keys.cpp, ypboxv_clip.cpp and ypboxv_undo.cpp.
+    virtual void RefreshShapeCopy();
+    virtual void PushShapeUndoFromCopy();
+    virtual void PushShapeUndo();
+    virtual void PushShapeRedo(int start, int mode);
+    // ---- end of keys, line clipboard and line undo --------------------------------------
+
+    // Coordinate transforms.
+    YDPoint ClientToVector(double x, double y);
+    YDPoint VectorToClient(double vx, double vy);
+    YRect FrameToClientRect(const double frame[6]);
+    YRect ClientToImageRect(const YRect& rect);
+    YRect ImageToClientRect(const YRect& rect);
+    YRect VectorToImageRect(double x, double y, double width, double height);
+    void ImageRectToFrame(const YRect& rect, double frame[6]);
+    // The image rectangle of a shape's frame, unordered.
+    YRect ShapeImageRect(const YShape& shape);
+
+    YShapeSet* GetShapeSet() { return &shapes; }
+    void SetLineType(int type);
+    void PrepareLineTemplate();
+    void ClearLineTemplate();
+
+    // Link targets of the draw-line tool.
+    YShape* FindLinkTarget(YPoint p);
+    void UpdateLinkTarget(YPoint p);
+    void ShowLastLineHandles();
+
+    // Selection and handles.
+    bool ClickSelect(bool keep, bool deselectOnMiss, YPoint p);
+    double SelectedDistance(YPoint p);
+    bool SelectInRect(int x0, int y0, int x1, int y1);
+    void DeselectAll();
+    void UpdateSelectionFrame();
+    void BuildHandles(int placement, int shapeType, int shapePos, int kind, const YRect& view,
+                      const YRect& image);
+    int HandleAt(YPoint p, int* number);
+    void ClearHandles();
+    void DrawHandles(const YShape_Sels& handle, YDC* dc, YPen* white, YPen* black,
+                     YBrush* blackBrush, YBrush* nullBrush);
+    bool GetSelectedColor(std::uint32_t* colour);
+    void SetSelectedColor(std::uint32_t colour);
+    // The hit distance of a shape at a view point, on its own view rectangle or the one given.
+    double DistanceAt(const YShape& shape, YPoint p, const YRect* device = nullptr);
+    bool NearShape(const YShape& shape, YPoint p);
+
+    // Moving and reshaping.
+    void GrabShape();
+    void DragHandle();
+    void ScaleSelected(int handle, const YRect& reference, const YRect& drag);
+    void ReleaseGrab();
+    void BeginMove();
+    void DragMove();
+    void EndMove();
+    void DuplicateSelected();
+    void MoveSelected(int dx, int dy);
+    bool RemoveSelectedShapes();
+
+    int MoveKind() const { return (lineFlags & kMoveKindMask) >> kMoveKindShift; }
+    void SetMoveKind(int kind);
+    bool LineMode() const { return (lineFlags & kLineMode) != 0; }
+    // The drawing parameters of hit tests at the current zoom and scroll position.
+    YShape_DrawParams HitParams();
+    // The unit scale times a zoom, 1 when not above 0.
+    double ScaledZoomX() const;
+    double ScaledZoomY() const;
+    YPoint ScrollInUnits();
+
+    // Fields, in the order of the line layer's record.
+    std::uint16_t lineFlags = 0;
+    double vectorUnit = 1.0;
+    int selectedCount = 0;
+    int grabbedIndex = 0;
+    int grabbedHandle = 0;
+    YRect selectionClient[3] = {};
+    YRect selectionImage{};
+    YDRect selectionBounds{};
+    int lineType = 1;
+    int pointType = 6;
+    int lineKind = 0;
+    int kindVariant = 0;
+    HCURSOR lineCursors[4] = {};
+    YSize ownSize{};
+    YShapeSet shapes;
+    YShape selectionBox;
+    YShape lineStyle;
+    YShapeSet keptCopy;
+    YShapeSet spareSet;
+    YPoint lastDrag{};
+    YList<YShape_Sels> handles;
+    YShape* current = nullptr;
+    YRect referenceRect{};
+    YShape* templateShape = nullptr;
+    double templateHalfX = 2.0;
+    double templateHalfY = 2.0;
+    YShape* linkStart = nullptr;
+    YShape* linkEnd = nullptr;
+    YDPoint pointerPos{};
+    int linePopup[2] = {0, 0};
+    YShape_DrawParams drawParams;
+
+private:
+    void LineToolDown(const YMouseEvent& event);
+    void LineToolDrag(const YMouseEvent& event);
+    void LineToolUp(const YMouseEvent& event);
+    void LineToolSetCursor(const YMouseEvent& event);
+    void SelectToolDown(const YMouseEvent& event);
+    void SelectToolDrag(const YMouseEvent& event);
+    void SelectToolUp(const YMouseEvent& event);
+    void SelectToolSetCursor(const YMouseEvent& event);
+    void OpenLineMenu(const YMouseEvent& event);
+    YShape* NewLine(const double frame[6]);
+    void DeleteCurrentLine();
+    void MarkModified();
+    YPoint ViewPoint(const YMouseEvent& event) const;
+
+    // The draw-line tool owns the current shape while a line is drawn.
+    bool ownsCurrent_ = false;
+};

@@ -1,0 +1,401 @@
+// The select-lines tool (the range tool in line mode): pointer, press, drag and
+// release, the line context menu, handle drags, moving and duplicating.
+#include "imaging/ypboxv.h"
+
+#include "controls/ymenu.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace {
+
+void ShowCursor(YWin2* window, HCURSOR cursor) {
+    window->SetCursor(cursor);
+    ::SetCursor(cursor);
+}
+
+bool Inside(const YRect& r, YPoint p) {
+    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+}
+
+YRect Ordered(const YRect& r) {
+    return YRect_SetNormalized(r.left, r.top, r.right, r.bottom);
+}
+
+LPCWSTR BoxCursor(int number) {
+    switch (number) {
+    case 1:
+    case 2:
+        return IDC_SIZENWSE;
+    case 3:
+    case 4:
+        return IDC_SIZENESW;
+    case 5:
+    case 6:
+        return IDC_SIZENS;
+    default:
+        return IDC_SIZEWE;
+    }
+}
+
+YShape* ShapeOf(YListNode* node) {
+    return static_cast<YShape*>(node->item);
+}
+
+} // namespace
+
+void YPBoxV::SetMoveKind(int kind) {
+    lineFlags = static_cast<std::uint16_t>((lineFlags & ~kMoveKindMask) |
+                                           ((kind << kMoveKindShift) & kMoveKindMask));
+}
+
+// ---- Tool events -----------------------------------------------------------------------------
+
+void YPBoxV::SelectToolSetCursor(const YMouseEvent& event) {
+    const YPoint p = ViewPoint(event);
+    pointerPos = ClientToVector(p.x, p.y);
+    int number = 0;
+    const int h = HandleAt(p, &number);
+    if (h > 0 || h == -1) {
+        lineFlags = static_cast<std::uint16_t>((lineFlags | kLineHandle) & ~kLineOverSelection);
+        ShowCursor(this,
+                   h > 0 ? lineCursors[kCursorCross] : LoadCursorW(nullptr, BoxCursor(number)));
+        return;
+    }
+    YRect r = Ordered(selectionClient[2]);
+    if (r.left == r.right) --r.left, ++r.right;
+    if (r.top == r.bottom) --r.top, ++r.bottom;
+    if (Inside(r, p)) {
+        const double box = current ? DistanceAt(*current, p, &selectionClient[0]) : 1e10;
+        if (box <= kNearSelection || SelectedDistance(p) <= kNearSelection) {
+            ShowCursor(this, lineCursors[kCursorSizeAll]);
+            lineFlags = static_cast<std::uint16_t>((lineFlags | kLineOverSelection) & ~kLineHandle);
+            return;
+        }
+    }
+    ShowCursor(this,
+               cursors[kCursorRange] ? cursors[kCursorRange] : LoadCursorW(nullptr, IDC_ARROW));
+    lineFlags &= ~(kLineHandle | kLineOverSelection);
+}
+
+void YPBoxV::SelectToolDown(const YMouseEvent& event) {
+    lineFlags &= ~(kLineChanged | kLineDuplicatePending | kLineBand);
+    const int button = event.GetEventButton();
+    if (button == YMouseEvent::kEventRight) {
+        OpenLineMenu(event);
+        return;
+    }
+    if (button != YMouseEvent::kEventLeft) return;
+    SetMoveKind(0);
+    const YPoint p = ViewPoint(event);
+    if (lineFlags & kLineOverSelection) {
+        if (event.IsShift()) {
+            ClickSelect(true, false, p);
+            return;
+        }
+        // The undo record of a move is pushed at its first movement, so a press
+        // that never moves records nothing.
+        if (event.IsCtrl()) {
+            SetMoveKind(kMoveDuplicate);
+            lineFlags |= kLineDuplicatePending;
+        } else {
+            SetMoveKind(kMoveMove);
+        }
+        BeginMove();
+        return;
+    }
+    if (lineFlags & kLineHandle) {
+        grabbedIndex = HandleAt(p, &grabbedHandle);
+        GrabShape();
+        return;
+    }
+    if (ClickSelect(event.IsShift(), true, p)) return;
+    lineFlags |= kLineBand;
+    selectedCount = 0;
+    BeginShape(event);
+}
+
+void YPBoxV::SelectToolDrag(const YMouseEvent& event) {
+    lineFlags &= ~kLineBand;
+    if (event.IsLeftDown()) {
+        if (lineFlags & kLineOverSelection) {
+            DragShape(event, false);
+            DragMove();
+        } else if (lineFlags & kLineHandle) {
+            DragShape(event, false);
+            DragHandle();
+        } else {
+            lineFlags |= kLineBand;
+            DragShape(event, false);
+            Redraw();
+        }
+    }
+    autoScroll.rect = pressRect;
+    autoScroll.Track(event.x, event.y);
+}
+
+void YPBoxV::SelectToolUp(const YMouseEvent& event) {
+    if (event.GetEventButton() != YMouseEvent::kEventLeft) return;
+    if (lineFlags & kLineOverSelection) {
+        const bool changed = (lineFlags & kLineChanged) != 0;
+        const int kind = MoveKind();
+        EndMove();
+        if (changed) {
+            PushShapeRedo(1, 0);
+            RefreshShapeCopy();
+            SetEditLabel(kind == kMoveDuplicate ? "Line Duplicated" : "Line Moved");
+            NotifyEdit();
+        }
+        SetMoveKind(0);
+        lineFlags &= ~kLineChanged;
+        return;
+    }
+    if (lineFlags & kLineHandle) {
+        if (lineFlags & kLineChanged) {
+            PushShapeUndoFromCopy();
+            ReleaseGrab();
+            PushShapeRedo(1, 0);
+            RefreshShapeCopy();
+            SetEditLabel("Modify Point");
+            NotifyEdit();
+        } else {
+            ReleaseGrab();
+        }
+        lineFlags &= ~kLineChanged;
+        return;
+    }
+    if (selectedCount != 0) return;
+    selectionState = 0;
+    const bool point = std::abs(shapeRect.right - shapeRect.left) + 1 <= 1 &&
+                       std::abs(shapeRect.bottom - shapeRect.top) + 1 <= 1;
+    if (point) {
+        lineFlags &= ~kLineBand;
+        ClearHandles();
+        return;
+    }
+    OnRangeSelected();
+}
+
+void YPBoxV::OpenLineMenu(const YMouseEvent& event) {
+    contextPoint = {event.x, event.y};
+    contextCommand = 0;
+    if (contextMenu.Count() == 0) return;
+    const int popup = (lineFlags & kLineOverSelection) ? linePopup[1] : linePopup[0];
+    // The menu tracks the mouse itself.
+    if (GetCapture() == Handle()) ReleaseCapture();
+    YContextMenu record;
+    if (!YMenu_OpenContextMenu(contextMenu, popup, event.x, event.y, this, &record)) return;
+    Notify(kCodeLineMenuOpened);
+    const std::uint16_t chosen = YMenu_TrackContextMenu(&record);
+    if (chosen) {
+        contextCommand = chosen;
+        Notify(kCodeLineMenuChosen);
+    }
+    YMenu_CloseContextMenu(&record);
+}
+
+// ---- Handle drags ----------------------------------------------------------------------------
+
+void YPBoxV::GrabShape() {
+    if (grabbedIndex <= 0 && grabbedIndex != -1) return;
+    YShape* s = grabbedIndex == -1 ? &selectionBox : shapes.GetAt(grabbedIndex);
+    if (!s) return;
+    current = s;
+    s->selected2 = 1;
+    const YRect r = ShapeImageRect(*s);
+    selectionImage = r;
+    switch (grabbedHandle) {
+    case 2:
+    case 6:
+    case 8:
+        shapeRect = r;
+        break;
+    case 3:
+        shapeRect = {r.left, r.bottom, r.right, r.top};
+        break;
+    case 4:
+        shapeRect = {r.right, r.top, r.left, r.bottom};
+        break;
+    default:
+        shapeRect = {r.right, r.bottom, r.left, r.top};
+        break;
+    }
+    previousShapeRect = shapeRect;
+    if (!(paint & kPaintAreaEditsOff)) CreateFloating(5, 5);
+    lineFlags |= kLineDragging;
+    selection = shapeRect;
+    shapes.SaveFrames(true);
+    referenceRect = Ordered(shapeRect);
+    lastDrag = {shapeRect.right, shapeRect.bottom};
+    Redraw();
+}
+
+void YPBoxV::DragHandle() {
+    const YPoint end{shapeRect.right, shapeRect.bottom};
+    if (lastDrag.x >= 0 && (end.x != lastDrag.x || end.y != lastDrag.y)) lineFlags |= kLineChanged;
+    lastDrag = end;
+    if (grabbedIndex == -1 && (lineFlags & kLineChanged)) {
+        ScaleSelected(grabbedHandle, referenceRect, shapeRect);
+        UpdateSelectionFrame();
+    } else if (current) {
+        YRect r = shapeRect;
+        if (grabbedHandle >= 5) r = selectionImage;
+        if (grabbedHandle == 5) r.top = end.y;
+        if (grabbedHandle == 6) r.bottom = end.y;
+        if (grabbedHandle == 7) r.left = end.x;
+        if (grabbedHandle == 8) r.right = end.x;
+        ImageRectToFrame(r, current->frame);
+    }
+    Redraw();
+}
+
+void YPBoxV::ScaleSelected(int handle, const YRect& reference, const YRect& drag) {
+    const double sx = (std::abs(drag.right - drag.left) + 1.0) /
+                      (std::abs(reference.right - reference.left) + 1.0);
+    const double sy = (std::abs(drag.bottom - drag.top) + 1.0) /
+                      (std::abs(reference.bottom - reference.top) + 1.0);
+    const auto vector = [this](const YRect& r) {
+        double f[6];
+        ImageRectToFrame(r, f);
+        return YDRect{f[0], f[1], f[0] + f[2], f[1] + f[5]};
+    };
+    shapes.ScaleSelected(handle, vector(reference), vector(drag), sx, sy);
+}
+
+void YPBoxV::ReleaseGrab() {
+    if ((grabbedIndex <= 0 && grabbedIndex != -1) || !current) return;
+    YShape* released = current;
+    released->selected2 = 0;
+    current = nullptr;
+    if (lineFlags & kLineChanged) RefreshView(true);
+    released->selected = 1;
+    grabbedIndex = grabbedHandle = 0;
+    UpdateSelectionFrame();
+    lineFlags &= ~kLineDragging;
+    toolFlags &= ~kFlagFeedback;
+    selectionState = 0;
+    Redraw();
+}
+
+// ---- Moving and duplicating ------------------------------------------------------------------
+
+void YPBoxV::BeginMove() {
+    handles.RemoveAll();
+    const double zx = ScaledZoomX(), zy = ScaledZoomY();
+    const auto scaled = [zx, zy](const YRect& r) {
+        return YRect{static_cast<int>(r.left / zx), static_cast<int>(r.top / zy),
+                     static_cast<int>(r.right / zx), static_cast<int>(r.bottom / zy)};
+    };
+    selection = scaled(selectionClient[1]);
+    shapeRect = previousShapeRect = scaled(selectionClient[2]);
+    if (!(paint & kPaintAreaEditsOff)) CreateFloating(5, 5);
+    lineFlags &= ~kLineDragging;
+    RepaintRect(shapeRect.left, shapeRect.top, shapeRect.right, shapeRect.bottom);
+    lastDrag = {-1, -1};
+}
+
+void YPBoxV::DragMove() {
+    const YPoint at{shapeRect.right, shapeRect.bottom};
+    if (lastDrag.x >= 0 && (at.x != lastDrag.x || at.y != lastDrag.y)) {
+        if (!(lineFlags & kLineChanged) && MoveKind() == kMoveMove) PushShapeUndo();
+        lineFlags |= kLineChanged;
+        if ((lineFlags & kLineDuplicatePending) && MoveKind() == kMoveDuplicate) {
+            PushShapeUndo();
+            DuplicateSelected();
+            lineFlags &= ~kLineDuplicatePending;
+        }
+        if (current) {
+            MoveSelected(at.x - lastDrag.x, at.y - lastDrag.y);
+            toolFlags |= kFlagFeedback;
+            Redraw();
+        }
+    }
+    lastDrag = at;
+}
+
+void YPBoxV::EndMove() {
+    if (lineFlags & kLineChanged) {
+        MarkModified();
+        grabbedIndex = grabbedHandle = 0;
+    }
+    toolFlags &= ~kFlagFeedback;
+    UpdateSelectionFrame();
+    lineFlags &= ~kLineDragging;
+    selectionState = 0;
+    Redraw();
+}
+
+// The moved lines take fresh ids and the copies left in place keep the old
+// ones, so links of other shapes keep naming the lines that stayed; links
+// among the moved lines follow them to their new ids.
+void YPBoxV::DuplicateSelected() {
+    std::vector<std::pair<YShape*, std::int32_t>> moved; // line and its old id
+    for (YListNode* node = shapes.shapes.GetHead(); node; node = node->next)
+        if (ShapeOf(node)->selected == 1) moved.push_back({ShapeOf(node), 0});
+    for (auto& [s, old] : moved) {
+        YShape* copy = YShape::Clone(*s);
+        if (!copy) continue;
+        copy->selected = copy->selected2 = 0;
+        if (!shapes.shapes.AddTail(copy)) {
+            delete copy;
+            continue;
+        }
+        old = s->id;
+        s->id = shapes.nextId;
+        if (shapes.nextId < INT32_MAX) ++shapes.nextId;
+    }
+    const auto renamed = [&moved](std::int32_t id) {
+        for (const auto& [s, old] : moved)
+            if (old != 0 && old == id) return s->id;
+        return id;
+    };
+    for (const auto& [s, old] : moved)
+        if (old != 0)
+            for (YShape_Link* link : {&s->startLink, &s->endLink})
+                if (link->shapeId != 0) link->shapeId = renamed(link->shapeId);
+    Redraw();
+}
+
+void YPBoxV::MoveSelected(int dx, int dy) {
+    if (shapes.Count() == 0) return;
+    const double vx = vectorUnit != 0 ? dx / vectorUnit : dx;
+    const double vy = vectorUnit != 0 ? dy / vectorUnit : dy;
+    shapes.Offset(vx, vy, true);
+    const int cx = static_cast<int>(dx * ScaledZoomX()), cy = static_cast<int>(dy * ScaledZoomY());
+    for (YRect* r : {&selectionClient[1], &selectionClient[2]}) {
+        r->left += cx;
+        r->right += cx;
+        r->top += cy;
+        r->bottom += cy;
+    }
+    for (YRect* r : {&selection, &shapeRect}) {
+        r->left += dx;
+        r->right += dx;
+        r->top += dy;
+        r->bottom += dy;
+    }
+    if (current && current->type == YShape::kMarker) {
+        current->frame[0] += vx;
+        current->frame[1] += vy;
+    }
+}
+
+bool YPBoxV::RemoveSelectedShapes() {
+    bool any = false;
+    YListNode* node = shapes.shapes.GetHead();
+    while (node) {
+        YListNode* next = node->next;
+        YShape* s = ShapeOf(node);
+        if (s->selected == 1) {
+            if (current == s) current = nullptr;
+            if (linkStart == s) linkStart = nullptr;
+            if (linkEnd == s) linkEnd = nullptr;
+            shapes.shapes.RemoveNode(node, true);
+            any = true;
+        }
+        node = next;
+    }
+    return any;
+}

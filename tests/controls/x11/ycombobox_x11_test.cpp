@@ -1,0 +1,116 @@
+// A combo box in a dialog on a real display: its list opened with a click on
+// the drop button, an item chosen with the pointer through xdotool, and the
+// focus still in the dialog afterwards.
+#include "controls/ycombobox.h"
+#include "platform/windisplay.h"
+#include "platform/wingdiplus.h"
+#include "platform/winuser.h"
+#include "window/yatexit.h"
+#include "window/yuicolors.h"
+#include "window/ywinapp.h"
+#include "ytest_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Dialog : public YWin {
+public:
+    std::vector<std::string> commands;
+    void OnCommand(std::uint16_t id, std::uint16_t code, HWND) override {
+        commands.push_back(std::to_string(id) + "/" + std::to_string(code));
+    }
+};
+
+bool Xdotool(const std::string& arguments) {
+    return std::system(("xdotool " + arguments).c_str()) == 0;
+}
+
+bool PointerTo(const YPoint& p) {
+    return Xdotool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y));
+}
+
+class ComboX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Y_REQUIRE_DISPLAY();
+        Y_REQUIRE(std::system("command -v xdotool >/dev/null") == 0, "xdotool is missing");
+        app_ = new YWinApp;
+        Gdiplus::GdiplusStartupInput input;
+        ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+        YAtExitChain_Run();
+        ASSERT_TRUE(YUIColors_SetScheme());
+    }
+    void TearDown() override {
+        if (!app_) return;
+        delete combo_;
+        if (YAppRegistry* r = YWinApp_Registry()) {
+            while (YListNode* n = r->windows.GetHead()) {
+                YWin0* w = static_cast<YWin0*>(n->item);
+                r->windows.RemoveNode(n, false);
+                delete w;
+            }
+        }
+        if (YDropDownHook_Window()) YDropDownHook_Remove();
+        YAtExitChain_Run();
+        delete app_;
+        Gdiplus::GdiplusShutdown(token_);
+    }
+
+    YWinApp* app_ = nullptr;
+    ULONG_PTR token_ = 0;
+    YComboBox* combo_ = nullptr;
+};
+
+TEST_F(ComboX11, AChoiceWithTheMouseKeepsTheFocusInTheDialog) {
+    auto* dialog = new Dialog;
+    dialog->SetKind(YWin0::kSecondary);
+    dialog->SetStyleBits(YWin0::kStyleHostsChildren, true);
+    dialog->SetInitialRect(140, 140, 539, 439);
+    ASSERT_EQ(YWinApp_CreateWindow(nullptr, 0, dialog), dialog);
+    combo_ = new YComboBox;
+    combo_->SetBorderStyle(YSEdit::kEditorBorderStyle);
+    ASSERT_TRUE(combo_->Create(dialog, 300, 20, 40, 200));
+    ASSERT_TRUE(combo_->CreateDropList());
+    for (const char* name : {"Aida 14", "Aida 16", "Linen 28", "Linen 32"}) {
+        YStr text, data;
+        text.SetCStr(name);
+        data.SetCStr(name);
+        combo_->ListBox().AddItem(text, data);
+    }
+    dialog->Show();
+    combo_->SetFocus();
+    ASSERT_TRUE(ytest::PumpUntil([&] { return GetFocus() == combo_->Editor().Handle(); }))
+        << "the text part has the focus";
+
+    YDButton& button = combo_->DropButton();
+    const YRect b = button.GetClientRect();
+    ASSERT_TRUE(PointerTo(button.ClientToScreen((b.left + b.right) / 2, (b.top + b.bottom) / 2)));
+    ASSERT_TRUE(Xdotool("click 1"));
+    ASSERT_TRUE(ytest::PumpUntil([&] { return combo_->IsDroppedDown(); })) << "the list opens";
+    EXPECT_EQ(YDropDownHook_Window(), combo_);
+
+    YLBClass* list = combo_->List();
+    int y = 0;
+    while (y < 200 && list->HitTest(5, y) != 3)
+        ++y;
+    ASSERT_EQ(list->HitTest(5, y + 4), 3);
+    ASSERT_TRUE(
+        PointerTo(list->ClientToScreen(list->MarginLeft() + 20, list->MarginTop() + y + 4)));
+    EXPECT_TRUE(ytest::PumpUntil([&] { return list->Current() == 3; })) << "hovered";
+    ASSERT_TRUE(Xdotool("click 1"));
+    EXPECT_TRUE(ytest::PumpUntil([&] { return !combo_->IsDroppedDown(); })) << "chosen";
+    ytest::PumpUntil([] { return false; }, 200);
+
+    EXPECT_STREQ(combo_->GetCaption().CStr(), "Linen 28");
+    EXPECT_EQ(dialog->commands, (std::vector<std::string>{"300/3"}));
+    EXPECT_EQ(YDropDownHook_Window(), nullptr);
+    EXPECT_EQ(GetActiveWindow(), dialog->Handle()) << "the dialog kept the activation";
+    EXPECT_EQ(GetFocus(), combo_->Editor().Handle()) << "the focus stayed in the combo box";
+}
+
+} // namespace
