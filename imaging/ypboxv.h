@@ -104,10 +104,50 @@ public:
 
     // ---- Keys, line clipboard and line undo ---------------------------------------------
     // Defined in ypboxv_keys.cpp, ypboxv_clip.cpp and ypboxv_undo.cpp.
+    void OnKeyDown(YKey key, bool* stop) override;
+    void FillRecorded(std::uint32_t d, std::uint32_t a, std::uint32_t b, bool redraw) override;
+    void ResetUndo() override;
+    void ResizeCanvas(int x0, int y0, int x1, int y1, int dx, int dy) override;
+    void PushUndoRect(int x0, int y0, int x1, int y1, bool region) override;
+    void PushUndoRectFromCopy(int x0, int y0, int x1, int y1) override;
+    bool Undo() override;
+    bool Redo() override;
+    virtual void CopyLines(bool notify);
+    virtual void CutLines(bool notify);
+    virtual void PasteLines();
     virtual void RefreshShapeCopy();
     virtual void PushShapeUndoFromCopy();
     virtual void PushShapeUndo();
+    // Records the shapes from the 1-based position start on; mode 1 appends them at a redo.
     virtual void PushShapeRedo(int start, int mode);
+    // One undo (or redo) step over both kinds of record; true when a record was applied.
+    virtual bool StepShapeUndo(bool redo);
+    // Applies a shape-set record; false for any other record.
+    virtual bool ApplyShapeItem(YVarItem* item);
+    // The owner's bracket around a change of lines it makes itself.
+    virtual void BeginShapeEdit(bool chain);
+    virtual void EndShapeEdit();
+    void DeleteSelection();
+    void MoveSelectionByKey(std::uint32_t key);
+    // The undo record pushed last while its redo record is still to come.
+    YVarItem* openShapeUndo = nullptr;
+
+private:
+    void CtrlKey(std::uint32_t key);
+    bool AnySelected() const;
+    void PushShapeUndoOf(const YShapeSet& source);
+    void DropOpenShapeUndo();
+    bool StepShapeOnce(bool redo);
+    bool StepLines(bool redo);
+    // The set stream of a block of lines; false for a picture block.
+    bool LineBlockStream(const std::uint8_t* block, std::size_t size, const std::uint8_t** data,
+                         std::size_t* m) const;
+    // Where pasted lines go, in vector units.
+    YDPoint PastePlace();
+    // Moves every shape of from to the end of to.
+    static void MoveShapes(YShapeSet& from, YShapeSet& to);
+
+public:
     // ---- end of keys, line clipboard and line undo --------------------------------------
 
     // Coordinate transforms.

@@ -256,6 +256,16 @@ TEST_F(Combo, OpeningASecondListClosesTheFirst) {
     EXPECT_EQ(TakeCommands(), Commands{});
 }
 
+TEST_F(Combo, ClosingAComboBoxThatIsNotOpenLeavesAnotherListAlone) {
+    YComboBox* a = MakeCombo(301, 20);
+    YComboBox* b = MakeCombo(302, 250);
+    a->DropDown();
+    b->CloseUp(false);
+    Pump();
+    EXPECT_TRUE(a->IsDroppedDown());
+    EXPECT_EQ(YDropDownHook_Window(), a);
+}
+
 TEST_F(Combo, LosingTheActivationOrTheFocusClosesTheList) {
     YComboBox* c = MakeCombo();
     Click(&c->DropButton());

@@ -13,7 +13,7 @@
 namespace {
 
 std::string ShippedParams() {
-    std::ifstream in(std::string(Y_RESOURCE_DIR) + "/rimg.txt", std::ios::binary);
+    std::ifstream in(std::string(Y_DATA_SOURCE_DIR) + "/rimg.txt", std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

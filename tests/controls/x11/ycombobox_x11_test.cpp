@@ -2,9 +2,11 @@
 // the drop button, an item chosen with the pointer through xdotool, and the
 // focus still in the dialog afterwards.
 #include "controls/ycombobox.h"
+#include "platform/screenshot.h"
 #include "platform/windisplay.h"
 #include "platform/wingdiplus.h"
 #include "platform/winuser.h"
+#include "tests/window/pngwrite.h"
 #include "window/yatexit.h"
 #include "window/yuicolors.h"
 #include "window/ywinapp.h"
@@ -25,6 +27,16 @@ public:
         commands.push_back(std::to_string(id) + "/" + std::to_string(code));
     }
 };
+
+// The screen rectangle (inclusive) as COLORREF values, row by row.
+std::vector<COLORREF> Screen(const YRect& r) {
+    std::vector<std::uint32_t> raw;
+    if (!yplat::ReadScreenPixels({r.left, r.top, r.right + 1, r.bottom + 1}, &raw)) return {};
+    std::vector<COLORREF> out;
+    for (std::uint32_t p : raw)
+        out.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+    return out;
+}
 
 bool Xdotool(const std::string& arguments) {
     return std::system(("xdotool " + arguments).c_str()) == 0;
@@ -102,6 +114,12 @@ TEST_F(ComboX11, AChoiceWithTheMouseKeepsTheFocusInTheDialog) {
     ASSERT_TRUE(
         PointerTo(list->ClientToScreen(list->MarginLeft() + 20, list->MarginTop() + y + 4)));
     EXPECT_TRUE(ytest::PumpUntil([&] { return list->Current() == 3; })) << "hovered";
+    const YRect d = dialog->GetWindowRect();
+    const YRect shot{d.left, d.top, d.right, combo_->Popup().GetWindowRect().bottom + 10};
+    ytest::PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/combobox_open_x11.png",
+                                  shot.right - shot.left + 1, shot.bottom - shot.top + 1,
+                                  Screen(shot)));
     ASSERT_TRUE(Xdotool("click 1"));
     EXPECT_TRUE(ytest::PumpUntil([&] { return !combo_->IsDroppedDown(); })) << "chosen";
     ytest::PumpUntil([] { return false; }, 200);

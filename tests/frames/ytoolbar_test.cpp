@@ -1,0 +1,211 @@
+// Tool-bar tracking as message sequences: hover, press, drag-off and release,
+// radio and toggle clicks, state changes by id, and the capture rules.
+#include "ytoolbar_fixture.h"
+
+#include "window/ypopuphelp.h"
+#include "window/yresdll.h"
+#include "window/yuicolors.h"
+
+#include <gtest/gtest.h>
+
+namespace bartest {
+namespace {
+
+using ctltest::Cmd;
+namespace hl = yplat::headless;
+
+TEST_F(ToolBarTest, ConstructionDefaults) {
+    YToolBar bar;
+    EXPECT_EQ(bar.DefaultWidth(), 25);
+    EXPECT_EQ(bar.DefaultHeight(), 22);
+    EXPECT_EQ(bar.BarFlags(), YToolBar::kClickUpdates);
+    EXPECT_EQ(bar.GetDock(), YWin0::kDockTop);
+    EXPECT_EQ(bar.Anchors(), YWin0::kAnchorRightFromRight);
+}
+
+TEST_F(ToolBarTest, HoverMakesAButtonHotAndLeavingTheBarLetsGo) {
+    MakeBar();
+    To(10, 10);
+    EXPECT_EQ(bar_->HotId(), 101);
+    EXPECT_EQ(bar_->HotIndex(), 1);
+    EXPECT_EQ(GetCapture(), bar_->Handle()) << "the bar holds the mouse while over it";
+    EXPECT_EQ(bar_->GetCursor(), YResDll_Cursor("IDC_HAND_POINT"));
+    EXPECT_EQ(Pixel(bar_, 1, 8), YUIColors_Color(YToolBar::kLight)) << "raised while hot";
+    EXPECT_EQ(Pixel(bar_, 26, 8), YUIColors_Color(YToolBar::kShadow));
+    EXPECT_EQ(Pixel(bar_, 45, 19), YUIColors_Color(YToolBar::kBackground)) << "Save stays flat";
+
+    To(26, 10); // the edge shared by Open and Save belongs to neither
+    EXPECT_EQ(bar_->HotId(), 0);
+    EXPECT_EQ(bar_->GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+    EXPECT_EQ(Pixel(bar_, 1, 8), YUIColors_Color(YToolBar::kBackground));
+    To(60, 10);
+    EXPECT_EQ(bar_->HotId(), 0) << "a gap is never hot";
+    To(160, 10);
+    EXPECT_EQ(bar_->HotId(), 0) << "nor a disabled button";
+    To(110, 10);
+    EXPECT_EQ(bar_->HotId(), 202);
+
+    To(110, 40);
+    EXPECT_EQ(bar_->HotId(), 0);
+    EXPECT_EQ(bar_->HotIndex(), 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_TRUE(TakeCommands().empty());
+}
+
+TEST_F(ToolBarTest, HoverArmsTheButtonsToolTip) {
+    MakeBar();
+    To(10, 10);
+    To(11, 10);
+    hl::AdvanceTime(YPopupHelp::kInterval + 10);
+    Pump();
+    YPopupHelp* tip = YPopupHelp_Get();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->Widget(), bar_);
+    EXPECT_TRUE(tip->Text().EqualsAnsi("Open a file"));
+    To(35, 10); // Save has no tool tip
+    EXPECT_FALSE(tip->IsVisible());
+}
+
+TEST_F(ToolBarTest, PressAndReleasePostCodeOneWithThePressedId) {
+    MakeBar();
+    To(10, 10);
+    Press();
+    EXPECT_EQ(bar_->PressedIndex(), 1);
+    EXPECT_EQ(bar_->TrackLook(), YToolBar::kLookPressed);
+    EXPECT_EQ(Pixel(bar_, 1, 8), YUIColors_Color(YToolBar::kShadow)) << "sunken while pressed";
+    EXPECT_EQ(GetActiveWindow(), dlg_->Handle()) << "a press activates the bar's frame";
+    EXPECT_TRUE(TakeCommands().empty());
+    Release();
+    EXPECT_EQ(TakeCommands(), (std::vector<std::string>{Cmd(kBarId, 1)}));
+    EXPECT_EQ(pressedIds_, (std::vector<int>{101}));
+    EXPECT_EQ(bar_->PressedIndex(), 0);
+    EXPECT_EQ(bar_->PressedId(), 101) << "the id stays for the owner";
+    EXPECT_EQ(GetCapture(), bar_->Handle()) << "still over the bar: hovering goes on";
+    EXPECT_EQ(bar_->HotId(), 101);
+}
+
+TEST_F(ToolBarTest, DraggedOffThePressIsDrawnReleasedAndStillClicks) {
+    MakeBar();
+    To(10, 10);
+    Press();
+    To(26, 20); // the pressed rectangle's edge still counts as inside
+    EXPECT_EQ(bar_->TrackLook(), YToolBar::kLookPressed);
+    To(10, 60);
+    EXPECT_EQ(bar_->TrackLook(), YToolBar::kLookReleased);
+    EXPECT_EQ(GetCapture(), bar_->Handle()) << "a press keeps the mouse off the bar";
+    EXPECT_EQ(Pixel(bar_, 1, 8), YUIColors_Color(YToolBar::kLight));
+    Release();
+    EXPECT_EQ(TakeCommands(), (std::vector<std::string>{Cmd(kBarId, 1)}));
+    EXPECT_EQ(pressedIds_, (std::vector<int>{101}));
+    EXPECT_EQ(bar_->HotId(), 0);
+    EXPECT_EQ(GetCapture(), nullptr) << "the click lets its own capture go";
+    EXPECT_EQ(Pixel(bar_, 1, 8), YUIColors_Color(YToolBar::kBackground));
+}
+
+TEST_F(ToolBarTest, RadioClicksMoveThePressedMemberAndKeepIt) {
+    MakeBar();
+    EXPECT_EQ(State(201), 1);
+    ClickAt(110, 10);
+    EXPECT_EQ(State(202), 1);
+    EXPECT_EQ(State(201), 0);
+    ClickAt(110, 10);
+    EXPECT_EQ(State(202), 1) << "clicking the pressed member keeps it pressed";
+    EXPECT_EQ(State(201), 0);
+    EXPECT_EQ(TakeCommands(), (std::vector<std::string>(2, Cmd(kBarId, 1))));
+    EXPECT_EQ(pressedIds_, (std::vector<int>{202, 202}));
+}
+
+TEST_F(ToolBarTest, ToggleClicksSwitchOnAndOff) {
+    MakeBar();
+    ClickAt(140, 10);
+    EXPECT_EQ(State(203), 1);
+    To(140, 40);
+    EXPECT_EQ(Pixel(bar_, 127, 8), YUIColors_Color(YToolBar::kSwitchedFace))
+        << "switched on and not hot: sunken on a filled face";
+    ClickAt(140, 10);
+    EXPECT_EQ(State(203), 0);
+}
+
+TEST_F(ToolBarTest, WithoutClickUpdatesTheStatesStay) {
+    MakeBar();
+    bar_->SetBarFlags(YToolBar::kClickUpdates, false);
+    ClickAt(140, 10);
+    ClickAt(110, 10);
+    EXPECT_EQ(State(203), 0);
+    EXPECT_EQ(State(201), 1);
+    EXPECT_EQ(TakeCommands().size(), 2u);
+}
+
+TEST_F(ToolBarTest, GapsAndDisabledButtonsCannotBePressed) {
+    MakeBar();
+    for (const int x : {60, 160, 26, 250}) {
+        ClickAt(x, 10);
+        EXPECT_EQ(bar_->PressedIndex(), 0) << x;
+    }
+    EXPECT_TRUE(TakeCommands().empty());
+}
+
+TEST_F(ToolBarTest, PressButtonClicksWithoutNotifyingAndKeepsAnotherWindowsCapture) {
+    MakeBar();
+    ywintest::WinProbe* other = Kid(dlg_, {0, 100, 99, 199}, "other:");
+    other->SetCapture();
+    bar_->PressButton(202);
+    EXPECT_EQ(State(202), 1);
+    EXPECT_EQ(State(201), 0);
+    EXPECT_EQ(bar_->PressedId(), 202);
+    EXPECT_EQ(GetCapture(), other->Handle()) << "another window's capture stays";
+    bar_->PressButton(203);
+    EXPECT_EQ(State(203), 1);
+    bar_->PressButton(203);
+    EXPECT_EQ(State(203), 1) << "a pressed toggle stays on";
+    bar_->PressButton(999);
+    Pump();
+    EXPECT_TRUE(TakeCommands().empty());
+    other->ReleaseCapture();
+}
+
+TEST_F(ToolBarTest, ButtonStatesByIdAndType) {
+    MakeBar("A`5;B`5;Pen`201````g!800;Brush`202````g800");
+    EXPECT_TRUE(bar_->SetButtonState(3, YToolBar::kTypeState, 5));
+    EXPECT_EQ(bar_->Button(1)->flags & 7, 3);
+    EXPECT_EQ(bar_->Button(2)->flags & 7, 0) << "only the first button with the id";
+    EXPECT_TRUE(bar_->SetButtonFlag1(202, 1));
+    EXPECT_EQ(State(201), 0) << "the group's pressed member is released first";
+    EXPECT_TRUE(bar_->SetButtonState(0, YToolBar::kTypeEnabled, 202));
+    EXPECT_EQ(bar_->Button(4)->flags & YToolBar::kEnabled, 0);
+    EXPECT_TRUE(bar_->SetButtonState(0, YToolBar::kTypeVisible, 202));
+    EXPECT_EQ(bar_->Button(4)->flags & YToolBar::kVisible, 0);
+    EXPECT_EQ(Pixel(bar_, 90, 8), YUIColors_Color(YToolBar::kBackground));
+    const std::uint16_t before = bar_->Button(1)->flags;
+    EXPECT_FALSE(bar_->SetButtonState(1, 2, 5)) << "type 2 changes nothing";
+    EXPECT_FALSE(bar_->SetButtonState(1, YToolBar::kTypeState, 77));
+    EXPECT_EQ(bar_->Button(1)->flags, before);
+
+    int state = -1;
+    EXPECT_FALSE(bar_->ButtonState(0, &state));
+    EXPECT_FALSE(bar_->ButtonState(77, &state));
+    EXPECT_EQ(state, -1);
+    EXPECT_EQ(bar_->FindButton(0), 0);
+    EXPECT_EQ(bar_->FindButton(5), 1);
+    EXPECT_EQ(bar_->FindButton(202), 4);
+}
+
+TEST_F(ToolBarTest, HitTestIsStrictAndOnTheCurrentPage) {
+    MakeBar("A`1;>;B`2;C`3");
+    EXPECT_EQ(bar_->HitTest(2, 1), 1);
+    EXPECT_EQ(bar_->HitTest(1, 10), 0) << "left edge";
+    EXPECT_EQ(bar_->HitTest(10, 0), 0) << "top edge";
+    EXPECT_EQ(bar_->HitTest(10, 20), 0) << "bottom edge";
+    EXPECT_EQ(bar_->HitTest(30, 10), 0) << "B is on page 1";
+    bar_->SetCurrentPage(1);
+    YButtonItem* item = nullptr;
+    EXPECT_EQ(bar_->HitTest(30, 10, &item), 2);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->id, 2);
+    EXPECT_EQ(bar_->HitTest(10, 10), 0);
+    ClickAt(55, 10);
+    EXPECT_EQ(pressedIds_, (std::vector<int>{3}));
+}
+
+} // namespace
+} // namespace bartest
