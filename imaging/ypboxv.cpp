@@ -168,9 +168,18 @@ void YPBoxV::SetTool(int newTool, int newShown) {
 
 void YPBoxV::CancelLineOperation(int activeTool) {
     if (activeTool == kToolRange && LineMode()) {
-        lineFlags &= ~(kLineOverSelection | kLineChanged);
+        // Lines already moved or reshaped stay where they are, recorded as at a release.
+        if (lineFlags & kLineChanged) EndLineGesture();
+        lineFlags &= ~(kLineOverSelection | kLineChanged | kLineHandle | kLineDragging |
+                       kLineDuplicatePending | kMoveKindMask);
         grabbedIndex = grabbedHandle = 0;
+        selectionBox.selected2 = 0;
+        for (YListNode* node = shapes.shapes.GetHead(); node; node = node->next)
+            static_cast<YShape*>(node->item)->selected2 = 0;
         if (!ownsCurrent_) current = nullptr;
+        toolFlags &= ~kFlagFeedback;
+        selectionState = 0;
+        Redraw();
         return;
     }
     if (activeTool == kToolDrawLine && !(lineFlags & kLineTemplate)) {
@@ -181,6 +190,13 @@ void YPBoxV::CancelLineOperation(int activeTool) {
         selectionState = 0;
         Redraw();
     }
+}
+
+void YPBoxV::EndToolOperation(int endedTool) {
+    if (endedTool == kToolDrawLine)
+        CancelLineOperation(endedTool);
+    else
+        YPBox::EndToolOperation(endedTool);
 }
 
 void YPBoxV::DeleteCurrentLine() {

@@ -82,6 +82,7 @@ public:
     void DrawVectorLayer(YDC* dc, const YRect& selection, const YRect& frame, const YRect& repaint,
                          const YRect& buffer) override;
     void SetTool(int tool, int shownTool) override;
+    void EndToolOperation(int tool) override;
     void FormatStatus(YStr& out) override;
     void OnToolDown(int tool, const YMouseEvent& event) override;
     void OnToolUp(int tool, const YMouseEvent& event) override;
@@ -254,6 +255,8 @@ private:
     void SelectToolUp(const YMouseEvent& event);
     void SelectToolSetCursor(const YMouseEvent& event);
     void OpenLineMenu(const YMouseEvent& event);
+    // Ends a move or handle drag as its release does; false when neither runs.
+    bool EndLineGesture();
     YShape* NewLine(const double frame[6]);
     void DeleteCurrentLine();
     void MarkModified();

@@ -95,8 +95,8 @@ void YPBoxV::SelectToolDown(const YMouseEvent& event) {
             ClickSelect(true, false, p);
             return;
         }
-        // The undo record of a move is pushed at its first movement, so a press
-        // that never moves records nothing.
+        // A move pushes its undo record at its first movement, so a press that
+        // never moves records nothing.
         if (event.IsCtrl()) {
             SetMoveKind(kMoveDuplicate);
             lineFlags |= kLineDuplicatePending;
@@ -138,34 +138,7 @@ void YPBoxV::SelectToolDrag(const YMouseEvent& event) {
 
 void YPBoxV::SelectToolUp(const YMouseEvent& event) {
     if (event.GetEventButton() != YMouseEvent::kEventLeft) return;
-    if (lineFlags & kLineOverSelection) {
-        const bool changed = (lineFlags & kLineChanged) != 0;
-        const int kind = MoveKind();
-        EndMove();
-        if (changed) {
-            PushShapeRedo(1, 0);
-            RefreshShapeCopy();
-            SetEditLabel(kind == kMoveDuplicate ? "Line Duplicated" : "Line Moved");
-            NotifyEdit();
-        }
-        SetMoveKind(0);
-        lineFlags &= ~kLineChanged;
-        return;
-    }
-    if (lineFlags & kLineHandle) {
-        if (lineFlags & kLineChanged) {
-            PushShapeUndoFromCopy();
-            ReleaseGrab();
-            PushShapeRedo(1, 0);
-            RefreshShapeCopy();
-            SetEditLabel("Modify Point");
-            NotifyEdit();
-        } else {
-            ReleaseGrab();
-        }
-        lineFlags &= ~kLineChanged;
-        return;
-    }
+    if (EndLineGesture()) return;
     if (selectedCount != 0) return;
     selectionState = 0;
     const bool point = std::abs(shapeRect.right - shapeRect.left) + 1 <= 1 &&
@@ -176,6 +149,34 @@ void YPBoxV::SelectToolUp(const YMouseEvent& event) {
         return;
     }
     OnRangeSelected();
+}
+
+bool YPBoxV::EndLineGesture() {
+    const bool changed = (lineFlags & kLineChanged) != 0;
+    if (lineFlags & kLineOverSelection) {
+        const int kind = MoveKind();
+        EndMove();
+        if (changed) {
+            PushShapeRedo(1, 0);
+            RefreshShapeCopy();
+            SetEditLabel(kind == kMoveDuplicate ? "Line Duplicated" : "Line Moved");
+            NotifyEdit();
+        }
+        SetMoveKind(0);
+        lineFlags &= ~(kLineChanged | kLineDuplicatePending);
+        return true;
+    }
+    if (!(lineFlags & kLineHandle)) return false;
+    if (changed) PushShapeUndoFromCopy();
+    ReleaseGrab();
+    if (changed) {
+        PushShapeRedo(1, 0);
+        RefreshShapeCopy();
+        SetEditLabel("Modify Point");
+        NotifyEdit();
+    }
+    lineFlags &= ~kLineChanged;
+    return true;
 }
 
 void YPBoxV::OpenLineMenu(const YMouseEvent& event) {
@@ -239,7 +240,7 @@ void YPBoxV::DragHandle() {
     if (grabbedIndex == -1 && (lineFlags & kLineChanged)) {
         ScaleSelected(grabbedHandle, referenceRect, shapeRect);
         UpdateSelectionFrame();
-    } else if (current) {
+    } else if (current && (lineFlags & kLineChanged)) {
         YRect r = shapeRect;
         if (grabbedHandle >= 5) r = selectionImage;
         if (grabbedHandle == 5) r.top = end.y;

@@ -119,6 +119,8 @@ void YPBoxV::LineToolDrag(const YMouseEvent& event) {
 
 void YPBoxV::LineToolUp(const YMouseEvent& event) {
     if (event.GetEventButton() != YMouseEvent::kEventLeft || (lineFlags & kLineTemplate)) return;
+    // A line cancelled during its drag draws nothing.
+    if (!(lineFlags & kLineDragging)) return;
     DeleteCurrentLine();
     current = nullptr;
     FreeFloating();

@@ -6,8 +6,8 @@
 #include "foundation/ydocpack.h"
 #include "imaging/ypalwin.h"
 #include "tests/controls/controlsfixture.h"
-#include "tests/window/pngwrite.h"
 #include "tools/datagen/ydatagen_palette.h"
+#include "tools/datagen/ydatagen_png.h"
 #include "window/ydc.h"
 #include "window/ydib.h"
 
@@ -168,14 +168,18 @@ TEST_P(PaletteEntryTest, GalleryOfThePaintedPalette) {
         v->PaintAll(&mem);
         mem.DeselectAll(false);
     }
-    std::vector<COLORREF> pixels;
+    std::set<COLORREF> colours;
+    std::vector<std::uint8_t> rgb;
     for (int y = 0; y < canvas.Height(); ++y)
-        for (int x = 0; x < canvas.Width(); ++x)
-            pixels.push_back(canvas.GetColor(x, y));
-    EXPECT_GT(std::set<COLORREF>(pixels.begin(), pixels.end()).size(), rows_.size() / 2);
-    EXPECT_TRUE(
-        pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/datagen_palette_" + Code() + ".png",
-                          canvas.Width(), canvas.Height(), pixels));
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const COLORREF c = canvas.GetColor(x, y);
+            colours.insert(c);
+            rgb.insert(rgb.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
+        }
+    EXPECT_GT(colours.size(), rows_.size() / 2);
+    // Compressed: the tall grids would make large stored-block files.
+    WriteBytes(fs::path(Y_TEST_OUT_DIR) / ("datagen_palette_" + Code() + ".png"),
+               YDataGen_EncodePngRGB(canvas.Width(), canvas.Height(), rgb));
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, PaletteEntryTest, ::testing::ValuesIn(kYPaletteSources),

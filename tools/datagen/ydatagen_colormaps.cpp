@@ -1,6 +1,7 @@
 #include "tools/datagen/ydatagen.h"
 #include "tools/datagen/ydatagen_png.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 

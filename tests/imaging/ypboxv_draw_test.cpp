@@ -1,0 +1,272 @@
+// The draw-line tool on a headless view: dragged lines in either direction,
+// Shift, a band of one pixel, the template click, continuing the last line
+// from its end handles, links to the shapes at a line's ends, Esc during the
+// drag, and the status text.
+#include "imaging/ypatline.h"
+#include "imaging/yshape_varitem.h"
+#include "tests/imaging/imaging_fixture.h"
+#include "tests/imaging/ypboxv_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace editviewtest {
+namespace {
+
+using imagingtest::Str;
+
+class LineDrawTest : public LineViewTest {
+protected:
+    static YPoint P(int x, int y) { return {C(x), C(y)}; }
+    static const YVarItem_YShapeSet* LastRedo(YPBoxV* v) {
+        const YVarItem* item = v->redoList.GetAt(v->redoList.GetCount());
+        return item && item->TypeId() == kVarItemShapeSet
+                   ? static_cast<const YVarItem_YShapeSet*>(item)
+                   : nullptr;
+    }
+};
+
+struct DragCase {
+    const char* name;
+    YPoint from, to;
+    std::uint16_t keys;
+    std::vector<double> frame;
+};
+
+TEST_F(LineDrawTest, ADraggedLineKeepsItsDirectionAndShiftMakesItStraight) {
+    const DragCase cases[] = {
+        {"left to right", {5, 5}, {20, 8}, 0, {5, 5, 15, 0, 0, 3}},
+        {"right to left", {20, 10}, {5, 12}, 0, {20, 10, -15, 0, 0, 2}},
+        {"shift across", {5, 5}, {20, 8}, YMouseEvent::kShift, {5, 5, 15, 0, 0, 0}},
+        {"shift down", {5, 5}, {7, 20}, YMouseEvent::kShift, {5, 5, 0, 0, 0, 15}},
+        {"one pixel further", {5, 5}, {6, 5}, 0, {5, 5, 1, 0, 0, 0}},
+    };
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        YPBoxV* v = MakeLines();
+        Gesture(v, P(c.from.x, c.from.y), P(c.to.x, c.to.y), c.keys);
+        EXPECT_EQ(Sent(), (std::vector<int>{430, 431}));
+        ASSERT_EQ(v->shapes.Count(), 1);
+        const YShape* line = v->shapes.GetAt(1);
+        EXPECT_EQ(line->type, YShape::kLine);
+        EXPECT_EQ(line->id, 1);
+        EXPECT_EQ(Frame(line), c.frame);
+        EXPECT_EQ(v->current, nullptr);
+        EXPECT_EQ(v->lineFlags & YPBoxV::kLineDragging, 0);
+        EXPECT_NE(v->viewOptions & YDBase::kViewModified, 0);
+        EXPECT_EQ(UndoCount(v), 1);
+        ASSERT_NE(LastRedo(v), nullptr);
+        EXPECT_EQ(LastRedo(v)->context1, 1);
+        EXPECT_EQ(LastRedo(v)->shapes.Count(), 1);
+        EXPECT_EQ(Str(v->editLabel), "");
+    }
+}
+
+TEST_F(LineDrawTest, ABandOfOnePixelDrawsAndRecordsNothing) {
+    YPBoxV* v = MakeLines();
+    Hover(v, C(5), C(5));
+    Down(v, C(5), C(5));
+    Drag(v, C(5) + 1, C(5) + 1);
+    Up(v, C(5) + 1, C(5) + 1);
+    EXPECT_EQ(v->shapes.Count(), 0);
+    EXPECT_EQ(UndoCount(v), 0);
+    EXPECT_EQ(Sent(), (std::vector<int>{}));
+    EXPECT_EQ(v->viewOptions & YDBase::kViewModified, 0);
+}
+
+TEST_F(LineDrawTest, TheLineStyleGoesIntoEveryNewLine) {
+    YPBoxV* v = MakeLines();
+    v->lineStyle.colour = 0x123456;
+    v->lineStyle.lineKind = 3;
+    v->lineStyle.width = 2.5;
+    Gesture(v, P(5, 5), P(20, 8));
+    Gesture(v, P(5, 15), P(20, 18));
+    ASSERT_EQ(v->shapes.Count(), 2);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(v->shapes.GetAt(i)->colour, 0x123456u);
+        EXPECT_EQ(v->shapes.GetAt(i)->lineKind, 3);
+        EXPECT_EQ(v->shapes.GetAt(i)->id, i);
+    }
+}
+
+TEST_F(LineDrawTest, ATemplateFollowsTheGridAndAClickPlacesItWhole) {
+    YPBoxV* v = MakeLines();
+    v->PrepareLineTemplate();
+    ASSERT_NE(v->templateShape, nullptr);
+    EXPECT_NE(v->lineFlags & YPBoxV::kLineTemplate, 0);
+    Hover(v, C(10) + 2, C(12));
+    // Half a cell times the half size 2 on each side of the grid point (10, 12).
+    EXPECT_EQ(Frame(v->templateShape), (std::vector<double>{9, 11, 2, 0, 0, 2}));
+    Down(v, C(10) + 2, C(12));
+    EXPECT_EQ(v->lineFlags & YPBoxV::kLineDragging, 0);
+    Drag(v, C(30), C(30));
+    Up(v, C(30), C(30));
+    EXPECT_EQ(Sent(), (std::vector<int>{430, 431}));
+    ASSERT_EQ(v->shapes.Count(), 1);
+    EXPECT_EQ(Frame(v->shapes.GetAt(1)), (std::vector<double>{9, 11, 2, 0, 0, 2}));
+    ASSERT_NE(LastRedo(v), nullptr);
+    EXPECT_EQ(LastRedo(v)->context1, 1);
+    EXPECT_EQ(LastRedo(v)->shapes.Count(), 1);
+
+    v->SetLineType(4);
+    v->lineKind = 1;
+    v->PrepareLineTemplate();
+    Hover(v, C(30), C(30));
+    Down(v, C(30), C(30));
+    Up(v, C(30), C(30));
+    ASSERT_EQ(v->shapes.Count(), 2);
+    const YShape* kind = v->shapes.GetAt(2);
+    EXPECT_EQ(kind->type, YShape::kPolyline);
+    YShapePoints want;
+    YShape_LineKindPoints(1, want, 0);
+    ASSERT_NE(kind->points, nullptr);
+    EXPECT_EQ(kind->points->GetCount(), want.GetCount());
+    EXPECT_GT(want.GetCount(), 0);
+    v->SetTool(YPBoxV::kToolDrawLine, 0);
+    EXPECT_EQ(v->templateShape, nullptr);
+    EXPECT_EQ(v->lineFlags & YPBoxV::kLineTemplate, 0);
+}
+
+TEST_F(LineDrawTest, TheLastLineContinuesFromItsEndAndFromItsStart) {
+    YPBoxV* v = MakeLines();
+    v->lineFlags |= YPBoxV::kLineContinue;
+    Gesture(v, P(5, 5), P(15, 5));
+    ASSERT_EQ(v->handles.GetCount(), 2);
+    const YShape_Sels* end = v->handles.GetAt(2);
+    EXPECT_EQ(end->kind, YPBoxV::kHandleLastLine);
+    EXPECT_EQ(end->number, 2);
+    EXPECT_EQ(end->shapePos, 1);
+    EXPECT_EQ(end->left, 60 - 3);
+    EXPECT_EQ(end->top, 20 - 3);
+    TakeCommands();
+
+    // From handle 2: the drag starts at the line's end point and adds a point.
+    Gesture(v, {60, 20}, P(25, 10));
+    EXPECT_EQ(Sent(), (std::vector<int>{430, 431}));
+    ASSERT_EQ(v->shapes.Count(), 1);
+    YShape* line = v->shapes.GetAt(1);
+    EXPECT_EQ(line->type, YShape::kPolygon);
+    ASSERT_NE(line->points, nullptr);
+    EXPECT_EQ(line->points->GetCount(), 3);
+    EXPECT_EQ(line->FirstPoint().x, 5);
+    EXPECT_EQ(line->LastPoint().x, 25);
+    EXPECT_EQ(line->LastPoint().y, 10);
+    // The changed line is recorded whole for a redo.
+    ASSERT_NE(LastRedo(v), nullptr);
+    EXPECT_EQ(LastRedo(v)->context1, 0);
+    EXPECT_EQ(LastRedo(v)->shapes.Count(), 1);
+
+    // From handle 1: a point goes in before the first one.
+    ASSERT_EQ(v->handles.GetCount(), 2);
+    EXPECT_EQ(v->handles.GetAt(1)->left, 20 - 3);
+    Gesture(v, {20, 20}, P(2, 20));
+    ASSERT_EQ(v->shapes.Count(), 1);
+    EXPECT_EQ(line->points->GetCount(), 4);
+    EXPECT_EQ(line->FirstPoint().x, 2);
+    EXPECT_EQ(line->FirstPoint().y, 20);
+    EXPECT_EQ(line->LastPoint().x, 25);
+
+    // Away from the handles a new line starts.
+    Gesture(v, P(40, 40), P(50, 40));
+    EXPECT_EQ(v->shapes.Count(), 2);
+}
+
+TEST_F(LineDrawTest, LinksNameTheShapesAtTheLineEnds) {
+    YPBoxV* v = MakeLines();
+    v->lineFlags |= YPBoxV::kLineLink;
+    YShape* box = AddLine(v, 30, 30, 40, 40, YShape::kRect);
+    YShape* other = AddLine(v, 2, 40, 12, 40);
+    Gesture(v, P(30, 35), P(50, 45));
+    ASSERT_EQ(v->shapes.Count(), 3);
+    EXPECT_EQ(v->shapes.GetAt(3)->startLink.shapeId, box->id);
+    EXPECT_EQ(v->shapes.GetAt(3)->endLink.shapeId, 0);
+    Gesture(v, P(10, 10), P(40, 35));
+    EXPECT_EQ(v->shapes.GetAt(4)->startLink.shapeId, 0);
+    EXPECT_EQ(v->shapes.GetAt(4)->endLink.shapeId, box->id);
+    EXPECT_EQ(box->hot, 0);
+    // Straight lines are no link targets.
+    Gesture(v, P(7, 40), P(7, 45));
+    EXPECT_EQ(v->shapes.GetAt(5)->startLink.shapeId, 0);
+    EXPECT_NE(other->id, 0);
+    // Without the option nothing is linked.
+    v->lineFlags &= ~YPBoxV::kLineLink;
+    Gesture(v, P(30, 35), P(50, 45));
+    EXPECT_EQ(v->shapes.GetAt(6)->startLink.shapeId, 0);
+}
+
+TEST_F(LineDrawTest, HoveringNearAShapeHighlightsItAsTheLinkTarget) {
+    YPBoxV* v = MakeLines();
+    v->lineFlags |= YPBoxV::kLineLink;
+    YShape* box = AddLine(v, 30, 30, 40, 40, YShape::kEllipse);
+    Hover(v, C(35), C(30));
+    EXPECT_EQ(v->linkEnd, box);
+    EXPECT_EQ(box->hot, 1);
+    Hover(v, C(50), C(50));
+    EXPECT_EQ(v->linkEnd, nullptr);
+    EXPECT_EQ(box->hot, 0);
+}
+
+TEST_F(LineDrawTest, EscDuringTheDragCancelsTheLine) {
+    YPBoxV* v = MakeLines();
+    Hover(v, C(5), C(5));
+    Down(v, C(5), C(5));
+    Drag(v, C(15), C(9));
+    ASSERT_NE(v->current, nullptr);
+    EXPECT_NE(v->toolFlags & YPBox::kFlagFeedback, 0);
+    bool stop = false;
+    YKey esc;
+    esc.key = VK_ESCAPE;
+    v->OnKeyDown(esc, &stop);
+    EXPECT_EQ(v->current, nullptr);
+    EXPECT_EQ(v->lineFlags & YPBoxV::kLineDragging, 0);
+    Drag(v, C(20), C(9));
+    Up(v, C(20), C(9));
+    EXPECT_EQ(v->shapes.Count(), 0);
+    EXPECT_EQ(Sent(), (std::vector<int>{}));
+}
+
+TEST_F(LineDrawTest, TheStatusShowsThePointerOrTheCurrentFrameInCells) {
+    YPBoxV* v = MakeLines();
+    v->SetCellSize(2);
+    v->pointerPos = {7, 3};
+    YStr text;
+    v->FormatStatus(text);
+    // The real item pads a short fraction with spaces.
+    EXPECT_EQ(Str(text), "  (3.5 ,1.5 )    : 30 x 25 ");
+    auto* box = AddLine(v, 2, 4, 10, 8, YShape::kRect);
+    v->current = box;
+    v->selectionState = 1;
+    v->viewOptions |= YDBase::kViewModified;
+    v->FormatStatus(text);
+    EXPECT_EQ(Str(text).rfind("* (1", 0), 0u) << Str(text);
+    EXPECT_NE(Str(text).find("[4,2]"), std::string::npos) << Str(text);
+    v->SetTool(YPBox::kToolPencil, 0);
+    v->FormatStatus(text);
+    EXPECT_EQ(Str(text).find("("), 2u);
+    EXPECT_EQ(Str(text).find("."), std::string::npos);
+}
+
+TEST_F(LineDrawTest, KindAttributesFollowTheColourAndCreateImageEmptiesTheSet) {
+    YPBoxV* v = MakeLines();
+    YShape* a = AddLine(v, 1, 1, 9, 1);
+    YShape* b = AddLine(v, 1, 3, 9, 3);
+    a->colour = 0xFF;
+    v->SetKindAttributes(0xFF, 4, 7, 3);
+    EXPECT_EQ(a->lineKind, 4);
+    EXPECT_EQ(a->pattern, 7);
+    EXPECT_EQ(a->dashPeriod, 3);
+    EXPECT_EQ(b->lineKind, 0);
+    EXPECT_FALSE(v->SelectShapeLayer(1, 1));
+    EXPECT_EQ(v->GetShapeLayerId(), 0);
+    EXPECT_EQ(v->GetShapeSet(), &v->shapes);
+    EXPECT_TRUE(v->CreateImage(20, 20, 24));
+    EXPECT_EQ(v->shapes.Count(), 0);
+    EXPECT_EQ(v->shapes.nextId, 1);
+    v->viewOptions &= ~YDBase::kViewLayers;
+    v->ownSize = {7, 9};
+    EXPECT_EQ(v->GetImageSize().width, 7);
+}
+
+} // namespace
+} // namespace editviewtest
