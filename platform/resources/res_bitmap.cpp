@@ -22,7 +22,7 @@ DWORD RawOf(std::uint32_t premultiplied) {
 HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
     if (!hInstance || !lpBitmapName) return Fail();
     const yplat::EmbeddedResource* resource =
-        yplat::FindEmbeddedResource(yplat::ResourceKind::Bitmap, lpBitmapName);
+        yplat::FindModuleResource(hInstance, yplat::ResourceKind::Bitmap, lpBitmapName, 0);
     yplat::DecodedImage decoded;
     if (!resource || !yplat::DecodePng(resource->bytes, resource->size, decoded)) return Fail();
     auto bitmap = yplat::BitmapObject::CreateDdb(decoded.width, decoded.height, 32);

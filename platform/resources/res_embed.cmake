@@ -1,8 +1,10 @@
 # Script mode (cmake -P): writes a C++ source holding the given PNG files as an
 # EmbeddedResource table returned by yplat::<FUNCTION>(count).
-#   -DOUTPUT=<file.cpp> -DFUNCTION=<name> -DROOT=<folder> -DFILES=<a.png;b.png>
-# A file's kind is its folder below ROOT (icon, cursor, bitmap, data); its stem
-# is the name, a number when all digits; "NAME@x,y" gives a cursor's hot spot.
+#   -DOUTPUT=<file.cpp> -DFUNCTION=<name> -DROOTS=<folder;...> -DFILES=<a.png;b.png>
+# A file's kind is its folder below the first of ROOTS that holds it (icon,
+# cursor, bitmap, data); its stem is the name, a number when all digits;
+# "NAME@x,y" gives a cursor's hot spot and "NAME-size" one of several images of
+# an icon ("20001-16", "20001-32"). The table keeps each PNG's width and height.
 set(kinds icon Icon cursor Cursor bitmap Bitmap data Data)
 set(arrays "")
 set(rows "")
@@ -11,7 +13,17 @@ foreach(file IN LISTS FILES)
   if(NOT file)
     continue()
   endif()
-  file(RELATIVE_PATH rel "${ROOT}" "${file}")
+  set(rel "")
+  foreach(root IN LISTS ROOTS)
+    string(FIND "${file}" "${root}/" at)
+    if(at EQUAL 0)
+      file(RELATIVE_PATH rel "${root}" "${file}")
+      break()
+    endif()
+  endforeach()
+  if(NOT rel)
+    message(FATAL_ERROR "${file}: not under ${ROOTS}")
+  endif()
   get_filename_component(folder "${rel}" DIRECTORY)
   get_filename_component(stem "${rel}" NAME_WE)
   string(TOLOWER "${folder}" folder)
@@ -27,6 +39,8 @@ foreach(file IN LISTS FILES)
     set(stem "${CMAKE_MATCH_1}")
     set(hx "${CMAKE_MATCH_2}")
     set(hy "${CMAKE_MATCH_3}")
+  elseif(stem MATCHES "^(.+)-[0-9]+$")
+    set(stem "${CMAKE_MATCH_1}")
   endif()
   if(NOT stem MATCHES "^[A-Za-z0-9_]+$")
     message(FATAL_ERROR "${file}: resource names use letters, digits and '_'")
@@ -44,9 +58,16 @@ foreach(file IN LISTS FILES)
   if(digits EQUAL 0)
     message(FATAL_ERROR "${file}: empty")
   endif()
+  # A PNG's IHDR holds the width and height at bytes 16 and 20.
+  set(width 0)
+  set(height 0)
+  if(hex MATCHES "^89504e470d0a1a0a0000000d49484452(........)(........)")
+    math(EXPR width "0x${CMAKE_MATCH_1}")
+    math(EXPR height "0x${CMAKE_MATCH_2}")
+  endif()
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
   string(APPEND arrays "const unsigned char kData${index}[] = {${bytes}};\n")
-  string(APPEND rows "    {yplat::ResourceKind::${kind}, ${name}, ${id}, kData${index}, sizeof(kData${index}), ${hx}, ${hy}},\n")
+  string(APPEND rows "    {yplat::ResourceKind::${kind}, ${name}, ${id}, kData${index}, sizeof(kData${index}), ${hx}, ${hy}, ${width}, ${height}},\n")
   math(EXPR index "${index} + 1")
 endforeach()
 

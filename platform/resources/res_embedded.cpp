@@ -1,4 +1,4 @@
-#include "platform/winres.h"
+#include "platform/resources/res_library.h"
 
 #include <mutex>
 #include <string>
@@ -47,6 +47,48 @@ int NumberOf(const std::u16string& name) {
     return value <= 0xFFFF ? value : -1;
 }
 
+struct Key {
+    int id = -1;
+    std::string upper;
+};
+
+Key KeyOf(LPCWSTR name) {
+    Key key;
+    if (IS_INTRESOURCE(name)) {
+        key.id = static_cast<int>(reinterpret_cast<ULONG_PTR>(name));
+    } else {
+        const std::u16string text(name);
+        key.id = NumberOf(text);
+        key.upper = Upper(text);
+    }
+    return key;
+}
+
+bool Matches(const EmbeddedResource& resource, ResourceKind kind, const Key& key) {
+    if (resource.kind != kind) return false;
+    return key.id >= 0 ? resource.id == key.id : (resource.name && key.upper == resource.name);
+}
+
+// Whether candidate serves the width better than best: the exact width, else
+// the smallest wider one, else the widest; width 0 the widest.
+bool Fits(const EmbeddedResource& candidate, const EmbeddedResource& best, int width) {
+    const int c = candidate.width;
+    const int b = best.width;
+    if (width <= 0 || b == width) return width <= 0 && c > b;
+    if (c == width) return true;
+    if (c > width) return b < width || c < b;
+    return b < width && c > b;
+}
+
+// The best match of one table for the width; best is kept when none fits better.
+const EmbeddedResource* BestOf(const EmbeddedResource* table, std::size_t count, ResourceKind kind,
+                               const Key& key, int width, const EmbeddedResource* best) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (Matches(table[i], kind, key) && (!best || Fits(table[i], *best, width)))
+            best = &table[i];
+    return best;
+}
+
 } // namespace
 
 void RegisterEmbeddedResources(const EmbeddedResource* table, std::size_t count) {
@@ -59,25 +101,29 @@ void RegisterEmbeddedResources(const EmbeddedResource* table, std::size_t count)
 
 const EmbeddedResource* FindEmbeddedResource(ResourceKind kind, LPCWSTR name) {
     if (!name) return nullptr;
-    int id = -1;
-    std::string upper;
-    if (IS_INTRESOURCE(name)) {
-        id = static_cast<int>(reinterpret_cast<ULONG_PTR>(name));
-    } else {
-        const std::u16string text(name);
-        id = NumberOf(text);
-        upper = Upper(text);
-    }
+    const Key key = KeyOf(name);
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    for (const auto& [table, count] : registry.tables)
-        for (std::size_t i = 0; i < count; ++i) {
-            const EmbeddedResource& resource = table[i];
-            if (resource.kind != kind) continue;
-            if (id >= 0 ? resource.id == id : (resource.name && upper == resource.name))
-                return &resource;
-        }
+    for (auto it = registry.tables.rbegin(); it != registry.tables.rend(); ++it)
+        for (std::size_t i = 0; i < it->second; ++i)
+            if (Matches(it->first[i], kind, key)) return &it->first[i];
     return nullptr;
+}
+
+const EmbeddedResource* FindModuleResource(HMODULE module, ResourceKind kind, LPCWSTR name,
+                                           int width) {
+    if (!name) return nullptr;
+    const Key key = KeyOf(name);
+    const EmbeddedResource* library = nullptr;
+    std::size_t libraryCount = 0;
+    if (LibraryTableOf(module, library, libraryCount))
+        return BestOf(library, libraryCount, kind, key, width, nullptr);
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const EmbeddedResource* best = nullptr;
+    for (auto it = registry.tables.rbegin(); it != registry.tables.rend() && !best; ++it)
+        best = BestOf(it->first, it->second, kind, key, width, nullptr);
+    return best;
 }
 
 } // namespace yplat

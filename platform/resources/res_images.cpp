@@ -66,9 +66,10 @@ HICON LoadSystem(WORD id, bool cursor) {
     return AddShared(TheImages(), {nullptr, id, cursor, 0, 0}, std::move(image));
 }
 
-HICON LoadEmbedded(LPCWSTR name, bool cursor, int cx, int cy, UINT fuLoad) {
-    const yplat::EmbeddedResource* resource = yplat::FindEmbeddedResource(
-        cursor ? yplat::ResourceKind::Cursor : yplat::ResourceKind::Icon, name);
+HICON LoadEmbedded(HINSTANCE module, LPCWSTR name, bool cursor, int cx, int cy, UINT fuLoad) {
+    const int wanted = cx > 0 ? cx : (fuLoad & LR_DEFAULTSIZE) ? kDefaultSize : 0;
+    const yplat::EmbeddedResource* resource = yplat::FindModuleResource(
+        module, cursor ? yplat::ResourceKind::Cursor : yplat::ResourceKind::Icon, name, wanted);
     yplat::DecodedImage decoded;
     if (!resource || !yplat::DecodePng(resource->bytes, resource->size, decoded)) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
@@ -110,7 +111,7 @@ HANDLE LoadAny(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fu
         }
         return LoadSystem(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), cursor);
     }
-    return LoadEmbedded(name, cursor, cx, cy, fuLoad);
+    return LoadEmbedded(hInst, name, cursor, cx, cy, fuLoad);
 }
 
 // The wide form of an ANSI name, keeping MAKEINTRESOURCE values as they are.

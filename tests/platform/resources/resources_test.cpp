@@ -22,14 +22,65 @@ protected:
     }
 };
 
-TEST(ResourceLibrary, OptionalLibraryIsAbsent) {
+TEST(ResourceLibrary, OnlyTheCursorLibraryLoadsAndItHoldsCursorsOnly) {
+    HMODULE library = LoadLibraryA("YRT0900.DLL");
+    ASSERT_NE(library, nullptr);
+    for (const char16_t* name : {u"yrt0900.dll", u"C:\\Program\\YRT0900.DLL", u"/opt/x/Yrt0900"})
+        EXPECT_EQ(LoadLibraryW(name), library) << "one module, counted";
+    for (const char* name : {"OTHER.DLL", "YRT0900.EXE", "", "YRT0900.DLL/"}) {
+        SetLastError(0);
+        EXPECT_EQ(LoadLibraryA(name), nullptr) << name;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+    }
+    HANDLE pencil = LoadImageA(library, "idc_pencil", IMAGE_CURSOR, 0, 0, LR_SHARED);
+    ASSERT_NE(pencil, nullptr);
+    EXPECT_EQ(LoadCursorA(library, "IDC_PENCIL"), pencil);
+    EXPECT_EQ(LoadCursorA(kProgram, "IDC_PENCIL"), nullptr) << "the program has no such cursor";
+    EXPECT_EQ(LoadIconW(library, MAKEINTRESOURCEW(20001)), nullptr) << "nor the library icons";
+    EXPECT_EQ(LoadBitmapA(library, "IDB_BITMAP1"), nullptr);
     SetLastError(0);
-    EXPECT_EQ(LoadLibraryA("YRT0900.DLL"), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
-    EXPECT_EQ(LoadLibraryW(u"YRT0900.DLL"), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+    EXPECT_EQ(GetProcAddress(library, "Anything"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+
+    for (int load = 0; load < 4; ++load)
+        EXPECT_TRUE(FreeLibrary(library));
+    EXPECT_EQ(LoadImageA(library, "IDC_PENCIL", IMAGE_CURSOR, 0, 0, 0), nullptr)
+        << "freed as often as loaded: gone";
+    EXPECT_FALSE(FreeLibrary(library));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     EXPECT_FALSE(FreeLibrary(nullptr));
     EXPECT_EQ(GetProcAddress(nullptr, "Anything"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST(ResourceLibrary, IconImageOfTheSizeAskedForIsPicked) {
+    struct Case {
+        int asked;
+        int picked;
+    };
+    for (const Case& c :
+         {Case{16, 16}, Case{32, 32}, Case{48, 48}, Case{256, 256}, Case{20, 32}, Case{40, 48},
+          Case{100, 256}, Case{300, 256}, Case{8, 16}, Case{0, 256}}) {
+        const yplat::EmbeddedResource* icon = yplat::FindModuleResource(
+            kProgram, yplat::ResourceKind::Icon, MAKEINTRESOURCEW(20002), c.asked);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->width, c.picked) << "asked " << c.asked;
+    }
+    HICON icon = LoadIconW(kProgram, MAKEINTRESOURCEW(20002));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(yplat::IconImageOf(icon)->width, 32);
+    HANDLE small = LoadImageW(kProgram, MAKEINTRESOURCEW(20002), IMAGE_ICON, 16, 16, 0);
+    ASSERT_NE(small, nullptr);
+    const yplat::EmbeddedResource* sixteen =
+        yplat::FindModuleResource(kProgram, yplat::ResourceKind::Icon, MAKEINTRESOURCEW(20002), 16);
+    yplat::DecodedImage drawn;
+    ASSERT_TRUE(yplat::DecodePng(sixteen->bytes, sixteen->size, drawn));
+    EXPECT_EQ(yplat::IconImageOf(static_cast<HICON>(small))->pixels, drawn.pixels)
+        << "the 16-pixel drawing, not a reduced bigger one";
+    DestroyIcon(static_cast<HICON>(small));
+    HANDLE whole = LoadImageW(kProgram, MAKEINTRESOURCEW(20002), IMAGE_ICON, 0, 0, 0);
+    EXPECT_EQ(yplat::IconImageOf(static_cast<HICON>(whole))->width, 256);
+    DestroyIcon(static_cast<HICON>(whole));
 }
 
 TEST(StandardImages, SystemCursorsAndIconsAreSharedHandles) {
@@ -97,7 +148,7 @@ TEST_F(ResourceTest, MissingWrongKindAndBrokenResourcesFail) {
     EXPECT_EQ(LoadImageW(kProgram, u"IDC_TEST_GRAB", IMAGE_ICON, 0, 0, 0), nullptr)
         << "a cursor is no icon";
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
-    EXPECT_EQ(LoadIconW(kProgram, MAKEINTRESOURCEW(20002)), nullptr);
+    EXPECT_EQ(LoadIconW(kProgram, MAKEINTRESOURCEW(20999)), nullptr);
     EXPECT_EQ(LoadIconW(kProgram, u"BROKEN"), nullptr);
     EXPECT_EQ(LoadImageW(kProgram, MAKEINTRESOURCEW(20001), IMAGE_BITMAP, 0, 0, 0), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
