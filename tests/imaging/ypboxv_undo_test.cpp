@@ -86,7 +86,7 @@ TEST_F(LineUndoTest, MixedStepsRoundTrip) {
              w->EndImageChange();
          },
          2},
-        {"canvas", [](YPBoxV* w) { w->ResizeCanvas(-2, -3, 41, 31, 2, 3); }, 2},
+        {"canvas", [](YPBoxV* w) { w->CropToSelection(-2, -3, 41, 31, false); }, 2},
         {"fill", [](YPBoxV* w) { w->FillRecorded(0x00FFFF, 2, 0, true); }, 2},
     };
     std::vector<LineViewState> states{State(v)};
@@ -249,6 +249,15 @@ TEST_F(LineUndoTest, ResizeCanvasKeepsTheLinesOnThePicture) {
     EXPECT_TRUE(v->undoList.GetAt(1)->IsChained());
     EXPECT_FALSE(v->undoList.GetAt(2)->IsChained());
     EXPECT_EQ(v->undoWord & YDBase::kUndoChain, 0);
+    // A crop passes through it: the lines keep their place on the picture.
+    v->unitScale = 1.0;
+    v->AllocLineMarks(44, 36);
+    v->CropToSelection(3, 2, 30, 20, false);
+    ASSERT_EQ(v->shapes.Count(), 1);
+    EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[0], 4.0);
+    EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[1], 6.0);
+    v->Undo();
+    EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[0], 7.0);
 }
 
 TEST_F(LineUndoTest, ResetUndoTakesTheLinesAsTheKeptState) {
@@ -275,7 +284,7 @@ TEST_F(LineUndoTest, NothingIsRecordedWhileRecordingIsOff) {
     EXPECT_EQ(v->shapes.Count(), 2);
     v->BeginShapeEdit(true);
     v->EndShapeEdit();
-    v->ResizeCanvas(-1, -1, 40, 30, 1, 1);
+    v->CropToSelection(-1, -1, 40, 30, false);
     v->PushShapeUndo();
     v->PushShapeUndoFromCopy();
     v->PushShapeRedo(1, 0);

@@ -43,6 +43,7 @@ public:
     void Present(int id, const Surface& surface, const RECT& rect) override;
     void Sync() override { XSync(display_, False); }
     void SetCursorShape(CursorShape shape) override;
+    void SetCursorImage(const std::shared_ptr<const IconImage>& image) override;
     void WarpPointer(POINT screen) override;
     void FocusNative(int id) override;
     bool NextEvent(BackendEvent* event) override;
@@ -147,6 +148,10 @@ private:
     std::deque<BackendEvent> events_;
     std::map<CursorShape, Cursor> cursors_;
     CursorShape cursor_ = CursorShape::Arrow;
+    // Cursors of their own pixels, kept with their images; the one shown or null.
+    std::map<const IconImage*, std::pair<std::shared_ptr<const IconImage>, Cursor>> imageCursors_;
+    const IconImage* shownImage_ = nullptr;
+    void DefineCursor(Cursor cursor);
     bool grabbing_ = false;
     std::shared_ptr<X11Clipboard> clipboard_;
     std::shared_ptr<X11Dnd> dnd_;
