@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,7 @@ TEST_F(ImageStripsTest, GalleryOfTheStripsIconsAndCursors) {
             left += 2 * 32 + 6;
         }
     }
+    std::filesystem::create_directories(Y_TEST_OUT_DIR);
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/program_images.png", kWidth,
                                   canvas.height, canvas.pixels));
 }
