@@ -13,6 +13,8 @@
 
 namespace yplat {
 
+struct IconImage;
+
 // Non-client sizes the window manager draws frames with.
 struct FrameMetrics {
     int border = 1;    // WS_BORDER line
@@ -128,6 +130,11 @@ public:
     // Returns once the display has taken everything presented so far.
     virtual void Sync() {}
     virtual void SetCursorShape(CursorShape shape) = 0;
+    // A cursor of its own pixels (premultiplied, with its hot spot); the back end
+    // may keep the image. Without support for such cursors the arrow shows.
+    virtual void SetCursorImage(const std::shared_ptr<const IconImage>&) {
+        SetCursorShape(CursorShape::Arrow);
+    }
     virtual void WarpPointer(POINT screen) = 0;
     // Asks the desktop to give a native its keyboard focus (activation).
     virtual void FocusNative(int id) = 0;

@@ -70,4 +70,8 @@ COLORREF ReadPixel(HWND hwnd, int x, int y, bool window = false);
 // The native record of a top-level or popup window: whether the desktop shows it.
 bool NativeVisible(HWND topLevel);
 
+// The hot spot of the cursor the desktop shows when it is one of its own
+// pixels (a resource cursor); false for a standard or hidden cursor.
+bool ShownCursorImage(POINT* hotspot, SIZE* size);
+
 } // namespace yplat::headless

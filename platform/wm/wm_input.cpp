@@ -28,7 +28,15 @@ CursorShape ShapeOfSystemId(WORD id) {
 
 void ShowCurrentCursor() {
     State& s = S();
-    B().SetCursorShape(s.cursorCount < 0 || !s.cursor ? CursorShape::Hidden : ShapeOf(s.cursor));
+    if (s.cursorCount < 0 || !s.cursor) {
+        B().SetCursorShape(CursorShape::Hidden);
+        return;
+    }
+    const std::shared_ptr<const IconImage> image = IconImageOf(s.cursor);
+    if (image && !image->pixels.empty())
+        B().SetCursorImage(image);
+    else
+        B().SetCursorShape(ShapeOf(s.cursor));
 }
 
 WORD MkState() {

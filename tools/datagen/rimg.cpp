@@ -47,7 +47,7 @@ struct Params {
     double linenGap = 70;
     double linenGrain = 4;
 
-    double aidaHole = 0.15;
+    double aidaHole = 0.17;
     double aidaHoleValue = 50;
     double aidaGroove = 0.16;
     double aidaThreads = 3;
@@ -394,7 +394,7 @@ double AidaSample(const Params& p, double x, double y, std::uint32_t variant) {
     const Vec3 normal = Normalize({-hx / (2 * kStep) * kScale, -hy / (2 * kStep) * kScale, 1});
     const double diffuse = std::min(1.0, std::max(0.0, Dot(normal, kLight)) / kLight.z);
     const double height = std::min(1.0, AidaHeight(p, x, y, variant));
-    const double occlusion = 0.5 + 0.5 * height;
+    const double occlusion = 0.7 + 0.3 * height;
     const double lift =
         1 + 0.04 * (2 * CellNoise(static_cast<std::uint32_t>(p.seed), 40, x, variant) - 1);
     return p.aidaDark + (p.aidaLight - p.aidaDark) * diffuse * occlusion * lift;

@@ -36,7 +36,14 @@ public:
     void SetNativeTitle(int id, const std::u16string& title) override;
     void RestackNatives(const std::vector<int>& topFirst) override { stacking_ = topFirst; }
     void Present(int, const Surface&, const RECT&) override { ++presents_; }
-    void SetCursorShape(CursorShape shape) override { cursor_ = shape; }
+    void SetCursorShape(CursorShape shape) override {
+        cursor_ = shape;
+        cursorImage_.reset();
+    }
+    void SetCursorImage(const std::shared_ptr<const IconImage>& image) override {
+        cursor_ = CursorShape::Arrow;
+        cursorImage_ = image;
+    }
     void WarpPointer(POINT) override {}
     void FocusNative(int id) override { focusedNative_ = id; }
     bool NextEvent(BackendEvent* event) override;
@@ -56,6 +63,8 @@ public:
     void QueueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
     CursorShape Cursor() const { return cursor_; }
+    // The image of a cursor of its own pixels while one shows, else null.
+    const IconImage* CursorImage() const { return cursorImage_.get(); }
     const Native* FindNative(int id) const;
     const std::vector<int>& Stacking() const { return stacking_; }
     int FocusedNative() const { return focusedNative_; }
@@ -68,6 +77,7 @@ private:
     int nextNative_ = 1;
     std::vector<int> stacking_;
     CursorShape cursor_ = CursorShape::Arrow;
+    std::shared_ptr<const IconImage> cursorImage_;
     int focusedNative_ = 0;
     int presents_ = 0;
     bool sessionEndAnswer_ = false;

@@ -2,6 +2,7 @@
 #include "platform/backend/headless/backend_headless.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/headless.h"
+#include "platform/winres.h"
 #include "platform/wm/wm_internal.h"
 
 namespace yplat::headless {
@@ -208,6 +209,14 @@ COLORREF ReadPixel(HWND hwnd, int x, int y, bool window) {
     if (sx < 0 || sy < 0 || sx >= s.Width() || sy >= s.Height()) return 0xFFFFFFFF;
     const std::uint32_t px = s.Row(sy)[sx];
     return RGB(static_cast<BYTE>(px >> 16), static_cast<BYTE>(px >> 8), static_cast<BYTE>(px));
+}
+
+bool ShownCursorImage(POINT* hotspot, SIZE* size) {
+    const IconImage* image = H().CursorImage();
+    if (!image) return false;
+    if (hotspot) *hotspot = image->hotspot;
+    if (size) *size = {image->width, image->height};
+    return true;
 }
 
 bool NativeVisible(HWND topLevel) {

@@ -43,6 +43,7 @@ public:
     void Present(int id, const Surface& surface, const RECT& rect) override;
     void Sync() override { XSync(display_, False); }
     void SetCursorShape(CursorShape shape) override;
+    void SetCursorImage(const std::shared_ptr<const IconImage>& image) override;
     void WarpPointer(POINT screen) override;
     void FocusNative(int id) override;
     bool NextEvent(BackendEvent* event) override;
@@ -147,6 +148,10 @@ private:
     std::deque<BackendEvent> events_;
     std::map<CursorShape, Cursor> cursors_;
     CursorShape cursor_ = CursorShape::Arrow;
+    // Cursors of their own pixels, kept with their images; the one shown or null.
+    std::map<const IconImage*, std::pair<std::shared_ptr<const IconImage>, Cursor>> imageCursors_;
+    const IconImage* shownImage_ = nullptr;
+    void DefineCursor(Cursor cursor);
     bool grabbing_ = false;
     std::shared_ptr<X11Clipboard> clipboard_;
     std::shared_ptr<X11Dnd> dnd_;
@@ -168,6 +173,8 @@ struct X11Key {
     UINT vk = 0;
     UINT scan = 0;
     bool extended = false;
+    // AltGr: reported as Ctrl and Alt together, so that alone it is no lone Alt.
+    bool altGr = false;
 };
 X11Key TranslateX11Key(KeySym base, KeySym numLocked, bool numLock, unsigned keycode);
 std::string Utf8OfUtf16(const std::u16string& text);

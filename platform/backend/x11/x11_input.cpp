@@ -186,7 +186,19 @@ void X11Backend::TranslateKey(XKeyEvent& ev, int id) {
     if (!e.vk && !e.text.empty()) e.vk = VK_PACKET;
     if (!e.vk && e.type == BackendEvent::Type::KeyDown) return;
     if (!e.vk) return;
+    if (!key.altGr) {
+        Queue(e);
+        return;
+    }
+    // AltGr goes as Ctrl down, Alt down ... Alt up, Ctrl up.
+    BackendEvent ctrl = e;
+    ctrl.vk = VK_CONTROL;
+    ctrl.scan = 0x1D;
+    ctrl.extended = false;
+    ctrl.text.clear();
+    if (e.type == BackendEvent::Type::KeyDown) Queue(ctrl);
     Queue(e);
+    if (e.type == BackendEvent::Type::KeyUp) Queue(ctrl);
 }
 
 void X11Backend::Wait(DWORD timeoutMs) {

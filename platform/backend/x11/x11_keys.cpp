@@ -108,6 +108,7 @@ X11Key TranslateX11Key(KeySym base, KeySym numLocked, bool numLock, unsigned key
     const bool keypadDigit = (numLocked >= XK_KP_0 && numLocked <= XK_KP_9) ||
                              numLocked == XK_KP_Decimal || numLocked == XK_KP_Separator;
     key.vk = VkOfSym(numLock && keypadDigit ? numLocked : base);
+    key.altGr = base == XK_ISO_Level3_Shift;
     const unsigned evdev = keycode >= 8 ? keycode - 8 : 0;
     if (evdev > 0 && evdev <= 0x58) key.scan = evdev;
     for (const ExtendedRow& row : kExtended)

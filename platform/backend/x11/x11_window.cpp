@@ -4,6 +4,7 @@
 #include "platform/backend/x11/x11_atoms.h"
 #include "platform/backend/x11/x11_session.h"
 #include "platform/windisplay.h"
+#include "platform/winres.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -102,6 +103,8 @@ X11Backend::~X11Backend() {
         }
         for (auto& [shape, cursor] : cursors_)
             XFreeCursor(display_, cursor);
+        for (auto& [image, kept] : imageCursors_)
+            XFreeCursor(display_, kept.second);
         if (imeFonts_) XFreeFontSet(display_, imeFonts_);
         if (im_) XCloseIM(im_);
         if (gc_) XFreeGC(display_, gc_);
@@ -205,7 +208,9 @@ int X11Backend::CreateNative(NativeKind kind, const RECT& screenRect) {
     SetWindowHints(n);
     if (kind == NativeKind::TopLevel) AdvertiseDrops(n.window);
     if (im_ && kind == NativeKind::TopLevel) CreateInputContext(n);
-    if (auto it = cursors_.find(cursor_); it != cursors_.end())
+    if (auto image = imageCursors_.find(shownImage_); image != imageCursors_.end())
+        XDefineCursor(display_, n.window, image->second.second);
+    else if (auto it = cursors_.find(cursor_); it != cursors_.end())
         XDefineCursor(display_, n.window, it->second);
     const int id = nextNative_++;
     natives_[id] = n;
@@ -356,7 +361,8 @@ void X11Backend::UpdatePopupGrab() {
 }
 
 void X11Backend::SetCursorShape(CursorShape shape) {
-    if (shape == cursor_ && cursors_.count(shape)) return;
+    if (!shownImage_ && shape == cursor_ && cursors_.count(shape)) return;
+    shownImage_ = nullptr;
     cursor_ = shape;
     auto it = cursors_.find(shape);
     if (it == cursors_.end()) {
@@ -398,8 +404,33 @@ void X11Backend::SetCursorShape(CursorShape shape) {
         }
         it = cursors_.emplace(shape, cursor).first;
     }
+    DefineCursor(it->second);
+}
+
+void X11Backend::SetCursorImage(const std::shared_ptr<const IconImage>& image) {
+    if (!image || image.get() == shownImage_) return;
+    auto it = imageCursors_.find(image.get());
+    if (it == imageCursors_.end()) {
+        XcursorImage* pixels = XcursorImageCreate(image->width, image->height);
+        if (!pixels) return SetCursorShape(CursorShape::Arrow);
+        pixels->xhot =
+            static_cast<XcursorDim>(std::clamp<LONG>(image->hotspot.x, 0, image->width - 1));
+        pixels->yhot =
+            static_cast<XcursorDim>(std::clamp<LONG>(image->hotspot.y, 0, image->height - 1));
+        // Premultiplied B G R A in memory is Xcursor's premultiplied ARGB word.
+        std::copy(image->pixels.begin(), image->pixels.end(), pixels->pixels);
+        const Cursor cursor = XcursorImageLoadCursor(display_, pixels);
+        XcursorImageDestroy(pixels);
+        if (!cursor) return SetCursorShape(CursorShape::Arrow);
+        it = imageCursors_.emplace(image.get(), std::make_pair(image, cursor)).first;
+    }
+    shownImage_ = image.get();
+    DefineCursor(it->second.second);
+}
+
+void X11Backend::DefineCursor(Cursor cursor) {
     for (auto& [id, n] : natives_)
-        XDefineCursor(display_, n.window, it->second);
+        XDefineCursor(display_, n.window, cursor);
     XFlush(display_);
 }
 

@@ -1,5 +1,7 @@
+#include "platform/headless.h"
 #include "platform/wingdi.h"
 #include "platform/winres.h"
+#include "platform/winuser.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,23 @@ TEST(ResourceLibrary, OnlyTheCursorLibraryLoadsAndItHoldsCursorsOnly) {
     EXPECT_FALSE(FreeLibrary(nullptr));
     EXPECT_EQ(GetProcAddress(nullptr, "Anything"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST(ResourceLibrary, LibraryCursorShowsItsOwnPixelsAndHotSpot) {
+    HMODULE library = LoadLibraryA("YRT0900.DLL");
+    ASSERT_NE(library, nullptr);
+    const HCURSOR before = GetCursor();
+    SetCursor(LoadCursorA(library, "IDC_PENCIL"));
+    POINT hotspot{};
+    SIZE size{};
+    ASSERT_TRUE(yplat::headless::ShownCursorImage(&hotspot, &size));
+    EXPECT_EQ(hotspot.x, 1);
+    EXPECT_EQ(hotspot.y, 30);
+    EXPECT_EQ(size.cx, 32);
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    EXPECT_FALSE(yplat::headless::ShownCursorImage(nullptr, nullptr)) << "a standard shape";
+    SetCursor(before);
+    EXPECT_TRUE(FreeLibrary(library));
 }
 
 TEST(ResourceLibrary, IconImageOfTheSizeAskedForIsPicked) {

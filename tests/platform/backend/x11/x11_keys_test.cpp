@@ -44,6 +44,15 @@ TEST(X11Keys, KeysymsAndKeycodesGiveVirtualKeysAndScanCodes) {
     }
 }
 
+TEST(X11Keys, AltGrIsTheRightAltMarkedToGoWithCtrl) {
+    const yplat::X11Key altGr =
+        yplat::TranslateX11Key(XK_ISO_Level3_Shift, XK_ISO_Level3_Shift, false, 108);
+    EXPECT_EQ(altGr.vk, static_cast<UINT>(VK_MENU));
+    EXPECT_TRUE(altGr.extended);
+    EXPECT_TRUE(altGr.altGr);
+    EXPECT_FALSE(yplat::TranslateX11Key(XK_Alt_R, XK_Meta_R, false, 108).altGr);
+}
+
 TEST(X11Keys, Utf8TextConvertsBothWaysAndBadBytesBecomeReplacements) {
     const std::u16string text = u"a\u00E9\u20AC\U0001F600";
     EXPECT_EQ(yplat::Utf8OfUtf16(text), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
