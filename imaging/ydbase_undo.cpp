@@ -306,6 +306,8 @@ void YDBase::ResizeCanvas(int x0, int y0, int x1, int y1, int, int) {
         halfDropParity ^= flip ? 1 : 0;
     }
     CreateImage(width, height, image_->dBits);
+    // The mark bands follow the new size; the old ones would be read past their end.
+    AllocLineMarks(width, height);
     if (anyKept) {
         selection = {ox, oy, ox + kept.right - kept.left + 1 - c,
                      oy + kept.bottom - kept.top + 1 - c};

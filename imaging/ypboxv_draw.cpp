@@ -31,6 +31,9 @@ void YPBoxV::DrawVectorLayer(YDC* dc, const YRect&, const YRect&, const YRect& r
     drawParams.clipTop = buffer.top;
     drawParams.clipRight = buffer.right;
     drawParams.clipBottom = buffer.bottom;
+    // Binding the graphics takes every object out of the device context, the
+    // bitmap of a memory context too; it goes back in for the GDI parts below.
+    YGDIOBJ* bitmap = dc ? dc->SlotObject(YDC::kSlotBitmap) : nullptr;
     {
         YGraphics graphics(dc);
         shapes.Draw(dc, drawParams);
@@ -42,6 +45,8 @@ void YPBoxV::DrawVectorLayer(YDC* dc, const YRect&, const YRect&, const YRect& r
         }
         if ((lineFlags & kLineTemplate) && templateShape) templateShape->Draw(dc, drawParams);
     }
+    if (!dc) return;
+    if (bitmap) dc->Select(bitmap);
     // Band and handles are in view pixels; the buffer starts at the repaint's corner.
     const int bx = ViewX(repaint.left), by = ViewY(repaint.top);
     if (lineFlags & kLineBand) {

@@ -109,7 +109,7 @@ void YPBoxV::LineToolDrag(const YMouseEvent& event) {
     const YPoint p = ViewPoint(event);
     pointerPos = ClientToVector(p.x, p.y);
     if (lineFlags & kLineLink) UpdateLinkTarget(p);
-    DragShape(event, true);
+    DragShape(event, false);
     if (current) ImageRectToFrame(shapeRect, current->frame);
     toolFlags |= kFlagFeedback;
     Redraw();

@@ -2,6 +2,7 @@
 // Shift, a band of one pixel, the template click, continuing the last line
 // from its end handles, links to the shapes at a line's ends, Esc during the
 // drag, and the status text.
+#include "controls/yscrollbar.h"
 #include "imaging/ypatline.h"
 #include "imaging/yshape_varitem.h"
 #include "tests/imaging/imaging_fixture.h"
@@ -214,10 +215,7 @@ TEST_F(LineDrawTest, EscDuringTheDragCancelsTheLine) {
     Drag(v, C(15), C(9));
     ASSERT_NE(v->current, nullptr);
     EXPECT_NE(v->toolFlags & YPBox::kFlagFeedback, 0);
-    bool stop = false;
-    YKey esc;
-    esc.key = VK_ESCAPE;
-    v->OnKeyDown(esc, &stop);
+    Esc(v);
     EXPECT_EQ(v->current, nullptr);
     EXPECT_EQ(v->lineFlags & YPBoxV::kLineDragging, 0);
     Drag(v, C(20), C(9));
@@ -266,6 +264,37 @@ TEST_F(LineDrawTest, KindAttributesFollowTheColourAndCreateImageEmptiesTheSet) {
     v->viewOptions &= ~YDBase::kViewLayers;
     v->ownSize = {7, 9};
     EXPECT_EQ(v->GetImageSize().width, 7);
+}
+
+} // namespace
+} // namespace editviewtest
+
+namespace editviewtest {
+namespace {
+
+TEST_F(LineDrawTest, AScrollRebuildsTheLastLinesHandlesWhereTheLineNowShows) {
+    YPBoxV* v = MakeLines();
+    ASSERT_TRUE(v->CreateImage(200, 150, 24));
+    v->ImageReplaced(true);
+    v->SetZoom(kZoom);
+    v->SetTool(YPBoxV::kToolDrawLine, 0);
+    v->lineFlags |= YPBoxV::kLineContinue;
+    Gesture(v, P(20, 10), P(30, 10));
+    ASSERT_EQ(v->handles.GetCount(), 2);
+    EXPECT_EQ(v->handles.GetAt(1)->left, 80 - 3);
+    ASSERT_NE(v->HBar(), nullptr);
+    v->HBar()->SetPos(10, true);
+    Pump();
+    int x = 0, y = 0;
+    v->GetScrollPos(&x, &y);
+    ASSERT_EQ(x, 10);
+    ASSERT_EQ(v->handles.GetCount(), 2);
+    EXPECT_EQ(v->handles.GetAt(1)->left, 40 - 3);
+    EXPECT_EQ(v->handles.GetAt(2)->left, 80 - 3);
+    // A press on the moved end handle continues the line.
+    Gesture(v, {80, 40}, {C(30), C(20)});
+    EXPECT_EQ(v->shapes.Count(), 1);
+    EXPECT_EQ(v->shapes.GetAt(1)->LastPoint().x, 40);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 namespace editviewtest {
 
-inline YMouseEvent LineEvent(int x, int y, int button, std::uint16_t held, std::uint16_t keys) {
+inline YMouseEvent LineMouse(int x, int y, int button, std::uint16_t held, std::uint16_t keys) {
     YMouseEvent e;
     e.x = x;
     e.y = y;
@@ -54,18 +54,18 @@ protected:
     static int C(int x) { return x * kZoom + 1; }
     // Pointer events at client points.
     static void Hover(YPBoxV* v, int x, int y, std::uint16_t keys = 0) {
-        v->OnMouseMove(LineEvent(x, y, YMouseEvent::kNone, 0, keys));
+        v->OnMouseMove(LineMouse(x, y, YMouseEvent::kNone, 0, keys));
     }
     static void Down(YPBoxV* v, int x, int y, std::uint16_t keys = 0, bool right = false) {
-        v->OnButtonDown(LineEvent(x, y, right ? YMouseEvent::kEventRight : YMouseEvent::kEventLeft,
+        v->OnButtonDown(LineMouse(x, y, right ? YMouseEvent::kEventRight : YMouseEvent::kEventLeft,
                                   right ? YMouseEvent::kRight : YMouseEvent::kLeft, keys));
     }
     static void Drag(YPBoxV* v, int x, int y, std::uint16_t keys = 0) {
-        v->OnMouseMove(LineEvent(x, y, YMouseEvent::kNone, YMouseEvent::kLeft, keys));
+        v->OnMouseMove(LineMouse(x, y, YMouseEvent::kNone, YMouseEvent::kLeft, keys));
     }
     static void Up(YPBoxV* v, int x, int y, std::uint16_t keys = 0, bool right = false) {
         v->OnButtonUp(
-            LineEvent(x, y, right ? YMouseEvent::kEventRight : YMouseEvent::kEventLeft, 0, keys));
+            LineMouse(x, y, right ? YMouseEvent::kEventRight : YMouseEvent::kEventLeft, 0, keys));
     }
     // Hover, press, drag in steps and release, all at client points.
     static void Gesture(YPBoxV* v, YPoint from, YPoint to, std::uint16_t keys = 0) {
@@ -83,6 +83,12 @@ protected:
     }
     static std::vector<double> Frame(const YShape* s) {
         return std::vector<double>(s->frame, s->frame + 6);
+    }
+    static void Esc(YPBoxV* v) {
+        YKey key;
+        key.key = VK_ESCAPE;
+        bool stop = false;
+        v->OnKeyDown(key, &stop);
     }
     static int UndoCount(YPBoxV* v) { return v->undoList.GetCount(); }
     static int RedoCount(YPBoxV* v) { return v->redoList.GetCount(); }

@@ -314,6 +314,16 @@ TEST_F(LineSelectTest, DuplicatingLeavesCopiesWithTheOldIdsAndMovesFreshOnes) {
     EXPECT_EQ(undo->shapes.Count(), 3);
     const auto* redo = static_cast<const YVarItem_YShapeSet*>(v->redoList.GetAt(1));
     EXPECT_EQ(redo->shapes.Count(), 5);
+    // One Undo takes the copies away, one Redo brings back both kinds.
+    ASSERT_TRUE(v->Undo());
+    ASSERT_EQ(v->shapes.Count(), 3);
+    EXPECT_EQ(Frame(v->shapes.GetAt(1)), (std::vector<double>{5, 5, 20, 0, 0, 0}));
+    EXPECT_EQ(v->shapes.GetAt(1)->id, 1);
+    ASSERT_TRUE(v->Redo());
+    ASSERT_EQ(v->shapes.Count(), 5);
+    EXPECT_EQ(Frame(v->shapes.GetAt(1)), (std::vector<double>{9, 6, 20, 0, 0, 0}));
+    EXPECT_EQ(Frame(v->shapes.GetAt(4)), (std::vector<double>{5, 5, 20, 0, 0, 0}));
+    EXPECT_EQ(Selected(v), (std::vector<int>{}));
 }
 
 TEST_F(LineSelectTest, EscDuringAMoveEndsItWhereItIsAndDeselects) {
@@ -324,8 +334,8 @@ TEST_F(LineSelectTest, EscDuringAMoveEndsItWhereItIsAndDeselects) {
     Down(v, C(15), C(5));
     Drag(v, C(16), C(5));
     Drag(v, C(18), C(7));
-    v->DeselectAll();
-    v->CancelLineOperation(YDBase::kToolRange);
+    Esc(v);
+    EXPECT_EQ(Selected(v), (std::vector<int>{}));
     EXPECT_EQ(v->lineFlags & (YPBoxV::kLineOverSelection | YPBoxV::kLineChanged), 0);
     EXPECT_EQ(v->current, nullptr);
     EXPECT_EQ(Frame(a_), (std::vector<double>{7, 7, 20, 0, 0, 0}));
@@ -343,8 +353,7 @@ TEST_F(LineSelectTest, EscDuringAHandleDragThatHasNotMovedRecordsNothing) {
     Click(v, C(15), C(5));
     Hover(v, 20, 20);
     Down(v, 20, 20);
-    v->DeselectAll();
-    v->CancelLineOperation(YDBase::kToolRange);
+    Esc(v);
     EXPECT_EQ(v->grabbedIndex, 0);
     EXPECT_EQ(a_->selected2, 0);
     Up(v, 20, 20);
@@ -416,16 +425,16 @@ TEST_F(LineMenuTest, ARightPressOpensTheLinePopupAndReportsTheChoice) {
             ctltest::hl::ReleaseButton(0);
         };
         const YPoint at = over ? YPoint{60, 21} : YPoint{60, 150};
-        v->OnMouseMove(LineEvent(at.x, at.y, YMouseEvent::kNone, 0, 0));
-        v->OnButtonDown(LineEvent(at.x, at.y, YMouseEvent::kEventRight, YMouseEvent::kRight, 0));
-        v->OnButtonUp(LineEvent(at.x, at.y, YMouseEvent::kEventRight, 0, 0));
+        v->OnMouseMove(LineMouse(at.x, at.y, YMouseEvent::kNone, 0, 0));
+        v->OnButtonDown(LineMouse(at.x, at.y, YMouseEvent::kEventRight, YMouseEvent::kRight, 0));
+        v->OnButtonUp(LineMouse(at.x, at.y, YMouseEvent::kEventRight, 0, 0));
         EXPECT_EQ(codes, (std::vector<int>{413, 412}));
         EXPECT_EQ(v->contextCommand, over ? 205 : 204);
         EXPECT_EQ(v->contextPoint.y, at.y);
         frame_->onCommand = nullptr;
         v->contextMenu.Clear();
-        v->OnButtonDown(LineEvent(at.x, at.y, YMouseEvent::kEventRight, YMouseEvent::kRight, 0));
-        v->OnButtonUp(LineEvent(at.x, at.y, YMouseEvent::kEventRight, 0, 0));
+        v->OnButtonDown(LineMouse(at.x, at.y, YMouseEvent::kEventRight, YMouseEvent::kRight, 0));
+        v->OnButtonUp(LineMouse(at.x, at.y, YMouseEvent::kEventRight, 0, 0));
         EXPECT_EQ(v->contextCommand, 0);
     }
 }
