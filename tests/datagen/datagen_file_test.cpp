@@ -5,6 +5,7 @@
 #include "packreader.h"
 
 #include "imaging/yimagefile.h"
+#include "tools/datagen/rimg.h"
 #include "tools/datagen/ydatagen.h"
 #include "tools/datagen/ydatagen_palette.h"
 #include "window/ydib.h"
@@ -28,7 +29,7 @@ bool IsText(const std::string& name) {
 }
 
 std::vector<std::string> ExpectedNames() {
-    std::vector<std::string> names;
+    std::vector<std::string> names{"RIMG"};
     for (const YPaletteSource& s : kYPaletteSources)
         names.push_back("PALDEF_" + std::to_string(s.code));
     for (const YPaletteSource& s : kYPaletteSources)
@@ -113,7 +114,7 @@ TEST(DataFileColourMaps, IdentityPairsOfOneSizeHoldingTheirPalettesColours) {
     const packtest::Pack pack = BuiltPack();
     std::map<std::string, std::unique_ptr<YDIB>> maps;
     for (const packtest::Entry& e : pack.entries)
-        if (!IsText(e.name)) maps[e.name] = Decode(e.data);
+        if (!IsText(e.name) && e.name != "RIMG") maps[e.name] = Decode(e.data);
     ASSERT_EQ(maps.size(), 6u);
     for (const auto& [name, picture] : maps) {
         SCOPED_TRACE(name);
@@ -132,6 +133,30 @@ TEST(DataFileColourMaps, IdentityPairsOfOneSizeHoldingTheirPalettesColours) {
     EXPECT_EQ(Colours(*maps["C21"]), threads);
     EXPECT_EQ(Colours(*maps["C31"]), SourceColours({"delica.csv"}));
     EXPECT_EQ(Colours(*maps["C41"]), SourceColours({"toho.csv"}));
+}
+
+TEST(DataFileTexture, RimgIsTheGreyPictureOfTheTextureParameters) {
+    const packtest::Pack pack = BuiltPack();
+    const auto it = std::find_if(pack.entries.begin(), pack.entries.end(),
+                                 [](const packtest::Entry& e) { return e.name == "RIMG"; });
+    ASSERT_NE(it, pack.entries.end());
+    const std::unique_ptr<YDIB> picture = Decode(it->data);
+    EXPECT_EQ(picture->BitsPerPixel(), 8);
+    EXPECT_TRUE(picture->IsGrey());
+    ASSERT_GE(picture->Width(), 164);
+    ASSERT_GE(picture->Height(), 112);
+    YDataGenGrey drawn;
+    std::string error;
+    ASSERT_TRUE(YDataGen_MakeRimg(
+        kYRimgParams, ReadBytes(fs::path(Y_DATA_SOURCE_DIR) / kYRimgParams), drawn, error))
+        << error;
+    ASSERT_EQ(picture->Width(), drawn.width);
+    ASSERT_EQ(picture->Height(), drawn.height);
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) {
+            const std::uint8_t v = drawn.At(x, y);
+            ASSERT_EQ(picture->GetColor(x, y), YColor_RGB(v, v, v)) << x << "," << y;
+        }
 }
 
 class DataFileRunTest : public TempDirTest {
@@ -193,6 +218,8 @@ const BadSource kBadSources[] = {
      "toho.csv:932: expected 5 fields (code,name,r,g,b), found 2"},
     {"MissingTable", [](const fs::path& s) { fs::remove(s / "cosmo.csv"); },
      "cosmo.csv:0: cannot be read"},
+    {"BadTextureParameter", [](const fs::path& s) { Append(s / "rimg.txt", "seed 5\n"); },
+     "rimg.txt:55: expected \"key = value\""},
     {"MissingReadMe", [](const fs::path& s) { fs::remove(s / "readme_j.txt"); },
      "readme_j.txt:0: cannot be read"},
 };

@@ -1,7 +1,9 @@
 #include "tools/datagen/ydatagen.h"
 
 #include "foundation/ydocpack.h"
+#include "tools/datagen/rimg.h"
 #include "tools/datagen/ydatagen_palette.h"
+#include "tools/datagen/ydatagen_png.h"
 
 #include <fstream>
 #include <iterator>
@@ -29,6 +31,28 @@ void Remove(const fs::path& path) {
     fs::remove(path, ignored);
 }
 
+// The stitch texture picture from its parameter file, as an 8-bit grey PNG.
+std::string RimgPng(const fs::path& sourceDir) {
+    const fs::path file = sourceDir / kYRimgParams;
+    YDataGenGrey picture;
+    std::string error;
+    if (!YDataGen_MakeRimg(file.string(), YDataGen_ReadFile(file), picture, error)) {
+        // The message is "file:line: reason".
+        const std::string prefix = file.string() + ":";
+        int line = 0;
+        std::string reason = error;
+        if (error.rfind(prefix, 0) == 0) {
+            const std::size_t colon = error.find(": ", prefix.size());
+            if (colon != std::string::npos) {
+                line = std::stoi(error.substr(prefix.size(), colon - prefix.size()));
+                reason = error.substr(colon + 2);
+            }
+        }
+        throw YDataError(file.string(), line, reason);
+    }
+    return YDataGen_EncodePngGrey(picture.width, picture.height, picture.pixels);
+}
+
 } // namespace
 
 std::string YDataGen_ReadFile(const fs::path& path) {
@@ -49,6 +73,7 @@ std::map<int, YThreadTable> YDataGen_ReadPalettes(const fs::path& sourceDir) {
 std::vector<YDataEntry> YDataGen_BuildEntries(const fs::path& sourceDir) {
     const std::map<int, YThreadTable> palettes = YDataGen_ReadPalettes(sourceDir);
     std::vector<YDataEntry> entries;
+    entries.push_back({"RIMG", RimgPng(sourceDir), 0});
     for (const auto& [code, table] : palettes)
         entries.push_back(
             {"PALDEF_" + std::to_string(code), YDataGen_PaletteText(table), kYDocPackGzip});

@@ -12,6 +12,8 @@
 
 constexpr const char* kYDataFileName = "YRT5004.DAT";
 constexpr const char* kYDataFileType = "YRT5004_DATA";
+// The parameters of the stitch texture picture "RIMG" in the source folder.
+constexpr const char* kYRimgParams = "rimg.txt";
 
 // Files copied beside the program with the data file.
 inline constexpr const char* kYDataFileCompanions[] = {"readme_e.txt", "readme_j.txt",
@@ -31,7 +33,8 @@ std::map<int, YThreadTable> YDataGen_ReadPalettes(const std::filesystem::path& s
 std::vector<YDataEntry> YDataGen_ColorMaps(const std::map<int, YThreadTable>& palettes);
 constexpr int kYColorMapWidth = 64;
 
-// Every entry, in the order the file holds them. Throws YDataError.
+// Every entry, in the order the file holds them: "RIMG", the palettes, the
+// conversion lists, the colour maps. Throws YDataError.
 std::vector<YDataEntry> YDataGen_BuildEntries(const std::filesystem::path& sourceDir);
 
 // Writes the pack (through a sibling temporary file, so a failure leaves no
