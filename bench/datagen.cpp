@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSources = fs::path(__FILE__).parent_path().parent_path() / "resources" / "data";
+const fs::path kSources = fs::path(Y_SOURCE_DIR) / "resources" / "data";
 
 void BM_DataFile_Generate(benchmark::State& state) {
     const fs::path out =

@@ -4,6 +4,7 @@
 #include "datagenfixture.h"
 #include "packreader.h"
 
+#include "foundation/ydocpack.h"
 #include "imaging/yimagefile.h"
 #include "tools/datagen/rimg.h"
 #include "tools/datagen/ydatagen.h"
@@ -58,6 +59,20 @@ TEST(DataFileLayout, HoldsEveryEntryOnceInOrder) {
         names.push_back(e.name);
     EXPECT_EQ(names, ExpectedNames());
     EXPECT_EQ(std::count(names.begin(), names.end(), "PALDEF_2"), 0);
+}
+
+class DataFileExtractTest : public TempDirTest {};
+
+// Palette 2 has no data: its extraction fails, which the program reports as
+// "Failed to extract data file.".
+TEST_F(DataFileExtractTest, PaletteTwoIsNotExtractedAndLeavesNoFile) {
+    const fs::path out = dir_ / "palette";
+    int value = 0, code = 0;
+    EXPECT_FALSE(
+        YDocPack_Extract(Str(Y_DATA_FILE), Str("PALDEF_2"), Str(out.string()), value, code));
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_TRUE(
+        YDocPack_Extract(Str(Y_DATA_FILE), Str("PALDEF_1"), Str(out.string()), value, code));
 }
 
 TEST(DataFileLayout, TextEntriesAreGzipWithoutTimeAndPicturesAreStored) {
