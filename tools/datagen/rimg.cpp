@@ -144,7 +144,7 @@ std::string ParseValue(const ParamDef& def, const std::string& text, double& val
     }
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end)
+    if (text.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
         return def.field == &Params::beadFabric ? "expected linen or aida"
                                                 : "\"" + text + "\" is not a number";
     if (def.integral && value != std::floor(value)) return "expected a whole number";
