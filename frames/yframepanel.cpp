@@ -37,6 +37,10 @@ void YPanel::OnPaint(YDC* dc, YRect inner, YRect) {
     YDC_FillRectUI(dc, inner, 0);
 }
 
+void YPanel::OnButtonDown(YMouseEvent) {
+    if (InputFlags() & kInputTabStop) SetFocus();
+}
+
 void YPanel::OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) {
     YFramePanel_PassCommand(this, id, code, sender);
 }

@@ -17,6 +17,7 @@ public:
     void OnInit() override;                                                     // 18
     void OnChildFocus(YWin0* child) override;                                   // 36
     void OnPaint(YDC* dc, YRect inner, YRect paint) override;                   // 44
+    void OnButtonDown(YMouseEvent event) override;                              // 51
     void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
 
     // Style 1 draws border style 4; every other style draws none.

@@ -31,12 +31,6 @@ YStatusBar::YStatusBar() {
 
 YStatusBar::~YStatusBar() = default;
 
-void YStatusBar::OnCreated(bool* cancel) {
-    YWidget::OnCreated(cancel);
-}
-
-void YStatusBar::OnResize(int) {}
-
 void YStatusBar::Redraw() {
     YClientDC dc(this);
     if (dc.Handle()) Paint(&dc, GetInnerRect());

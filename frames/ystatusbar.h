@@ -40,8 +40,6 @@ public:
     YStatusBar();
     ~YStatusBar() override;
 
-    void OnCreated(bool* cancel) override;                    // 19
-    void OnResize(int sizeState) override;                    // 24
     void Redraw() override;                                   // 43
     void OnPaint(YDC* dc, YRect inner, YRect paint) override; // 44
     void OnButtonDown(YMouseEvent event) override;            // 51

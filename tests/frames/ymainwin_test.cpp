@@ -146,6 +146,17 @@ TEST_F(MainFrameTest, TheClientContainerTurnsASetScrollPositionIntoCodeOne) {
     EXPECT_EQ(frame->commands, (std::vector<std::string>{Cmd(YMainWin::kClientId, 1)}));
 }
 
+TEST_F(MainFrameTest, TheClientPanelTakesTheFocusWhenClicked) {
+    TestFrame* frame = MakeFrame();
+    View(frame)->SetFocus();
+    Pump();
+    MoveTo(frame->Self(), 400, 200);
+    Press();
+    Release();
+    EXPECT_EQ(GetFocus(), frame->Self()->Handle());
+    EXPECT_EQ(frame->Client().LastFocus(), frame->Self());
+}
+
 TEST_F(MainFrameTest, ResetMarginsLeavesNoBorderAroundTheClientPanel) {
     auto* frame = new TestFrame;
     frame->SetInitialRect(100, 100, 739, 579);

@@ -27,8 +27,8 @@ inline void Fill(HDC dc, int l, int t, int r, int b, COLORREF c) {
     DeleteObject(brush);
 }
 
-// One row of 20 x 20 cells in pairs (picture, mask): a disc-like block of
-// each colour on white, its mask black where the block is.
+// One row of 20 x 20 cells in pairs (picture, mask): a cross of each colour
+// outlined in black on white, its mask black where the cross is.
 inline YImageStrip* MakeStrip(const std::vector<COLORREF>& colours) {
     auto* strip = new YImageStrip(20, 20);
     YClientDC screen(nullptr);
@@ -39,10 +39,12 @@ inline YImageStrip* MakeStrip(const std::vector<COLORREF>& colours) {
     Fill(dc.Handle(), 0, 0, width, 20, 0xFFFFFF);
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const int x = static_cast<int>(i) * 40;
+        Fill(dc.Handle(), x + 3, 3, x + 17, 17, 0);
         Fill(dc.Handle(), x + 4, 4, x + 16, 16, colours[i]);
-        Fill(dc.Handle(), x + 7, 2, x + 13, 18, colours[i]);
-        Fill(dc.Handle(), x + 24, 4, x + 36, 16, 0);
-        Fill(dc.Handle(), x + 27, 2, x + 33, 18, 0);
+        Fill(dc.Handle(), x + 6, 2, x + 14, 18, 0);
+        Fill(dc.Handle(), x + 7, 3, x + 13, 17, colours[i]);
+        Fill(dc.Handle(), x + 23, 3, x + 37, 17, 0);
+        Fill(dc.Handle(), x + 26, 2, x + 34, 18, 0);
     }
     dc.DeselectAll(false);
     return strip;
