@@ -223,9 +223,12 @@ TEST(MainFrameX11, ShowsTheHeadlessPixelsResizesByItsGripTogglesTheMenuAndComesB
     EXPECT_EQ(back.top, closed.top);
     EXPECT_EQ(back.right, closed.right);
     EXPECT_EQ(back.bottom, closed.bottom);
-    const YSize xBack = XGeometry(again->Handle());
-    EXPECT_EQ(xBack.width, xBefore.width + 80);
-    EXPECT_EQ(xBack.height, xBefore.height + 50);
+    YSize xBack;
+    EXPECT_TRUE(ytest::PumpUntil([&] {
+        xBack = XGeometry(again->Handle());
+        return xBack.width == xBefore.width + 80 && xBack.height == xBefore.height + 50;
+    })) << "the X window has the saved size: "
+        << xBack.width << "x" << xBack.height;
 }
 
 } // namespace
