@@ -131,3 +131,22 @@ TEST_F(TabBarTest, HoverFollowsThePointerAndHoldsTheMouseOnlyOverTheBar) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TabBarTest, DownArrowMovesTheFocusToTheNextControl) {
+    YTabBar* first = MakeBar(2);
+    YTabBar* second = Make<YTabBar>(6, {0, 40, 499, 66});
+    {
+        YTabOrderBuilder order(dlg_);
+        order.Add(first).Add(second);
+    }
+    ClickAt(first, 10, 10);
+    ASSERT_EQ(GetFocus(), first->Handle());
+    TakeCommands();
+    Keys(VK_DOWN);
+    EXPECT_EQ(GetFocus(), second->Handle());
+    EXPECT_TRUE(TakeCommands().empty());
+}
+
+} // namespace
