@@ -469,6 +469,9 @@ public:
     // The editor frame: two rings inside the rectangle.
     static void DrawEditFrame(YDC* dc, int left, int top, int right, int bottom, int frameStyle,
                               bool enabled);
+    // The editor frame of a control that hosts this editor and has the editor's
+    // border style, inside the host's focus frame.
+    void DrawHostFrame(YDC* dc, const YWidget& host, YRect client) const;
     // The style rows are painted and measured with.
     void InitTextStyle(YTextStyle* style) const;
     // The advance width of the text in the style (0 for an empty one).

@@ -54,6 +54,14 @@ void YSEdit::OnInputLangChange() {
     RepaintParts(kRepaintStatus);
 }
 
+void YSEdit::DrawHostFrame(YDC* dc, const YWidget& host, YRect client) const {
+    if (host.BorderStyle() != kEditorBorderStyle) return;
+    const int inset = host.HasFocusFrame() ? 2 : 0;
+    const bool enabled = host.IsEnabled() && !(host.WidgetState() & kStateReadOnly);
+    DrawEditFrame(dc, client.left + inset, client.top + inset, client.right - inset,
+                  client.bottom - inset, FrameStyle(), enabled);
+}
+
 void YSEdit::DrawEditFrame(YDC* dc, int left, int top, int right, int bottom, int frameStyle,
                            bool enabled) {
     const YRect outer{left, top, right, bottom};

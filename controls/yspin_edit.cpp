@@ -70,11 +70,7 @@ void YSpinEdit::OnPaint(YDC* dc, YRect, YRect paint) {
 
 void YSpinEdit::OnPaintBorder(YDC* dc, YRect client) {
     YWin::OnPaintBorder(dc, client);
-    if (BorderStyle() != YSEdit::kEditorBorderStyle) return;
-    const int inset = HasFocusFrame() ? 2 : 0;
-    const bool enabled = IsEnabled() && !(WidgetState() & kStateReadOnly);
-    YSEdit::DrawEditFrame(dc, client.left + inset, client.top + inset, client.right - inset,
-                          client.bottom - inset, editor_.FrameStyle(), enabled);
+    editor_.DrawHostFrame(dc, *this, client);
 }
 
 void YSpinEdit::OnSetFocus() {

@@ -342,3 +342,8 @@ void YPBoxV::FormatStatus(YStr& out) {
     YStr_AppendFormat(out, YFmtArg_Spec("%d x ", size.width / d));
     YStr_AppendFormat(out, YFmtArg_Spec("%d ", size.height / d));
 }
+
+void YPBoxV::ShowLineCursor(HCURSOR cursor) {
+    SetCursor(cursor);
+    ::SetCursor(cursor);
+}

@@ -261,6 +261,8 @@ private:
     void DeleteCurrentLine();
     void MarkModified();
     YPoint ViewPoint(const YMouseEvent& event) const;
+    // Sets the cursor kept by the window and shows it at once.
+    void ShowLineCursor(HCURSOR cursor);
 
     // The draw-line tool owns the current shape while a line is drawn.
     bool ownsCurrent_ = false;

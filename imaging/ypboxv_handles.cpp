@@ -11,19 +11,6 @@
 
 namespace {
 
-void ShowCursor(YWin2* window, HCURSOR cursor) {
-    window->SetCursor(cursor);
-    ::SetCursor(cursor);
-}
-
-bool Inside(const YRect& r, YPoint p) {
-    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
-
-YRect Ordered(const YRect& r) {
-    return YRect_SetNormalized(r.left, r.top, r.right, r.bottom);
-}
-
 LPCWSTR BoxCursor(int number) {
     switch (number) {
     case 1:
@@ -60,23 +47,21 @@ void YPBoxV::SelectToolSetCursor(const YMouseEvent& event) {
     const int h = HandleAt(p, &number);
     if (h > 0 || h == -1) {
         lineFlags = static_cast<std::uint16_t>((lineFlags | kLineHandle) & ~kLineOverSelection);
-        ShowCursor(this,
-                   h > 0 ? lineCursors[kCursorCross] : LoadCursorW(nullptr, BoxCursor(number)));
+        ShowLineCursor(h > 0 ? lineCursors[kCursorCross] : LoadCursorW(nullptr, BoxCursor(number)));
         return;
     }
-    YRect r = Ordered(selectionClient[2]);
+    YRect r = YRect_Normalized(selectionClient[2]);
     if (r.left == r.right) --r.left, ++r.right;
     if (r.top == r.bottom) --r.top, ++r.bottom;
-    if (Inside(r, p)) {
+    if (YRect_Contains(r, p)) {
         const double box = current ? DistanceAt(*current, p, &selectionClient[0]) : 1e10;
         if (box <= kNearSelection || SelectedDistance(p) <= kNearSelection) {
-            ShowCursor(this, lineCursors[kCursorSizeAll]);
+            ShowLineCursor(lineCursors[kCursorSizeAll]);
             lineFlags = static_cast<std::uint16_t>((lineFlags | kLineOverSelection) & ~kLineHandle);
             return;
         }
     }
-    ShowCursor(this,
-               cursors[kCursorRange] ? cursors[kCursorRange] : LoadCursorW(nullptr, IDC_ARROW));
+    ShowLineCursor(cursors[kCursorRange] ? cursors[kCursorRange] : LoadCursorW(nullptr, IDC_ARROW));
     lineFlags &= ~(kLineHandle | kLineOverSelection);
 }
 
@@ -228,7 +213,7 @@ void YPBoxV::GrabShape() {
     lineFlags |= kLineDragging;
     selection = shapeRect;
     shapes.SaveFrames(true);
-    referenceRect = Ordered(shapeRect);
+    referenceRect = YRect_Normalized(shapeRect);
     lastDrag = {shapeRect.right, shapeRect.bottom};
     Redraw();
 }

@@ -6,14 +6,6 @@
 
 namespace {
 
-bool Inside(const YRect& r, YPoint p) {
-    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
-
-YRect Ordered(const YRect& r) {
-    return YRect_SetNormalized(r.left, r.top, r.right, r.bottom);
-}
-
 YRect Grown(const YRect& r, int d) {
     return {r.left - d, r.top - d, r.right + d, r.bottom + d};
 }
@@ -31,13 +23,13 @@ double YPBoxV::DistanceAt(const YShape& shape, YPoint p, const YRect* device) {
     YShape_DeviceFrame frame;
     frame.start = {r.left, r.top};
     frame.end = {r.right, r.bottom};
-    frame.rect = Ordered(r);
+    frame.rect = YRect_Normalized(r);
     const YShape_DrawParams params = HitParams();
     return shape.HitTest(params, frame, {static_cast<double>(p.x), static_cast<double>(p.y)});
 }
 
 bool YPBoxV::NearShape(const YShape& shape, YPoint p) {
-    return Inside(Grown(Ordered(FrameToClientRect(shape.frame)), 2), p);
+    return YRect_Contains(Grown(YRect_Normalized(FrameToClientRect(shape.frame)), 2), p);
 }
 
 double YPBoxV::SelectedDistance(YPoint p) {
@@ -89,7 +81,7 @@ bool YPBoxV::SelectInRect(int x0, int y0, int x1, int y1) {
     for (YListNode* node = shapes.shapes.GetHead(); node; node = node->next) {
         YShape* s = ShapeOf(node);
         s->selected = 0;
-        const YRect r = Ordered(ShapeImageRect(*s));
+        const YRect r = YRect_Normalized(ShapeImageRect(*s));
         if (r.left >= band.left && r.top >= band.top && r.right <= band.right + 1 &&
             r.bottom <= band.bottom + 1) {
             s->selected = 1;
@@ -131,7 +123,7 @@ void YPBoxV::UpdateSelectionFrame() {
     for (YListNode* node = shapes.shapes.GetHead(); node; node = node->next) {
         const YShape& s = *ShapeOf(node);
         if (s.selected != 1) continue;
-        const YRect r = Ordered(FrameToClientRect(s.frame));
+        const YRect r = YRect_Normalized(FrameToClientRect(s.frame));
         const double* f = s.frame;
         const YDRect b{std::min(f[0], f[0] + f[2]), std::min(f[1], f[1] + f[5]),
                        std::max(f[0], f[0] + f[2]), std::max(f[1], f[1] + f[5])};
@@ -214,7 +206,7 @@ void YPBoxV::BuildHandles(int placement, int shapeType, int shapePos, int kind, 
 int YPBoxV::HandleAt(YPoint p, int* number) {
     for (YListNode* node = handles.GetHead(); node; node = node->next) {
         const auto* h = static_cast<const YShape_Sels*>(node->item);
-        if (!Inside({h->left, h->top, h->right, h->bottom}, p)) continue;
+        if (!YRect_Contains({h->left, h->top, h->right, h->bottom}, p)) continue;
         if (number) *number = h->number;
         return h->shapePos;
     }

@@ -6,23 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-void ShowCursor(YWin2* window, HCURSOR cursor) {
-    window->SetCursor(cursor);
-    ::SetCursor(cursor);
-}
-
-bool Inside(const YRect& r, YPoint p) {
-    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
-
-YRect Ordered(const YRect& r) {
-    return YRect_SetNormalized(r.left, r.top, r.right, r.bottom);
-}
-
-} // namespace
-
 // ---- Dispatch --------------------------------------------------------------------------------
 
 void YPBoxV::OnToolDown(int activeTool, const YMouseEvent& event) {
@@ -189,7 +172,7 @@ void YPBoxV::LineToolSetCursor(const YMouseEvent& event) {
         int number = 0;
         if (HandleAt(p, &number) > 0) cursor = lineCursors[kCursorCross];
     }
-    ShowCursor(this, cursor);
+    ShowLineCursor(cursor);
     if (!(lineFlags & kLineTemplate) || !templateShape || !(unitScale > 0)) return;
     const double h = CellSize() * (1.0 / unitScale) * 0.5;
     const double gx = std::floor(pointerPos.x / gridStepX) * gridStepX;
@@ -208,8 +191,8 @@ YShape* YPBoxV::FindLinkTarget(YPoint p) {
     for (YListNode* node = shapes.shapes.GetHead(); node; node = node->next) {
         auto* s = static_cast<YShape*>(node->item);
         if (s->type == YShape::kLine) continue;
-        const YRect r = Ordered(FrameToClientRect(s->frame));
-        if (!Inside({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, p)) continue;
+        const YRect r = YRect_Normalized(FrameToClientRect(s->frame));
+        if (!YRect_Contains({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, p)) continue;
         const double d = DistanceAt(*s, p);
         if (d < bestDistance) {
             bestDistance = d;

@@ -283,6 +283,7 @@ YDRect YShapeSet_SelectionBounds(const YShapeSet& set);
 
 // Geometry on device or vector values as passed.
 YRect YRect_SetNormalized(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
+YRect YRect_Normalized(const YRect& r);
 // The axis-aligned frame (x0, y0, x1 - x0, 0, 0, y1 - y0).
 void YShapeFrame_FromRect(double x0, double y0, double x1, double y1, double frame[6]);
 void YShape_CopyMatrix(double to[6], const double from[6]);

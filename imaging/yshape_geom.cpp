@@ -63,6 +63,10 @@ YRect YRect_SetNormalized(std::int32_t a, std::int32_t b, std::int32_t c, std::i
     return {std::min(a, c), std::min(b, d), std::max(a, c), std::max(b, d)};
 }
 
+YRect YRect_Normalized(const YRect& r) {
+    return YRect_SetNormalized(r.left, r.top, r.right, r.bottom);
+}
+
 void YShapeFrame_FromRect(double x0, double y0, double x1, double y1, double frame[6]) {
     const double f[6] = {x0, y0, x1 - x0, 0.0, 0.0, y1 - y0};
     YShape_CopyMatrix(frame, f);
