@@ -2,6 +2,7 @@
 
 #include "foundation/yapp.h"
 #include "foundation/yservices.h"
+#include "frames/ymsgbox.h"
 #include "platform/winclip.h"
 #include "platform/winres.h"
 #include "window/ywinapp.h"
@@ -10,6 +11,19 @@ namespace {
 
 // "Processing..." in code page 932.
 constexpr const char* kBusyJapanese = "\x8f\x88\x97\x9d\x92\x86...";
+// "About this program:" in code page 932.
+constexpr const char* kAboutJapanese =
+    "\x82\xb1\x82\xcc\x83\x76\x83\x8d\x83\x4f\x83\x89\x83\x80\x82\xc9\x82\xc2\x82\xa2\x82\xc4:";
+constexpr std::uint32_t kAboutKind = 0; // OK alone
+
+YStr InLanguage(const char* english, const char* japanese) {
+    YStr text;
+    if (YGetUILanguage() == kUILanguageJapanese)
+        text.AssignRef(YTextRef::FromCodePageText(japanese));
+    else
+        text.AssignText(english);
+    return text;
+}
 
 } // namespace
 
@@ -25,10 +39,7 @@ YAppFrame_W::~YAppFrame_W() {
 void YAppFrame_W::OnCreate(bool* cancel) {
     YMainWin::OnCreate(cancel);
     if (*cancel) return;
-    if (YGetUILanguage() == kUILanguageJapanese)
-        busyText_.AssignRef(YTextRef::FromCodePageText(kBusyJapanese));
-    else
-        busyText_.AssignText("Processing...");
+    busyText_ = InLanguage("Processing...", kBusyJapanese);
     YWinApp_SetMainFrame(this);
     if (Handle()) {
         HANDLE icon = LoadImageW(YWin0_Instance(), MAKEINTRESOURCEW(kIconId), IMAGE_ICON, 0, 0,
@@ -96,10 +107,17 @@ void YAppFrame_W::AskSaveBeforeClose(bool*) {}
 void YAppFrame_W::OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) {
     YMainWin::OnCommand(id, code, sender);
     if (id == kMenuBarId && code == YMenu::kCodeClosed) {
-        if (MenuBar().ChosenId() == kExitId) SendClose();
+        if (MenuBar().ChosenId() == kExitId)
+            SendClose();
+        else if (MenuBar().ChosenId() == kAboutId)
+            ShowAbout();
     } else if (id == kProgressId) {
         OnProgress(code);
     }
+}
+
+void YAppFrame_W::ShowAbout() {
+    YMsgBox_Show(this, kAboutKind, aboutText_, InLanguage("About this program:", kAboutJapanese));
 }
 
 void YAppFrame_W::OnProgress(std::uint16_t code) {

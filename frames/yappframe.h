@@ -42,6 +42,8 @@ public:
     // May ask the user and set *cancel to keep the window open.
     virtual void AskSaveBeforeClose(bool* cancel);
 
+    // The about text in a message box owned by the frame.
+    void ShowAbout();
     // Opens the first plain argument of the command line; false when there is none.
     bool OpenCommandLineFile(const YCmdLine& line);
 

@@ -1,6 +1,7 @@
 #include "frames/ysplash.h"
 
 #include "foundation/yrichtext.h"
+#include "frames/ywin_center.h"
 #include "window/ydc.h"
 #include "window/ydraw.h"
 #include "window/ygdiobj.h"
@@ -40,11 +41,7 @@ void YSplash::OnInit() {
 }
 
 void YSplash::OnCreated(bool*) {
-    YWorkArea area;
-    YScreen_GetWorkArea(&area);
-    const YSize size = GetWindowSize();
-    Move(area.work.left + (area.work.right - area.work.left - size.width) / 2,
-         area.work.top + (area.work.bottom - area.work.top - size.height) / 2);
+    YWin_CenterOver(nullptr, this, 0, 0);
     const YRect client = GetClientRect();
     backBuffer_.CreateScreen(24, client.right - client.left + 1, client.bottom - client.top + 1);
 }

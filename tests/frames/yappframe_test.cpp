@@ -6,6 +6,7 @@
 
 #include "foundation/yapp.h"
 #include "frames/yappframe.h"
+#include "frames/ymsgbox.h"
 #include "platform/winres.h"
 
 #include <filesystem>
@@ -167,6 +168,41 @@ TEST_F(AppFrameTest, ExitFromTheMenuAsksBeforeClosing) {
     Pump();
     EXPECT_EQ(frame->asked, 2);
     EXPECT_FALSE(frame->IsVisible());
+}
+
+// What the message box showed when the timer found it, then Enter closes it.
+struct AboutSeen {
+    bool shown = false;
+    std::string text, header;
+    YWin0* owner = nullptr;
+};
+AboutSeen about;
+
+void CALLBACK ReadAbout(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    if (auto* box = dynamic_cast<YMsgBox*>(YWin0::FromHandle(GetForegroundWindow()))) {
+        about = {true, box->Text().CStr(), box->DlgLayout().headerText.CStr(), box->Parent()};
+    }
+    hl::PressKey(VK_RETURN);
+}
+
+TEST_F(AppFrameTest, AboutShowsTheStoredTextInAMessageBox) {
+    DocFrame* frame = MakeFrame();
+    for (const char* text : {"Tandrel 5.0", ""}) {
+        frame->AboutText().AssignText(text);
+        about = {};
+        SetTimer(nullptr, 1, 50, ReadAbout);
+        Tap(VK_MENU);
+        Tap(VK_DOWN);
+        Tap(VK_DOWN); // About
+        Tap(VK_RETURN);
+        ASSERT_TRUE(about.shown) << text;
+        EXPECT_EQ(about.text, text);
+        EXPECT_EQ(about.header, "About this program:");
+        EXPECT_EQ(about.owner, frame);
+        EXPECT_TRUE(frame->IsVisible());
+        EXPECT_EQ(frame->asked, 0);
+    }
 }
 
 TEST_F(AppFrameTest, TheProgressChannelShowsPercentagesWithTheBusyText) {
