@@ -2,6 +2,7 @@
 
 #include "frames/ypreview_image.h"
 #include "platform/wingdi_print.h"
+#include "tests/window/pngwrite.h"
 #include "window/ydib.h"
 
 #include <cmath>
@@ -149,6 +150,12 @@ TEST_F(PreviewRender, BodyDrawsInHundredthsOfAMillimetreAndTextInPixels) {
         }
     EXPECT_NEAR(left, PixelX(3000), 3.0);
     EXPECT_NEAR(bottom, PixelY(10000), 2.0);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < p->Height(); ++y)
+        for (int x = 0; x < p->Width(); ++x)
+            pixels.push_back(p->GetColor(x, y));
+    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_printpreview_page.png",
+                                  p->Width(), p->Height(), pixels));
 }
 
 TEST_F(PreviewRender, ScaleResizesThePictureAndEveryStepTruncates) {
