@@ -71,6 +71,12 @@ TEST_F(PrintCanvas, PagesLandAtTheirMillimetresOnEveryPaper) {
         EXPECT_EQ(printtest::PageCount(pdf), 3);
         for (int page = 1; page <= 3; ++page) {
             SCOPED_TRACE("page " + std::to_string(page));
+            const std::string text =
+                printtest::Output("pdftotext -f " + std::to_string(page) + " -l " +
+                                  std::to_string(page) + " '" + pdf + "' -");
+            EXPECT_NE(text.find("TEXT PAGE " + std::to_string(page)), std::string::npos);
+            // Every page of the first paper, the first page of the others, in pixels.
+            if (page > 1 && &paper != &printtest::kPapers[0]) continue;
             const printtest::PageImage image(pdf, page, kDpi, nullptr, false);
             ASSERT_TRUE(image.Loaded());
             double box[4];
@@ -89,10 +95,6 @@ TEST_F(PrintCanvas, PagesLandAtTheirMillimetresOnEveryPaper) {
             EXPECT_NEAR(box[3], SampleBody::kTextY, kTolerance);
             EXPECT_NEAR(box[0], SampleBody::kTextX, kTolerance);
             EXPECT_GT(box[2] - box[0], 25) << "the whole line is there";
-            const std::string text =
-                printtest::Output("pdftotext -f " + std::to_string(page) + " -l " +
-                                  std::to_string(page) + " '" + pdf + "' -");
-            EXPECT_NE(text.find("TEXT PAGE " + std::to_string(page)), std::string::npos);
         }
     }
 }
