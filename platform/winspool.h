@@ -177,8 +177,10 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, HANDLE* phPrinter, LPPRINTER_DEFAULTSW pD
 BOOL ClosePrinter(HANDLE hPrinter);
 // fMode 0: the size of the printer's DEVMODEW (dmSize + dmDriverExtra).
 // DM_OUT_BUFFER: writes the defaults, or with DM_IN_BUFFER the defaults merged
-// with the valid fields of pDevModeInput. DM_IN_PROMPT answers IDOK and changes
-// nothing. Negative on failure.
+// with the valid fields of pDevModeInput. DM_IN_PROMPT shows the settings in the
+// prompt hook's dialog (see SetPrinterPromptHook) and, when it answers IDOK,
+// merges what it chose; any other answer (IDCANCEL without a hook) is returned
+// and the output is left as it was. Negative on failure.
 LONG DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPWSTR pDeviceName, PDEVMODEW pDevModeOutput,
                          PDEVMODEW pDevModeInput, DWORD fMode);
 // DC_PAPERNAMES: 64-character names; DC_PAPERS: WORD codes; DC_PAPERSIZE: POINT
@@ -192,6 +194,14 @@ DWORD GetProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpDefault,
 BOOL GetDefaultPrinterW(LPWSTR pszBuffer, LPDWORD pcchBuffer);
 
 namespace yplat {
+
+// The printer-properties dialog behind DM_IN_PROMPT: it edits the settings
+// (the printer's defaults merged with the input) in place and answers IDOK or
+// IDCANCEL. The window layers above install it; the answer is IDCANCEL while
+// none is installed.
+using PrinterPromptHook = LONG (*)(HWND owner, LPCWSTR printerName, DEVMODEW& devMode);
+// Installs the hook (null removes it); returns the one installed before.
+PrinterPromptHook SetPrinterPromptHook(PrinterPromptHook hook);
 
 constexpr char16_t kPdfPrinterName[] = u"Save as PDF";
 // Resolution of every printer device context.

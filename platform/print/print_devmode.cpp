@@ -3,6 +3,7 @@
 #include "platform/winspool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 
@@ -18,6 +19,8 @@ constexpr int kMinUserTenthMm = 100;   // 1 cm
 constexpr int kMaxUserTenthMm = 32000; // 3.2 m, the largest a short holds comfortably
 constexpr short kMaxCopies = 999;
 constexpr size_t kMinInputSize = offsetof(DEVMODEW, dmColor);
+
+std::atomic<yplat::PrinterPromptHook> g_promptHook{nullptr};
 
 short TenthMm(int hundredths) {
     return static_cast<short>((hundredths + 5) / 10);
@@ -127,7 +130,11 @@ int PaperNames(const yplat::PrinterEntry& printer, LPWSTR output) {
 
 } // namespace
 
-LONG DocumentPropertiesW(HWND, HANDLE hPrinter, LPWSTR pDeviceName, PDEVMODEW pDevModeOutput,
+yplat::PrinterPromptHook yplat::SetPrinterPromptHook(PrinterPromptHook hook) {
+    return g_promptHook.exchange(hook);
+}
+
+LONG DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPWSTR pDeviceName, PDEVMODEW pDevModeOutput,
                          PDEVMODEW pDevModeInput, DWORD fMode) {
     yplat::PrinterEntry printer;
     if (!ResolvePrinter(hPrinter, pDeviceName, printer)) {
@@ -143,6 +150,14 @@ LONG DocumentPropertiesW(HWND, HANDLE hPrinter, LPWSTR pDeviceName, PDEVMODEW pD
             return -1;
         }
         Merge(dm, input, printer);
+    }
+    if (fMode & DM_IN_PROMPT) {
+        const yplat::PrinterPromptHook hook = g_promptHook.load();
+        if (!hook) return IDCANCEL;
+        DEVMODEW chosen = dm;
+        const LONG answer = hook(hWnd, printer.name.c_str(), chosen);
+        if (answer != IDOK) return answer;
+        Merge(dm, chosen, printer);
     }
     if (fMode & DM_OUT_BUFFER) {
         if (!pDevModeOutput) {

@@ -220,7 +220,8 @@ TEST_F(Printer, ColourModeTextAndPropertiesRoundTrip) {
     EXPECT_TRUE(printer.SetColorModeText("C"));
     EXPECT_EQ(printer.GetColorModeText(), 'C');
     ASSERT_TRUE(printer.SelectPaper("L", DMPAPER_A4));
-    EXPECT_TRUE(printer.ShowProperties());
+    EXPECT_FALSE(printer.ShowProperties()) << "no properties dialog is installed";
+    printer.ReadDevMode();
     EXPECT_EQ(printer.Orientation(), DMORIENT_LANDSCAPE);
     EXPECT_TRUE(printer.OrientationText().EqualsAnsi("L"));
     EXPECT_EQ(printer.ColorMode(), DMCOLOR_COLOR);

@@ -168,7 +168,8 @@ TEST_P(DevModeRoundTrip, MergedSettingsComeBackAndGeometryAgrees) {
     std::vector<BYTE> before(block.begin(), block.begin() + dm->dmSize + dm->dmDriverExtra);
     EXPECT_EQ(DocumentPropertiesW(nullptr, printer, name, dm, dm,
                                   DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER),
-              IDOK);
+              IDCANCEL)
+        << "no dialog to show";
     EXPECT_EQ(std::vector<BYTE>(block.begin(), block.begin() + before.size()), before);
 
     yplat::PageGeometry g;
@@ -189,6 +190,43 @@ INSTANTIATE_TEST_SUITE_P(Papers, DevModeRoundTrip,
                                            PaperCase{DMPAPER_LETTER, DMORIENT_PORTRAIT, 2159, 2794},
                                            PaperCase{DMPAPER_LETTER, DMORIENT_LANDSCAPE, 2159,
                                                      2794}));
+
+// A prompt that turns the page and asks for three copies, or one that cancels.
+LONG TurnAndCopy(HWND, LPCWSTR name, DEVMODEW& dm) {
+    EXPECT_EQ(std::u16string(name), u"Save as PDF");
+    dm.dmOrientation =
+        dm.dmOrientation == DMORIENT_PORTRAIT ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    dm.dmCopies = 3;
+    return IDOK;
+}
+
+LONG CancelAfterChange(HWND, LPCWSTR, DEVMODEW& dm) {
+    dm.dmCopies = 7;
+    return IDCANCEL;
+}
+
+TEST_F(PrinterTest, ThePromptHookChoosesAndACancelChangesNothing) {
+    WCHAR name[] = u"Save as PDF";
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(name, &printer, nullptr));
+    std::vector<BYTE> block = LoadDevMode(printer, name);
+    DEVMODEW* dm = AsDevMode(block);
+    const short orientation = dm->dmOrientation;
+    const std::vector<BYTE> before = block;
+    const yplat::PrinterPromptHook old = yplat::SetPrinterPromptHook(CancelAfterChange);
+    EXPECT_EQ(DocumentPropertiesW(nullptr, printer, name, dm, dm,
+                                  DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER),
+              IDCANCEL);
+    EXPECT_EQ(block, before);
+    yplat::SetPrinterPromptHook(TurnAndCopy);
+    EXPECT_EQ(DocumentPropertiesW(nullptr, printer, name, dm, dm,
+                                  DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER),
+              IDOK);
+    EXPECT_NE(dm->dmOrientation, orientation);
+    EXPECT_EQ(dm->dmCopies, 3);
+    EXPECT_EQ(yplat::SetPrinterPromptHook(old), TurnAndCopy);
+    ClosePrinter(printer);
+}
 
 TEST_F(PrinterTest, InvalidFieldsKeepTheDriverValues) {
     Office();

@@ -1,0 +1,126 @@
+#include "frames/ymsgbox.h"
+
+#include "foundation/yapp.h"
+#include "foundation/ystrtokenizer.h"
+#include "frames/ywin_center.h"
+#include "window/ydc.h"
+#include "window/ydraw.h"
+#include "window/yform.h"
+#include "window/ygdiobj.h"
+#include "window/ytextruns.h"
+#include "window/ytextstyle.h"
+#include "window/yuicolors.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr COLORREF kNavy = 0x800000;
+constexpr COLORREF kOlive = 0x008080;
+constexpr COLORREF kDarkRed = 0x000080;
+
+int BoxHeight(const YTextStyle& style) {
+    return std::max(0, style.box.bottom - style.box.top + 1);
+}
+
+int BoxWidth(const YTextStyle& style) {
+    return std::max(0, style.box.right - style.box.left + 1);
+}
+
+} // namespace
+
+YMsgBox::YMsgBox(std::uint32_t kind, const YStr& text, const YStr& header) {
+    DlgLayout().kind = kind;
+    text.CopyTo(text_);
+    YApp::InstanceName().CopyTo(title_);
+    if (header.Count() > 0) SetHeaderText(header);
+    SetLayoutFlags(kLayoutArrowKeys, true);
+}
+
+COLORREF YMsgBox::FrameColourOf(std::uint32_t kind) {
+    if (kind & kKindError) return kDarkRed;
+    if (kind & kKindWarning) return kOlive;
+    return kNavy;
+}
+
+std::vector<YStr> YMsgBox::Lines() const {
+    std::vector<YStr> lines;
+    if (text_.Count() == 0) return lines;
+    YStrTokenizer t;
+    t.Make(text_, '\n', kCharsetBasic);
+    t.Rewind();
+    const int n = t.Count();
+    for (int i = 0; i < n; ++i) {
+        lines.emplace_back(t.Next());
+        t.Skip();
+    }
+    return lines;
+}
+
+void YMsgBox::OnCreate(bool*) {
+    Layout();
+}
+
+void YMsgBox::Layout() {
+    SetText(title_);
+    YDlgLayout& layout = DlgLayout();
+    const std::vector<YStr> lines = Lines();
+    heights_.clear();
+    int width = kMinWidth;
+    int sum = layout.margins[1];
+    {
+        YClientDC dc(this);
+        int last = 0;
+        for (const YStr& line : lines) {
+            YTextStyle style(&dc);
+            YRichText::Measure(&dc, YSubStr::Of(line), &style);
+            // An empty line keeps the height of the line above it.
+            if (BoxHeight(style) > 0) last = BoxHeight(style);
+            heights_.push_back(last);
+            width = std::max(width, layout.margins[0] + layout.margins[2] + BoxWidth(style));
+            sum += last + lineGap_;
+        }
+    }
+    // The header band pushes the message area down by its height.
+    const int height = FrameExtent() + layout.frameAllowance + layout.bottomGap +
+                       layout.buttonHeight + layout.separatorGap + sum + 19 + layout.headerHeight;
+    SetRect(false, 0, 0, width - 1, height);
+    YWin_CenterOver(Parent(), this, 0, 0);
+    BuildButtonBar();
+    layout.frameColour = FrameColourOf(layout.kind);
+}
+
+void YMsgBox::OnPaint(YDC* dc, YRect inner, YRect paint) {
+    YUIColors_UseBrush(dc, kBackground);
+    YDC_FillRect(dc, paint);
+    const YRect area = GetMessageRect();
+    ::SetTextColor(dc->Handle(), 0);
+    SetBkMode(dc->Handle(), TRANSPARENT);
+    int y = area.top;
+    int last = 0;
+    for (const YStr& line : Lines()) {
+        YTextStyle style(dc);
+        const YSubStr view = YSubStr::Of(line);
+        YRichText::Measure(dc, view, &style);
+        if (BoxHeight(style) > 0) last = BoxHeight(style);
+        if (line.EqualsAnsi("-")) {
+            YBrush grey(kRuleColour);
+            dc->Select(grey);
+            YDC_FillRect(dc, {area.left, y, area.right, y + 1});
+            dc->DeselectSlot(YDC::kSlotBrush);
+        } else {
+            const int top = style.box.top;
+            YTextStyle drawn(dc);
+            YRichText::DrawRuns(dc, area.left, y - top, view, &drawn, true);
+        }
+        y += last + lineGap_;
+    }
+    PaintFrame(dc, inner);
+}
+
+int YMsgBox_Show(YWin0* owner, std::uint32_t kind, const YStr& text, const YStr& header) {
+    YForm<YMsgBox> form;
+    if (!form.Create(owner, YMsgBox::kControlId, kind, text, header)) return 0;
+    form.Show();
+    return form.Get() ? form.Get()->GetResult() : 0;
+}
