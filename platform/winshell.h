@@ -45,3 +45,22 @@ UINT DragQueryFileW(HDROP hDrop, UINT iFile, LPWSTR lpszFile, UINT cch);
 // The drop point in the client coordinates of the window; TRUE for the client area.
 BOOL DragQueryPoint(HDROP hDrop, POINT* ppt);
 void DragFinish(HDROP hDrop);
+
+namespace yplat {
+
+// Registers a document type with the user's desktop, below $XDG_DATA_HOME
+// (else ~/.local/share) and $XDG_CONFIG_HOME (else ~/.config) only: the MIME
+// type "application/x-<extension>" (lower case) for "*.<extension>" and, when
+// magic is given, for files that begin with those bytes; the desktop entry
+// "<extension>File.desktop" that opens such a file in the program; the
+// program's icons 20001 (program) and 20002 (document) in the hicolor theme;
+// and the entry as the type's default (xdg-mime). Writing the same type again
+// replaces the files. False for an extension other than 1 to 32 letters,
+// digits, '_', '-', '+', a program path that is not absolute or holds control
+// characters, no absolute home, or when the MIME package or the desktop entry
+// could not be written. SHChangeNotify(SHCNE_ASSOCCHANGED) then refreshes
+// the desktop's databases.
+bool RegisterFileType(LPCWSTR extension, LPCWSTR description, LPCWSTR programPath,
+                      const BYTE* magic, DWORD magicSize);
+
+} // namespace yplat

@@ -1,0 +1,156 @@
+// The print job: geometry, the page-range text and the printing loop.
+#include "frames/yprintjob.h"
+
+#include "foundation/ycharset.h"
+#include "frames/yprintbody.h"
+#include "platform/winerror.h"
+#include "platform/winspool.h"
+#include "window/yprinter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Larger than any page number; page numbers are read up to here.
+constexpr std::int64_t kNumberCap = std::int64_t{1} << 40;
+
+bool UsableMargin(double value) {
+    return std::isfinite(value) && value >= 0;
+}
+
+// The text with every character outside ASCII as a byte that no rule matches.
+std::string AsciiOf(const YStr& text) {
+    std::string out;
+    for (int i = 1; i <= text.Count(); ++i) {
+        const YChar c = text.CharAt(i);
+        out.push_back(c.charset == kCharsetBasic && c.code < 0x80 ? static_cast<char>(c.code)
+                                                                  : '\x7F');
+    }
+    return out;
+}
+
+// A decimal number after blanks, with an optional sign; 0 when none. Values
+// beyond the cap stay at the cap, so no page number wraps around.
+std::int64_t ReadNumber(const std::string& text) {
+    size_t i = text.find_first_not_of(' ');
+    if (i == std::string::npos) return 0;
+    bool negative = false;
+    if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(value * 10 + (text[i] - '0'), kNumberCap);
+    return negative ? -value : value;
+}
+
+std::vector<std::string> SplitItems(const std::string& text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        items.push_back(text.substr(start, comma - start));
+    items.push_back(text.substr(start));
+    return items;
+}
+
+} // namespace
+
+YPrintJob::YPrintJob() {
+    documentName.AssignText("YRT_PRINT");
+}
+
+YDSize YPrintJob::PaperSizeMM() const {
+    if (!printer) return {};
+    const double* paper = printer->Metrics().paper;
+    return {std::abs(paper[2] - paper[0]), std::abs(paper[3] - paper[1])};
+}
+
+YDRect YPrintJob::PrintableRect() const {
+    if (!printer) return {};
+    const double* r = printer->Metrics().printable;
+    return {r[0], r[1], r[2], r[3]};
+}
+
+YDRect YPrintJob::DrawableRect() const {
+    if (!printer) return {};
+    const double* paper = printer->Metrics().paper;
+    double m[4];
+    for (int i = 0; i < 4; ++i)
+        m[i] = UsableMargin(margins[i]) ? margins[i] : 0;
+    YDRect r;
+    r.x1 = std::min(paper[0] + m[kMarginLeft], paper[2]);
+    r.y1 = std::min(paper[1] + m[kMarginTop], paper[3]);
+    r.x2 = std::max(paper[2] - m[kMarginRight], r.x1);
+    r.y2 = std::max(paper[3] - m[kMarginBottom], r.y1);
+    return r;
+}
+
+bool YPrintJob::SetMargins(double left, double top, double right, double bottom) {
+    const double values[4] = {left, top, right, bottom};
+    for (double v : values)
+        if (!UsableMargin(v)) return false;
+    std::copy(values, values + 4, margins);
+    return true;
+}
+
+void YPrintJob::PrintPages() {
+    if (!printer || !body) return;
+    resultCode = kResultPrinted;
+    cancelled = false;
+    pagesPrinted_ = 0;
+    if (!printer->StartDoc(documentName)) {
+        resultCode = kResultNoDocument;
+        return;
+    }
+    dc = printer->DC();
+    if (pageRange.Count() == 0) {
+        for (int page = 1; page <= pageCount; ++page)
+            if (!PrintOnePage(page)) break;
+    } else {
+        for (const std::string& item : SplitItems(AsciiOf(pageRange))) {
+            const size_t dash = item.find('-');
+            if (dash == std::string::npos) {
+                const std::int64_t page = ReadNumber(item);
+                if (page < 1 || page > pageCount) continue;
+                if (!PrintOnePage(static_cast<int>(page))) break;
+                continue;
+            }
+            if (pageCount < 1) continue;
+            const std::string first = item.substr(0, dash), second = item.substr(dash + 1);
+            std::int64_t from = first.empty() ? 1 : ReadNumber(first);
+            std::int64_t to = second.empty() ? pageCount : ReadNumber(second);
+            if (to < from) std::swap(from, to);
+            from = std::clamp<std::int64_t>(from, 1, pageCount);
+            to = std::clamp<std::int64_t>(to, 1, pageCount);
+            for (auto page = from; page <= to; ++page)
+                if (!PrintOnePage(static_cast<int>(page))) break;
+        }
+    }
+    SetLastError(0);
+    // A document without pages is dropped, not delivered: no failure.
+    if (printer->EndDoc() || pagesPrinted_ == 0) return;
+    if (GetLastError() == ERROR_CANCELLED)
+        cancelled = true;
+    else
+        resultCode = kResultNotEnded;
+}
+
+bool YPrintJob::PrintOnePage(int page) {
+    currentPage = page;
+    phase = kPhasePageStart;
+    if (body) body->DoPage(this);
+    if (!printer || !printer->StartPage()) {
+        resultCode = kResultNoPage;
+        return false;
+    }
+    ++pagesPrinted_;
+    graphics = printer->Graphics();
+    phase = kPhasePrint;
+    const bool drawn = body && body->DoPage(this);
+    if (drawn) resultCode = kResultPrinted;
+    printer->EndPage();
+    graphics = nullptr;
+    return drawn;
+}

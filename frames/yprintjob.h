@@ -1,0 +1,66 @@
+// A print job: lays a printable body out and prints all its pages, or those a
+// page-range text names, one device page per body page; the print preview uses
+// the same job to draw one page into a picture.
+#pragma once
+
+#include "foundation/ygeom.h"
+#include "foundation/ystr.h"
+
+class YDC;
+class YGraphics;
+class YPrintBody;
+class YPrinter;
+
+class YPrintJob {
+public:
+    enum Phase { kPhaseLayout = 0, kPhasePageStart = 1, kPhasePreview = 10, kPhasePrint = 11 };
+    enum Result {
+        kResultPrinted = 0,
+        kResultNoDocument = 2, // the spooler document was not started
+        kResultNoPage = 3,     // a device page was not started
+        kResultNotEnded = 4,   // the spooler document was not delivered
+    };
+    enum Margin { kMarginLeft = 0, kMarginTop = 1, kMarginRight = 2, kMarginBottom = 3 };
+    static constexpr int kPreviewOrigin = 10;
+
+    YPrintJob();
+
+    // Width and height of the printer's paper in millimetres; zero without a printer.
+    YDSize PaperSizeMM() const;
+    // The printer's printable rectangle in millimetres; zero without a printer.
+    YDRect PrintableRect() const;
+    // The paper shrunk by the margins, in millimetres; never inverted (margins
+    // wider than the paper leave an empty rectangle); zero without a printer.
+    YDRect DrawableRect() const;
+    // Margins in millimetres from the paper edges; negative or non-finite values
+    // are refused and leave the margins as they were.
+    bool SetMargins(double left, double top, double right, double bottom);
+
+    // Prints the page range (empty: every page); the outcome is the result code.
+    void PrintPages();
+    bool PrintOnePage(int page);
+
+    int phase = kPhaseLayout;
+    YDC* dc = nullptr;
+    YGraphics* graphics = nullptr;
+    YPrinter* printer = nullptr;
+    int scale = 100;
+    YPrintBody* body = nullptr;
+    YStr documentName;
+    int currentPage = 1;
+    int columns = 1;
+    int rows = 1;
+    int pageCount = 0;
+    YStr pageRange;
+    int resultCode = kResultPrinted;
+    double margins[4] = {};
+    YSize previewPageSize{};
+    YDSize paperSize{};
+    YPoint previewOrigin{};
+    // The user cancelled the delivery of the last document (the PDF file choice).
+    bool cancelled = false;
+
+private:
+    // Device pages started in the current document.
+    int pagesPrinted_ = 0;
+};

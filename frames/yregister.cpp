@@ -1,0 +1,31 @@
+#include "frames/yregister.h"
+
+#include "foundation/ydocpack.h"
+#include "foundation/yosfile.h"
+#include "foundation/ystr.h"
+#include "platform/winole.h"
+#include "platform/winshell.h"
+
+#include <string>
+
+namespace {
+
+LPCWSTR Wide(const std::u16string& text) {
+    return reinterpret_cast<LPCWSTR>(text.c_str());
+}
+
+} // namespace
+
+bool YShell_RegisterFileType(const YStr& extension, const YStr& description,
+                             const YStr& programPath) {
+    const std::u16string program =
+        programPath.Count() > 0 ? YOsPath_FromStr(programPath) : YOsPath_Executable();
+    const std::u16string ext = YOsPath_FromStr(extension);
+    const std::u16string text = YOsPath_FromStr(description);
+    const YDocPackTypeId signature = YDocPack_MakeSignature();
+    if (!yplat::RegisterFileType(Wide(ext), Wide(text), Wide(program), signature.bytes,
+                                 sizeof(signature.bytes)))
+        return false;
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_FLUSH, nullptr, nullptr);
+    return true;
+}

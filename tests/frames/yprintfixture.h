@@ -1,0 +1,81 @@
+// Print tests: a headless desktop with scripted file dialogs, only the "Save as
+// PDF" printer, and a body that records what the job asks of it.
+#pragma once
+
+#include "tests/window/ywinprobe.h"
+
+#include "frames/yprintbody.h"
+#include "frames/yprintjob.h"
+#include "platform/headless_services.h"
+#include "window/yprinter.h"
+#include "ytest_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace printjobtest {
+
+namespace hl = yplat::headless;
+
+inline YStr Text(const char* text) {
+    YStr s;
+    s.AssignText(text);
+    return s;
+}
+
+// Records the pages drawn; the pages in `failing` return false from Draw.
+class RecordingBody : public YPrintBody {
+public:
+    bool Layout(YGraphics*, YPrinter*, YPrintJob* job) override {
+        job->columns = columns;
+        job->rows = rows;
+        if (pages > 0) job->pageCount = pages;
+        return true;
+    }
+    bool PageStart(YGraphics*, YDC*, YPrinter*, YPrintJob* job) override {
+        started.push_back(job->currentPage);
+        return false;
+    }
+    bool Draw(YGraphics*, YDC* dc, YPrinter*, YPrintJob* job) override {
+        phases.push_back(job->phase);
+        drawnOn.push_back(dc);
+        drawn.push_back(job->currentPage);
+        return failing.count(job->currentPage) == 0;
+    }
+
+    int columns = 1;
+    int rows = 1;
+    int pages = 5;
+    std::set<int> failing;
+    std::vector<int> started;
+    std::vector<int> drawn;
+    std::vector<int> phases;
+    std::vector<YDC*> drawnOn;
+};
+
+class PrintTest : public ywintest::YWinTest {
+protected:
+    void SetUp() override {
+        YWinTest::SetUp();
+        hl::UseScriptedFileDialogs();
+        hl::ClearFileDialogAnswers();
+        hl::SetSystemPrinters({});
+        folder_ = ytest::PrivateRoot() / ("print-" + std::to_string(++counter_));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        hl::ClearFileDialogAnswers();
+        hl::SetSystemPrinters({});
+        YWinTest::TearDown();
+    }
+    std::string PdfPath(const std::string& name) const { return (folder_ / name).string(); }
+
+    std::filesystem::path folder_;
+    static inline int counter_ = 0;
+};
+
+} // namespace printjobtest
