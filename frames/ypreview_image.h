@@ -22,6 +22,10 @@ public:
     YPrintJob* job = nullptr;
 
     // ---- Members of the preview window (frames/ypreview*.cpp) ----
+    // Relays its bars' ends to the preview, which turns the page on them.
+    YPreview_Image();
+    // Both bars back to 0 without notification, the view following them.
+    void ScrollHome();
     // ---- End of the members of the preview window ----
 
 private:

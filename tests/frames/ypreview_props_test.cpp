@@ -1,0 +1,213 @@
+// The printer-properties dialog behind the preview's Setup button: the choices
+// made in it reach the printer's DEVMODE and the printed PDF, and Cancel
+// changes nothing. The preview prints to "Save as PDF" through the save dialog.
+#include "ypreview_fixture.h"
+
+#include "tests/platform/printer_pdf_util.h"
+#include "window/ywinapp.h"
+#include "ytest_require.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using previewtest::PreviewTest;
+using previewtest::Text;
+namespace hl = yplat::headless;
+
+// What the timer does in the open dialog.
+struct Choice {
+    const char* paper = nullptr; // paper number as text; null keeps it
+    const char* orientation = nullptr;
+    const char* colour = nullptr;
+    const char* copies = nullptr;
+    bool ok = true;
+};
+
+struct DialogScript {
+    Choice choice;
+    bool shown = false;
+    std::string paperShown;
+    std::string orientationShown;
+    std::string colourShown;
+    std::string copiesShown;
+};
+DialogScript script;
+
+YPrinterProps* OpenDialog() {
+    if (auto* dialog = dynamic_cast<YPrinterProps*>(YWin0::FromHandle(GetActiveWindow())))
+        return dialog;
+    for (YListNode* n = YWinApp_Registry()->windows.GetHead(); n; n = n->next)
+        if (auto* dialog = dynamic_cast<YPrinterProps*>(static_cast<YWin0*>(n->item)))
+            return dialog;
+    return nullptr;
+}
+
+void CALLBACK Act(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    YPrinterProps* dialog = OpenDialog();
+    if (!dialog) return;
+    script.shown = true;
+    script.paperShown = dialog->PaperList().GetCaption().CStr();
+    script.orientationShown = dialog->OrientationList().GetCaption().CStr();
+    script.colourShown = dialog->ColorList().GetCaption().CStr();
+    script.copiesShown = dialog->Copies().GetCaption().CStr();
+    const Choice& c = script.choice;
+    if (c.paper) dialog->PaperList().SelectByData(Text(c.paper));
+    if (c.orientation) dialog->OrientationList().SelectByData(Text(c.orientation));
+    if (c.colour) dialog->ColorList().SelectByData(Text(c.colour));
+    if (c.copies) dialog->Copies().SetCaption(Text(c.copies));
+    YButton& button = c.ok ? dialog->OkButton() : dialog->CancelButton();
+    YWin0_SendCommand(dialog, YButton::kCodeClicked, &button, button.Id());
+}
+
+class PreviewProps : public PreviewTest {
+protected:
+    void SetUp() override {
+        PreviewTest::SetUp();
+        oldHook_ = YPrinterProps_Install();
+        script = {};
+    }
+    void TearDown() override {
+        yplat::SetPrinterPromptHook(oldHook_);
+        PreviewTest::TearDown();
+    }
+    // Clicks Setup with the timer armed to act in the dialog.
+    void Setup(YPreview* preview, const Choice& choice) {
+        script = {};
+        script.choice = choice;
+        SetTimer(nullptr, 1, 50, Act);
+        YWin0_SendCommand(preview, YButton::kCodeClicked, &preview->PagesRadio(0),
+                          YPreview::kSetupId);
+        Pump();
+    }
+    // Prints every page into a PDF of the test's folder.
+    std::string PrintAll(YPreview* preview, const std::string& name) {
+        const std::string pdf = PdfPath(name);
+        hl::PushFileDialogChoice(pdf);
+        preview->Print();
+        EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultPrinted);
+        return pdf;
+    }
+
+    yplat::PrinterPromptHook oldHook_ = nullptr;
+};
+
+TEST_F(PreviewProps, WithoutTheHookSetupChangesNothing) {
+    yplat::SetPrinterPromptHook(nullptr);
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const DEVMODEW before = *preview->Printer().DevMode();
+    EXPECT_FALSE(preview->Printer().ShowProperties()) << "IDCANCEL without a dialog";
+    EXPECT_EQ(std::memcmp(&before, preview->Printer().DevMode(), sizeof before), 0);
+}
+
+TEST_F(PreviewProps, TheDialogShowsTheDevModeAndCancelKeepsIt) {
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->SetPaperCode(0x91); // A4 landscape
+    const DEVMODEW before = *preview->Printer().DevMode();
+    Choice cancel;
+    cancel.paper = "1";
+    cancel.orientation = "1";
+    cancel.colour = "1";
+    cancel.copies = "5";
+    cancel.ok = false;
+    Setup(preview, cancel);
+    ASSERT_TRUE(script.shown);
+    EXPECT_EQ(script.paperShown, "A4");
+    EXPECT_EQ(script.orientationShown, "Landscape");
+    EXPECT_EQ(script.colourShown, "Color");
+    EXPECT_EQ(script.copiesShown, "1");
+    EXPECT_EQ(std::memcmp(&before, preview->Printer().DevMode(), sizeof before), 0);
+    EXPECT_EQ(preview->GetPaperCode(), 0x91);
+    EXPECT_EQ(OpenDialog(), nullptr) << "the dialog is gone";
+    EXPECT_TRUE(preview->IsEnabled());
+}
+
+struct PropsCase {
+    const char* name;
+    Choice choice;
+    short paper, orientation, colour, copies;
+    double widthMm, heightMm;
+    const char* paperShown;
+    const char* orientationShown;
+};
+
+TEST_F(PreviewProps, ChoicesReachTheDevModeTheListsAndThePdf) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    const PropsCase cases[] = {
+        {"Letter landscape",
+         {"1", "2", "2", "1", true},
+         DMPAPER_LETTER,
+         DMORIENT_LANDSCAPE,
+         DMCOLOR_COLOR,
+         1,
+         279.4,
+         215.9,
+         "Letter",
+         "Landscape"},
+        {"A4 portrait monochrome",
+         {"9", "1", "1", "3", true},
+         DMPAPER_A4,
+         DMORIENT_PORTRAIT,
+         DMCOLOR_MONOCHROME,
+         3,
+         210,
+         297,
+         "A4",
+         "Portrait"},
+        {"A5 landscape, copies past the limit",
+         {"11", "2", "2", "5000", true},
+         DMPAPER_A5,
+         DMORIENT_LANDSCAPE,
+         DMCOLOR_COLOR,
+         999,
+         210,
+         148,
+         "A5",
+         "Landscape"},
+    };
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    int n = 0;
+    for (const PropsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Setup(preview, c.choice);
+        ASSERT_TRUE(script.shown);
+        const DEVMODEW* dm = preview->Printer().DevMode();
+        EXPECT_EQ(dm->dmPaperSize, c.paper);
+        EXPECT_EQ(dm->dmOrientation, c.orientation);
+        EXPECT_EQ(dm->dmColor, c.colour);
+        EXPECT_EQ(dm->dmCopies, c.copies);
+        EXPECT_EQ(Caption(preview->PaperList()), c.paperShown);
+        EXPECT_EQ(Caption(preview->OrientationList()), c.orientationShown);
+        EXPECT_EQ(preview->ColorBox().IsChecked(), c.colour == DMCOLOR_COLOR);
+        const std::string pdf = PrintAll(preview, "props-" + std::to_string(++n) + ".pdf");
+        EXPECT_EQ(printtest::PageCount(pdf), 3);
+        double w = 0, h = 0;
+        for (const std::string& line : printtest::Lines(printtest::Output("pdfinfo '" + pdf + "'")))
+            std::sscanf(line.c_str(), "Page size: %lf x %lf", &w, &h);
+        EXPECT_NEAR(w, c.widthMm * 72 / 25.4, 0.5);
+        EXPECT_NEAR(h, c.heightMm * 72 / 25.4, 0.5);
+        const printtest::PageImage page(pdf, 2, 72);
+        ASSERT_TRUE(page.Loaded());
+        const COLORREF square = page.At(50, 60);
+        if (c.colour == DMCOLOR_MONOCHROME) {
+            EXPECT_EQ(GetRValue(square), GetGValue(square)) << "grey pages";
+            EXPECT_EQ(GetGValue(square), GetBValue(square));
+            EXPECT_LT(GetRValue(square), 200);
+        } else {
+            EXPECT_GT(GetRValue(square), 200);
+            EXPECT_LT(GetGValue(square), 60);
+        }
+    }
+    EXPECT_EQ(Setting("Color"), "1");
+    EXPECT_EQ(Setting("PaperId"), "11");
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+// The print preview: opening over its owner and giving it back, the controls'
+// first state, zoom and fit, page turning, "[Print]" settings, paper codes and printing.
+#include "ypreview_fixture.h"
+
+#include "tests/platform/printer_pdf_util.h"
+#include "ytest_require.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using frametest::Cmd;
+using previewtest::PreviewTest;
+using previewtest::Text;
+namespace hl = yplat::headless;
+
+TEST_F(PreviewTest, OpensOverItsOwnerAndGivesItBackAtItsOwnRectangle) {
+    frametest::TestFrame* frame = FrameAt({100, 120, 699, 599}); // 600 wide
+    frame->SetText(Text("Chart"));
+    YPreview* preview = MakePreview(frame);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetKind(), YWin0::kSecondary);
+    YStr title;
+    preview->GetText(title);
+    EXPECT_STREQ(title.CStr(), "Chart: Print Preview");
+    ASSERT_TRUE(preview->Open());
+    Pump();
+    const YRect r = preview->GetWindowRect();
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 120);
+    EXPECT_EQ(r.right, 100 + 780) << "a narrow owner gives a 780-pixel preview";
+    EXPECT_EQ(r.bottom, 599);
+    EXPECT_TRUE(preview->IsVisible());
+    EXPECT_FALSE(frame->IsVisible()) << "the preview takes the owner's place";
+    preview->Move(150, 160);
+    frame->commands.clear();
+    YWin0_SendCommand(preview, YButton::kCodeClicked, &preview->PagesRadio(0), YPreview::kBackId);
+    Pump();
+    EXPECT_FALSE(preview->IsVisible());
+    EXPECT_TRUE(frame->IsVisible());
+    const YRect back = frame->GetWindowRect();
+    EXPECT_EQ(back.left, 150);
+    EXPECT_EQ(back.top, 160);
+    EXPECT_EQ(back.right - back.left + 1, 781);
+    EXPECT_EQ(back.bottom, 160 + 479);
+    ASSERT_FALSE(frame->commands.empty());
+    EXPECT_EQ(frame->commands.back(), Cmd(500, 1)) << "the closing notification";
+    EXPECT_EQ(Setting("ViewMode"), "1");
+    EXPECT_EQ(Setting("Color"), "1");
+}
+
+TEST_F(PreviewTest, AWideOwnerKeepsItsWidth) {
+    frametest::TestFrame* frame = FrameAt({50, 60, 949, 659});
+    YPreview* preview = MakePreview(frame);
+    preview->replaceOwner = false;
+    ASSERT_TRUE(preview->Open());
+    Pump();
+    const YRect r = preview->GetWindowRect();
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.right, 949);
+    EXPECT_TRUE(frame->IsVisible()) << "owner replacement off";
+}
+
+TEST_F(PreviewTest, TheFirstStateFollowsTheDefaults) {
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->job.documentName.EqualsAnsi("ZUZOV_ARE"));
+    EXPECT_EQ(preview->job.printer, &preview->Printer());
+    EXPECT_TRUE(preview->Printer().PrinterName().EqualsAnsi("Save as PDF"));
+    EXPECT_EQ(Caption(preview->PrinterList()), "Save as PDF");
+    EXPECT_EQ(preview->ZoomList().ListBox().Count(), 14);
+    EXPECT_EQ(Selected(preview->ZoomList()), 1);
+    EXPECT_EQ(preview->ZoomBar().Position(), 100);
+    EXPECT_EQ(Caption(preview->ZoomLabel()), "100%");
+    EXPECT_EQ(Caption(preview->PageLabel()), "1/3");
+    EXPECT_EQ(preview->PageBar().RangeHigh(), 3);
+    EXPECT_EQ(Caption(preview->PaperList()), "Letter") << "English: Letter";
+    EXPECT_EQ(Caption(preview->OrientationList()), "Portrait");
+    EXPECT_TRUE(preview->ColorBox().IsChecked());
+    EXPECT_TRUE(preview->UnitInch().IsChecked());
+    EXPECT_EQ(Caption(preview->MarginEdit(YPrintJob::kMarginLeft)), "1");
+    EXPECT_EQ(preview->job.margins[0], 25) << "1 inch, truncated to whole millimetres";
+    EXPECT_EQ(preview->Tabs().CurrentPage(), 1);
+    EXPECT_EQ(preview->Tabs().PageCount(), 2);
+    const YDIB* picture = preview->PageView().Record()->base.D();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), static_cast<int>(std::trunc(215.9 * 3.77)) + 20);
+    const std::string detail = preview->DetailText().GetCaption().CStr();
+    EXPECT_NE(detail.find("Paper Type = 1\n"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("Color = C (M:mono C:Color)"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("DPI(X,Y) = (600,600) dpi"), std::string::npos) << detail;
+}
+
+// Pixels of a page side as the renderer truncates them.
+int Side(double mm, int zoom) {
+    return static_cast<int>(std::trunc(mm * 377 * 0.01)) * zoom / 100;
+}
+
+struct FitCase {
+    const char* name;
+    double widthMm, heightMm;
+    int innerWidth, innerHeight;
+    bool whole;
+};
+
+// The zoom is the largest whose picture fits: one more would not.
+TEST(PreviewFit, TheLargestZoomWhosePictureFits) {
+    const FitCase cases[] = {
+        {"A4 whole, wide view", 210, 297, 1000, 600, true},
+        {"A4 landscape whole", 297, 210, 1000, 600, true},
+        {"Letter whole, tall view", 215.9, 279.4, 400, 1200, true},
+        {"Letter landscape whole", 279.4, 215.9, 400, 1200, true},
+        {"A4 width, wide view", 210, 297, 1000, 600, false},
+        {"A4 landscape width", 297, 210, 1000, 600, false},
+        {"Letter width, narrow view", 215.9, 279.4, 300, 900, false},
+        {"A4 width, picture shorter than the view", 210, 297, 500, 2000, false},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int zoom =
+            YPreview_FitZoom(c.widthMm, c.heightMm, c.innerWidth, c.innerHeight, c.whole);
+        ASSERT_GT(zoom, 10);
+        ASSERT_LT(zoom, 600);
+        auto fits = [&](int z) {
+            const int w = Side(c.widthMm, z) + 20, h = Side(c.heightMm, z) + 20;
+            if (c.whole) return w <= c.innerWidth && h <= c.innerHeight;
+            return w <= c.innerWidth - (h > c.innerHeight ? 15 : 0);
+        };
+        EXPECT_TRUE(fits(zoom));
+        EXPECT_FALSE(fits(zoom + 1));
+    }
+    EXPECT_EQ(YPreview_FitZoom(210, 297, 1000, 600, true), 51) << "1119 x 51% + 20 = 590";
+    EXPECT_EQ(YPreview_FitZoom(210, 297, 40, 40, true), 10) << "nothing fits: the smallest";
+    EXPECT_EQ(YPreview_FitZoom(10, 10, 5000, 5000, true), 600) << "the largest";
+    EXPECT_EQ(YPreview_FitZoom(0, 297, 1000, 1000, true), 10) << "no paper";
+}
+
+TEST(PreviewFit, ViewModeIsReadBackFromOneToFourteen) {
+    const std::pair<const char*, int> cases[] = {{"9", 9},  {"14", 14}, {"1", 1},
+                                                 {"7", 7},  {"15", 1},  {"0", 1},
+                                                 {"-3", 1}, {"abc", 1}, {"", 1}};
+    for (const auto& [text, mode] : cases)
+        EXPECT_EQ(YPreview_ReadViewMode(Text(text)), mode) << text;
+}
+
+TEST_F(PreviewTest, WidthAndWholeFitThePageIntoTheView) {
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    YPreview_Image& view = preview->PageView();
+    const YRect inner = view.GetInnerRect();
+    const int iw = inner.right - inner.left + 1, ih = inner.bottom - inner.top + 1;
+    struct Mode {
+        int item;
+        const char* paper;
+        const char* orientation;
+    };
+    const Mode modes[] = {{YPreview::kZoomWhole, "9", "P"},
+                          {YPreview::kZoomWhole, "1", "L"},
+                          {YPreview::kZoomWidth, "9", "L"},
+                          {YPreview::kZoomWidth, "1", "P"}};
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(std::string(m.paper) + m.orientation + std::to_string(m.item));
+        preview->PaperList().SelectByData(Text(m.paper));
+        preview->OrientationList().SelectByData(Text(m.orientation));
+        preview->ApplyPaper();
+        preview->ZoomList().SetCurSel(m.item, false);
+        preview->UpdateZoom(false);
+        const YDSize paper = preview->job.PaperSizeMM();
+        const int zoom =
+            YPreview_FitZoom(paper.width, paper.height, iw, ih, m.item == YPreview::kZoomWhole);
+        EXPECT_EQ(preview->job.scale, zoom);
+        EXPECT_EQ(preview->ZoomBar().Position(), zoom);
+        EXPECT_FALSE(preview->ZoomBar().IsEnabled()) << "the fit decides";
+        EXPECT_EQ(Caption(preview->ZoomLabel()), std::to_string(zoom) + "%");
+        const YDIB* picture = view.Record()->base.D();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_LE(picture->Width(), iw);
+        if (m.item == YPreview::kZoomWhole) {
+            EXPECT_LE(picture->Height(), ih);
+        }
+    }
+    preview->ZoomList().SetCurSel(8, false); // 100%
+    preview->UpdateZoom(false);
+    EXPECT_EQ(preview->job.scale, 100);
+    EXPECT_TRUE(preview->ZoomBar().IsEnabled());
+    // Moving the zoom bar chooses "Specified".
+    preview->ZoomBar().SetPos(250, true);
+    Pump();
+    EXPECT_EQ(Selected(preview->ZoomList()), YPreview::kZoomSpecified);
+    EXPECT_EQ(preview->job.scale, 250);
+}
+
+TEST_F(PreviewTest, ThePageBarAndTheOverScrollTurnPages) {
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->job.currentPage, 1);
+    preview->PageBar().SetPos(2, true);
+    Pump();
+    EXPECT_EQ(preview->job.currentPage, 2);
+    EXPECT_EQ(Caption(preview->PageLabel()), "2/3");
+    EXPECT_EQ(body_.drawn.back(), 2);
+    YPreview_Image& view = preview->PageView();
+    ASSERT_TRUE(view.relayBarEnds);
+    YScrollBar* bar = view.VBar();
+    ASSERT_NE(bar, nullptr) << "a Letter page at 100% is taller than the view";
+    view.SetVScrollPos(-1);
+    view.SetVScrollPos(-1); // already at the end: the view reports 404
+    Pump();
+    EXPECT_EQ(preview->job.currentPage, 3);
+    EXPECT_EQ(preview->PageBar().Position(), 3);
+    EXPECT_EQ(bar->Position(), 0) << "the new page starts at its top";
+    EXPECT_EQ(view.GetScrollBarPositions().y, 0);
+    view.SetVScrollPos(-1);
+    view.SetVScrollPos(-1);
+    Pump();
+    EXPECT_EQ(preview->job.currentPage, 3) << "past the last page's bottom nothing happens";
+    view.SetVScrollPos(0);
+    view.SetVScrollPos(0); // at the start: 403
+    Pump();
+    EXPECT_EQ(preview->job.currentPage, 2);
+    EXPECT_EQ(bar->Position(), 0);
+    view.SetVScrollPos(0);
+    Pump();
+    EXPECT_EQ(preview->job.currentPage, 1)
+        << "a bar reset without notification turns no extra page";
+    view.SetVScrollPos(0);
+    Pump();
+    EXPECT_EQ(preview->job.currentPage, 1) << "nothing before the first page";
+}
+
+} // namespace
