@@ -179,15 +179,9 @@ void YDlgBase::BuildButtonBar() {
     layout_.barTop = static_cast<std::int16_t>(height - layout_.frameAllowance - layout_.bottomGap -
                                                layout_.buttonHeight);
     SetBarCaptions();
-    YStr ids;
-    for (int i = 0; i < buttonCount_; ++i) {
-        tabOrder_.Add(&buttons_[i]);
-        if (i > 0) ids.SetText(",", true);
-        ids.SetText(std::to_string(ids_[i]).c_str(), true);
-    }
-    AppendTabOrder(ids);
     YRect rects[kMaxButtons];
     PlaceButtons(rects);
+    YStr ids;
     for (int i = 0; i < buttonCount_; ++i) {
         YButton& button = buttons_[i];
         const YStr caption = button.GetCaption();
@@ -195,7 +189,11 @@ void YDlgBase::BuildButtonBar() {
         if (!button.Handle()) button.Create(this, ids_[i], rects[i]);
         button.SetCaption(caption);
         button.SetButtonFlags(YButton::kFlagMayDefault, true);
+        tabOrder_.Add(&button);
+        if (i > 0) ids.SetText(",", true);
+        ids.SetText(std::to_string(ids_[i]).c_str(), true);
     }
+    AppendTabOrder(ids);
 }
 
 void YDlgBase::EnableOkButton(bool enable) {
@@ -307,6 +305,7 @@ void YDlgBase::OnKeyUp(YKey, bool*) {}
 
 void YDlgBase::OnActivate(int) {
     FocusDefaultButton();
+    FocusNext();
 }
 
 void YDlgBase::FocusDefaultButton() {

@@ -76,6 +76,28 @@ protected:
         MoveTo(m, p.x, p.y);
     }
     static YMenu* Popup(int n) { return YMenu_PopupAt(n); }
+    // Clicks a record of a menu window with the desktop's pointer, without a pump
+    // (inside a menu's own loop).
+    static void ClickRecord(YMenu* m, int index) {
+        const YPoint p = Centre(m, index);
+        const YPoint s = m->ClientToScreen(p.x, p.y);
+        hl::MoveMouse(s.x, s.y);
+        hl::PressButton(0);
+        hl::ReleaseButton(0);
+    }
+    // From now on the frame keeps the codes the child sends and, when the opened
+    // code comes, clicks a record of the first popup.
+    void ChooseWhenOpened(std::uint16_t child, std::uint16_t opened, int index,
+                          std::vector<int>* codes) {
+        frame_->onCommand = [=](std::uint16_t id, std::uint16_t code, HWND) {
+            if (id != child) return;
+            codes->push_back(code);
+            if (code != opened) return;
+            YMenu* root = Popup(1);
+            ASSERT_NE(root, nullptr);
+            ClickRecord(root, index);
+        };
+    }
     // The commands without the hot-item reports.
     std::vector<std::string> Reports(bool withHot = false) {
         std::vector<std::string> all = TakeCommands();

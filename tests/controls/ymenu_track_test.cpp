@@ -220,11 +220,7 @@ TEST_F(MenuTrack, AContextMenuReturnsItsChoice) {
         YMenu* root = Popup(1);
         ASSERT_NE(root, nullptr);
         EXPECT_TRUE(root->IsVisible());
-        const YPoint p = Centre(root, 3);
-        const YPoint s = root->ClientToScreen(p.x, p.y);
-        hl::MoveMouse(s.x, s.y);
-        hl::PressButton(0);
-        hl::ReleaseButton(0);
+        ClickRecord(root, 3);
     };
     chosen = YMenu_ContextMenuAt(text, 1, 40, 50, frame_);
     EXPECT_EQ(chosen, 702);

@@ -6,6 +6,7 @@
 #include "foundation/ydocpack.h"
 #include "imaging/ypalwin.h"
 #include "tests/controls/controlsfixture.h"
+#include "tests/imaging/editview_fixture.h"
 #include "tools/datagen/ydatagen_palette.h"
 #include "tools/datagen/ydatagen_png.h"
 #include "window/ydc.h"
@@ -157,17 +158,9 @@ TEST_P(PaletteEntryTest, GalleryOfThePaintedPalette) {
     v->SetRect(false, 0, 0, size.width * 60 + 60, size.height * 20 + 60);
     Pump();
     v->ResizeBackBuffer();
-    v->LayoutView();
-    const YRect inner = v->GetInnerRect();
-    YDIB canvas(true);
-    ASSERT_TRUE(canvas.CreateScreen(24, inner.right + 1, inner.bottom + 1));
-    {
-        YClientDC screen(nullptr);
-        YMemDC mem(&screen);
-        mem.Select(&canvas);
-        v->PaintAll(&mem);
-        mem.DeselectAll(false);
-    }
+    const std::unique_ptr<YDIB> shown =
+        editviewtest::RenderView(v, [v](YDC* dc) { v->PaintAll(dc); });
+    const YDIB& canvas = *shown;
     std::set<COLORREF> colours;
     std::vector<std::uint8_t> rgb;
     for (int y = 0; y < canvas.Height(); ++y)

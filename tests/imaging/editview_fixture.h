@@ -4,18 +4,67 @@
 
 #include "imaging/ydbase.h"
 #include "tests/controls/controlsfixture.h"
+#include "window/yclipboard.h"
 #include "window/ydc.h"
 #include "window/ydib.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace editviewtest {
 
 constexpr COLORREF kUnpainted = 0xFF00FF;
+// The chart's clipboard format.
+constexpr char kClipFormat[] = "VIRUV_CF_5004";
+
+// A pointer event at a client point: the button that changed, those held, the keys.
+inline YMouseEvent MouseAt(int x, int y, int button, std::uint16_t held, std::uint16_t keys = 0) {
+    YMouseEvent e;
+    e.x = x;
+    e.y = y;
+    e.buttons = held;
+    e.SetEventButton(button);
+    e.keys = keys;
+    return e;
+}
+
+// The view laid out and painted into a fresh 24-bit picture of its inner size,
+// first filled with the ground colour when one is given.
+template <class Paint>
+std::unique_ptr<YDIB> RenderView(YDBase* v, Paint paint,
+                                 std::optional<COLORREF> ground = std::nullopt) {
+    auto canvas = std::make_unique<YDIB>(true);
+    const YRect inner = v->GetInnerRect();
+    EXPECT_TRUE(canvas->CreateScreen(24, inner.right + 1, inner.bottom + 1));
+    if (ground) canvas->Fill(*ground);
+    YClientDC screen(nullptr);
+    YMemDC mem(&screen);
+    mem.Select(canvas.get());
+    v->LayoutView();
+    paint(&mem);
+    mem.DeselectAll(false);
+    return canvas;
+}
+
+// Tiles of one size side by side, cols to a row, as one picture's pixels row by row.
+inline std::vector<COLORREF> TileSheet(const std::vector<std::unique_ptr<YDIB>>& tiles, int cols,
+                                       int rows, int tileW, int tileH) {
+    std::vector<COLORREF> pixels(static_cast<std::size_t>(cols * tileW * rows * tileH), 0);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const int ox = static_cast<int>(i % cols) * tileW, oy = static_cast<int>(i / cols) * tileH;
+        for (int y = 0; y < tileH; ++y)
+            for (int x = 0; x < tileW; ++x)
+                pixels[static_cast<std::size_t>((oy + y) * cols * tileW + ox + x)] =
+                    tiles[i]->GetColor(x, y);
+    }
+    return pixels;
+}
 
 class EditViewTest : public ctltest::ControlsTest {
 protected:
@@ -36,20 +85,20 @@ protected:
     }
     // The view's paint into a fresh picture of its inner size; the draw callback paints.
     template <class Paint> std::unique_ptr<YDIB> Render(YDBase* v, Paint paint) {
-        auto canvas = std::make_unique<YDIB>(true);
-        const YRect inner = v->GetInnerRect();
-        EXPECT_TRUE(canvas->CreateScreen(24, inner.right + 1, inner.bottom + 1));
-        canvas->Fill(kUnpainted);
-        YClientDC screen(nullptr);
-        YMemDC mem(&screen);
-        mem.Select(canvas.get());
-        v->LayoutView();
-        paint(&mem);
-        mem.DeselectAll(false);
-        return canvas;
+        return RenderView(v, paint, kUnpainted);
     }
     std::unique_ptr<YDIB> RenderAll(YDBase* v) {
         return Render(v, [v](YDC* dc) { v->PaintAll(dc); });
+    }
+    // A raw block of the view's clipboard format on the clipboard.
+    static void PutBlock(YDBase* v, const std::vector<std::uint8_t>& bytes) {
+        YClipboard clipboard;
+        ASSERT_TRUE(clipboard.Open(v));
+        EmptyClipboard();
+        void* block = clipboard.AllocData(bytes.size(), v->clipboardFormat);
+        ASSERT_NE(block, nullptr);
+        std::memcpy(block, bytes.data(), bytes.size());
+        ASSERT_TRUE(clipboard.SetData());
     }
     // Commands with the view's id, as their codes.
     std::vector<int> Codes() {

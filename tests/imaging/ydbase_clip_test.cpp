@@ -12,7 +12,6 @@ namespace editviewtest {
 namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr char kFormat[] = "VIRUV_CF_5004";
 
 class ClipTest : public EditViewTest {
 protected:
@@ -30,7 +29,7 @@ protected:
                 p->A()->SetPixel(x, y, static_cast<std::uint32_t>(1 + x + y) & 0xFF);
                 if (p->B()) p->B()->SetPixel(x, y, static_cast<std::uint32_t>(2 * x + y) & 0xFF);
             }
-        v->SetClipboardFormat(kFormat);
+        v->SetClipboardFormat(kClipFormat);
         v->undoWord |= YDBase::kUndoRecording;
         v->SetTool(YDBase::kToolRange, 0);
         Pump();
@@ -43,16 +42,6 @@ protected:
         v->SetFrameMode(1);
     }
     static void Commit(YDBase* v) { v->EndToolOperation(v->tool); }
-    // A raw block of the view's format on the clipboard.
-    void PutBlock(YDBase* v, const std::vector<std::uint8_t>& bytes) {
-        YClipboard clipboard;
-        ASSERT_TRUE(clipboard.Open(v));
-        EmptyClipboard();
-        void* block = clipboard.AllocData(bytes.size(), v->clipboardFormat);
-        ASSERT_NE(block, nullptr);
-        std::memcpy(block, bytes.data(), bytes.size());
-        ASSERT_TRUE(clipboard.SetData());
-    }
     static std::vector<std::uint8_t> Packed(int bits, int w, int h, std::uint32_t value) {
         YDIB dib(false);
         EXPECT_TRUE(dib.Allocate(bits, w, h));
@@ -62,7 +51,7 @@ protected:
         dib.WritePacked(&cursor, out.size());
         return out;
     }
-    static std::vector<std::uint8_t> Header(const char* name = kFormat) {
+    static std::vector<std::uint8_t> Header(const char* name = kClipFormat) {
         std::vector<std::uint8_t> out(name, name + std::strlen(name));
         out.push_back(0);
         for (int i = 0; i < 4; ++i)
@@ -146,9 +135,10 @@ TEST_F(ClipTest, MalformedBlocksPasteNothing) {
     blocks.push_back(Header("VIRUV_CF_5005"));
     Append(&blocks.back(), 'D', d);
     blocks.push_back(Header());
-    blocks.back()[std::strlen(kFormat)] = 'x';
+    blocks.back()[std::strlen(kClipFormat)] = 'x';
     Append(&blocks.back(), 'D', d);
-    blocks.push_back(std::vector<std::uint8_t>(kFormat, kFormat + std::strlen(kFormat)));
+    blocks.push_back(
+        std::vector<std::uint8_t>(kClipFormat, kClipFormat + std::strlen(kClipFormat)));
     blocks.push_back(Header());
     Append(&blocks.back(), 'A', a);
     blocks.push_back(Header());

@@ -89,15 +89,7 @@ TEST_F(GalleryTest, WritesTheEditViewGallery) {
         Add(v);
     }
     const int cols = 3, rows = 2;
-    std::vector<COLORREF> pixels(static_cast<std::size_t>(cols * kTileW * rows * kTileH), 0);
-    for (std::size_t i = 0; i < tiles_.size(); ++i) {
-        const int ox = static_cast<int>(i % cols) * kTileW,
-                  oy = static_cast<int>(i / cols) * kTileH;
-        for (int y = 0; y < kTileH; ++y)
-            for (int x = 0; x < kTileW; ++x)
-                pixels[static_cast<std::size_t>((oy + y) * cols * kTileW + ox + x)] =
-                    tiles_[i]->GetColor(x, y);
-    }
+    const std::vector<COLORREF> pixels = TileSheet(tiles_, cols, rows, kTileW, kTileH);
     const std::set<COLORREF> colours(pixels.begin(), pixels.end());
     EXPECT_GT(colours.size(), 10u);
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/editview_gallery.png",

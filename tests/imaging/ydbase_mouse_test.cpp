@@ -19,16 +19,6 @@ constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr int kZoom = 4;
 
-YMouseEvent Event(int x, int y, int button, std::uint16_t held, std::uint16_t keys = 0) {
-    YMouseEvent e;
-    e.x = x;
-    e.y = y;
-    e.buttons = held;
-    e.SetEventButton(button);
-    e.keys = keys;
-    return e;
-}
-
 class GestureTest : public EditViewTest {
 protected:
     // A 40 x 30 picture at zoom 4, white with a red block at (4..7, 4..7), undo on.
@@ -50,13 +40,13 @@ protected:
     static int Cx(int x) { return x * kZoom + 1; }
     static int Cy(int y) { return y * kZoom + 1; }
     static void Down(YDBase* v, int x, int y, std::uint16_t keys = 0) {
-        v->OnButtonDown(Event(Cx(x), Cy(y), YMouseEvent::kEventLeft, YMouseEvent::kLeft, keys));
+        v->OnButtonDown(MouseAt(Cx(x), Cy(y), YMouseEvent::kEventLeft, YMouseEvent::kLeft, keys));
     }
     static void Drag(YDBase* v, int x, int y, std::uint16_t keys = 0) {
-        v->OnMouseMove(Event(Cx(x), Cy(y), YMouseEvent::kNone, YMouseEvent::kLeft, keys));
+        v->OnMouseMove(MouseAt(Cx(x), Cy(y), YMouseEvent::kNone, YMouseEvent::kLeft, keys));
     }
     static void Up(YDBase* v, int x, int y) {
-        v->OnButtonUp(Event(Cx(x), Cy(y), YMouseEvent::kEventLeft, 0));
+        v->OnButtonUp(MouseAt(Cx(x), Cy(y), YMouseEvent::kEventLeft, 0));
     }
     static void KeyDown(YDBase* v, std::uint32_t vk, std::uint16_t modifiers = 0) {
         YKey key;
@@ -201,18 +191,18 @@ TEST_F(GestureTest, MouseReportsNeedTheirBits) {
     Pump();
     TakeCommands();
     const auto click = [v](int button, std::uint16_t held) {
-        v->OnButtonDown(Event(Cx(5), Cy(5), button, held));
-        v->OnButtonUp(Event(Cx(5), Cy(5), button, 0));
-        v->OnDoubleClick(Event(Cx(5), Cy(5), button, held));
+        v->OnButtonDown(MouseAt(Cx(5), Cy(5), button, held));
+        v->OnButtonUp(MouseAt(Cx(5), Cy(5), button, 0));
+        v->OnDoubleClick(MouseAt(Cx(5), Cy(5), button, held));
     };
     click(YMouseEvent::kEventLeft, YMouseEvent::kLeft);
-    v->OnMouseWheel(Event(Cx(5), Cy(5), 0, 0));
+    v->OnMouseWheel(MouseAt(Cx(5), Cy(5), 0, 0));
     Pump();
     EXPECT_EQ(Codes(), (std::vector<int>{}));
     v->viewOptions |= YDBase::kViewReportMouse;
     click(YMouseEvent::kEventLeft, YMouseEvent::kLeft);
     click(YMouseEvent::kEventRight, YMouseEvent::kRight);
-    v->OnMouseWheel(Event(Cx(5), Cy(5), 0, 0));
+    v->OnMouseWheel(MouseAt(Cx(5), Cy(5), 0, 0));
     EXPECT_EQ(Codes(), (std::vector<int>{10, 11, 13, 12, 20, 21, 23, 22}));
     Pump();
     EXPECT_EQ(Codes(), (std::vector<int>{474}));
@@ -232,8 +222,8 @@ TEST_F(GestureTest, PickReturnsToThePreviousTool) {
     EXPECT_EQ(v->tool, YDBase::kToolRange);
     v->SetTool(YDBase::kToolPick, 0);
     TakeCommands();
-    v->OnButtonDown(Event(Cx(7), Cy(8), YMouseEvent::kEventRight, YMouseEvent::kRight));
-    v->OnButtonUp(Event(Cx(7), Cy(8), YMouseEvent::kEventRight, 0));
+    v->OnButtonDown(MouseAt(Cx(7), Cy(8), YMouseEvent::kEventRight, YMouseEvent::kRight));
+    v->OnButtonUp(MouseAt(Cx(7), Cy(8), YMouseEvent::kEventRight, 0));
     EXPECT_EQ(Codes(), (std::vector<int>{402}));
     EXPECT_EQ(v->tool, YDBase::kToolPick);
     EXPECT_EQ(v->selection.left, 7);
@@ -244,20 +234,20 @@ TEST_F(GestureTest, MiddleButtonScrollsWithTheHandAndGivesTheToolBack) {
     YDBase* v = MakeView(300, 250, 0, 200, 200, 1);
     v->SetZoom(kZoom);
     v->SetTool(YDBase::kToolRange, 0);
-    v->OnButtonDown(Event(200, 100, YMouseEvent::kEventMiddle, YMouseEvent::kMiddle));
+    v->OnButtonDown(MouseAt(200, 100, YMouseEvent::kEventMiddle, YMouseEvent::kMiddle));
     EXPECT_EQ(v->tool, YDBase::kToolHand);
-    v->OnMouseMove(Event(160, 80, YMouseEvent::kNone, YMouseEvent::kMiddle));
+    v->OnMouseMove(MouseAt(160, 80, YMouseEvent::kNone, YMouseEvent::kMiddle));
     int x = 0, y = 0;
     v->GetScrollPos(&x, &y);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 5);
-    v->OnButtonUp(Event(160, 80, YMouseEvent::kEventMiddle, 0));
+    v->OnButtonUp(MouseAt(160, 80, YMouseEvent::kEventMiddle, 0));
     EXPECT_EQ(v->tool, YDBase::kToolRange);
     // A right drag scrolls only while the right button is the hand.
     v->SetHandOptions(true, false);
-    v->OnButtonDown(Event(200, 100, YMouseEvent::kEventRight, YMouseEvent::kRight));
-    v->OnMouseMove(Event(160, 100, YMouseEvent::kNone, YMouseEvent::kRight));
-    v->OnButtonUp(Event(160, 100, YMouseEvent::kEventRight, 0));
+    v->OnButtonDown(MouseAt(200, 100, YMouseEvent::kEventRight, YMouseEvent::kRight));
+    v->OnMouseMove(MouseAt(160, 100, YMouseEvent::kNone, YMouseEvent::kRight));
+    v->OnButtonUp(MouseAt(160, 100, YMouseEvent::kEventRight, 0));
     v->GetScrollPos(&x, &y);
     EXPECT_EQ(x, 10);
 }
@@ -267,7 +257,7 @@ TEST_F(GestureTest, DraggingPastTheEdgeScrollsOnTheClock) {
     v->SetZoom(kZoom);
     v->SetTool(YDBase::kToolRange, 0);
     Down(v, 5, 5);
-    v->OnMouseMove(Event(v->pressRect.right + 10, 60, YMouseEvent::kNone, YMouseEvent::kLeft));
+    v->OnMouseMove(MouseAt(v->pressRect.right + 10, 60, YMouseEvent::kNone, YMouseEvent::kLeft));
     EXPECT_EQ(v->autoScroll.interval, YAutoScroll::kNearInterval);
     int x = 0, y = 0;
     hl::AdvanceTime(399);
@@ -279,7 +269,7 @@ TEST_F(GestureTest, DraggingPastTheEdgeScrollsOnTheClock) {
     v->GetScrollPos(&x, &y);
     EXPECT_EQ(x, v->HBar()->LineStep());
     EXPECT_EQ(y, 0);
-    v->OnButtonUp(Event(v->pressRect.right + 10, 60, YMouseEvent::kEventLeft, 0));
+    v->OnButtonUp(MouseAt(v->pressRect.right + 10, 60, YMouseEvent::kEventLeft, 0));
     hl::AdvanceTime(2000);
     Pump();
     int after = 0;
@@ -292,12 +282,12 @@ TEST_F(GestureTest, APressInTheLeftBandTogglesTheRowMark) {
     v->SetZoom(kZoom);
     ASSERT_NE(v->rowMarks, nullptr);
     // Ruler mode 2: the picture starts at (24, 44); cell row 3 is 8 pixels a cell.
-    v->OnButtonDown(Event(10, 44 + 3 * 8 + 2, YMouseEvent::kEventLeft, YMouseEvent::kLeft));
+    v->OnButtonDown(MouseAt(10, 44 + 3 * 8 + 2, YMouseEvent::kEventLeft, YMouseEvent::kLeft));
     EXPECT_EQ(v->rowMarks[3], 1);
-    v->OnButtonUp(Event(10, 44 + 3 * 8 + 2, YMouseEvent::kEventLeft, 0));
-    v->OnButtonDown(Event(24 + 5 * 8 + 2, 30, YMouseEvent::kEventLeft, YMouseEvent::kLeft));
+    v->OnButtonUp(MouseAt(10, 44 + 3 * 8 + 2, YMouseEvent::kEventLeft, 0));
+    v->OnButtonDown(MouseAt(24 + 5 * 8 + 2, 30, YMouseEvent::kEventLeft, YMouseEvent::kLeft));
     EXPECT_EQ(v->columnMarks[5], 1);
-    v->OnButtonDown(Event(10, 44 + 3 * 8 + 2, YMouseEvent::kEventLeft, YMouseEvent::kLeft));
+    v->OnButtonDown(MouseAt(10, 44 + 3 * 8 + 2, YMouseEvent::kEventLeft, YMouseEvent::kLeft));
     EXPECT_EQ(v->rowMarks[3], 0);
 }
 
@@ -347,20 +337,9 @@ TEST_F(RangeMenuTest, TheContextMenuReportsOpenedThenChosen) {
     Pump();
     TakeCommands();
     std::vector<int> codes;
-    frame_->onCommand = [&](std::uint16_t id, std::uint16_t code, HWND) {
-        if (id != 77) return;
-        codes.push_back(code);
-        if (code != YDBase::kCodeMenuOpened) return;
-        YMenu* root = Popup(1);
-        ASSERT_NE(root, nullptr);
-        const YPoint p = Centre(root, 3);
-        const YPoint s = root->ClientToScreen(p.x, p.y);
-        hl::MoveMouse(s.x, s.y);
-        hl::PressButton(0);
-        hl::ReleaseButton(0);
-    };
-    v->OnButtonDown(Event(20, 20, YMouseEvent::kEventRight, YMouseEvent::kRight));
-    v->OnButtonUp(Event(20, 20, YMouseEvent::kEventRight, 0));
+    ChooseWhenOpened(77, YDBase::kCodeMenuOpened, 3, &codes);
+    v->OnButtonDown(MouseAt(20, 20, YMouseEvent::kEventRight, YMouseEvent::kRight));
+    v->OnButtonUp(MouseAt(20, 20, YMouseEvent::kEventRight, 0));
     EXPECT_EQ(codes, (std::vector<int>{411, 410}));
     EXPECT_EQ(v->contextCommand, 204);
     EXPECT_EQ(v->contextPoint.x, 20);
@@ -389,8 +368,8 @@ TEST_F(GestureTest, TheCellCursorSnapsCentresAndCanBeRefused) {
     v->SetZoom(kZoom);
     v->SetTool(YDBase::kToolCell, 0);
     EXPECT_EQ(v->FrameMode(), 1);
-    v->OnButtonDown(Event(5 * 8 + 3, 2 * 8 + 1, YMouseEvent::kEventLeft, YMouseEvent::kLeft));
-    v->OnButtonUp(Event(5 * 8 + 3, 2 * 8 + 1, YMouseEvent::kEventLeft, 0));
+    v->OnButtonDown(MouseAt(5 * 8 + 3, 2 * 8 + 1, YMouseEvent::kEventLeft, YMouseEvent::kLeft));
+    v->OnButtonUp(MouseAt(5 * 8 + 3, 2 * 8 + 1, YMouseEvent::kEventLeft, 0));
     EXPECT_EQ(v->selection.left, 10);
     EXPECT_EQ(v->selection.top, 4);
     EXPECT_FALSE(v->SetCellPos(1, 9));

@@ -1,5 +1,6 @@
 // The palette grid view: its text form, cell queries and colour helpers.
 #include "imaging/ypalwin.h"
+#include "tests/imaging/editview_fixture.h"
 
 #include "tests/controls/controlsfixture.h"
 #include "tests/support/ytest_env.h"
@@ -584,17 +585,9 @@ TEST_F(YPalWinPaintTest, GalleryOfAPaintedGrid) {
     ASSERT_TRUE(YPalWin::ParseText(v, Str(text)));
     v->ApplyCellSize();
     v->ResizeBackBuffer();
-    v->LayoutView();
-    const YRect inner = v->GetInnerRect();
-    YDIB canvas(true);
-    ASSERT_TRUE(canvas.CreateScreen(24, inner.right + 1, inner.bottom + 1));
-    {
-        YClientDC screen(nullptr);
-        YMemDC mem(&screen);
-        mem.Select(&canvas);
-        v->PaintAll(&mem);
-        mem.DeselectAll(false);
-    }
+    const std::unique_ptr<YDIB> shown =
+        editviewtest::RenderView(v, [v](YDC* dc) { v->PaintAll(dc); });
+    const YDIB& canvas = *shown;
     std::vector<COLORREF> pixels;
     for (int y = 0; y < canvas.Height(); ++y)
         for (int x = 0; x < canvas.Width(); ++x)

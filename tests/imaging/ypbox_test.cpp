@@ -19,16 +19,6 @@ constexpr int kZoom = 4;
 constexpr std::uint32_t kFore[3] = {0x0000FF, 5, 7};
 constexpr std::uint32_t kBack[3] = {0x00FF00, 9, 11};
 
-YMouseEvent Event(int x, int y, int button, std::uint16_t held, std::uint16_t keys = 0) {
-    YMouseEvent e;
-    e.x = x;
-    e.y = y;
-    e.buttons = held;
-    e.SetEventButton(button);
-    e.keys = keys;
-    return e;
-}
-
 struct Plane3 {
     std::uint32_t d, a, b;
     bool operator==(const Plane3&) const = default;
@@ -67,17 +57,17 @@ protected:
         return out;
     }
     static void Down(YPBox* v, int x, int y, bool right = false, std::uint16_t keys = 0) {
-        v->OnButtonDown(Event(Cx(x), Cx(y),
-                              right ? YMouseEvent::kEventRight : YMouseEvent::kEventLeft,
-                              right ? YMouseEvent::kRight : YMouseEvent::kLeft, keys));
+        v->OnButtonDown(MouseAt(Cx(x), Cx(y),
+                                right ? YMouseEvent::kEventRight : YMouseEvent::kEventLeft,
+                                right ? YMouseEvent::kRight : YMouseEvent::kLeft, keys));
     }
     static void Drag(YPBox* v, int x, int y, bool right = false, std::uint16_t keys = 0) {
-        v->OnMouseMove(Event(Cx(x), Cx(y), YMouseEvent::kNone,
-                             right ? YMouseEvent::kRight : YMouseEvent::kLeft, keys));
+        v->OnMouseMove(MouseAt(Cx(x), Cx(y), YMouseEvent::kNone,
+                               right ? YMouseEvent::kRight : YMouseEvent::kLeft, keys));
     }
     static void Up(YPBox* v, int x, int y, bool right = false, std::uint16_t keys = 0) {
-        v->OnButtonUp(Event(Cx(x), Cx(y),
-                            right ? YMouseEvent::kEventRight : YMouseEvent::kEventLeft, 0, keys));
+        v->OnButtonUp(MouseAt(Cx(x), Cx(y),
+                              right ? YMouseEvent::kEventRight : YMouseEvent::kEventLeft, 0, keys));
     }
     static void Gesture(YPBox* v, int x0, int y0, int x1, int y1, bool right = false,
                         std::uint16_t keys = 0) {
@@ -179,7 +169,7 @@ TEST_F(PixelToolTest, StrokeReleasedOutsideThePictureIsRecorded) {
     const std::vector<Plane3> before = All(v);
     Down(v, 5, 5);
     Drag(v, 9, 5);
-    v->OnButtonUp(Event(Cx(60), Cx(5), YMouseEvent::kEventLeft, 0));
+    v->OnButtonUp(MouseAt(Cx(60), Cx(5), YMouseEvent::kEventLeft, 0));
     EXPECT_EQ(v->undoList.GetCount(), 1);
     EXPECT_TRUE(v->Undo());
     EXPECT_TRUE(All(v) == before);

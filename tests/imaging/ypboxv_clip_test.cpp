@@ -37,18 +37,9 @@ protected:
         if (!data) return {};
         return Bytes(data, data + clipboard.DataSize());
     }
-    void PutBlock(YPBoxV* v, const Bytes& bytes) {
-        YClipboard clipboard;
-        ASSERT_TRUE(clipboard.Open(v));
-        EmptyClipboard();
-        void* block = clipboard.AllocData(bytes.size(), v->clipboardFormat);
-        ASSERT_NE(block, nullptr);
-        std::memcpy(block, bytes.data(), bytes.size());
-        ASSERT_TRUE(clipboard.SetData());
-    }
     // The format name, 0, 'V', m and the stream.
     static Bytes LineBlock(const Bytes& stream, std::int32_t m) {
-        Bytes b(kLineFormat, kLineFormat + std::strlen(kLineFormat));
+        Bytes b(kClipFormat, kClipFormat + std::strlen(kClipFormat));
         b.push_back(0);
         b.push_back('V');
         shapetest::PutI32(b, m);
@@ -70,7 +61,7 @@ protected:
     }
     // A picture block of a 2 x 2 D plane with the key colour.
     static Bytes PictureBlock(std::uint32_t key) {
-        Bytes b(kLineFormat, kLineFormat + std::strlen(kLineFormat));
+        Bytes b(kClipFormat, kClipFormat + std::strlen(kClipFormat));
         b.push_back(0);
         shapetest::PutI32(b, static_cast<std::int32_t>(key));
         b.push_back('D');
@@ -85,12 +76,6 @@ protected:
         b.push_back(0);
         return b;
     }
-    static std::vector<int> Selected(YPBoxV* v) {
-        std::vector<int> out;
-        for (int i = 1; i <= v->shapes.Count(); ++i)
-            if (v->shapes.GetAt(i)->selected == 1) out.push_back(i);
-        return out;
-    }
     static YDRect BoundsOf(YPBoxV* v) { return YShapeSet_SelectionBounds(v->shapes); }
 };
 
@@ -100,9 +85,9 @@ TEST_F(LineClipTest, CopyPutsTheSelectedLinesRelativeToTheirTopLeft) {
     KeyDown(v, 'C', YKey::kCtrl);
     EXPECT_EQ(AllCodes(), std::vector<int>{407});
     const Bytes block = Block(v);
-    const std::size_t n = std::strlen(kLineFormat);
+    const std::size_t n = std::strlen(kClipFormat);
     ASSERT_GT(block.size(), n + 6);
-    EXPECT_EQ(std::string(block.begin(), block.begin() + static_cast<long>(n)), kLineFormat);
+    EXPECT_EQ(std::string(block.begin(), block.begin() + static_cast<long>(n)), kClipFormat);
     EXPECT_EQ(block[n], 0);
     EXPECT_EQ(block[n + 1], 'V');
     const auto m = static_cast<std::size_t>(shapetest::GetLe(block, n + 2, 4));
@@ -120,7 +105,7 @@ TEST_F(LineClipTest, CopyWithoutSelectionHoldsOnlyTheTerminator) {
     v->CopyLines(false);
     EXPECT_EQ(AllCodes(), std::vector<int>{});
     const Bytes block = Block(v);
-    const std::size_t n = std::strlen(kLineFormat);
+    const std::size_t n = std::strlen(kClipFormat);
     shapetest::MemStream terminator;
     YShapeSet().Write(terminator, 0.0, 0.0, false);
     ASSERT_EQ(block.size(), n + 6 + terminator.bytes().size());
@@ -230,7 +215,7 @@ TEST_F(LineClipTest, BlocksPasteAsLinesOnlyInTheLineLayout) {
              return b;
          },
          0, false},
-        {"name only", [] { return Bytes(kLineFormat, kLineFormat + std::strlen(kLineFormat)); }, 0,
+        {"name only", [] { return Bytes(kClipFormat, kClipFormat + std::strlen(kClipFormat)); }, 0,
          false},
     };
     for (const BlockCase& c : cases) {

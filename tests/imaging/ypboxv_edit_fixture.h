@@ -17,17 +17,6 @@
 namespace editviewtest {
 
 constexpr int kLineZoom = 4;
-constexpr char kLineFormat[] = "VIRUV_CF_5004";
-
-inline YMouseEvent LineEvent(int x, int y, int button, std::uint16_t held, std::uint16_t keys = 0) {
-    YMouseEvent e;
-    e.x = x;
-    e.y = y;
-    e.buttons = held;
-    e.SetEventButton(button);
-    e.keys = keys;
-    return e;
-}
 
 // The planes (size and every D, A and B value) and the shape stream of a view.
 struct LineViewState {
@@ -63,7 +52,7 @@ protected:
         EXPECT_TRUE(v->CreateImage(width, height, 24));
         v->ImageReplaced(true);
         v->SetZoom(kLineZoom);
-        v->SetClipboardFormat(kLineFormat);
+        v->SetClipboardFormat(kClipFormat);
         v->SetTool(YPBoxV::kToolSelectLines, 0);
         Pump();
         TakeCommands();
@@ -84,6 +73,13 @@ protected:
         for (int i : positions)
             v->shapes.GetAt(i)->selected = 1;
         v->UpdateSelectionFrame();
+    }
+    // The positions of the lines whose selection mark is 1.
+    static std::vector<int> Selected(YPBoxV* v) {
+        std::vector<int> out;
+        for (int i = 1; i <= v->shapes.Count(); ++i)
+            if (v->shapes.GetAt(i)->selected == 1) out.push_back(i);
+        return out;
     }
     static shapetest::Bytes StreamOf(const YShapeSet& set) {
         shapetest::MemStream stream;
@@ -107,16 +103,16 @@ protected:
     }
     static int Cx(double x) { return static_cast<int>(x * kLineZoom) + 1; }
     static void Hover(YPBoxV* v, double x, double y, std::uint16_t keys = 0) {
-        v->OnMouseMove(LineEvent(Cx(x), Cx(y), YMouseEvent::kNone, 0, keys));
+        v->OnMouseMove(MouseAt(Cx(x), Cx(y), YMouseEvent::kNone, 0, keys));
     }
     static void Down(YPBoxV* v, double x, double y, std::uint16_t keys = 0) {
-        v->OnButtonDown(LineEvent(Cx(x), Cx(y), YMouseEvent::kEventLeft, YMouseEvent::kLeft, keys));
+        v->OnButtonDown(MouseAt(Cx(x), Cx(y), YMouseEvent::kEventLeft, YMouseEvent::kLeft, keys));
     }
     static void Drag(YPBoxV* v, double x, double y, std::uint16_t keys = 0) {
-        v->OnMouseMove(LineEvent(Cx(x), Cx(y), YMouseEvent::kNone, YMouseEvent::kLeft, keys));
+        v->OnMouseMove(MouseAt(Cx(x), Cx(y), YMouseEvent::kNone, YMouseEvent::kLeft, keys));
     }
     static void Up(YPBoxV* v, double x, double y, std::uint16_t keys = 0) {
-        v->OnButtonUp(LineEvent(Cx(x), Cx(y), YMouseEvent::kEventLeft, 0, keys));
+        v->OnButtonUp(MouseAt(Cx(x), Cx(y), YMouseEvent::kEventLeft, 0, keys));
     }
     // A press at one point, drag steps there, halfway and at the other, and the release.
     static void Gesture(YPBoxV* v, double x0, double y0, double x1, double y1,

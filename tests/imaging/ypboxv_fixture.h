@@ -11,16 +11,6 @@
 
 namespace editviewtest {
 
-inline YMouseEvent LineMouse(int x, int y, int button, std::uint16_t held, std::uint16_t keys) {
-    YMouseEvent e;
-    e.x = x;
-    e.y = y;
-    e.buttons = held;
-    e.SetEventButton(button);
-    e.keys = keys;
-    return e;
-}
-
 // A line from (x0, y0) to (x1, y1) in picture pixels, added to the set.
 inline YShape* AddLine(YPBoxV* v, double x0, double y0, double x1, double y1,
                        int type = YShape::kLine) {
@@ -54,18 +44,18 @@ protected:
     static int C(int x) { return x * kZoom + 1; }
     // Pointer events at client points.
     static void Hover(YPBoxV* v, int x, int y, std::uint16_t keys = 0) {
-        v->OnMouseMove(LineMouse(x, y, YMouseEvent::kNone, 0, keys));
+        v->OnMouseMove(MouseAt(x, y, YMouseEvent::kNone, 0, keys));
     }
     static void Down(YPBoxV* v, int x, int y, std::uint16_t keys = 0, bool right = false) {
-        v->OnButtonDown(LineMouse(x, y, right ? YMouseEvent::kEventRight : YMouseEvent::kEventLeft,
-                                  right ? YMouseEvent::kRight : YMouseEvent::kLeft, keys));
+        v->OnButtonDown(MouseAt(x, y, right ? YMouseEvent::kEventRight : YMouseEvent::kEventLeft,
+                                right ? YMouseEvent::kRight : YMouseEvent::kLeft, keys));
     }
     static void Drag(YPBoxV* v, int x, int y, std::uint16_t keys = 0) {
-        v->OnMouseMove(LineMouse(x, y, YMouseEvent::kNone, YMouseEvent::kLeft, keys));
+        v->OnMouseMove(MouseAt(x, y, YMouseEvent::kNone, YMouseEvent::kLeft, keys));
     }
     static void Up(YPBoxV* v, int x, int y, std::uint16_t keys = 0, bool right = false) {
         v->OnButtonUp(
-            LineMouse(x, y, right ? YMouseEvent::kEventRight : YMouseEvent::kEventLeft, 0, keys));
+            MouseAt(x, y, right ? YMouseEvent::kEventRight : YMouseEvent::kEventLeft, 0, keys));
     }
     // Hover, press, drag in steps and release, all at client points.
     static void Gesture(YPBoxV* v, YPoint from, YPoint to, std::uint16_t keys = 0) {

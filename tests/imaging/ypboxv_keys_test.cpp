@@ -50,14 +50,8 @@ protected:
         YClipboard clipboard;
         EXPECT_TRUE(clipboard.Open(v));
         const auto* data = static_cast<const std::uint8_t*>(clipboard.GetData(v->clipboardFormat));
-        return data && clipboard.DataSize() > std::strlen(kLineFormat) + 1 &&
-               data[std::strlen(kLineFormat) + 1] == 'V';
-    }
-    static std::vector<int> Selected(YPBoxV* v) {
-        std::vector<int> out;
-        for (int i = 1; i <= v->shapes.Count(); ++i)
-            if (v->shapes.GetAt(i)->selected == 1) out.push_back(i);
-        return out;
+        return data && clipboard.DataSize() > std::strlen(kClipFormat) + 1 &&
+               data[std::strlen(kClipFormat) + 1] == 'V';
     }
 };
 

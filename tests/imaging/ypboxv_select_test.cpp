@@ -412,29 +412,18 @@ TEST_F(LineMenuTest, ARightPressOpensTheLinePopupAndReportsTheChoice) {
         Pump();
         TakeCommands();
         std::vector<int> codes;
-        frame_->onCommand = [&](std::uint16_t id, std::uint16_t code, HWND) {
-            if (id != 77) return;
-            codes.push_back(code);
-            if (code != YPBoxV::kCodeLineMenuOpened) return;
-            YMenu* root = Popup(1);
-            ASSERT_NE(root, nullptr);
-            const YPoint p = Centre(root, 3);
-            const YPoint s = root->ClientToScreen(p.x, p.y);
-            ctltest::hl::MoveMouse(s.x, s.y);
-            ctltest::hl::PressButton(0);
-            ctltest::hl::ReleaseButton(0);
-        };
+        ChooseWhenOpened(77, YPBoxV::kCodeLineMenuOpened, 3, &codes);
         const YPoint at = over ? YPoint{60, 21} : YPoint{60, 150};
-        v->OnMouseMove(LineMouse(at.x, at.y, YMouseEvent::kNone, 0, 0));
-        v->OnButtonDown(LineMouse(at.x, at.y, YMouseEvent::kEventRight, YMouseEvent::kRight, 0));
-        v->OnButtonUp(LineMouse(at.x, at.y, YMouseEvent::kEventRight, 0, 0));
+        v->OnMouseMove(MouseAt(at.x, at.y, YMouseEvent::kNone, 0, 0));
+        v->OnButtonDown(MouseAt(at.x, at.y, YMouseEvent::kEventRight, YMouseEvent::kRight, 0));
+        v->OnButtonUp(MouseAt(at.x, at.y, YMouseEvent::kEventRight, 0, 0));
         EXPECT_EQ(codes, (std::vector<int>{413, 412}));
         EXPECT_EQ(v->contextCommand, over ? 205 : 204);
         EXPECT_EQ(v->contextPoint.y, at.y);
         frame_->onCommand = nullptr;
         v->contextMenu.Clear();
-        v->OnButtonDown(LineMouse(at.x, at.y, YMouseEvent::kEventRight, YMouseEvent::kRight, 0));
-        v->OnButtonUp(LineMouse(at.x, at.y, YMouseEvent::kEventRight, 0, 0));
+        v->OnButtonDown(MouseAt(at.x, at.y, YMouseEvent::kEventRight, YMouseEvent::kRight, 0));
+        v->OnButtonUp(MouseAt(at.x, at.y, YMouseEvent::kEventRight, 0, 0));
         EXPECT_EQ(v->contextCommand, 0);
     }
 }

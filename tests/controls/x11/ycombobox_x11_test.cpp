@@ -4,11 +4,9 @@
 #include "controls/ycombobox.h"
 #include "platform/screenshot.h"
 #include "platform/windisplay.h"
-#include "platform/wingdiplus.h"
 #include "platform/winuser.h"
+#include "tests/controls/x11/x11apptest.h"
 #include "tests/window/pngwrite.h"
-#include "window/yatexit.h"
-#include "window/yuicolors.h"
 #include "window/ywinapp.h"
 #include "ytest_display.h"
 
@@ -46,35 +44,20 @@ bool PointerTo(const YPoint& p) {
     return Xdotool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y));
 }
 
-class ComboX11 : public ::testing::Test {
+class ComboX11 : public ctlx11::X11AppTest {
 protected:
     void SetUp() override {
-        Y_REQUIRE_DISPLAY();
         Y_REQUIRE(std::system("command -v xdotool >/dev/null") == 0, "xdotool is missing");
-        app_ = new YWinApp;
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-        YAtExitChain_Run();
-        ASSERT_TRUE(YUIColors_SetScheme());
+        X11AppTest::SetUp();
     }
     void TearDown() override {
-        if (!app_) return;
+        if (!Started()) return;
         delete combo_;
-        if (YAppRegistry* r = YWinApp_Registry()) {
-            while (YListNode* n = r->windows.GetHead()) {
-                YWin0* w = static_cast<YWin0*>(n->item);
-                r->windows.RemoveNode(n, false);
-                delete w;
-            }
-        }
+        DeleteWindows();
         if (YDropDownHook_Window()) YDropDownHook_Remove();
-        YAtExitChain_Run();
-        delete app_;
-        Gdiplus::GdiplusShutdown(token_);
+        StopApp();
     }
 
-    YWinApp* app_ = nullptr;
-    ULONG_PTR token_ = 0;
     YComboBox* combo_ = nullptr;
 };
 

@@ -3,9 +3,8 @@
 #include "controls/ymenu.h"
 #include "platform/screenshot.h"
 #include "platform/windisplay.h"
-#include "platform/wingdiplus.h"
 #include "platform/winuser.h"
-#include "window/yatexit.h"
+#include "tests/controls/x11/x11apptest.h"
 #include "window/yuicolors.h"
 #include "window/ywinapp.h"
 #include "ytest_display.h"
@@ -32,33 +31,15 @@ public:
     void OnCommand(std::uint16_t, std::uint16_t code, HWND) override { codes.push_back(code); }
 };
 
-class MenuX11 : public ::testing::Test {
+class MenuX11 : public ctlx11::X11AppTest {
 protected:
-    void SetUp() override {
-        Y_REQUIRE_DISPLAY();
-        app_ = new YWinApp;
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-        YAtExitChain_Run();
-        ASSERT_TRUE(YUIColors_SetScheme());
-    }
     void TearDown() override {
-        if (!app_) return;
+        if (!Started()) return;
         YMenu_CloseContextMenu(&record_);
-        if (YAppRegistry* r = YWinApp_Registry()) {
-            while (YListNode* n = r->windows.GetHead()) {
-                YWin0* w = static_cast<YWin0*>(n->item);
-                r->windows.RemoveNode(n, false);
-                delete w;
-            }
-        }
-        YAtExitChain_Run();
-        delete app_;
-        Gdiplus::GdiplusShutdown(token_);
+        DeleteWindows();
+        StopApp();
     }
 
-    YWinApp* app_ = nullptr;
-    ULONG_PTR token_ = 0;
     YContextMenu record_;
 };
 
