@@ -227,7 +227,11 @@ void YPreview::Print() {
     status.AppendStr(job.pageRange);
     SetStatus(status);
     statusBar_.Redraw();
+    // Printing walks the job's current page through the printed pages; the
+    // preview keeps showing the page it showed.
+    const int shown = job.currentPage;
     job.PrintPages();
+    job.currentPage = shown;
     YCursor_SetArrow();
     // A cancelled choice of the PDF file is the user's decision, not a failure.
     const bool failed = job.resultCode != YPrintJob::kResultPrinted && !job.cancelled;

@@ -241,4 +241,80 @@ TEST_F(PreviewTest, ThePageBarAndTheOverScrollTurnPages) {
     EXPECT_EQ(preview->job.currentPage, 1) << "nothing before the first page";
 }
 
+TEST_F(PreviewTest, PrintsThePagesTheRadioButtonsChoose) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->PageBar().SetPos(2, true);
+    Pump();
+    struct Case {
+        const char* name;
+        int radio;
+        const char* range;
+        const char* rangeText;
+        int pages;
+    };
+    const Case cases[] = {
+        {"all", 0, nullptr, "", 3},
+        {"the current page", 1, nullptr, "2", 1},
+        {"a range", 2, "1-2", "1-2", 2},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.range) {
+            // Typing a range chooses "Page:".
+            preview->PageRange().SetCaption(Text(c.range));
+            YWin0_SendCommand(preview, YSEdit::kCodeChanged, &preview->PageRange(),
+                              YPreview::kPageRangeId);
+        } else {
+            preview->PagesRadio(c.radio).SetCheck(true, false);
+            preview->PagesRadio(c.radio).Group()->SelectButton(&preview->PagesRadio(c.radio));
+        }
+        EXPECT_TRUE(preview->PagesRadio(c.radio).IsChecked());
+        const std::string pdf = PdfPath("pages-" + std::to_string(++n) + ".pdf");
+        hl::PushFileDialogChoice(pdf);
+        preview->Print();
+        EXPECT_STREQ(preview->job.pageRange.CStr(), c.rangeText);
+        EXPECT_TRUE(preview->job.documentName.EqualsAnsi("ZUZOV_ARE"));
+        EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultPrinted);
+        EXPECT_EQ(printtest::PageCount(pdf), c.pages);
+        EXPECT_EQ(preview->StatusBar().ShownGroup(), 1) << "the status text is emptied";
+        EXPECT_EQ(preview->job.currentPage, 2) << "the page shown stays";
+        EXPECT_EQ(body_.drawn.back(), 2);
+    }
+}
+
+TEST_F(PreviewTest, AFailedPrintIsSaidAndACancelledFileChoiceIsNot) {
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    hl::PushFileDialogCancel();
+    preview->Print();
+    EXPECT_TRUE(preview->job.cancelled);
+    EXPECT_EQ(preview->StatusBar().ShownGroup(), 1) << "no failure shown";
+    hl::PushFileDialogChoice(PdfPath("no-such-folder/out.pdf"));
+    preview->Print();
+    EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultNotEnded);
+    EXPECT_EQ(preview->StatusBar().ShownGroup(), 0);
+    EXPECT_STREQ(preview->StatusBar().Message().CStr(), "Printing failed.");
+}
+
+TEST_F(PreviewTest, TheDetailPageHoldsTheTextAndTheMarginControls) {
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->Tabs().SelectPage(2);
+    Pump();
+    const YRect page = preview->Tabs().GetPage(2)->GetWindowRect();
+    const YRect text = preview->DetailText().GetWindowRect();
+    const YRect panel = preview->DetailPanel().GetWindowRect();
+    EXPECT_EQ(text.right, page.right);
+    EXPECT_EQ(text.bottom, page.bottom);
+    EXPECT_EQ(panel.bottom, page.bottom);
+    EXPECT_LT(panel.right, text.left);
+    EXPECT_TRUE(preview->DetailText().IsVisible());
+    EXPECT_FALSE(preview->PageView().IsVisible());
+    for (int side = 0; side < 4; ++side)
+        EXPECT_TRUE(preview->MarginEdit(side).IsVisible());
+}
+
 } // namespace
