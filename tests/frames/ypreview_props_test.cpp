@@ -77,7 +77,7 @@ protected:
         PreviewTest::TearDown();
     }
     // Clicks Setup with the timer armed to act in the dialog.
-    void Setup(YPreview* preview, const Choice& choice) {
+    void RunSetup(YPreview* preview, const Choice& choice) {
         script = {};
         script.choice = choice;
         SetTimer(nullptr, 1, 50, Act);
@@ -117,7 +117,7 @@ TEST_F(PreviewProps, TheDialogShowsTheDevModeAndCancelKeepsIt) {
     cancel.colour = "1";
     cancel.copies = "5";
     cancel.ok = false;
-    Setup(preview, cancel);
+    RunSetup(preview, cancel);
     ASSERT_TRUE(script.shown);
     EXPECT_EQ(script.paperShown, "A4");
     EXPECT_EQ(script.orientationShown, "Landscape");
@@ -177,7 +177,7 @@ TEST_F(PreviewProps, ChoicesReachTheDevModeTheListsAndThePdf) {
     int n = 0;
     for (const PropsCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Setup(preview, c.choice);
+        RunSetup(preview, c.choice);
         ASSERT_TRUE(script.shown);
         const DEVMODEW* dm = preview->Printer().DevMode();
         EXPECT_EQ(dm->dmPaperSize, c.paper);
