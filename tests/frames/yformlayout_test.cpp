@@ -14,6 +14,8 @@
 namespace dlgtest {
 namespace {
 
+namespace hl = yplat::headless;
+
 // A form dialog over a fixed form text; it records the form commands.
 class FormDialog : public YDialogBox {
 public:
@@ -285,6 +287,19 @@ TEST_F(FormTest, OkOnlyWhileNothingIsInvalid) {
     EXPECT_TRUE(Closed(d));
     EXPECT_EQ(d->GetResult(), 1);
     EXPECT_EQ(d->commands.back(), "1/1") << "the form hears the closing command too";
+}
+
+TEST_F(FormTest, TypingOutOfRangeDisablesOkAtOnce) {
+    FormDialog* d = Dialog("@FIRST`101;EDIT`S,I,5,0,10`101`50");
+    ASSERT_TRUE(d->BarButton(1)->IsEnabled());
+    hl::TypeText(u"99");
+    Pump();
+    EXPECT_TRUE(d->Form().HasInvalidInput());
+    EXPECT_FALSE(d->BarButton(1)->IsEnabled()) << "the spin edit's change is the next command";
+    EXPECT_STREQ(d->Form().GetWidgetText(101).CStr(), "99") << "the focus selects the text";
+    Tap(VK_BACK);
+    EXPECT_STREQ(d->Form().GetWidgetText(101).CStr(), "9");
+    EXPECT_TRUE(d->BarButton(1)->IsEnabled());
 }
 
 TEST_F(FormTest, ResetDeletesTheControlsAndTexts) {

@@ -95,6 +95,25 @@ TEST_F(DlgTest, CaptionsCarryTheGlyphsAndThePlainLabel) {
     EXPECT_TRUE(three->BarButton(3)->GetCaption().EqualsAnsi("Cancel"));
 }
 
+TEST_F(DlgTest, JapaneseLabels) {
+    YSetUILanguage(kUILanguageJapanese);
+    YMsgBox* three = Box(3, "x");
+    YStr yes;
+    yes.SetText(" ", false);
+    yes.AppendRef(YTextRef::FromCodePageText("\x82\xcd\x82\xa2"));
+    EXPECT_TRUE(YStr::Equals(three->BarButton(1)->GetCaption(), yes)) << "a blank, then Yes";
+    YStr cancel;
+    cancel.SetText(" ", false);
+    cancel.AppendRef(YTextRef::FromCodePageText("\x83\x4c\x83\x83\x83\x93\x83\x5a\x83\x8b"));
+    EXPECT_TRUE(YStr::Equals(three->BarButton(3)->GetCaption(), cancel));
+    YMsgBox* two = Box(2, "x");
+    YStr plain;
+    two->BarButton(1)->Text().disabledCaption.CopyTo(plain);
+    YStr bare;
+    bare.AssignRef(YTextRef::FromCodePageText("\x82\xcd\x82\xa2"));
+    EXPECT_TRUE(YStr::Equals(plain, bare)) << "the plain label has neither glyph nor blank";
+}
+
 // Width: the widest line plus 22 + 17, at least 340; height from the measured
 // line heights, each with the gap of 5, under the top margin of 26.
 TEST_F(DlgTest, SizeFollowsTheMeasuredLines) {
