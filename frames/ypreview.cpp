@@ -52,7 +52,7 @@ YStatic* YPreview::AddLabel(YWin0* parent, std::uint16_t id, int x, int y, int w
     auto* label = new (std::nothrow) YStatic;
     if (!label) return nullptr;
     labels_.emplace_back(label);
-    return label->Create(parent, id, x, y, width, text, 0) ? label : nullptr;
+    return label->Create(parent, id, x, y, width, text, YWidget::kLabelLeft) ? label : nullptr;
 }
 
 bool YPreview::AddCombo(YComboBox& combo, YWin0* parent, std::uint16_t id, int x, int y,
@@ -97,7 +97,6 @@ bool YPreview::CreateControls() {
     if (!statusBar_.Create({0, 26, 0, 0}, this, kStatusBarId)) return false;
     tabs_.SetOptions(true, true);
     tabs_.SetDock(kDockFill);
-    tabs_.SetAnchors(kAnchorRightFromRight | kAnchorBottomFromBottom);
     const YRect client = GetClientRect();
     if (!tabs_.Create({0, 0, client.right, client.bottom - 27}, this, kTabsId)) return false;
     LayoutChildren();
@@ -128,14 +127,14 @@ bool YPreview::CreateDetailPage(YPanel* page) {
     detailText_.SetAnchors(kAnchorRightFromRight | kAnchorBottomFromBottom);
     if (!detailText_.YWin0::Create({kDetailPanelWidth, 0, 0, 0}, page, kDetailTextId)) return false;
     detailText_.SetReadOnly(true);
-    if (!detailPanel_.Create({0, 0, kDetailPanelWidth - 1, 0}, page, kDetailPanelId)) return false;
     detailPanel_.SetAnchors(kAnchorBottomFromBottom);
+    if (!detailPanel_.Create({0, 0, kDetailPanelWidth - 1, 0}, page, kDetailPanelId)) return false;
     YPanel* p = &detailPanel_;
     int y = 24;
     bool ok = AddLabel(p, 0, kLeft, y, 120, Caption("Unit:", u"単位:")) != nullptr;
     y += kRow;
-    ok = ok && unitMm_.Create(p, kUnitMmId, kLeft, y, 70, Plain("mm"), 0) &&
-         unitInch_.Create(p, kUnitInchId, kLeft + 80, y, 70, Plain("inch"), 0);
+    ok = ok && unitMm_.Create(p, kUnitMmId, kLeft, y, 70, Plain("mm"), YWidget::kLabelLeft) &&
+         unitInch_.Create(p, kUnitInchId, kLeft + 80, y, 70, Plain("inch"), YWidget::kLabelLeft);
     unitGroup_.SetOwner(this);
     unitGroup_.SetGroupId(kUnitMmId);
     unitGroup_.Add(&unitMm_).Add(&unitInch_);
@@ -183,7 +182,8 @@ bool YPreview::CreatePrinterControls(YWin0* p, int& y) {
         }
     }
     y += kRow;
-    ok = ok && color_.Create(p, kColorId, kLeft, y, 120, Caption("Color", u"カラー"), 0);
+    ok = ok && color_.Create(p, kColorId, kLeft, y, 120, Caption("Color", u"カラー"),
+                             YWidget::kLabelLeft);
     if (ok) {
         YIniFile ini;
         ini.OpenAppIni();
@@ -206,11 +206,16 @@ bool YPreview::CreateNavigation(YWin0* p, int& y) {
     static constexpr std::uint16_t kRadioIds[] = {kAllPagesId, kCurrentPageId, kPageRangeRadioId};
     const YStr radioCaptions[] = {Caption("All", u"全て"), Caption("Curent page", u"現在のページ"),
                                   Caption("Page:", u"指定:")};
-    ok = ok && pagesRadio_[0].Create(p, kRadioIds[0], kLeft, y, 56, radioCaptions[0], 0) &&
-         pagesRadio_[1].Create(p, kRadioIds[1], kLeft + 60, y, 132, radioCaptions[1], 0);
+    ok = ok &&
+         pagesRadio_[0].Create(p, kRadioIds[0], kLeft, y, 70, radioCaptions[0],
+                               YWidget::kLabelLeft) &&
+         pagesRadio_[1].Create(p, kRadioIds[1], kLeft + 72, y, 120, radioCaptions[1],
+                               YWidget::kLabelLeft);
     y += kRow - 4;
-    ok = ok && pagesRadio_[2].Create(p, kRadioIds[2], kLeft, y, 56, radioCaptions[2], 0) &&
-         pageRange_.Create(p, kPageRangeId, kLeft + 60, y, 132);
+    ok = ok &&
+         pagesRadio_[2].Create(p, kRadioIds[2], kLeft, y, 70, radioCaptions[2],
+                               YWidget::kLabelLeft) &&
+         pageRange_.Create(p, kPageRangeId, kLeft + 72, y, 120);
     pagesGroup_.SetOwner(this);
     pagesGroup_.SetGroupId(kAllPagesId);
     for (YRadioButton& radio : pagesRadio_)
@@ -233,7 +238,8 @@ bool YPreview::CreateNavigation(YWin0* p, int& y) {
     }
     y += kRow;
     ok = ok &&
-         (zoomLabel_.Create(p, kZoomLabelId, kLeft, y, kField - kLeft - 4, Plain("100%"), 0)) &&
+         (zoomLabel_.Create(p, kZoomLabelId, kLeft, y, kField - kLeft - 4, Plain("100%"),
+                            YWidget::kLabelLeft)) &&
          zoomBar_.Create({kField, y - 8, kField + kFieldWidth - 1, y + 8}, p, kZoomBarId);
     if (ok) {
         zoomBar_.Setup(1, 100);
@@ -243,8 +249,9 @@ bool YPreview::CreateNavigation(YWin0* p, int& y) {
         zoomBar_.SetPos(100, false);
     }
     y += kRow;
-    ok = ok && AddLabel(p, 0, kLeft, y, kField - kLeft, Caption("Page:", u"表示ページ:")) &&
-         pageLabel_.Create(p, kPageLabelId, kField, y, kFieldWidth, Plain("1"), 0);
+    ok =
+        ok && AddLabel(p, 0, kLeft, y, kField - kLeft, Caption("Page:", u"表示ページ:")) &&
+        pageLabel_.Create(p, kPageLabelId, kField, y, kFieldWidth, Plain("1"), YWidget::kLabelLeft);
     y += kRow - 4;
     ok = ok && pageBar_.Create({kLeft, y - 8, kLeft + 187, y + 8}, p, kPageBarId);
     if (ok) {

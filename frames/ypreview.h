@@ -126,6 +126,9 @@ public:
     YComboBox& OrientationList() { return orientationList_; }
     YComboBox& ZoomList() { return zoomList_; }
     YCheckBox& ColorBox() { return color_; }
+    YButton& PrintButton() { return print_; }
+    YButton& BackButton() { return back_; }
+    YButton& SetupButton() { return setup_; }
     YScrollBar& ZoomBar() { return zoomBar_; }
     YScrollBar& PageBar() { return pageBar_; }
     YStatic& ZoomLabel() { return zoomLabel_; }

@@ -83,6 +83,17 @@ TEST_F(PreviewTest, TheFirstStateFollowsTheDefaults) {
     EXPECT_EQ(Caption(preview->MarginEdit(YPrintJob::kMarginLeft)), "1");
     EXPECT_EQ(preview->job.margins[0], 25) << "1 inch, truncated to whole millimetres";
     EXPECT_EQ(preview->Tabs().CurrentPage(), 1);
+    // The tabs fill the window above the status bar; the page view the page right of the options.
+    const YRect client = preview->GetClientRect();
+    const YRect tabs = preview->Tabs().GetRectInParent();
+    EXPECT_EQ(tabs.right, client.right);
+    EXPECT_EQ(tabs.bottom + 1, preview->StatusBar().GetRectInParent().top);
+    const YRect view = preview->PageView().GetWindowRect();
+    const YRect page = preview->Tabs().GetPage(1)->GetWindowRect();
+    EXPECT_EQ(view.right, page.right);
+    EXPECT_EQ(view.bottom, page.bottom);
+    EXPECT_GT(page.bottom - page.top, 400);
+    EXPECT_EQ(preview->SecondPanel().GetWindowRect().bottom, page.bottom);
     EXPECT_EQ(preview->Tabs().PageCount(), 2);
     const YDIB* picture = preview->PageView().Record()->base.D();
     ASSERT_NE(picture, nullptr);

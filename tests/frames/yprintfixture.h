@@ -5,8 +5,11 @@
 #include "tests/window/ywinprobe.h"
 
 #include "frames/yprintbody.h"
+#include "frames/yprintcanvas.h"
 #include "frames/yprintjob.h"
 #include "platform/headless_services.h"
+#include "platform/wingdiplus.h"
+#include "window/ygraphics.h"
 #include "window/yprinter.h"
 #include "ytest_env.h"
 
@@ -55,6 +58,45 @@ public:
     std::vector<int> drawn;
     std::vector<int> phases;
     std::vector<YDC*> drawnOn;
+};
+
+// Draws the drawable frame, a filled square and a text line at fixed millimetres.
+class SampleBody : public YPrintBody {
+public:
+    static constexpr double kSquare[4] = {40, 50, 60, 70};
+    static constexpr double kTextX = 30;
+    static constexpr double kTextY = 100;
+    static constexpr Gdiplus::ARGB kFrameColour = 0xFF00A000;
+    static constexpr Gdiplus::ARGB kSquareColour = 0xFFE00000;
+    static constexpr float kFrameWidth = 20; // 0.2 mm
+
+    bool Layout(YGraphics*, YPrinter*, YPrintJob* job) override {
+        job->rows = pages;
+        return true;
+    }
+    bool Draw(YGraphics* graphics, YDC* dc, YPrinter* printer, YPrintJob* job) override {
+        YPrintCanvas canvas(graphics, dc, printer, job);
+        GpPen* pen = nullptr;
+        GpSolidFill* brush = nullptr;
+        GdipCreatePen1(kFrameColour, kFrameWidth, Gdiplus::UnitWorld, &pen);
+        GdipCreateSolidFill(kSquareColour, &brush);
+        graphics->SetPen(pen);
+        graphics->SetBrush(brush);
+        const YDRect r = canvas.GetPrintableRect();
+        canvas.FrameRect(r.x1, r.y1, r.x2, r.y2);
+        canvas.FillRect(kSquare[0], kSquare[1], kSquare[2], kSquare[3]);
+        graphics->SetPen(nullptr);
+        graphics->SetBrush(nullptr);
+        GdipDeletePen(pen);
+        GdipDeleteBrush(brush);
+        canvas.SetFontSizePt(14);
+        YStr text;
+        text.AssignText(("TEXT PAGE " + std::to_string(job->currentPage)).c_str());
+        canvas.DrawText(kTextX, kTextY, text);
+        return true;
+    }
+
+    int pages = 3;
 };
 
 class PrintTest : public ywintest::YWinTest {
