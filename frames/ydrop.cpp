@@ -134,6 +134,7 @@ bool YDropC::Register(YWin* window) {
 void YDropC::Revoke() {
     if (!target_) return;
     if (window_ && window_->Handle()) RevokeDragDrop(window_->Handle());
+    target_->Detach();
     CoLockObjectExternal(target_, FALSE, TRUE);
     target_->Release();
     target_ = nullptr;

@@ -35,6 +35,8 @@ public:
     // The dragged data while an enter or drop event is delivered, else null.
     IDataObject* DataObject() const { return data_; }
     bool Accepted() const { return accepted_; }
+    // Revoked: events from a drag still holding the target reach no window.
+    void Detach() { window_ = nullptr; }
 
 private:
     ~YDropTarget() = default;

@@ -38,15 +38,13 @@ class PaletteEntryTest : public ctltest::ControlsTest,
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
-        std::string pattern = (ytest::PrivateRoot() / "tmp" / "paletteXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = ytest::MakeTempDir("palette");
+        ASSERT_FALSE(dir_.empty());
         rows_ = ReadCsv(fs::path(Y_DATA_SOURCE_DIR) / GetParam().file);
     }
     void TearDown() override {
         ControlsTest::TearDown();
-        std::error_code error;
-        fs::remove_all(dir_, error);
+        ytest::RemoveTempDir(dir_);
     }
     // The entry extracted by the product's reader into a file of the test folder.
     fs::path Extract(const std::string& name) {

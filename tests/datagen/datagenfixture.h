@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/ystr.h"
-#include "ytest_env.h"
+#include "ytest_tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -65,14 +65,10 @@ inline std::vector<CsvRow> ReadCsv(const fs::path& path) {
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (ytest::PrivateRoot() / "tmp" / "datagenXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = ytest::MakeTempDir("datagen");
+        ASSERT_FALSE(dir_.empty());
     }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(dir_, error);
-    }
+    void TearDown() override { ytest::RemoveTempDir(dir_); }
     fs::path dir_;
 };
 

@@ -5,6 +5,7 @@
 #include "framesfixture.h"
 
 #include "foundation/yapp.h"
+#include "foundation/yservices.h"
 #include "frames/yappframe.h"
 #include "frames/ymsgbox.h"
 #include "platform/winres.h"
@@ -77,6 +78,16 @@ TEST_F(AppFrameTest, CreationRegistersTheMainFrameTheIconTheDropTargetAndTheStat
     if (target) target->Release();
     EXPECT_NE(frame->StatusBar().Handle(), nullptr);
     EXPECT_STREQ(frame->BusyText().CStr(), "Processing...");
+}
+
+TEST_F(AppFrameTest, TheBusyTextFollowsTheInterfaceLanguage) {
+    YSetUILanguage(kUILanguageJapanese);
+    DocFrame* frame = MakeFrame();
+    YSetUILanguage(0);
+    YStr japanese;
+    japanese.AssignRef(YTextRef::FromCodePageText("\x8f\x88\x97\x9d\x92\x86..."));
+    EXPECT_TRUE(YStr::Equals(frame->BusyText(), japanese));
+    EXPECT_EQ(WideOf(frame->BusyText()), u"\u51e6\u7406\u4e2d...");
 }
 
 TEST_F(AppFrameTest, TheFrameHoldsTheLowestFreeInstanceLockWhileItLives) {

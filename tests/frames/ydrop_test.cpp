@@ -241,6 +241,21 @@ TEST_F(DropTargetTest, DestroyingTheWindowRevokesTheTargetAndPassesTheMessageOn)
     EXPECT_EQ(before.destroys, 1);
 }
 
+TEST_F(DropTargetTest, ARevokedTargetStillHeldByADragReachesNoWindow) {
+    DropProbe* probe = MakeProbe();
+    ASSERT_TRUE(probe->hook.Register(probe));
+    IDropTarget* target = TargetOf(probe);
+    DestroyWindow(probe->Handle());
+    IDataObject* data = OfferFiles({u"/a"});
+    DWORD effect = 99;
+    target->DragEnter(data, 0, {100, 50}, &effect);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    target->Drop(data, 0, {100, 50}, &effect);
+    EXPECT_TRUE(probe->events.empty());
+    data->Release();
+    target->Release();
+}
+
 TEST_F(DropTargetTest, ASecondRegistrationForTheWindowFailsAndLeavesNothing) {
     DropProbe* probe = MakeProbe();
     ASSERT_TRUE(probe->hook.Register(probe));

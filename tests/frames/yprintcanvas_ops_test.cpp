@@ -248,6 +248,24 @@ TEST_F(CanvasOps, PrinterConvertsTextPointsHeightsAndExtents) {
     EXPECT_NEAR(inPreview.height, onPage.height, onPage.height * 0.15);
 }
 
+TEST_F(CanvasOps, TextTakesTheTextColourOfTheDeviceContext) {
+    const YDIB* p = Render([](YPrintCanvas& c) {
+        SetTextColor(c.dc->Handle(), RGB(220, 0, 0));
+        c.SetFontHeightMM(6);
+        c.DrawText(40, 50, Text("RED"));
+    });
+    int red = 0, dark = 0;
+    for (double y = 43; y <= 51; y += 0.2)
+        for (double x = 40; x <= 70; x += 0.2) {
+            const COLORREF colour = p->GetColor(static_cast<int>(10 + x * 1582 / 210.0),
+                                                static_cast<int>(10 + y * 2238 / 297.0));
+            if (GetRValue(colour) > 150 && GetGValue(colour) < 80) ++red;
+            if (DarkAt(p, x, y)) ++dark;
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(dark, 0);
+}
+
 TEST_F(CanvasOps, TextInABoxIsPlacedByItsFlags) {
     const YDIB* p = Render([](YPrintCanvas& c) {
         c.SetFontHeightMM(5);

@@ -34,6 +34,27 @@ inline YMouseEvent MouseAt(int x, int y, int button, std::uint16_t held, std::ui
     return e;
 }
 
+// How a view opens: its cell size (0 leaves it), ruler mode and extra planes.
+struct ViewOpening {
+    int cell = 0;
+    int rulerMode = 0;
+    bool planes = false;
+};
+
+// Creates the view (id 77) at a rectangle of the parent with a fresh 24-bit
+// picture of the size; whether both were made.
+inline bool OpenView(YDBase* v, YWin0* parent, const YRect& r, int pictureW, int pictureH,
+                     const ViewOpening& how = {}) {
+    if (how.cell) v->SetCellSize(how.cell);
+    if (!v->Create(r, parent, 77)) return false;
+    v->Setup(how.rulerMode);
+    if (how.planes) v->SetExtraPlanes(8);
+    v->ResizeBackBuffer();
+    if (!v->CreateImage(pictureW, pictureH, 24)) return false;
+    v->ImageReplaced(true);
+    return true;
+}
+
 // The view laid out and painted into a fresh 24-bit picture of its inner size,
 // first filled with the ground colour when one is given.
 template <class Paint>
@@ -72,13 +93,8 @@ protected:
     YDBase* MakeView(int width, int height, int rulerMode, int pictureW, int pictureH, int cell = 1,
                      bool planes = false) {
         YDBase* v = Keep(new YDBase);
-        v->SetCellSize(cell);
-        EXPECT_TRUE(v->Create({0, 0, width - 1, height - 1}, dlg_, 77));
-        v->Setup(rulerMode);
-        if (planes) v->SetExtraPlanes(8);
-        v->ResizeBackBuffer();
-        EXPECT_TRUE(v->CreateImage(pictureW, pictureH, 24));
-        v->ImageReplaced(true);
+        EXPECT_TRUE(OpenView(v, dlg_, {0, 0, width - 1, height - 1}, pictureW, pictureH,
+                             {.cell = cell, .rulerMode = rulerMode, .planes = planes}));
         Pump();
         TakeCommands();
         return v;

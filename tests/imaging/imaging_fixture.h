@@ -5,7 +5,7 @@
 #include "foundation/ystr.h"
 #include "tests/platform/codec/codec_bytes.h"
 #include "window/ydib.h"
-#include "ytest_env.h"
+#include "ytest_tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +30,10 @@ inline std::string Str(const YStr& s) {
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (ytest::PrivateRoot() / "tmp" / "imagingXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = ytest::MakeTempDir("imaging");
+        ASSERT_FALSE(dir_.empty());
     }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(dir_, error);
-    }
+    void TearDown() override { ytest::RemoveTempDir(dir_); }
     YStr Path(const std::string& name) const { return Text((dir_ / name).string()); }
     void Write(const std::string& name, const Bytes& bytes) const;
     std::filesystem::path dir_;

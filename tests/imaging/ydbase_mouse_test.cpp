@@ -326,11 +326,7 @@ class RangeMenuTest : public ctltest::MenuTest {};
 
 TEST_F(RangeMenuTest, TheContextMenuReportsOpenedThenChosen) {
     YDBase* v = Keep(new YDBase);
-    ASSERT_TRUE(v->Create({0, 0, 299, 249}, frame_, 77));
-    v->Setup(0);
-    v->ResizeBackBuffer();
-    ASSERT_TRUE(v->CreateImage(40, 30, 24));
-    v->ImageReplaced(true);
+    ASSERT_TRUE(OpenView(v, frame_, {0, 0, 299, 249}, 40, 30));
     v->SetTool(YDBase::kToolRange, 0);
     v->contextMenu = Text("@<`1;Cut`203;Copy`204;>;@>");
     v->contextPopup[0] = 1;

@@ -29,13 +29,8 @@ protected:
     // A picture (40 x 30 unless told) with D, A and B at zoom 4, undo recording on.
     YPBox* MakeBox(int cell = 1, int width = 40, int height = 30) {
         YPBox* v = Keep(new YPBox);
-        v->SetCellSize(cell);
-        EXPECT_TRUE(v->Create({0, 0, 299, 249}, dlg_, 77));
-        v->Setup(0);
-        v->SetExtraPlanes(8);
-        v->ResizeBackBuffer();
-        EXPECT_TRUE(v->CreateImage(width, height, 24));
-        v->ImageReplaced(true);
+        EXPECT_TRUE(
+            OpenView(v, dlg_, {0, 0, 299, 249}, width, height, {.cell = cell, .planes = true}));
         v->SetZoom(kZoom);
         std::copy(kFore, kFore + 3, v->foreground);
         std::copy(kBack, kBack + 3, v->background);

@@ -21,11 +21,7 @@ class LineCoordTest : public LineViewTest {
 protected:
     YPBoxV* View(const Setting& s) {
         YPBoxV* v = Keep(new YPBoxV);
-        EXPECT_TRUE(v->Create({0, 0, 99, 79}, dlg_, 77));
-        v->Setup(0);
-        v->ResizeBackBuffer();
-        EXPECT_TRUE(v->CreateImage(400, 300, 24));
-        v->ImageReplaced(true);
+        EXPECT_TRUE(OpenView(v, dlg_, {0, 0, 99, 79}, 400, 300));
         v->SetZoom(s.zoom);
         v->unitScale = s.unit;
         if (v->HBar()) v->HBar()->SetPos(s.scrollX, false);

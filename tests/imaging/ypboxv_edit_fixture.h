@@ -44,13 +44,8 @@ class LineEditTest : public EditViewTest {
 protected:
     YPBoxV* MakeLineView(int width = 40, int height = 30) {
         auto* v = Keep(new YPBoxV);
-        v->SetCellSize(1);
-        EXPECT_TRUE(v->Create({0, 0, 299, 249}, dlg_, 77));
-        v->Setup(0);
-        v->SetExtraPlanes(8);
-        v->ResizeBackBuffer();
-        EXPECT_TRUE(v->CreateImage(width, height, 24));
-        v->ImageReplaced(true);
+        EXPECT_TRUE(
+            OpenView(v, dlg_, {0, 0, 299, 249}, width, height, {.cell = 1, .planes = true}));
         v->SetZoom(kLineZoom);
         v->SetClipboardFormat(kClipFormat);
         v->SetTool(YPBoxV::kToolSelectLines, 0);

@@ -28,11 +28,7 @@ protected:
 
     YPBoxV* MakeLines(int tool = YPBoxV::kToolDrawLine) {
         YPBoxV* v = Keep(new YPBoxV);
-        EXPECT_TRUE(v->Create({0, 0, 299, 249}, dlg_, 77));
-        v->Setup(0);
-        v->ResizeBackBuffer();
-        EXPECT_TRUE(v->CreateImage(60, 50, 24));
-        v->ImageReplaced(true);
+        EXPECT_TRUE(OpenView(v, dlg_, {0, 0, 299, 249}, 60, 50));
         v->SetZoom(kZoom);
         v->ResetUndo();
         v->SetTool(tool, 0);

@@ -396,11 +396,7 @@ TEST_F(LineMenuTest, ARightPressOpensTheLinePopupAndReportsTheChoice) {
     for (bool over : {false, true}) {
         SCOPED_TRACE(over ? "over the selection" : "away");
         auto* v = Keep(new YPBoxV);
-        ASSERT_TRUE(v->Create({0, 0, 299, 249}, frame_, 77));
-        v->Setup(0);
-        v->ResizeBackBuffer();
-        ASSERT_TRUE(v->CreateImage(60, 50, 24));
-        v->ImageReplaced(true);
+        ASSERT_TRUE(OpenView(v, frame_, {0, 0, 299, 249}, 60, 50));
         v->SetZoom(4);
         v->SetTool(YPBoxV::kToolSelectLines, 0);
         AddLine(v, 5, 5, 25, 5)->selected = 1;
