@@ -87,7 +87,10 @@ TEST(PreviewX11, TurnsPagesFitsTheWholePageAndGivesTheFrameBack) {
     Session session;
     SceneFrame* frame = session.Open({60, 50, 699, 609});
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(ytest::PumpUntil([&] { return frame->IsVisible(); }));
+    // A frame narrower than the preview, whatever placement was saved before.
+    frame->SetRect(false, 60, 50, 699, 609);
+    ASSERT_TRUE(ytest::PumpUntil(
+        [&] { return frame->IsVisible() && frame->GetWindowSize().width == 640; }));
     ThreePages body;
     YForm<YPreview> form;
     ASSERT_TRUE(form.Create(frame, 500));
