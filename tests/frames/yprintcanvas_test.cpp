@@ -52,7 +52,9 @@ TEST_F(PrintCanvas, PagesLandAtTheirMillimetresOnEveryPaper) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
     for (const printtest::Paper& paper : printtest::kPapers) {
         SCOPED_TRACE(paper.name);
-        const std::string pdf = PdfPath(std::string("canvas-") + paper.name + ".pdf");
+        const std::string pdf =
+            printtest::OutPath(std::string("frames_printcanvas-") + paper.name + ".pdf");
+        std::remove(pdf.c_str());
         PrintSample(paper, pdf);
         if (HasFatalFailure()) return;
         EXPECT_NEAR(drawable_.x2, paper.widthMm - 25, 0.1);
