@@ -280,12 +280,13 @@ void YPreview::FillPrinterList() {
     printerList_.SelectByData(printer_.PrinterName());
 }
 
+// A printer that cannot be opened leaves the connection as it was: the name is
+// tried on a connection of its own first.
 bool YPreview::OpenPrinter(const YStr& name) {
-    YPrinter opened;
-    if (!opened.Open(this, name)) return false;
-    opened.Close();
-    printer_.Open(this, name);
-    return printer_.IsOpen();
+    YPrinter trial;
+    if (!trial.Open(this, name)) return false;
+    trial.Close();
+    return printer_.Open(this, name);
 }
 
 // ---- Opening and hiding -----------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "foundation/yparse.h"
 #include "foundation/yservices.h"
 #include "window/yform.h"
+#include "window/yuicolors.h"
 
 #include <algorithm>
 #include <new>
@@ -38,7 +39,7 @@ YPrinterProps::YPrinterProps(const YStr& printerName, DEVMODEW* devMode)
     : printerName_(printerName), devMode_(devMode) {
     SetKind(kCaptionPopup);
     SetStyleBits(kStyleModal | kStyleHostsChildren, true);
-    SetInitialRect(200, 150, 200 + 339, 150 + 229);
+    SetInitialRect(200, 150, 200 + 339, 150 + 239);
 }
 
 YPrinterProps::~YPrinterProps() = default;
@@ -115,6 +116,10 @@ void YPrinterProps::OnCreate(bool* cancel) {
     color_.SelectByData(Decimal(devMode_->dmColor));
     YTabOrderBuilder order(this);
     order.Add(&paper_).Add(&orientation_).Add(&color_).Add(&copies_).Add(&ok_).Add(&cancel_);
+}
+
+void YPrinterProps::OnPaint(YDC* dc, YRect inner, YRect) {
+    YDC_FillRectUI(dc, inner, 0);
 }
 
 bool YPrinterProps::SelectedNumber(YComboBox& list, int* value) {

@@ -30,6 +30,7 @@ public:
     ~YPrinterProps() override;
 
     void OnCreate(bool* cancel) override;                                       // 17
+    void OnPaint(YDC* dc, YRect inner, YRect paint) override;                   // 44
     void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
 
     // Writes the chosen paper, orientation, colour mode and copies into the DEVMODE.

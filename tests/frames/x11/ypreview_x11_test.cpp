@@ -10,6 +10,7 @@
 #include "foundation/yapppaths.h"
 #include "frames/ypreview.h"
 #include "frames/yprintbody.h"
+#include "frames/yprinterprops.h"
 #include "platform/screenshot.h"
 #include "window/yform.h"
 #include "window/ygraphics.h"
@@ -77,6 +78,31 @@ bool ClickPart(YScrollBar& bar, int part) {
 bool ClickMiddle(YWin0* w) {
     const YRect r = w->GetClientRect();
     return ClickAt(w, r.right / 2, r.bottom / 2);
+}
+
+// The properties dialog's part, run by a timer inside its modal loop: once it is
+// painted, its client area is kept, Landscape chosen and OK clicked.
+struct DialogRun {
+    bool clicked = false;
+    std::vector<COLORREF> shot;
+    YSize size;
+};
+DialogRun dialogRun;
+
+void CALLBACK ActInDialog(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    YPrinterProps* dialog = nullptr;
+    for (YListNode* n = YWinApp_Registry()->windows.GetHead(); n && !dialog; n = n->next)
+        dialog = dynamic_cast<YPrinterProps*>(static_cast<YWin0*>(n->item));
+    if (!dialog) return;
+    YButton& ok = dialog->OkButton();
+    if (!ytest::PumpUntil([&] { return ScreenPixel(&ok, 4, 4) != RGB(0, 0, 0); })) return;
+    const YRect c = dialog->GetClientRect();
+    const YPoint o = dialog->ClientToScreen(0, 0);
+    dialogRun.size = {c.right + 1, c.bottom + 1};
+    dialogRun.shot = ScreenPixels({o.x, o.y, o.x + c.right, o.y + c.bottom});
+    dialog->OrientationList().SelectByData(mainscene::Text("2"));
+    dialogRun.clicked = ClickMiddle(&ok);
 }
 
 TEST(PreviewX11, TurnsPagesFitsTheWholePageAndGivesTheFrameBack) {
@@ -159,6 +185,20 @@ TEST(PreviewX11, TurnsPagesFitsTheWholePageAndGivesTheFrameBack) {
     std::filesystem::create_directories(Y_TEST_OUT_DIR);
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_preview_x11.png",
                                   client.right + 1, client.bottom + 1, shot));
+
+    // Setup shows the printer's properties; OK there applies the landscape page.
+    const yplat::PrinterPromptHook old = YPrinterProps_Install();
+    SetTimer(nullptr, 7, 200, ActInDialog);
+    ASSERT_TRUE(ClickMiddle(&preview->SetupButton()));
+    EXPECT_TRUE(ytest::PumpUntil([&] {
+        return preview->OrientationList().GetCaption().EqualsAnsi("Landscape");
+    })) << "clicked "
+        << dialogRun.clicked;
+    yplat::SetPrinterPromptHook(old);
+    EXPECT_GT(preview->job.PaperSizeMM().width, preview->job.PaperSizeMM().height);
+    ASSERT_FALSE(dialogRun.shot.empty());
+    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_printerprops_x11.png",
+                                  dialogRun.size.width, dialogRun.size.height, dialogRun.shot));
 
     // Back restores the frame at the preview's rectangle.
     const YRect shown = preview->GetWindowRect();
