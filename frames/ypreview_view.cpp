@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -275,5 +276,16 @@ void YPreview::ShowPrinterDetail() {
     const char mode[2] = {printer_.GetColorModeText(), 0};
     AppendText(text, mode);
     AppendText(text, " (M:mono C:Color)");
-    detailText_.SetText(text, true);
+    // One row a line: the editor keeps a line feed inside a row as a character.
+    const std::string all = text.CStr();
+    detailText_.BeginLoad();
+    for (size_t start = 0;;) {
+        const size_t end = all.find('\n', start);
+        YStr row;
+        row.AssignText(all.substr(start, end - start).c_str());
+        detailText_.AppendLine(row, end == std::string::npos ? 0 : 1);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    detailText_.EndLoad();
 }

@@ -132,6 +132,14 @@ protected:
         ini.Save();
     }
     static std::string Caption(YWidget& w) { return w.GetCaption().CStr(); }
+    // The rows of the printer detail text, each ended by a line feed.
+    static std::string Detail(YPreview* preview) {
+        std::string text;
+        const YSEditLineList& rows = preview->DetailText().lines;
+        for (int i = 1; rows.RowAt(i); ++i)
+            text += std::string(static_cast<const YStr&>(*rows.RowAt(i)).CStr()) + "\n";
+        return text;
+    }
     static int Selected(YComboBox& combo) {
         int index = 0;
         return combo.GetCurSel(&index) ? index : 0;

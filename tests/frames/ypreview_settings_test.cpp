@@ -226,7 +226,7 @@ TEST_F(PreviewSettings, ChoosingAnotherPrinterRefillsThePapers) {
     Pump();
     EXPECT_TRUE(preview->Printer().PrinterName().EqualsAnsi("Office"));
     EXPECT_EQ(preview->PaperList().ListBox().Count(), 3);
-    const std::string detail = preview->DetailText().GetCaption().CStr();
+    const std::string detail = Detail(preview);
     EXPECT_NE(detail.find("Paper Size (W x H) = 215.9  mm x 279.4  mm"), std::string::npos)
         << detail;
 }

@@ -98,9 +98,10 @@ TEST_F(PreviewTest, TheFirstStateFollowsTheDefaults) {
     const YDIB* picture = preview->PageView().Record()->base.D();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->Width(), static_cast<int>(std::trunc(215.9 * 3.77)) + 20);
-    const std::string detail = preview->DetailText().GetCaption().CStr();
+    const std::string detail = Detail(preview);
     EXPECT_NE(detail.find("Paper Type = 1\n"), std::string::npos) << detail;
-    EXPECT_NE(detail.find("Color = C (M:mono C:Color)"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("\nColor = C (M:mono C:Color)\n"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("\nUnprintable Margins:\n Left:   0 mm\n"), std::string::npos) << detail;
     EXPECT_NE(detail.find("DPI(X,Y) = (600,600) dpi"), std::string::npos) << detail;
 }
 

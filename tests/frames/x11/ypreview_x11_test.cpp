@@ -60,6 +60,11 @@ COLORREF ScreenPixel(YWin0* w, int x, int y) {
     return one.empty() ? CLR_INVALID : one.front();
 }
 
+// Lets the program take what the server sent for a while.
+void Settle(int ms = 200) {
+    ytest::PumpUntil([] { return false; }, ms);
+}
+
 bool Shell(const std::string& command) {
     return std::system(command.c_str()) == 0;
 }
@@ -185,6 +190,25 @@ TEST(PreviewX11, TurnsPagesFitsTheWholePageAndGivesTheFrameBack) {
     std::filesystem::create_directories(Y_TEST_OUT_DIR);
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_preview_x11.png",
                                   client.right + 1, client.bottom + 1, shot));
+
+    // A click on the second tab shows the printer detail text and the margins.
+    YTabBar& tabBar = preview->Tabs().TabBar();
+    const YRect detailTab = tabBar.Tab(2)->rect;
+    ASSERT_TRUE(ClickAt(&tabBar, (detailTab.left + detailTab.right) / 2,
+                        (detailTab.top + detailTab.bottom) / 2));
+    EXPECT_TRUE(ytest::PumpUntil([&] {
+        return preview->Tabs().CurrentPage() == 2 && preview->DetailText().IsVisible() &&
+               ScreenPixel(&preview->DetailPanel(), 2, 2) != RGB(0, 0, 0);
+    }));
+    Settle();
+    const std::vector<COLORREF> detail =
+        ScreenPixels({o.x, o.y, o.x + client.right, o.y + client.bottom});
+    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_preview_detail_x11.png",
+                                  client.right + 1, client.bottom + 1, detail));
+    const YRect previewTab = tabBar.Tab(1)->rect;
+    ASSERT_TRUE(ClickAt(&tabBar, (previewTab.left + previewTab.right) / 2,
+                        (previewTab.top + previewTab.bottom) / 2));
+    EXPECT_TRUE(ytest::PumpUntil([&] { return preview->PageView().IsVisible(); }));
 
     // Setup shows the printer's properties; OK there applies the landscape page.
     const yplat::PrinterPromptHook old = YPrinterProps_Install();
