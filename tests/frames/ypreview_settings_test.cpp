@@ -2,6 +2,8 @@
 // and their unit, and the paper codes over a printer with a custom medium.
 #include "ypreview_fixture.h"
 
+#include "foundation/ycharset.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +104,15 @@ TEST_F(PreviewSettings, AJapaneseInterfaceDefaultsToA4AndMillimetres) {
     EXPECT_TRUE(preview->UnitMm().IsChecked());
     EXPECT_EQ(Margin(preview, YPrintJob::kMarginLeft), 15);
     EXPECT_EQ(Margin(preview, YPrintJob::kMarginBottom), 20);
+    YStr title, expected;
+    preview->GetText(title);
+    expected.SetWide(u": 印刷プレビュー", kCharsetSJIS);
+    YMem a, b;
+    const int na = a.SetWide(title), nb = b.SetWide(expected);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(a.Data()), na),
+              std::u16string(reinterpret_cast<const char16_t*>(b.Data()), nb));
+    expected.SetWide(u"戻る", kCharsetSJIS);
+    EXPECT_TRUE(YStr::Equals(preview->BackButton().GetCaption(), expected));
     YSetUILanguage(kUILanguageEnglish);
 }
 
