@@ -102,6 +102,8 @@ struct EmbeddedResource {
 // Adds a table (kept by pointer) ahead of those there: a name it holds hides
 // the same name in earlier tables. The program's own table is there from the start.
 void RegisterEmbeddedResources(const EmbeddedResource* table, std::size_t count);
+// Takes a registered table away again; the program's own table stays.
+void UnregisterEmbeddedResources(const EmbeddedResource* table);
 // Of the program, by name (letter case ignored) or MAKEINTRESOURCE number; the
 // first of several in the latest table holding it; null when absent.
 const EmbeddedResource* FindEmbeddedResource(ResourceKind kind, LPCWSTR name);

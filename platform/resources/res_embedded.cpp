@@ -99,6 +99,19 @@ void RegisterEmbeddedResources(const EmbeddedResource* table, std::size_t count)
     registry.tables.emplace_back(table, count);
 }
 
+void UnregisterEmbeddedResources(const EmbeddedResource* table) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    std::size_t count = 0;
+    if (!table || table == ProgramResources(count)) return;
+    auto& tables = registry.tables;
+    for (auto it = tables.begin(); it != tables.end(); ++it)
+        if (it->first == table) {
+            tables.erase(it);
+            return;
+        }
+}
+
 const EmbeddedResource* FindEmbeddedResource(ResourceKind kind, LPCWSTR name) {
     if (!name) return nullptr;
     const Key key = KeyOf(name);

@@ -5,6 +5,7 @@
 #include "window/yatexit.h"
 #include "window/ybitmap.h"
 #include "window/ygdiobj.h"
+#include "ytest_resources.h"
 
 #include <fstream>
 #include <string>
@@ -128,7 +129,7 @@ TEST(GdiObjects, LongFaceNamesAreCutInsideTheField) {
 TEST(GdiObjects, MonochromeCompatibleAndLoadedBitmaps) {
     std::size_t count = 0;
     const yplat::EmbeddedResource* table = yplat::WindowTestResources(count);
-    yplat::RegisterEmbeddedResources(table, count);
+    const ytest::ScopedResources resources(table, count);
     Canvas canvas(4, 4);
     YBitmap mono;
     EXPECT_TRUE(mono.CreateMono(8, 4));

@@ -2,6 +2,7 @@
 #include "platform/winres.h"
 #include "window/yatexit.h"
 #include "window/yresdll.h"
+#include "ytest_resources.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST(ResDll, LibraryGivesEveryCursorWithItsHotSpot) {
 TEST(ResDll, CursorMissingFromTheModuleIsTheArrow) {
     std::size_t count = 0;
     const yplat::EmbeddedResource* table = yplat::WindowTestResources(count);
-    yplat::RegisterEmbeddedResources(table, count);
+    const ytest::ScopedResources resources(table, count);
     static char module;
     YResDll_LoadCursors(reinterpret_cast<HMODULE>(&module));
     const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);

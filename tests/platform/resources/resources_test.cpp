@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "ytest_resources.h"
+
+#include <optional>
 #include <vector>
 
 namespace yplat {
 const EmbeddedResource* TestResources(std::size_t& count);
-}
+const EmbeddedResource* ProgramResources(std::size_t& count);
+} // namespace yplat
 
 namespace {
 
@@ -20,8 +24,12 @@ protected:
     void SetUp() override {
         std::size_t count = 0;
         const yplat::EmbeddedResource* table = yplat::TestResources(count);
-        yplat::RegisterEmbeddedResources(table, count);
+        resources_.emplace(table, count);
     }
+    void TearDown() override { resources_.reset(); }
+
+private:
+    std::optional<ytest::ScopedResources> resources_;
 };
 
 TEST(ResourceLibrary, OnlyTheCursorLibraryLoadsAndItHoldsCursorsOnly) {
@@ -263,6 +271,24 @@ TEST(PngDecoding, RejectsWhatIsNotAPng) {
                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     EXPECT_FALSE(yplat::DecodePng(junk, sizeof(junk), image));
     EXPECT_FALSE(yplat::DecodePng(nullptr, 0, image));
+}
+
+TEST(ResourceTables, ATableTakenAwayNoLongerHidesTheProgramsOwn) {
+    const auto find = [] {
+        return yplat::FindEmbeddedResource(yplat::ResourceKind::Icon, MAKEINTRESOURCEW(20001));
+    };
+    std::size_t count = 0;
+    const yplat::EmbeddedResource* table = yplat::TestResources(count);
+    {
+        const ytest::ScopedResources resources(table, count);
+        ASSERT_NE(find(), nullptr);
+        EXPECT_EQ(find()->width, 4) << "the test's icon comes first";
+    }
+    const yplat::EmbeddedResource* own = find();
+    ASSERT_NE(own, nullptr);
+    EXPECT_GT(own->width, 4) << "the program's icon again";
+    yplat::UnregisterEmbeddedResources(yplat::ProgramResources(count));
+    EXPECT_EQ(find(), own) << "the program's table stays";
 }
 
 } // namespace

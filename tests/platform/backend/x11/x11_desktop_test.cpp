@@ -11,11 +11,13 @@
 #include "platform/winuser.h"
 #include "platform/wm/wm_internal.h"
 #include "ytest_require.h"
+#include "ytest_resources.h"
 
 #include <X11/Xatom.h>
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,13 +116,14 @@ protected:
         ASSERT_NE(peer_.display, nullptr);
         std::size_t count = 0;
         const yplat::EmbeddedResource* table = yplat::TestResources(count);
-        yplat::RegisterEmbeddedResources(table, count);
+        resources_.emplace(table, count);
         ASSERT_TRUE(RegisterTestClass(u"X11DesktopTest", Proc));
         gSizes.clear();
         gRefuseOpen = false;
     }
     void TearDown() override {
         if (top_) DestroyWindow(top_);
+        resources_.reset();
     }
 
     HWND Make(DWORD style, RECT r) {
@@ -135,6 +138,7 @@ protected:
 
     Peer peer_;
     HWND top_ = nullptr;
+    std::optional<ytest::ScopedResources> resources_;
 };
 
 TEST_F(X11Desktop, IconPropertyHoldsBothSizesAsArgbAndFollowsSetIcon) {
