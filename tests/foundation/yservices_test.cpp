@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -129,10 +131,46 @@ TEST(TimeZoneTest, BiasIsWithinADay) {
     EXPECT_LE(bias, 12 * 60);
 }
 
+// Reads the clock until it has moved on by the ticks.
+void SpinTicks(std::int64_t ticks) {
+    YStamp spin;
+    spin.Start();
+    do
+        spin.Stop();
+    while (spin.Ticks() < ticks);
+}
+
 TEST(StopwatchTest, SlotsWrapAndTicksAreNotNegative) {
-    YStopwatch_Start(17); // slot 1
-    EXPECT_GE(YStopwatch_Stop(1), 0);
-    EXPECT_GT(YStopwatch_Rate(), 0);
+    // Each start slot names the stop slot's place: the stop reads the fresh start,
+    // not the one made long before in the same place.
+    const struct {
+        int start, stop;
+    } cases[] = {{17, 1}, {33, 1}, {-15, 1}, {1, 17}, {16, 0}, {31, -1}};
+    const std::int64_t gap = static_cast<std::int64_t>(5 / YStopwatch_Rate()); // 5 ms
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " then " << c.stop);
+        YStopwatch_Start(c.stop);
+        SpinTicks(gap);
+        YStamp around;
+        around.Start();
+        YStopwatch_Start(c.start);
+        const std::int64_t ticks = YStopwatch_Stop(c.stop);
+        around.Stop();
+        EXPECT_GE(ticks, 0);
+        EXPECT_LE(ticks, around.Ticks());
+    }
+}
+
+TEST(StopwatchTest, TicksTimesTheRateAreMilliseconds) {
+    const auto begin = std::chrono::steady_clock::now();
+    YStopwatch_Start(5);
+    while (std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(30)) {
+    }
+    const double ms = static_cast<double>(YStopwatch_Stop(5)) * YStopwatch_Rate();
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - begin;
+    EXPECT_GT(ms, 29.0);
+    EXPECT_LE(ms, elapsed.count() + 0.5);
 }
 
 TEST(ScrambleTest, EachByteIsCombinedWithTheTable) {

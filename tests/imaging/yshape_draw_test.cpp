@@ -5,6 +5,7 @@
 #include "tests/window/drawfixture.h"
 #include "window/ydraw.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -183,6 +184,7 @@ TEST_P(ShapeDraw, MarkerAndFrameModeDrawFocusFrames) {
 TEST_P(ShapeDraw, DamagedValuesDrawWithoutHanging) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    const auto begin = std::chrono::steady_clock::now();
     Surface s(40, 40, GetParam());
     for (std::int32_t lineKind : {0, 1, 2}) {
         for (double width : {nan, inf, 1e-300, -1.0, 1e300}) {
@@ -208,7 +210,35 @@ TEST_P(ShapeDraw, DamagedValuesDrawWithoutHanging) {
             }
         }
     }
-    SUCCEED();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(20));
+    // The canvas still takes a plain shape over what the damaged ones drew.
+    YShape r;
+    Place(r, YShape::kRect, 5, 5, 34, 34);
+    r.drawFlags |= YShape::kDrawFill;
+    r.Draw(s.dc(), params_);
+    EXPECT_EQ(s.At(20, 20), kFill);
+    EXPECT_EQ(s.At(12, 30), kFill);
+}
+
+TEST_P(ShapeDraw, DamagedWidthsAndPenFactorDrawAPlainLine) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double width : {nan, inf, -inf, -1.0, 0.0}) {
+        SCOPED_TRACE(testing::Message() << width);
+        Surface s(40, 12, GetParam());
+        YShape l;
+        const double frame[6] = {2, 6, 35, 0, 0, 0};
+        l.Reset(YShape::kLine, frame);
+        l.width = width;
+        l.colour = kInk;
+        YShape_DrawParams p;
+        p.penFactor = nan;
+        p.referenceScale = nan;
+        l.Draw(s.dc(), p);
+        EXPECT_TRUE(Near(s.At(20, 6), kInk));
+        EXPECT_EQ(s.At(20, 1), kPaper);
+        EXPECT_EQ(s.At(20, 10), kPaper);
+    }
 }
 
 TEST_P(ShapeDraw, TheDcsToolsAreTheCallersAgainAfterwards) {
