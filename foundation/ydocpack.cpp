@@ -161,6 +161,13 @@ bool FindEntry(YFileB& file, const YStr& name, EntryHeader& found, int& value) {
     }
 }
 
+// The file an entry gives is its unpacked size: a compressed stream expands
+// no further (the expansion stops there), a raw copy is its stored size.
+bool WithinLimit(const EntryHeader& h, std::int64_t limit) {
+    const bool gzip = (h.flags & kYDocPackGzip) != 0;
+    return limit < 0 || (gzip ? h.unpacked : h.stored) <= limit;
+}
+
 // Copies the entry's data into target and expands it when it is compressed.
 bool ExtractData(YFileB& pack, const EntryHeader& h, const YStr& output, int& code) {
     const bool gzip = (h.flags & kYDocPackGzip) != 0;
@@ -249,8 +256,8 @@ bool YDocPack_Append(const YStr& pack, const YStr& name, const YStr& data, int f
     return ok;
 }
 
-bool YDocPack_Extract(const YStr& pack, const YStr& name, const YStr& output, int& value,
-                      int& code) {
+bool YDocPack_Extract(const YStr& pack, const YStr& name, const YStr& output, int& value, int& code,
+                      std::int64_t limit) {
     code = kYDocPackOk;
     bool ok = false;
     {
@@ -258,8 +265,12 @@ bool YDocPack_Extract(const YStr& pack, const YStr& name, const YStr& output, in
         std::uint8_t typeHeader[kYDocPackHeaderSize];
         EntryHeader h;
         if (OpenSigned(file, pack, code) && ReadFull(file, typeHeader, kYDocPackHeaderSize) &&
-            FindEntry(file, name, h, value))
-            ok = ExtractData(file, h, output, code);
+            FindEntry(file, name, h, value)) {
+            if (WithinLimit(h, limit))
+                ok = ExtractData(file, h, output, code);
+            else
+                code = kYDocPackTooLarge;
+        }
     }
     if (!ok) YFile_Delete(output);
     return ok;

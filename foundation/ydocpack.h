@@ -18,6 +18,7 @@ constexpr int kYDocPackOk = 0;
 constexpr int kYDocPackNotOpened = 1;
 constexpr int kYDocPackBadSignature = 2;
 constexpr int kYDocPackNotCreated = 50;
+constexpr int kYDocPackTooLarge = 60; // the entry expands beyond the caller's limit
 constexpr int kYDocPackTempNotDeleted = 110;
 
 struct YDocPackTypeId {
@@ -39,9 +40,11 @@ bool YDocPack_Check(const YStr& pack, const YStr& type, int& code);
 bool YDocPack_Append(const YStr& pack, const YStr& name, const YStr& data, int flags, int value,
                      int& code);
 // Extracts the first entry of the name (bytes compared exactly) into the
-// output, expanding a compressed one. A failed extraction deletes the output.
-bool YDocPack_Extract(const YStr& pack, const YStr& name, const YStr& output, int& value,
-                      int& code);
+// output, expanding a compressed one. With a limit of 0 or more, an entry
+// whose file is larger fails with kYDocPackTooLarge before anything is
+// written. A failed extraction deletes the output.
+bool YDocPack_Extract(const YStr& pack, const YStr& name, const YStr& output, int& value, int& code,
+                      std::int64_t limit = -1);
 
 // Compresses source into destination (gzip, level 6).
 bool YDocPack_GzipFile(const YStr& destination, const YStr& source, std::uint32_t& unpackedSize,

@@ -333,3 +333,46 @@ TEST_F(YDocPackTest, UncreatableOutputGivesCode50) {
     EXPECT_FALSE(Extract("ONE", value, code));
     EXPECT_EQ(code, 50);
 }
+
+struct LimitCase {
+    const char* what;
+    const char* name;
+    std::int64_t limit;
+    bool ok;
+    int code;
+};
+
+TEST_F(YDocPackTest, ExpansionLimitTable) {
+    const Bytes gz = Gzip(Bytes(100000, 0));
+    Bytes file = PackHeader(kChartType);
+    Add(file, EntryBytes(Raw("RAW", std::string(1000, 'r'))));
+    Add(file, EntryBytes(Raw("EMPTY", "")));
+    Add(file, EntryBytes(Entry{kYDocPackGzip, 0, "GZ", gz, 100000}));
+    Add(file, EntryBytes(Entry{kYDocPackGzip, 0, "BOMB", gz, 1000})); // claims less than it holds
+    const std::vector<LimitCase> cases = {
+        {"raw, no limit", "RAW", -1, true, 0},
+        {"raw at the limit", "RAW", 1000, true, 0},
+        {"raw past the limit", "RAW", 999, false, kYDocPackTooLarge},
+        {"empty at limit 0", "EMPTY", 0, true, 0},
+        {"gzip at the limit", "GZ", 100000, true, 0},
+        {"gzip past the limit", "GZ", 99999, false, kYDocPackTooLarge},
+        {"gzip, stored size within but expansion past", "GZ", 5000, false, kYDocPackTooLarge},
+        {"stream longer than its size stops there", "BOMB", 5000, false, 0},
+        {"missing name", "NONE", 10, false, 0},
+    };
+    WriteAll(Path("pack.qxe"), file);
+    const auto tempBefore =
+        std::distance(std::filesystem::directory_iterator(ytest::PrivateRoot() / "tmp"),
+                      std::filesystem::directory_iterator());
+    for (const LimitCase& c : cases) {
+        WriteAll(Path("out.bin"), {9, 9, 9}); // a stale output
+        int value = -1, code = -1;
+        EXPECT_EQ(YDocPack_Extract(pack_, Str(c.name), out_, value, code, c.limit), c.ok) << c.what;
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_EQ(Exists(Path("out.bin")), c.ok) << c.what;
+    }
+    const auto tempAfter =
+        std::distance(std::filesystem::directory_iterator(ytest::PrivateRoot() / "tmp"),
+                      std::filesystem::directory_iterator());
+    EXPECT_EQ(tempAfter, tempBefore); // no temporary file left behind
+}
