@@ -1,5 +1,5 @@
-// End-to-end tests on a real X display: whether one answers, and a message pump
-// that waits for a condition.
+// End-to-end tests on a real X display: whether one answers, a message pump that
+// waits for a condition, and one that waits until the display has nothing more.
 #pragma once
 
 #include "ytest_require.h"
@@ -33,6 +33,28 @@ inline bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
             DispatchMessageW(&m);
         }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// Dispatches until a round trip to the display brings no message twice running:
+// what the server sent before (input from other clients, exposures, focus) and
+// what the program answered to it has all been handled. Whether that happened
+// in time.
+inline bool Settle(int ms = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (int quiet = 0; quiet < 2;) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::vector<std::uint32_t> probe;
+        yplat::ReadScreenPixels({0, 0, 1, 1}, &probe); // a round trip
+        int handled = 0;
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+            ++handled;
+        }
+        quiet = handled ? 0 : quiet + 1;
     }
     return true;
 }

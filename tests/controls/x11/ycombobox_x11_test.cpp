@@ -99,13 +99,14 @@ TEST_F(ComboX11, AChoiceWithTheMouseKeepsTheFocusInTheDialog) {
     EXPECT_TRUE(ytest::PumpUntil([&] { return list->Current() == 3; })) << "hovered";
     const YRect d = dialog->GetWindowRect();
     const YRect shot{d.left, d.top, d.right, combo_->Popup().GetWindowRect().bottom + 10};
-    ytest::PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(ytest::Settle()) << "the hovered list is painted";
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/combobox_open_x11.png",
                                   shot.right - shot.left + 1, shot.bottom - shot.top + 1,
                                   Screen(shot)));
     ASSERT_TRUE(Xdotool("click 1"));
     EXPECT_TRUE(ytest::PumpUntil([&] { return !combo_->IsDroppedDown(); })) << "chosen";
-    ytest::PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(ytest::PumpUntil([&] { return !IsWindowVisible(combo_->Popup().Handle()); }));
+    EXPECT_TRUE(ytest::Settle()) << "the focus events of the closing list are in";
 
     EXPECT_STREQ(combo_->GetCaption().CStr(), "Linen 28");
     EXPECT_EQ(dialog->commands, (std::vector<std::string>{"300/3"}));

@@ -68,7 +68,7 @@ TEST_F(MenuX11, PopupOpensAtAScreenPointKeepsTheFocusAndTakesAClick) {
     ASSERT_TRUE(ytest::PumpUntil([&] {
         return ScreenPixel(origin.x + 5, origin.y + 2) == YUIColors_Color(34);
     })) << "the popup is on the screen";
-    ytest::PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(ytest::Settle()) << "the focus events of the mapped popup are in";
     EXPECT_EQ(GetFocus(), frame->Handle()) << "the popup did not take the focus";
     EXPECT_EQ(GetActiveWindow(), frame->Handle());
     EXPECT_TRUE(root->IsTracking()) << "the application kept its activation";
@@ -89,7 +89,7 @@ TEST_F(MenuX11, PopupOpensAtAScreenPointKeepsTheFocusAndTakesAClick) {
     EXPECT_EQ(chosen, 702);
     EXPECT_EQ(YMenu_OpenPopupCount(), 0);
     EXPECT_EQ(YMenu_ActiveMenu(), nullptr);
-    ytest::PumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(ytest::Settle());
     EXPECT_EQ(frame->codes, (std::vector<std::uint16_t>{YMenu::kCodeOpened, YMenu::kCodeHot,
                                                         YMenu::kCodeClosed}));
 }

@@ -95,6 +95,25 @@ std::string FileUri(const std::string& path) {
     return uri;
 }
 
+// Whether another client sees the X window mapped and advertising drops.
+bool MappedAndAware(::Window window) {
+    if (!window) return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XWindowAttributes attributes{};
+    const bool mapped =
+        XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, window, XInternAtom(display, "XdndAware", False), 0, 1, False,
+                       AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    XCloseDisplay(display);
+    return mapped && count == 1;
+}
+
 class AppFrameX11 : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -109,7 +128,9 @@ protected:
         ASSERT_EQ(YWinApp_CreateWindow(nullptr, 0, frame_), frame_);
         frame_->Show();
         ASSERT_TRUE(ytest::PumpUntil([&] { return IsWindowVisible(frame_->Handle()) != 0; }));
-        ytest::PumpUntil([] { return false; }, 200);
+        ASSERT_TRUE(ytest::PumpUntil([&] { return MappedAndAware(XWindow()); }))
+            << "the X window is mapped and takes drops";
+        ASSERT_TRUE(ytest::Settle());
         folder_ = std::filesystem::temp_directory_path() / "yappframe-x11";
         std::filesystem::create_directories(folder_);
         for (const char* name : {"chart one.qxe", "r\xc3\xb6se.qxe", "third.qxe"}) {

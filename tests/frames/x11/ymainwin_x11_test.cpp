@@ -108,14 +108,10 @@ std::string Point(int x, int y) {
     return std::to_string(x) + " " + std::to_string(y);
 }
 
-// Lets the program take what the server sent for a while.
-bool Settle(int ms = 150) {
-    ytest::PumpUntil([] { return false; }, ms);
-    return true;
-}
-
-// Presses at a screen point, moves by (dx, dy) in two steps and releases.
+// Presses at a screen point, moves by (dx, dy) in two steps and releases, each
+// step handled before the next is sent.
 bool DragBy(YPoint from, int dx, int dy) {
+    using ytest::Settle;
     return Shell("xdotool mousemove " + Point(from.x, from.y) + " mousedown 1") && Settle() &&
            Shell("xdotool mousemove " + Point(from.x + dx / 2, from.y + dy / 2)) && Settle() &&
            Shell("xdotool mousemove " + Point(from.x + dx, from.y + dy)) && Settle() &&
@@ -171,7 +167,7 @@ TEST(MainFrameX11, ShowsTheHeadlessPixelsResizesByItsGripTogglesTheMenuAndComesB
 
     // AltGr alone is no lone Alt.
     ASSERT_TRUE(Shell("xdotool key ISO_Level3_Shift"));
-    Settle(300);
+    EXPECT_TRUE(ytest::Settle());
     EXPECT_FALSE(bar.IsTracking()) << "AltGr";
 
     // The live splitter moves the panes with it.
@@ -212,12 +208,14 @@ TEST(MainFrameX11, ShowsTheHeadlessPixelsResizesByItsGripTogglesTheMenuAndComesB
     frame->Move(120, 90);
     ASSERT_TRUE(ytest::PumpUntil([&] { return frame->GetScreenPos().x == 120; }));
     const YRect closed = frame->GetWindowRect();
+    const HWND closedHandle = frame->Handle();
     frame->Hide();
     YWinApp_DestroyWindow(frame);
-    ytest::PumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(ytest::PumpUntil([&] { return !IsWindow(closedHandle); }));
+    EXPECT_TRUE(ytest::Settle());
     SceneFrame* again = session.Open({300, 300, 939, 779});
     ASSERT_NE(again, nullptr);
-    ytest::PumpUntil([] { return false; }, 200);
+    ASSERT_TRUE(ytest::PumpUntil([&] { return IsWindowVisible(again->Handle()) != 0; }));
     const YRect back = again->GetWindowRect();
     EXPECT_EQ(back.left, closed.left);
     EXPECT_EQ(back.top, closed.top);

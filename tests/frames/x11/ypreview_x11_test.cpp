@@ -60,11 +60,6 @@ COLORREF ScreenPixel(YWin0* w, int x, int y) {
     return one.empty() ? CLR_INVALID : one.front();
 }
 
-// Lets the program take what the server sent for a while.
-void Settle(int ms = 200) {
-    ytest::PumpUntil([] { return false; }, ms);
-}
-
 bool Shell(const std::string& command) {
     return std::system(command.c_str()) == 0;
 }
@@ -95,11 +90,11 @@ struct DialogRun {
 DialogRun dialogRun;
 
 void CALLBACK ActInDialog(HWND hwnd, UINT, UINT_PTR id, DWORD) {
-    KillTimer(hwnd, id);
     YPrinterProps* dialog = nullptr;
     for (YListNode* n = YWinApp_Registry()->windows.GetHead(); n && !dialog; n = n->next)
         dialog = dynamic_cast<YPrinterProps*>(static_cast<YWin0*>(n->item));
-    if (!dialog) return;
+    if (!dialog || !IsWindowVisible(dialog->Handle())) return; // asked again on the next tick
+    KillTimer(hwnd, id);
     YButton& ok = dialog->OkButton();
     if (!ytest::PumpUntil([&] { return ScreenPixel(&ok, 4, 4) != RGB(0, 0, 0); })) return;
     const YRect c = dialog->GetClientRect();
@@ -200,7 +195,7 @@ TEST(PreviewX11, TurnsPagesFitsTheWholePageAndGivesTheFrameBack) {
         return preview->Tabs().CurrentPage() == 2 && preview->DetailText().IsVisible() &&
                ScreenPixel(&preview->DetailPanel(), 2, 2) != RGB(0, 0, 0);
     }));
-    Settle();
+    EXPECT_TRUE(ytest::Settle()) << "the detail page is painted";
     const std::vector<COLORREF> detail =
         ScreenPixels({o.x, o.y, o.x + client.right, o.y + client.bottom});
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_preview_detail_x11.png",
@@ -212,7 +207,7 @@ TEST(PreviewX11, TurnsPagesFitsTheWholePageAndGivesTheFrameBack) {
 
     // Setup shows the printer's properties; OK there applies the landscape page.
     const yplat::PrinterPromptHook old = YPrinterProps_Install();
-    SetTimer(nullptr, 7, 200, ActInDialog);
+    SetTimer(nullptr, 7, 20, ActInDialog);
     ASSERT_TRUE(ClickMiddle(&preview->SetupButton()));
     EXPECT_TRUE(ytest::PumpUntil([&] {
         return preview->OrientationList().GetCaption().EqualsAnsi("Landscape");

@@ -1,9 +1,4 @@
-# Types keys into the message box of the tests until it goes away.
-xdotool search --sync --onlyvisible --name '^Box question$' >/dev/null
-for i in $(seq 50); do
-  xdotool search --onlyvisible --name '^Box question$' >/dev/null || exit 0
-  xdotool search --onlyvisible --name '^Box question$' windowfocus
-  xdotool key --delay 50 $1
-  sleep 0.3
-done
-exit 1
+# Types the keys into the message box of the tests once its window has the
+# input focus, so that none goes elsewhere; the test waits for the answer.
+box=$(xdotool search --sync --onlyvisible --name '^Box question$' | head -n1)
+xdotool windowfocus --sync "$box" && xdotool key --delay 50 $1
