@@ -198,6 +198,7 @@ void YDBase::TraceEnd(const char*) {}
 
 bool YDBase::CreateImage(int width, int height, int dBits) {
     EnsureRecord();
+    MarkPlanesChanged();
     if (width > 0 && height > 0) {
         const bool planes = image_->planeMask != 0;
         image_->dBits = static_cast<std::int16_t>(dBits);
@@ -262,6 +263,7 @@ std::uint32_t YDBase::GetAValue(int x, int y) {
 void YDBase::SetAValue(int x, int y, std::uint32_t value) {
     YADIB* edit = GetEditImage();
     if (edit && edit->A()) edit->A()->SetPixel(x, y, value);
+    MarkPlanesChanged(x, y, x, y);
 }
 
 YPoint YDBase::GetMouseImagePos() {
@@ -303,12 +305,16 @@ void YDBase::ClearEdgeLine() {
                 clear(x, 0);
                 clear(x, size.height - 1);
             }
+        MarkPlanesChanged(0, 0, size.width - 1, 0);
+        MarkPlanesChanged(0, size.height - 1, size.width - 1, size.height - 1);
     } else {
         for (int y = 0; y < size.height; ++y)
             if ((y / c) % 2 != halfDropParity) {
                 clear(0, y);
                 clear(size.width - 1, y);
             }
+        MarkPlanesChanged(0, 0, 0, size.height - 1);
+        MarkPlanesChanged(size.width - 1, 0, size.width - 1, size.height - 1);
     }
 }
 

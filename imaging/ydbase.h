@@ -226,6 +226,19 @@ public:
     void ClearEdgeLine();
     void ImageReplaced(bool resetScroll);
     void RecreateUndoCopy();
+
+    // The kept copy (planeCopy) is refreshed only where the planes may have
+    // changed since its last refresh, and in place while the edit image keeps
+    // its size and depths. Recorded edits (PushRedoRect), the tools, fills,
+    // clears, undo steps and new pictures mark what they change. Any other
+    // write to the edit image's planes (colour operations, table syncs, paste
+    // colour matching...) must be followed by MarkPlanesChanged over what it
+    // wrote, or the next tool edit takes its undo record from an out-of-date
+    // copy. Without corners the whole picture is marked.
+    void MarkPlanesChanged();
+    void MarkPlanesChanged(int x0, int y0, int x1, int y1);
+    // Nothing is marked since the last refresh: the copy equals the planes.
+    bool UndoCopyCurrent() const { return !copyStaleAll_ && copyStaleCount_ == 0; }
     void SetEditLabel(const char* text);
     void NotifyEdit();
     void DrawRulersToWindow();
@@ -364,8 +377,17 @@ private:
     bool ReadClipboardPlanes(YADIB* planes, COLORREF* key);
     void PlacePaste(const YSize& size);
 
+    void CopyStaleRect(const YADIB& edit, const YRect& rect);
+
     YDIB backBuffer_{true};
     YDBase_Image* image_ = nullptr;
+    // Where the kept copy may differ from the planes: a few rectangles, or all of it.
+    static constexpr int kStaleRects = 8;
+    YRect copyStale_[kStaleRects] = {};
+    int copyStaleCount_ = 0;
+    bool copyStaleAll_ = true;
+    // The edit image the copy was last refreshed from.
+    const YADIB* copySource_ = nullptr;
     YPoint scroll_{};
     // The undo item of the pair being recorded was pushed.
     bool pairOpen_ = false;

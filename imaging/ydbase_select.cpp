@@ -103,6 +103,7 @@ void YDBase::DropFloating(bool record) {
             else
                 from->CopyPixelsTo(to, r.left, r.top, {0, 0, r.right - r.left, r.bottom - r.top});
         }
+        MarkPlanesChanged(r.left, r.top, r.right, r.bottom);
         if (record) {
             PushRedoRect(r.left, r.top, r.right, r.bottom, true);
             RefreshView(true);
@@ -128,6 +129,7 @@ void YDBase::ClearArea(int x0, int y0, int x1, int y1) {
             YDIB_FillUnmasked(plane, x0, y0, x1, y1, value, mask);
         }
     }
+    MarkPlanesChanged(x0, y0, x1, y1);
     PushRedoRect(x0, y0, x1, y1, true);
     RefreshView(true);
 }

@@ -35,6 +35,7 @@ void YDBase::PushUndoRect(int x0, int y0, int x1, int y1, bool region) {
 }
 
 void YDBase::PushRedoRect(int x0, int y0, int x1, int y1, bool region) {
+    MarkPlanesChanged(x0, y0, x1, y1);
     YADIB* edit = GetEditImage();
     if (!Recording() || !(viewOptions & kViewLayers) || !edit) return;
     const bool paired = pairOpen_;
@@ -73,20 +74,6 @@ void YDBase::PushRedoAll(bool region) {
     PushRedoRect(0, 0, size.width - 1, size.height - 1, region);
 }
 
-void YDBase::RefreshUndoCopy() {
-    YADIB* edit = GetEditImage();
-    if (!(viewOptions & kViewLayers) || !edit) return;
-    planeCopy.Alloc(edit->Mask());
-    planeCopy.Copy(*edit);
-}
-
-void YDBase::RecreateUndoCopy() {
-    planeCopy.Free();
-    const YSize size = GetImageSize();
-    if (!image_ || size.width <= 0 || size.height <= 0) return;
-    planeCopy.Create(image_->dBits, image_->aBits, image_->bBits, size.width, size.height);
-}
-
 void YDBase::PushUndoRectFromCopy(int x0, int y0, int x1, int y1) {
     if (!image_ || !Recording()) return;
     PushSnapshot(&undoList, planeCopy, {x0, y0, x1, y1}, true, (undoWord & kUndoChain) != 0);
@@ -110,6 +97,7 @@ void YDBase::EndImageChange() {
 void YDBase::ResetUndo() {
     undoWord = static_cast<std::uint16_t>((undoWord | kUndoRecording) & ~kUndoChain);
     ResetUndoLists();
+    MarkPlanesChanged();
     RefreshUndoCopy();
 }
 
@@ -167,7 +155,10 @@ void YDBase::ApplyUndoItem(YVarItem* item) {
     if (snap->region) {
         const YSize size = planes.GetSize();
         edit->PasteRect(planes, snap->x0, snap->y0, 0, 0, size.width - 1, size.height - 1);
+        MarkPlanesChanged(snap->x0, snap->y0, snap->x0 + size.width - 1,
+                          snap->y0 + size.height - 1);
     } else {
+        MarkPlanesChanged();
         const int section = edit->SectionFlag();
         edit->Copy(planes);
         edit->SetSectionFlag(section);
@@ -187,7 +178,10 @@ bool YDBase::ApplyWhole(const YVarItem_YADIB& snap) {
     SelectLayer(snap.layerId, 1);
     halfDropParity = snap.parity;
     edit = GetEditImage();
-    if (!edit || !snap.UnpackInto(edit)) return false;
+    if (!edit) return false;
+    // A failed unpack may have written some planes.
+    MarkPlanesChanged();
+    if (!snap.UnpackInto(edit)) return false;
     LayersChanged();
     return true;
 }
@@ -216,6 +210,7 @@ bool YDBase::Redo() {
 
 void YDBase::FillPlanes(std::uint32_t d, std::uint32_t a, std::uint32_t b) {
     if (YADIB* edit = GetEditImage()) edit->Fill(d, a, b);
+    MarkPlanesChanged();
 }
 
 void YDBase::ClearPlanes() {

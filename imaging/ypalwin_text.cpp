@@ -162,6 +162,7 @@ bool YPalWin::ParseText(YPalWin* view, const YStr& text) {
         ++r;
     }
     view->flags = stripes ? (view->flags | kFlagStripes) : (view->flags & ~kFlagStripes);
+    view->MarkPlanesChanged();
     view->Redraw();
     return true;
 }

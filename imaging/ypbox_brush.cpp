@@ -118,6 +118,8 @@ void YPBox::FixHalfDropEdge(int plane, const YRect& rect) {
                 p->SetPixel(x, 0, value);
                 p->SetPixel(x, size.height - 1, value);
             }
+        MarkPlanesChanged(x0, 0, x1, 0);
+        MarkPlanesChanged(x0, size.height - 1, x1, size.height - 1);
         return;
     }
     const int y0 = std::max(std::min(rect.top, rect.bottom), 0);
@@ -127,6 +129,8 @@ void YPBox::FixHalfDropEdge(int plane, const YRect& rect) {
             p->SetPixel(0, y, value);
             p->SetPixel(size.width - 1, y, value);
         }
+    MarkPlanesChanged(0, y0, 0, y1);
+    MarkPlanesChanged(size.width - 1, y0, size.width - 1, y1);
 }
 
 const std::uint32_t* YPBox::ValuesFor(bool useForeground) const {
@@ -134,6 +138,7 @@ const std::uint32_t* YPBox::ValuesFor(bool useForeground) const {
 }
 
 void YPBox::FinishEdit(const YRect& changed) {
+    MarkPlanesChanged(changed.left, changed.top, changed.right, changed.bottom);
     CompositeLayers(changed.left, changed.top, changed.right, changed.bottom);
     RepaintRect(changed.left, changed.top, changed.right, changed.bottom);
     RefreshView(true);

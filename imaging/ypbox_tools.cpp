@@ -61,6 +61,9 @@ void YPBox::OnToolDown(int activeTool, const YMouseEvent& event) {
         return;
     }
     if (Locked() || !InsidePicture(event)) return;
+    // Strokes and fills take their undo record from the copy: it must equal
+    // the planes before their first pixel.
+    if (kind != kClassShape) RefreshUndoCopy();
     const YPoint p = GetMouseImagePos();
     strokeRect = {p.x, p.y, p.x, p.y};
     switch (kind) {
