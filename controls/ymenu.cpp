@@ -231,11 +231,6 @@ void YMenu::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
             TrackMouse(c.x, c.y);
         }
         break;
-    case kCodeCloseChild:
-        YMenu_ClosePopups(stackPosition_ + 1);
-        openChild_ = nullptr;
-        SetMenuStateBits(kKeyboardMode, true);
-        break;
     case kCodeHot:
         if (IsChildPopup())
             YWin0_SendCommand(Parent(), kCodeHot, this, id);

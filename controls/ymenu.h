@@ -43,7 +43,6 @@ public:
     static constexpr std::uint16_t kCodeMoveOver = 406;
     static constexpr std::uint16_t kCodeUp = 407;
     static constexpr std::uint16_t kCodeDown = 408;
-    static constexpr std::uint16_t kCodeCloseChild = 409; // Esc in the open child
 
     // Kinds of SetItemState and GetItemState.
     enum ItemState {

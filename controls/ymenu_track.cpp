@@ -379,11 +379,7 @@ void YMenu::OnKeyDown(YKey key, bool* stop) {
         CloseChain(hotItem_);
         break;
     case VK_ESCAPE:
-        // A child popup closes alone; its opener stays open with its hot item.
-        if (IsChildPopup())
-            YWin0_PostCommand(Parent(), kCodeCloseChild, this, 0);
-        else
-            CloseChain(0);
+        CloseChain(0);
         break;
     case kKeyAltAlone:
         ToggleKeyboardMode();

@@ -21,29 +21,6 @@ struct LoadedRow {
 };
 using LoadedRows = std::vector<LoadedRow>;
 
-// True when the bytes are a string byte form: complete markers chaining from
-// charset ' ' back to it, whole characters and no NUL.
-bool IsByteForm(const YStr& line) {
-    const std::uint8_t* d = line.Data();
-    const int length = d ? line.Length() : 0;
-    int charset = kCharsetBasic;
-    int pos = 0;
-    while (pos < length) {
-        if (d[pos] == 0) return false;
-        if (d[pos] == kMarkerByte) {
-            if (pos + 3 > length || d[pos + 2] != charset) return false;
-            if (d[pos + 1] < kCharsetBasic || d[pos + 1] == charset) return false;
-            charset = d[pos + 1];
-            pos += 3;
-            continue;
-        }
-        const int width = YCharset_Width(charset);
-        if (width < 1 || pos + width > length) return false;
-        pos += width;
-    }
-    return charset == kCharsetBasic;
-}
-
 bool FindLineBreak(const YStr& bytes) {
     const std::uint8_t* d = bytes.Data();
     for (int i = 0; d && i < bytes.Length(); ++i)
@@ -65,28 +42,26 @@ bool IsSigned(YFile& file) {
     return isSigned;
 }
 
-// The body rows of a signed file; false when a stored row is malformed.
-bool ReadSigned(YFile& file, bool recode, LoadedRows* rows) {
+// The body rows of a signed file as stored bytes (or read in the external run
+// form), recounted; a cut-off tail is dropped and an open run closed.
+void ReadSigned(YFile& file, bool recode, LoadedRows* rows) {
     YStr line;
     line.Reserve(4032, false);
     int found = -1;
     while ((found = file.ReadLine(line, nullptr)) >= 0 && !line.EqualsAnsi(kBodyMarker)) {
     }
-    if (found < 0) return true;
+    if (found < 0) return;
     int kind = 0;
     while (file.ReadLine(line, &kind) >= 0) {
         LoadedRow row;
-        if (recode) {
+        if (recode)
             YStr::Recode(line, row.text);
-        } else {
-            if (!IsByteForm(line)) return false;
+        else
             row.text = line;
-        }
         row.text.Normalize();
         row.endType = kind;
         rows->push_back(std::move(row));
     }
-    return true;
 }
 
 // Plain text by lines, or as one row when its start holds no line break;
@@ -161,7 +136,7 @@ bool YSEdit::LoadText(const YStr& path, int* lineCount, int codePageKind, bool r
     LoadedRows rows;
     bool counted = true;
     if (IsSigned(file)) {
-        if (!ReadSigned(file, recode, &rows)) return false;
+        ReadSigned(file, recode, &rows);
     } else {
         counted = ReadPlain(file, codePageKind, &rows);
     }

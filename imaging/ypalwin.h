@@ -34,7 +34,8 @@ public:
     static constexpr int kTableSecond = 1;
     static constexpr int kTableStripes = 2;
     static constexpr int kMaxTables = 4;
-    static constexpr int kMaxSide = 255;
+    // The most cells the 16-bit B plane numbers.
+    static constexpr int kMaxCells = 65535;
     // Flags.
     static constexpr std::uint16_t kFlagDashBlocks = 0x1;
     static constexpr std::uint16_t kFlagNames = 0x2;
@@ -66,6 +67,8 @@ public:
     bool FindItem(const YStr& text, int* x, int* y);
 
     static void FormatText(YPalWin* view, YStr& out);
+    // Size fields of 0, negative or without a number give the 10 x 11 grid;
+    // more than kMaxCells cells leave the grid as it was and give false.
     static bool ParseText(YPalWin* view, const YStr& text);
     static bool LoadTextFile(YPalWin* view, const YStr& path);
 

@@ -41,19 +41,10 @@ std::vector<YStr> Split(const YStr& text, YChar separator, int atMost = -1) {
     return parts;
 }
 
-// A decimal size after optional blanks; -1 without digits or above the largest side.
+// A size field; 0 (the default grid) when it holds no number or a negative one.
 int ReadSide(const YStr& field) {
-    const char* s = field.CStr();
-    while (*s == ' ')
-        ++s;
-    int value = 0;
-    bool digits = false;
-    for (; *s >= '0' && *s <= '9'; ++s) {
-        digits = true;
-        value = value * 10 + (*s - '0');
-        if (value > YPalWin::kMaxSide) return -1;
-    }
-    return digits ? value : -1;
+    const int value = YStr_ToInt(field);
+    return value > 0 ? value : 0;
 }
 
 // The line without a carriage return left by a CR LF line end.
@@ -139,14 +130,15 @@ bool YPalWin::ParseText(YPalWin* view, const YStr& text) {
     }
     view->flags |= kFlagNames;
     const std::vector<YStr> lines = Split(text, kLineFeed);
-    if (lines.size() < 2) return false;
-    YStr sizeLine = WithoutCR(lines[1]);
-    sizeLine.SetText("\t\t", true);
+    YStr sizeLine = lines.size() >= 2 ? WithoutCR(lines[1]) : YStr();
+    sizeLine.SetText("\t\t\t", true); // three fields even for an empty line
     const std::vector<YStr> fields = Split(sizeLine, kTab, 3);
-    const int width = ReadSide(fields[1]);
-    const int height = ReadSide(fields[2]);
-    if (width < 1 || height < 1) return false;
-    view->Setup(0, width, height);
+    const int declaredWidth = ReadSide(fields[1]);
+    const int declaredHeight = ReadSide(fields[2]);
+    if (static_cast<long long>(declaredWidth) * declaredHeight > kMaxCells) return false;
+    view->Setup(0, declaredWidth, declaredHeight);
+    const YSize grid = view->GetImageSize();
+    const int width = grid.width, height = grid.height;
     view->AllocTextTables(width * height);
     bool stripes = false;
     int c = 0, r = 0;

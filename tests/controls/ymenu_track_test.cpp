@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using ctltest::Cmd;
@@ -153,21 +155,42 @@ TEST_F(MenuTrack, ReleaseOverADisabledItemKeepsTheChainOpen) {
     EXPECT_EQ(Reports(), Commands{});
 }
 
-TEST_F(MenuTrack, EscapeClosesOneLevel) {
-    YMenu* file = OpenFile();
-    Over(file, kRecent);
-    ASSERT_EQ(YMenu_OpenPopupCount(), 2);
-    Key(VK_ESCAPE);
-    EXPECT_EQ(YMenu_OpenPopupCount(), 1);
-    EXPECT_EQ(file->HotItem(), kRecent);
-    Key(VK_ESCAPE);
+TEST_F(MenuTrack, EscapeClosesTheWholeChainFromAnyLevel) {
+    // Popups open: the submenu under File, File alone, none (the bar highlighted).
+    for (int depth : {2, 1, 0}) {
+        if (depth == 0) {
+            Key(VK_MENU);
+            TakeCommands();
+        } else {
+            hl::AdvanceTime(1000); // no double click with the last round's press
+            YMenu* file = OpenFile();
+            if (depth == 2) Over(file, kRecent);
+        }
+        ASSERT_EQ(YMenu_OpenPopupCount(), depth);
+        Key(VK_ESCAPE);
+        EXPECT_FALSE(bar_->IsTracking()) << depth;
+        EXPECT_EQ(YMenu_OpenPopupCount(), 0) << depth;
+        EXPECT_EQ(bar_->ChosenId(), 0) << depth;
+        EXPECT_EQ(bar_->HotItem(), 0) << depth;
+        EXPECT_EQ(Reports(), (Commands{kClosed})) << depth;
+    }
+}
+
+TEST_F(MenuTrack, EscapeInAContextSubmenuEndsTheContextMenuWithNothing) {
+    const YStr text = Text("@<`1;Mark`701;More`120`2;>;@<`2;Deeper`801;>;@>");
+    int deepestOpen = 0;
+    frame_->onCommand = [&](std::uint16_t, std::uint16_t code, HWND) {
+        deepestOpen = std::max(deepestOpen, YMenu_OpenPopupCount());
+        if (code != YMenu::kCodeOpened) return;
+        for (UINT vk : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_ESCAPE}) {
+            hl::KeyDown(vk);
+            hl::KeyUp(vk);
+        }
+    };
+    EXPECT_EQ(YMenu_ContextMenuAt(text, 1, 40, 50, frame_), 0);
+    EXPECT_EQ(deepestOpen, 2) << "the submenu was open when Esc came";
     EXPECT_EQ(YMenu_OpenPopupCount(), 0);
-    EXPECT_TRUE(bar_->IsTracking());
-    EXPECT_EQ(bar_->HotItem(), 2);
-    Key(VK_ESCAPE);
-    EXPECT_FALSE(bar_->IsTracking());
-    EXPECT_EQ(bar_->ChosenId(), 0);
-    EXPECT_EQ(Reports(), (Commands{kClosed}));
+    EXPECT_EQ(YMenu_ActiveMenu(), nullptr);
 }
 
 TEST_F(MenuTrack, PressOutsideClosesTheChainThroughTheHook) {

@@ -1,5 +1,5 @@
 // The editor's text file: saving and reloading rows across charsets, plain
-// text in each code-page kind, and signed files with malformed rows.
+// text in each code-page kind, and signed files with damaged rows.
 #include "controlsfixture.h"
 #include "ytest_env.h"
 
@@ -154,26 +154,45 @@ TEST_F(SEditFile, SignedFiles) {
     }
 }
 
-TEST_F(SEditFile, MalformedSignedRowsAreRefusedAndTheTextKept) {
-    const std::string rows[] = {
-        std::string("a\x1B\x35", 3),      // a cut-off marker
-        std::string("\x1B\x35!\x88\x9F"), // a marker naming the wrong previous charset
-        std::string("\x1B\x35 \x88"),     // a cut-off character
-        std::string("\x1B\x35 \x88\x9F"), // a run never closed back to ' '
-        std::string("\x1B  ab"),          // a marker to the charset already in force
-        std::string("a\0b", 3),           // a NUL byte
+TEST_F(SEditFile, DamagedSignedRowsLoadRecountedBesideTheGoodOnes) {
+    const struct {
+        std::string row;
+        std::string loaded;
+    } cases[] = {
+        {std::string("a\x1B\x35", 3), "a"},             // a cut-off marker is dropped
+        {"\x1B\x35!\x88\x9F", "<889F:35>"},             // a wrong previous charset
+        {"\x1B\x35 \x88", ""},                          // a cut-off character
+        {"\x1B\x35 \x88\x9F", "<889F:35>"},             // a run never closed back to ' '
+        {"\x1B  ab", "ab"},                             // a marker to the charset in force
+        {std::string("a\0b", 3), "a"},                  // counting stops at a NUL byte
+        {std::string("\x1B\xFF \x01\x1B \xFF", 7), ""}, // a hidden run only
     };
-    for (const std::string& row : rows) {
-        Write(std::string(kHead) + "fine\r\n" + row + "\r\n");
+    for (const auto& c : cases) {
+        Write(std::string(kHead) + "fine\r\n" + c.row + "\r\nafter\r\n");
         YSEdit* edit = Make();
-        YStr kept;
-        kept.AssignText("kept");
-        edit->SetText(kept, true);
         int count = -1;
-        EXPECT_FALSE(edit->LoadText(Path(), &count, kCodePageAnsi, false));
-        EXPECT_EQ(count, 0);
-        EXPECT_EQ(Rows(*edit), "kept|3,0\n");
+        ASSERT_TRUE(edit->LoadText(Path(), &count, kCodePageAnsi, false)) << c.loaded;
+        EXPECT_EQ(Rows(*edit), "fine|1,3\n" + c.loaded + "|1,3\nafter|1,3\n|3,0\n");
+        EXPECT_EQ(count, 3);
+        // The repaired row takes the caret, edits, the clipboard and a paint.
+        for (int command : {YSEdit::kCmdDown, YSEdit::kCmdRowEnd, YSEdit::kCmdLeft,
+                            YSEdit::kCmdRight, YSEdit::kCmdBackspace, YSEdit::kCmdWordLeft,
+                            YSEdit::kCmdDeleteForward, YSEdit::kCmdSelectAll, YSEdit::kCmdCopy,
+                            YSEdit::kCmdCut, YSEdit::kCmdUndo, YSEdit::kCmdRedo, YSEdit::kCmdUndo})
+            edit->ExecuteCommand(command, false);
+        edit->Redraw();
+        Pump();
+        const std::string edited = Rows(*edit);
+        EXPECT_TRUE(edit->SaveText(Path()));
+        EXPECT_EQ(Load(kCodePageAnsi, nullptr), edited) << "saved and read back";
     }
+}
+
+TEST_F(SEditFile, RecodedSignedFilesLoadDamagedRowsToo) {
+    Write(std::string(kHead) + "ab\r\nx\x1B\r\nafter\r\n");
+    int count = -1;
+    EXPECT_EQ(Load(kCodePageAnsi, &count, true), "ab|1,3\nx|1,3\nafter|1,3\n|3,0\n");
+    EXPECT_EQ(count, 3);
 }
 
 TEST_F(SEditFile, PlainTextInEachCodePageKind) {

@@ -107,13 +107,13 @@ TEST_P(PaletteEntryTest, ColumnsFitThePaneWhereTheGridSideAllows) {
     YPalWin* v = Load();
     const int n = static_cast<int>(rows_.size());
     const YSize size = v->GetImageSize();
-    EXPECT_LE(size.height, YPalWin::kMaxSide);
+    EXPECT_LE(size.height, kYPaletteMaxColumn);
     EXPECT_GE(size.width * size.height, n);
     EXPECT_LT((size.width - 1) * size.height, n) << "a column without threads";
-    if (n <= kYPaletteVisibleColumns * YPalWin::kMaxSide) {
+    if (n <= kYPaletteVisibleColumns * kYPaletteMaxColumn) {
         EXPECT_EQ(size.width, kYPaletteVisibleColumns);
     } else {
-        EXPECT_EQ(size.width, (n + YPalWin::kMaxSide - 1) / YPalWin::kMaxSide);
+        EXPECT_EQ(size.width, (n + kYPaletteMaxColumn - 1) / kYPaletteMaxColumn);
     }
 }
 

@@ -51,8 +51,7 @@ TEST_F(MainFrameTest, MenuHelpIsShownWhileItsItemIsHotAndClearedOtherwise) {
     Tap(VK_RIGHT); // Edit, Cut hot
     EXPECT_EQ(status.ShownGroup(), 0);
     EXPECT_STREQ(status.Message().CStr(), "Cut the selection");
-    Tap(VK_ESCAPE);
-    Tap(VK_ESCAPE);
+    Tap(VK_ESCAPE); // closes Edit and the bar
     EXPECT_FALSE(frame->MenuBar().IsTracking());
     EXPECT_EQ(status.ShownGroup(), 1) << "closing the menu shows the panes";
     const std::string closed = Cmd(YMainWin::kMenuBarId, YMenu::kCodeClosed);

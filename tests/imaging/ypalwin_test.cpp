@@ -128,48 +128,93 @@ struct ParseCase {
 
 const ParseCase kParseCases[] = {
     {"Empty", "", false, 2, 3, {0xFFFFFF, 0xFFFFFF}, {0, 0}, 0, "", "", 0x1},
-    {"OneLine", "@VER\t1.0\n", false, 2, 3, {0xFFFFFF, 0xFFFFFF}, {0, 0}, 0, "", "", 0x3},
+    // Sizes: 0, negative or no number give the 10 x 11 grid; the bound is the cell count.
+    {"OneLine", "@VER\t1.0\n", true, 10, 11, {0xFFFFFF, 0xFFFFFF}, {0, 0}, 0, "", "", 0x3},
     {"SizeNotNumber",
      "@VER\n@SIZE\tx\t3\n#1\t1\t2\t3\n",
-     false,
-     2,
-     3,
-     {0xFFFFFF, 0xFFFFFF},
+     true,
+     10,
+     11,
+     {0x030201, 0xFFFFFF},
      {0, 0},
-     0,
+     1,
      "",
      "",
      0x3},
-    {"SizeZero", "@VER\n@SIZE\t0\t3\n", false, 2, 3, {0xFFFFFF, 0xFFFFFF}, {0, 0}, 0, "", "", 0x3},
+    {"SizeZero", "@VER\n@SIZE\t0\t3\n", true, 10, 11, {0xFFFFFF, 0xFFFFFF}, {0, 0}, 0, "", "", 0x3},
     {"SizeNegative",
      "@VER\n@SIZE\t4\t-3\n",
-     false,
-     2,
-     3,
+     true,
+     10,
+     11,
      {0xFFFFFF, 0xFFFFFF},
      {0, 0},
      0,
      "",
      "",
      0x3},
-    {"Size256", "@VER\n@SIZE\t256\t1\n", false, 2, 3, {0xFFFFFF, 0xFFFFFF}, {0, 0}, 0, "", "", 0x3},
-    {"SizeHuge",
-     "@VER\n@SIZE\t1\t4294967297\n",
-     false,
-     2,
+    {"SizeMissing", "@VER\n@SIZE\t3\n", true, 10, 11, {0xFFFFFF, 0xFFFFFF}, {0, 0}, 0, "", "", 0x3},
+    {"SizeBlanksSignAndTail",
+     "@VER\n@SIZE\t  +3 columns\t2x\n",
+     true,
      3,
+     2,
      {0xFFFFFF, 0xFFFFFF},
      {0, 0},
      0,
      "",
      "",
      0x3},
-    {"SizeMissing", "@VER\n@SIZE\t3\n", false, 2, 3, {0xFFFFFF, 0xFFFFFF}, {0, 0}, 0, "", "", 0x3},
     {"Size255",
      "@VER\n@SIZE\t255\t255\n",
      true,
      255,
      255,
+     {0xFFFFFF, 0xFFFFFF},
+     {0, 0},
+     0,
+     "",
+     "",
+     0x3},
+    {"Wide", "@VER\n@SIZE\t1000\t3\n", true, 1000, 3, {0xFFFFFF, 0xFFFFFF}, {0, 0}, 0, "", "", 0x3},
+    {"WidestAtTheBound",
+     "@VER\n@SIZE\t65535\t1\n",
+     true,
+     65535,
+     1,
+     {0xFFFFFF},
+     {0},
+     0,
+     "",
+     "",
+     0x3},
+    {"TallestAtTheBound",
+     "@VER\n@SIZE\t1\t65535\n",
+     true,
+     1,
+     65535,
+     {0xFFFFFF, 0xFFFFFF},
+     {0, 0},
+     0,
+     "",
+     "",
+     0x3},
+    {"CellsOverTheBound",
+     "@VER\n@SIZE\t256\t256\n",
+     false,
+     2,
+     3,
+     {0xFFFFFF, 0xFFFFFF},
+     {0, 0},
+     0,
+     "",
+     "",
+     0x3},
+    {"SideOverTheBound",
+     "@VER\n@SIZE\t65536\t1\n",
+     false,
+     2,
+     3,
      {0xFFFFFF, 0xFFFFFF},
      {0, 0},
      0,
@@ -323,6 +368,26 @@ TEST_F(YPalWinTest, ReadsEveryLineOfALongText) {
     ASSERT_TRUE(YPalWin::ParseText(v, Str(text)));
     EXPECT_EQ(B(v, 199, 59), 12000u);
     EXPECT_EQ(Std(v->CellName(199, 59)), "N");
+}
+
+TEST_F(YPalWinTest, AWidePaletteComesBackWhole) {
+    YPalWin* v = MakeView();
+    std::string text = "@VER\t1.0\n@SIZE\t600\t2\n";
+    for (int x = 0; x < 600; ++x) {
+        text += "; " + std::to_string(x + 1) + "\n";
+        for (int y = 0; y < 2; ++y)
+            text += "#" + std::to_string(x * 2 + y + 1) + "\t" + std::to_string(x % 256) +
+                    "\t0\t" + std::to_string(y) + "\t0\tN" + std::to_string(x) + "\t\t\n";
+        text += "@BR\n";
+    }
+    ASSERT_TRUE(YPalWin::ParseText(v, Str(text)));
+    EXPECT_EQ(v->GetImageSize().width, 600);
+    EXPECT_EQ(B(v, 599, 1), 1200u);
+    EXPECT_EQ(v->GetPixelColor(599, 1), YColor_RGB(599 % 256, 0, 1));
+    EXPECT_EQ(Std(v->CellName(599, 1)), "N599");
+    YStr again;
+    YPalWin::FormatText(v, again);
+    EXPECT_EQ(Std(again), text);
 }
 
 TEST_F(YPalWinTest, LoadTextFileDropsCommentLines) {

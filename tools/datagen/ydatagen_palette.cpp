@@ -3,7 +3,7 @@
 #include "imaging/ypalwin.h"
 
 int YDataGen_ColumnHeight(int count) {
-    const int side = YPalWin::kMaxSide;
+    const int side = kYPaletteMaxColumn;
     int columns = (count + side - 1) / side;
     if (columns < kYPaletteVisibleColumns) columns = kYPaletteVisibleColumns;
     const int height = (count + columns - 1) / columns;

@@ -20,9 +20,12 @@ inline constexpr YPaletteSource kYPaletteSources[] = {
 // side: about 200 pixels less border, 24-pixel ruler and scroll bar.
 constexpr int kYPaletteVisibleColumns = 2;
 
-// The cells a column holds: as few columns as the pane shows when the grid's
-// largest side (255) allows it, else as few columns as that side allows, with
-// the cells spread evenly over them.
+// The most cells the generator puts in one column.
+constexpr int kYPaletteMaxColumn = 255;
+
+// The cells a column holds: as few columns as the pane shows when columns of
+// at most kYPaletteMaxColumn cells allow it, else as few columns as that
+// allows, with the cells spread evenly over them.
 int YDataGen_ColumnHeight(int count);
 
 // The palette text: cells in table order down each column, name = thread
