@@ -1,4 +1,4 @@
-// The process's environment variables and its argument words.
+// The process's environment variables, its argument words and its login name.
 #pragma once
 
 #include "platform/winerror.h"
@@ -6,6 +6,9 @@
 
 #ifndef ERROR_ENVVAR_NOT_FOUND
 #define ERROR_ENVVAR_NOT_FOUND 203L
+#endif
+#ifndef ERROR_NOT_FOUND
+#define ERROR_NOT_FOUND 1168L
 #endif
 
 // Copies the variable's value (UTF-8 decoded) with its NUL and answers its
@@ -20,3 +23,10 @@ BOOL SetEnvironmentVariableW(LPCWSTR lpName, LPCWSTR lpValue);
 DWORD GetProcessArgumentCount();
 // Word i (0 the program), or null past the last one.
 LPCWSTR GetProcessArgumentW(DWORD index);
+
+// The login name of the effective user (its password entry, else $USER) with
+// its NUL; *lpnSize is the buffer's size in characters and becomes the
+// characters written, NUL included. A buffer too small answers FALSE with
+// ERROR_INSUFFICIENT_BUFFER and the size needed; no name answers FALSE with
+// ERROR_NOT_FOUND.
+BOOL GetUserNameW(LPWSTR lpBuffer, LPDWORD lpnSize);
