@@ -19,7 +19,7 @@ public:
         if constexpr (std::is_same_v<T, float>) {
             Put(std::bit_cast<std::uint32_t>(value));
         } else {
-            auto bits = static_cast<std::make_unsigned_t<T>>(value);
+            std::uint64_t bits = static_cast<std::make_unsigned_t<T>>(value);
             for (std::size_t i = 0; i < sizeof(T); ++i, bits >>= 8)
                 *at_++ = static_cast<std::uint8_t>(bits & 0xFF);
         }
