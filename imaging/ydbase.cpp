@@ -26,6 +26,9 @@ YDBase::YDBase() {
     autoScroll.target = this;
     undoList.limit = kUndoDepth;
     redoList.limit = kUndoDepth;
+    YStr face;
+    face.SetCStr("Arial");
+    rulerFont_.Create(face, kRulerFontHeight);
 }
 
 YDBase::~YDBase() {
@@ -270,6 +273,19 @@ YPoint YDBase::GetMouseImagePos() {
     const bool free = (behaviour & (kBehHalfDrop | kBehHalfDropFree)) == kBehHalfDrop;
     return ClientToImage((viewOptions & kViewRoundPos) != 0, free, false, lastClient.x,
                          lastClient.y);
+}
+
+bool YDBase::GetValuesAtMouse(COLORREF* d, std::uint32_t* a, std::uint32_t* b) {
+    YADIB* edit = GetEditImage();
+    const YDIB* plane = edit ? edit->D() : nullptr;
+    if (!plane || !plane->Bits()) return false;
+    const YPoint p = GetMouseImagePos();
+    const YSize size = edit->GetSize();
+    if (p.x < 0 || p.y < 0 || p.x >= size.width || p.y >= size.height) return false;
+    if (d) *d = plane->GetColor(p.x, p.y);
+    if (a && edit->A() && edit->A()->Bits()) *a = edit->A()->GetPixel(p.x, p.y);
+    if (b && edit->B() && edit->B()->Bits()) *b = edit->B()->GetPixel(p.x, p.y);
+    return true;
 }
 
 YRect YDBase::GetVisibleImageRect() {

@@ -10,6 +10,7 @@
 #include "foundation/yundo.h"
 #include "imaging/yadib.h"
 #include "window/ydib.h"
+#include "window/ygdiobj.h"
 
 #include <cstdint>
 
@@ -107,6 +108,7 @@ public:
     };
     enum Tool { kToolHand = 1, kToolRange = 2, kToolCell = 3, kToolPick = 4 };
     static constexpr int kStripHeight = 20;
+    static constexpr int kRulerFontHeight = 9;
     static constexpr unsigned kColourOutside = 70;
     static constexpr unsigned kColourRuler = 22;
     static constexpr unsigned kColourStrip = 64;
@@ -220,6 +222,10 @@ public:
     std::uint32_t GetAValue(int x, int y);
     void SetAValue(int x, int y, std::uint32_t value);
     YPoint GetMouseImagePos();
+    // D as a colour, A and B of the edit image at the mouse picture position; a
+    // and b (each may be null) only where those planes exist. False, with nothing
+    // written, when the position lies off the picture or it has no D pixels.
+    bool GetValuesAtMouse(COLORREF* d, std::uint32_t* a, std::uint32_t* b);
     YRect GetVisibleImageRect();
     void RefreshView(bool modified);
     void ResizeBackBuffer();
@@ -273,6 +279,8 @@ public:
     // Fields.
     YDBase_Image* Record() const { return image_; }
     YDIB& BackBuffer() { return backBuffer_; }
+    // The font of the ruler numbers.
+    const YFont& RulerFont() const { return rulerFont_; }
     int CellSize() const { return ScrollUnit() > 0 ? ScrollUnit() : 1; }
     void SetCellSize(int c) { SetScrollUnit(c); }
     std::uint16_t viewOptions = 0x0069;
@@ -380,6 +388,7 @@ private:
     void CopyStaleRect(const YADIB& edit, const YRect& rect);
 
     YDIB backBuffer_{true};
+    YFont rulerFont_;
     YDBase_Image* image_ = nullptr;
     // Where the kept copy may differ from the planes: a few rectangles, or all of it.
     static constexpr int kStaleRects = 8;

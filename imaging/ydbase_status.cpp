@@ -16,6 +16,7 @@ namespace {
 
 constexpr COLORREF kDarkGrey = 0x404040;
 constexpr COLORREF kGrey = 0x808080;
+constexpr COLORREF kGreen = 0x008000;
 
 void Fill(YDC* dc, const YRect& r, unsigned colour) {
     if (r.right < r.left || r.bottom < r.top) return;
@@ -40,14 +41,27 @@ void Arrow(YDC* dc, int x, int y, bool down) {
         }
 }
 
-// Text of the ruler numbers; right-aligned texts end at x.
-void RulerText(YDC* dc, YTextStyle* style, int x, int y, const YStr& text, bool right) {
-    const YSubStr view = YSubStr::Of(text);
-    if (right) {
-        YRichText::DrawRuns(dc, 0, 0, view, style, false);
-        x -= style->box.right - style->box.left;
+// A ruler number with its baseline at y, starting at x or ending at x.
+void RulerText(YDC* dc, int x, int y, int number, bool right) {
+    const YStr text = YStr_FromFmt(YFmtArg_Decimal(number));
+    SetTextAlign(dc->Handle(), TA_BASELINE | (right ? TA_RIGHT : TA_LEFT));
+    TextOutA(dc->Handle(), x, y, text.CStr(), text.Count());
+}
+
+// The frame around the arrow over the mouse cell, from p0 to p1 along the ruler
+// and the band's last rows across it.
+void MarkFrame(YDC* dc, int p0, int p1, int edge, bool top) {
+    constexpr int kDepth = 8;
+    constexpr int kMinSpan = 9;
+    if (p1 - p0 + 1 < kMinSpan) {
+        const int centre = (p0 + p1) / 2;
+        p0 = centre - kMinSpan / 2;
+        p1 = p0 + kMinSpan - 1;
     }
-    YRichText::DrawRuns(dc, x, y, view, style, true);
+    const RECT r = top ? RECT{p0, edge - kDepth + 1, p1 + 1, edge + 1}
+                       : RECT{edge - kDepth + 1, p0, edge + 1, p1 + 1};
+    YBrush green(kGreen);
+    FrameRect(dc->Handle(), &r, static_cast<HBRUSH>(green.Handle()));
 }
 
 } // namespace
@@ -134,9 +148,8 @@ void YDBase::DrawRulerBands(YDC* dc, YRect* top, YRect* left) {
     int step = rulerNumberStep;
     if (ZoomX() < 9 && step < 10) step = 10;
     if (step <= 0) step = 10;
-    YTextStyle style(dc);
-    style.SetPixelHeight(9);
-    style.EnsureTools();
+    const HGDIOBJ oldFont = SelectObject(dc->Handle(), rulerFont_.Handle());
+    const UINT oldAlign = GetTextAlign(dc->Handle());
     const int middleTop = (top->top + top->bottom) / 2;
     const int columns = c > 0 ? size.width / c : 0;
     for (int i = scroll_.x / c; i < columns; ++i) {
@@ -148,8 +161,7 @@ void YDBase::DrawRulerBands(YDC* dc, YRect* top, YRect* left) {
         else if (i % 5 == 0)
             Line(dc, x, middleTop + 4, x, top->bottom + 1);
         if (i == 0 || (i + 1) % step == 0 || i == columns - 1)
-            RulerText(dc, &style, x + 1, top->bottom - 2, YStr_FromFmt(YFmtArg_Decimal(i + 1)),
-                      false);
+            RulerText(dc, x + 1, top->bottom - 2, i + 1, false);
     }
     const int middleLeft = (left->left + left->right) / 2;
     const int rowsCount = c > 0 ? size.height / c : 0;
@@ -162,8 +174,7 @@ void YDBase::DrawRulerBands(YDC* dc, YRect* top, YRect* left) {
         else if (i % 5 == 0)
             Line(dc, middleLeft + 4, y, left->right + 1, y);
         if (i == 0 || (i + 1) % step == 0 || i == rowsCount - 1)
-            RulerText(dc, &style, innerLeft_ - 1, y + 10, YStr_FromFmt(YFmtArg_Decimal(i + 1)),
-                      true);
+            RulerText(dc, innerLeft_ - 1, y + 10, i + 1, true);
     }
     const double halfX = c * ZoomX() / 2, halfY = c * ZoomY() / 2;
     if (behaviour & kBehCentreArrow) {
@@ -174,7 +185,20 @@ void YDBase::DrawRulerBands(YDC* dc, YRect* top, YRect* left) {
     }
     const int mx = ViewX(mouseImage.x) + origin.x + int(halfX);
     const int my = ViewY(mouseImage.y) + origin.y + int(halfY);
-    if (mx >= innerLeft_ && mx <= inner.right) Arrow(dc, mx, top->bottom, true);
-    if (my >= innerTop_ && my <= inner.bottom) Arrow(dc, left->right, my, false);
+    const bool marks = (gridMarks & kMarkLines) != 0;
+    if (mx >= innerLeft_ && mx <= inner.right) {
+        if (marks)
+            MarkFrame(dc, ViewX(mouseImage.x) + origin.x, ViewX(mouseImage.x + c) + origin.x - 1,
+                      top->bottom, true);
+        Arrow(dc, mx, top->bottom, true);
+    }
+    if (my >= innerTop_ && my <= inner.bottom) {
+        if (marks)
+            MarkFrame(dc, ViewY(mouseImage.y) + origin.y, ViewY(mouseImage.y + c) + origin.y - 1,
+                      left->right, false);
+        Arrow(dc, left->right, my, false);
+    }
+    SetTextAlign(dc->Handle(), oldAlign);
+    SelectObject(dc->Handle(), oldFont);
     dc->DeselectSlot(YDC::kSlotPen);
 }
