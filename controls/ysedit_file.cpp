@@ -121,10 +121,7 @@ bool YSEdit::SaveText(const YStr& path) {
             WriteLineEnd(file, row->EndType());
         }
     }
-    file.Flush();
-    const bool written = !file.HasError();
-    file.Close();
-    return written && !file.HasError();
+    return file.Close();
 }
 
 bool YSEdit::LoadText(const YStr& path, int* lineCount, int codePageKind, bool recode) {

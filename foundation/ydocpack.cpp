@@ -181,7 +181,7 @@ bool ExtractData(YFileB& pack, const EntryHeader& h, const YStr& output, int& co
         return false;
     }
     bool ok = CopyBytes(pack, out, h.stored);
-    out.Close();
+    ok = out.Close() && ok;
     if (!gzip) return ok;
     ok = ok && YDocPack_GunzipFile(output, temp, h.unpacked);
     if (!YFile_Delete(temp)) code = kYDocPackTempNotDeleted;
@@ -213,7 +213,7 @@ bool YDocPack_Create(const YStr& pack, const YStr& type, int& code) {
     const YDocPackTypeId signature = YDocPack_MakeSignature();
     const YDocPackTypeId id = YDocPack_MakeTypeId(type);
     return WriteFull(file, signature.bytes, kYDocPackHeaderSize) &&
-           WriteFull(file, id.bytes, kYDocPackHeaderSize);
+           WriteFull(file, id.bytes, kYDocPackHeaderSize) && file.Close();
 }
 
 bool YDocPack_Check(const YStr& pack, const YStr& type, int& code) {
@@ -250,7 +250,7 @@ bool YDocPack_Append(const YStr& pack, const YStr& name, const YStr& data, int f
         std::uint8_t raw[kYDocPackEntryHeaderSize];
         Encode(h, raw);
         ok = ok && WriteFull(out, raw, kYDocPackEntryHeaderSize) &&
-             WriteFull(out, name.Data(), name.Length()) && CopyToEnd(in, out);
+             WriteFull(out, name.Data(), name.Length()) && CopyToEnd(in, out) && out.Close();
     }
     if (gzip && temp.Length() > 0) YFile_Delete(temp);
     return ok;
@@ -293,7 +293,7 @@ bool YDocPack_GzipFile(const YStr& destination, const YStr& source, std::uint32_
     for (int got; ok && (got = in.Read(chunk.data(), kYDocPackGzipChunk)) > 0;)
         ok = gzwrite(gz, chunk.data(), static_cast<unsigned>(got)) == got;
     ok = gzclose(gz) == 0 && ok;
-    out.Close();
+    ok = out.Close() && ok;
     YFileB written;
     const std::int64_t stored = written.OpenMode("r", destination) ? written.GetSize() : -1;
     if (stored < 0 || stored > 0xFFFFFFFFll) return false;
@@ -317,5 +317,6 @@ bool YDocPack_GunzipFile(const YStr& destination, const YStr& source, std::int64
         total += got;
         ok = got > 0 && (limit < 0 || total <= limit) && WriteFull(out, chunk.data(), got);
     }
-    return gzclose(gz) == 0 && ok;
+    ok = gzclose(gz) == 0 && ok;
+    return out.Close() && ok;
 }

@@ -85,11 +85,11 @@ void YFile::EnsureBuffer() {
     if (buffer_.Capacity() >= kDefaultBufferSize + 2) bufferSize_ = kDefaultBufferSize;
 }
 
-void YFile::Flush() {
-    FlushBuffer();
+bool YFile::Flush() {
+    return FlushBuffer();
 }
 
-void YFile::FlushBuffer() {
+bool YFile::FlushBuffer() {
     if (pendingWrite_) {
         if (IsOpen() && buffer_.Length() > 0) {
             WriteWhole(buffer_);
@@ -104,6 +104,7 @@ void YFile::FlushBuffer() {
     MarkEmpty();
     bufferPos_ = 1;
     SetFlag(kEndOfFile, false);
+    return !HasWriteFailed();
 }
 
 int YFile::WriteDirect(const void* bytes, int n) {

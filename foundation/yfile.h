@@ -2,7 +2,9 @@
 // file with line reading, line writing and chained calls.
 //
 // Failures are results (-1, 0 or false) plus the error flag and the kept
-// last-error code of the operating system. Offsets and sizes are 64-bit.
+// last-error code of the operating system. A failed write, flush or close is
+// kept until TakeError or the next Open: later successes do not hide it, and
+// Flush and Close report it. Offsets and sizes are 64-bit.
 #pragma once
 
 #include "foundation/ycharset.h"
@@ -18,6 +20,7 @@ public:
     static constexpr std::uint16_t kOwnsHandle = 0x0004;   // closing closes the handle
     static constexpr std::uint16_t kSeekable = 0x0008;     // Seek allowed
     static constexpr std::uint16_t kSizable = 0x0010;      // size and truncation allowed
+    static constexpr std::uint16_t kWriteFailed = 0x0020;  // a write, flush or close failed
     static constexpr std::uint16_t kEndOfFile = 0x0400;    // a read found no more bytes
     static constexpr std::uint16_t kStartReached = 0x0800; // the backward reader hit offset 0
 
@@ -43,7 +46,8 @@ public:
     YFileClass(const YFileClass&) = delete;
     YFileClass& operator=(const YFileClass&) = delete;
 
-    virtual void CloseHandle();
+    // False when the operating system refused to close the handle.
+    virtual bool CloseHandle();
     virtual std::int64_t Seek(std::int64_t offset, int origin);
     virtual std::int64_t Tell();
     virtual int Read(void* buffer, int n);
@@ -56,13 +60,18 @@ public:
     virtual bool Truncate(std::int64_t size);
     virtual bool FlushOS();
     virtual void Start(int openType);
-    virtual void Flush();
+    // Writes what waits; false when a write, flush or close failed since Open.
+    virtual bool Flush();
 
     // Opens by a mode string: "r", "w", "rw" (+ "c": create when missing),
     // "c" (create or truncate, read and write), "a" / "ac" (append).
     bool OpenMode(const char* mode, const YStr& path);
     bool Open(const YStr& path, int rights, int openType, bool createIfMissing);
-    void Close();
+    // Flushes and closes; false when a write, flush or the close failed since
+    // Open. A failure stays readable (HasError, LastError) after closing.
+    bool Close();
+    // The kept error code (0 when none); clears the error.
+    std::uint32_t TakeError();
 
     void* Handle() const { return handle_; }
     std::uint16_t Flags() const { return flags_; }
@@ -71,6 +80,7 @@ public:
     bool HasError() const { return (flags_ & kError) != 0; }
     bool IsEndOfFile() const { return (flags_ & kEndOfFile) != 0; }
     bool IsStartReached() const { return (flags_ & kStartReached) != 0; }
+    bool HasWriteFailed() const { return (flags_ & kWriteFailed) != 0; }
 
     // Handles opened and not yet closed by this class, process-wide (diagnostic).
     static int OpenFileCount();
@@ -78,8 +88,12 @@ public:
 protected:
     // Takes a handle opened elsewhere (for pipes and other inherited handles).
     void AttachHandle(void* handle, bool owns);
-    // Records a failure reported by the operating system.
+    // Records a failure reported by the operating system; a kept write
+    // failure keeps its code.
     void SetFailed();
+    // A failure that may have lost written bytes: kept until TakeError or Open.
+    void SetWriteFailed();
+    // Clears the error unless a write failure is kept.
     void SetSucceeded();
     void SetFlag(std::uint16_t bit, bool on);
 
@@ -112,7 +126,7 @@ public:
     // bytes read ahead dropped first.
     std::int64_t Seek(std::int64_t offset, int origin) override;
     void Start(int openType) override;
-    void Flush() override;
+    bool Flush() override;
 
     // Reads one line without its line end; -1 when the file had ended.
     virtual int ReadLineDefault(YStr& s, bool store = true);
@@ -139,7 +153,8 @@ public:
     int SetBufferSize(int n);
     int BufferSize() const { return bufferSize_; }
     bool Rewind();
-    void FlushBuffer();
+    // Writes the waiting bytes and drops those read ahead; false as Flush.
+    bool FlushBuffer();
     std::uint16_t Mode() const { return mode_; }
 
 private:

@@ -78,13 +78,29 @@ void YFileClass::ResetState() {
 }
 
 void YFileClass::SetFailed() {
-    lastError_ = GetLastError();
+    if (!(flags_ & kWriteFailed) || lastError_ == 0) {
+        lastError_ = GetLastError();
+        if (lastError_ == 0) lastError_ = ERROR_GEN_FAILURE;
+    }
     flags_ |= kError;
 }
 
+void YFileClass::SetWriteFailed() {
+    SetFailed();
+    flags_ |= kWriteFailed;
+}
+
 void YFileClass::SetSucceeded() {
+    if (flags_ & kWriteFailed) return;
     lastError_ = 0;
     flags_ &= static_cast<std::uint16_t>(~kError);
+}
+
+std::uint32_t YFileClass::TakeError() {
+    const std::uint32_t code = (flags_ & kError) ? lastError_ : 0;
+    lastError_ = 0;
+    flags_ &= static_cast<std::uint16_t>(~(kError | kWriteFailed));
+    return code;
 }
 
 void YFileClass::SetFlag(std::uint16_t bit, bool on) {
@@ -94,6 +110,7 @@ void YFileClass::SetFlag(std::uint16_t bit, bool on) {
 
 void YFileClass::AttachHandle(void* handle, bool owns) {
     Close();
+    ResetState();
     if (!handle || handle == INVALID_HANDLE_VALUE) return;
     handle_ = handle;
     flags_ |= kOpen;
@@ -137,17 +154,25 @@ bool YFileClass::Open(const YStr& path, int rights, int openType, bool createIfM
     return IsOpen();
 }
 
-void YFileClass::Close() {
+bool YFileClass::Close() {
     Flush();
     if (IsOpen() && (flags_ & kOwnsHandle)) CloseHandle();
+    const std::uint16_t kept = flags_ & (kError | kWriteFailed);
+    const std::uint32_t code = lastError_;
     ResetState();
+    if (!(kept & kWriteFailed)) return true;
+    flags_ |= kept;
+    lastError_ = code;
+    return false;
 }
 
-void YFileClass::CloseHandle() {
-    if (!handle_) return;
-    ::CloseHandle(handle_);
+bool YFileClass::CloseHandle() {
+    if (!handle_) return true;
+    const bool closed = ::CloseHandle(handle_) != FALSE;
+    if (!closed) SetWriteFailed();
     handle_ = nullptr;
     --gOpenFiles;
+    return closed;
 }
 
 std::int64_t YFileClass::Seek(std::int64_t offset, int origin) {
@@ -201,7 +226,7 @@ int YFileClass::Write(const void* bytes, int n) {
     }
     DWORD done = 0;
     if (n > 0 && !WriteFile(handle_, bytes, static_cast<DWORD>(n), &done, nullptr)) {
-        SetFailed();
+        SetWriteFailed();
         flags_ |= kEndOfFile;
         return -1;
     }
@@ -256,7 +281,7 @@ bool YFileClass::Truncate(std::int64_t size) {
     if (!IsOpen() || !(flags_ & kSizable) || size < 0) return false;
     if (Seek(size, kSeekBegin) < 0) return false;
     if (!SetEndOfFile(handle_)) {
-        SetFailed();
+        SetWriteFailed();
         return false;
     }
     SetSucceeded();
@@ -268,7 +293,7 @@ bool YFileClass::FlushOS() {
     if (!FlushFileBuffers(handle_)) {
         // A file opened for reading only has nothing to write out.
         if (GetLastError() == ERROR_ACCESS_DENIED) return true;
-        SetFailed();
+        SetWriteFailed();
         return false;
     }
     return true;
@@ -276,4 +301,6 @@ bool YFileClass::FlushOS() {
 
 void YFileClass::Start(int) {}
 
-void YFileClass::Flush() {}
+bool YFileClass::Flush() {
+    return !HasWriteFailed();
+}

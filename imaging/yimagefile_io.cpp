@@ -39,8 +39,7 @@ bool YImageFile_WriteAll(const YStr& path, const std::uint8_t* bytes, std::size_
         if (file.Write(bytes + done, n) != n) return false;
         done += static_cast<std::size_t>(n);
     }
-    file.Close();
-    return !file.HasError();
+    return file.Close();
 }
 
 namespace {

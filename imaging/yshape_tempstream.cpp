@@ -48,10 +48,10 @@ bool YTempStream::OpenPath(const char* mode, const YStr& path) {
     return OpenMode(mode, path);
 }
 
-void YTempStream::Close() {
-    if (IsMemory()) return;
+bool YTempStream::Close() {
+    if (IsMemory()) return true;
     Flush();
-    YFileClass::Close();
+    return YFileClass::Close();
 }
 
 int YTempStream::Write(const void* bytes, int n) {
@@ -111,13 +111,13 @@ public:
         if (chunk_.size() >= kChunk) Flush();
         return n;
     }
-    void Flush() override {
-        if (chunk_.empty()) return;
+    bool Flush() override {
+        if (chunk_.empty()) return !failed_;
         const int n = static_cast<int>(chunk_.size());
         if (target_.Write(chunk_.data(), n) != n) failed_ = true;
         chunk_.clear();
+        return !failed_;
     }
-    bool Failed() const { return failed_; }
 
 private:
     YFileClass& target_;
@@ -170,9 +170,9 @@ int YShapeSet_SaveFile(const YStr& path, const YShapeSet& set) {
     ChunkWriter writer(stream);
     writer.Write(header, 12);
     const int written = set.Write(writer, 0, 0, false);
-    writer.Flush();
-    stream.Close();
-    return writer.Failed() ? 0 : written;
+    const bool flushed = writer.Flush();
+    const bool closed = stream.Close();
+    return flushed && closed ? written : 0;
 }
 
 int YShapeSet_LoadFile(const YStr& path, YShapeSet& set) {

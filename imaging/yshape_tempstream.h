@@ -18,7 +18,8 @@ public:
     bool Open(const char* mode);
     // Opens a named file in file mode; the stream will not delete it.
     bool OpenPath(const char* mode, const YStr& path);
-    void Close();
+    // False when a write or the close failed.
+    bool Close();
     int Write(const void* bytes, int n) override;
     int Read(void* buffer, int n) override;
     std::int64_t GetSize() override;

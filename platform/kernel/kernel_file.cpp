@@ -1,3 +1,4 @@
+#include "platform/headless_files.h"
 #include "platform/kernel/kernel_fileobj.h"
 #include "platform/kernel/kernel_internal.h"
 #include "platform/kernel/kernel_share.h"
@@ -91,6 +92,17 @@ unsigned ShareAccessOf(const OpenRequest& request, DWORD rights) {
     if (request.write) access |= kAccessWrite;
     if (rights & DELETE) access |= kAccessDelete;
     return access;
+}
+
+// Writes to let through before the injected failure; -1 when none is armed.
+thread_local int gWritesBeforeFailure = -1;
+
+// True when this write is the injected failure.
+bool InjectedFailure() {
+    if (gWritesBeforeFailure < 0) return false;
+    if (gWritesBeforeFailure-- > 0) return false;
+    SetLastError(ERROR_DISK_FULL);
+    return true;
 }
 
 HANDLE Fail(int fd, DWORD error) {
@@ -212,6 +224,7 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    if (!file->IsPipe() && InjectedFailure()) return FALSE;
     const auto* in = static_cast<const char*>(lpBuffer);
     DWORD done = 0;
     while (done < nNumberOfBytesToWrite) {
@@ -349,3 +362,15 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
     }
     return handles[index];
 }
+
+namespace yplat::headless {
+
+void FailFileWrite(int skip) {
+    gWritesBeforeFailure = skip < 0 ? 0 : skip;
+}
+
+void ClearFileWriteFailure() {
+    gWritesBeforeFailure = -1;
+}
+
+} // namespace yplat::headless

@@ -4,6 +4,7 @@
 #include "ytest_env.h"
 
 #include "controls/ysedit.h"
+#include "platform/headless_files.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,27 @@ TEST_F(SEditFile, SavingWritesTheSignatureTheMarkerAndTheRows) {
     YStr full;
     full.AssignText("/dev/full"); // opens, then every write fails
     EXPECT_FALSE(edit->SaveText(full));
+}
+
+TEST_F(SEditFile, AnyFailedWriteFailsTheSave) {
+    YSEdit* edit = Make();
+    YStr row;
+    row.AssignText("0123456789abcdefghij");
+    edit->BeginLoad();
+    for (int i = 0; i < 3000; ++i) // several buffers of rows
+        edit->AppendLine(row, 3);
+    edit->EndLoad();
+    int failing = 0;
+    for (;; ++failing) {
+        yplat::headless::FailFileWrite(failing);
+        const bool saved = edit->SaveText(Path());
+        yplat::headless::ClearFileWriteFailure();
+        if (saved) break;
+        ASSERT_LT(failing, 100);
+    }
+    // Each write of the save failed once in turn, the last flush included.
+    EXPECT_GE(failing, 4);
+    EXPECT_EQ(Read().size(), std::string(kHead).size() + 3000 * 22);
 }
 
 TEST_F(SEditFile, SignedFiles) {

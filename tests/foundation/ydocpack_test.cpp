@@ -1,9 +1,12 @@
 #include "foundation/ydocpack.h"
+#include "platform/headless_files.h"
 #include "yfolder_fixture.h"
+#include "ytest_require.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -375,4 +378,58 @@ TEST_F(YDocPackTest, ExpansionLimitTable) {
         std::distance(std::filesystem::directory_iterator(ytest::PrivateRoot() / "tmp"),
                       std::filesystem::directory_iterator());
     EXPECT_EQ(tempAfter, tempBefore); // no temporary file left behind
+}
+
+namespace {
+
+// Runs the step with the first, second, ... write failing until it succeeds;
+// every failed run must answer false and pass the check. The failing runs.
+int FailEachWrite(const std::function<bool()>& step, const std::function<void()>& check) {
+    int failing = 0;
+    for (;; ++failing) {
+        yplat::headless::FailFileWrite(failing);
+        const bool ok = step();
+        yplat::headless::ClearFileWriteFailure();
+        if (ok) return failing;
+        check();
+        if (failing == 100) return -1;
+    }
+}
+
+} // namespace
+
+TEST_F(YDocPackTest, AFullDiskFailsEveryWriter) {
+    Y_REQUIRE(Exists("/dev/full"), "/dev/full is missing");
+    int code = -1;
+    const YStr full = Str("/dev/full");
+    EXPECT_FALSE(YDocPack_Create(full, Str(kChartType), code));
+    WriteAll(Path("data.bin"), Pattern(1000));
+    for (int flags : {0, int{kYDocPackGzip}}) {
+        EXPECT_FALSE(YDocPack_Append(full, Str("X"), PathStr("data.bin"), flags, 0, code)) << flags;
+        std::uint32_t unpacked = 0, stored = 0;
+        EXPECT_FALSE(YDocPack_GzipFile(full, PathStr("data.bin"), unpacked, stored));
+    }
+}
+
+TEST_F(YDocPackTest, EveryFailedWriteFailsTheStep) {
+    int code = -1;
+    const Bytes data = Pattern(90001); // several copy chunks
+    WriteAll(Path("data.bin"), data);
+    const auto nothing = [] {};
+    EXPECT_GE(FailEachWrite([&] { return YDocPack_Create(pack_, Str(kChartType), code); }, nothing),
+              2);
+    for (int flags : {0, int{kYDocPackGzip}}) {
+        const auto append = [&] {
+            return YDocPack_Create(pack_, Str(kChartType), code) &&
+                   YDocPack_Append(pack_, Str("D"), PathStr("data.bin"), flags, 0, code);
+        };
+        EXPECT_GE(FailEachWrite(append, nothing), flags ? 5 : 7) << flags;
+        const auto gone = [&] { EXPECT_FALSE(Exists(Path("out.bin"))) << flags; };
+        const auto extract = [&] {
+            int value = -1;
+            return Extract("D", value, code);
+        };
+        EXPECT_GE(FailEachWrite(extract, gone), flags ? 2 : 3) << flags;
+        EXPECT_EQ(ReadAll(Path("out.bin")), data) << flags;
+    }
 }

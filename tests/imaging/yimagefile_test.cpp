@@ -1,11 +1,14 @@
 // Picture files by type and extension: round trips of every kind and depth
 // through files, and the statuses of files that cannot be read or written.
 #include "imaging/yimagefile.h"
+#include "platform/headless_files.h"
 #include "tests/imaging/imaging_fixture.h"
+#include "ytest_require.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -206,6 +209,27 @@ TEST_F(ImageFileStatus, SavesThatFail) {
     EXPECT_TRUE(YImageFile_Save(&picture, &param, Path("x.tif"), 0));
     EXPECT_EQ(param.type, kImageTypeTiff);
     EXPECT_EQ(param.status, kImageFileOk);
+}
+
+TEST_F(ImageFileStatus, SavesOfEveryKindReportAFullDiskAndAFailedWrite) {
+    Y_REQUIRE(std::filesystem::exists("/dev/full"), "/dev/full is missing");
+    YDIB picture;
+    ASSERT_TRUE(MakePicture(&picture, 8, 16, 16, true));
+    for (const Kind& kind : kKinds) {
+        const int failed = kind.type == kImageTypeJpeg ? kImageFileFailed : kImageFileCannotOpen;
+        int status = 0;
+        EXPECT_FALSE(YImageFile_SaveDIB(kind.type, &picture, Text("/dev/full"), &status))
+            << kind.name;
+        EXPECT_EQ(status, failed) << kind.name;
+        yplat::headless::FailFileWrite(0);
+        status = 0;
+        EXPECT_FALSE(YImageFile_SaveDIB(0, &picture, Path(std::string("p") + kind.ext), &status))
+            << kind.name;
+        yplat::headless::ClearFileWriteFailure();
+        EXPECT_EQ(status, failed) << kind.name;
+        EXPECT_TRUE(YImageFile_SaveDIB(0, &picture, Path(std::string("p") + kind.ext), &status))
+            << kind.name;
+    }
 }
 
 TEST_F(ImageFileStatus, FailedLoadEmptiesTheFormerPicture) {

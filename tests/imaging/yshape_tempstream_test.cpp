@@ -1,10 +1,13 @@
 // The shape stream in memory and on temporary files, and the shape file.
 #include "foundation/ypath.h"
 #include "imaging/yshape_tempstream.h"
+#include "platform/headless_files.h"
 #include "tests/imaging/imaging_fixture.h"
+#include "ytest_require.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -134,6 +137,20 @@ TEST_F(ShapeFile, FilesOfManyChunksKeepEveryShapeAndCheckLengthsAgainstTheFile) 
     YShapeSet_LoadFile(Path("many.shp"), cut);
     EXPECT_GT(cut.Count(), 1400);
     EXPECT_LT(cut.Count(), 1500);
+}
+
+TEST_F(ShapeFile, AFullDiskOrAFailedChunkSavesNothing) {
+    Y_REQUIRE(std::filesystem::exists("/dev/full"), "/dev/full is missing");
+    YShapeSet set;
+    for (int i = 0; i < 1500; ++i) // several chunks
+        set.Add(new YShape);
+    EXPECT_EQ(YShapeSet_SaveFile(Text("/dev/full"), set), 0);
+    for (int skip : {0, 2}) {
+        yplat::headless::FailFileWrite(skip);
+        EXPECT_EQ(YShapeSet_SaveFile(Path("failed.shp"), set), 0) << skip;
+        yplat::headless::ClearFileWriteFailure();
+    }
+    EXPECT_GT(YShapeSet_SaveFile(Path("failed.shp"), set), 0);
 }
 
 } // namespace

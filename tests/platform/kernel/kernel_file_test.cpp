@@ -1,3 +1,4 @@
+#include "platform/headless_files.h"
 #include "platform/winkernel.h"
 
 #include "tests/platform/kernel_testdir.h"
@@ -154,6 +155,36 @@ TEST_F(FileTest, HandlesAreCheckedNotTrusted) {
         EXPECT_FALSE(CloseHandle(bad));
     }
     EXPECT_TRUE(CloseHandle(reused));
+}
+
+TEST_F(FileTest, AnInjectedWriteFailureFailsOneWriteOfTheThread) {
+    HANDLE h = Open("f", GENERIC_WRITE, 0, CREATE_ALWAYS);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    yplat::headless::FailFileWrite(1);
+    std::vector<BOOL> results;
+    for (const char* part : {"a", "b", "c"}) {
+        // Another thread's writes do not count.
+        std::thread([&] {
+            HANDLE other = Open("other", GENERIC_WRITE, 0, CREATE_ALWAYS);
+            DWORD n = 0;
+            EXPECT_TRUE(WriteFile(other, "x", 1, &n, nullptr));
+            CloseHandle(other);
+        }).join();
+        DWORD n = 7;
+        SetLastError(0);
+        results.push_back(WriteFile(h, part, 1, &n, nullptr));
+        if (!results.back()) {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+            EXPECT_EQ(n, 0u);
+        }
+    }
+    EXPECT_EQ(results, (std::vector<BOOL>{TRUE, FALSE, TRUE}));
+    yplat::headless::FailFileWrite(0);
+    yplat::headless::ClearFileWriteFailure();
+    DWORD n = 0;
+    EXPECT_TRUE(WriteFile(h, "d", 1, &n, nullptr));
+    ASSERT_TRUE(CloseHandle(h));
+    EXPECT_EQ(Read("f"), "acd");
 }
 
 TEST_F(FileTest, PointerSizeAndEndOfFile) {
