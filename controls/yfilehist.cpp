@@ -77,23 +77,27 @@ void YFileHist::Load() {
     }
 }
 
-void YFileHist::Save() {
+bool YFileHist::Save() {
     const YStr section = Ansi(kSection);
+    bool saved = true;
     int k = 0;
     for (int i = 1; i <= capacity_; ++i)
-        if (Entry(i).Count() > 0) YProfile_SetString(section, Key(++k), Entry(i));
+        if (Entry(i).Count() > 0) saved = YProfile_SetString(section, Key(++k), Entry(i)) && saved;
     // Keys left from a longer list would come back on the next load.
     for (++k; k <= capacity_; ++k)
-        YProfile_SetString(section, Key(k), YStr());
+        saved = YProfile_SetString(section, Key(k), YStr()) && saved;
+    return saved;
 }
 
-void YFileHist::Clear() {
+bool YFileHist::Clear() {
     const YStr section = Ansi(kSection);
+    bool saved = true;
     for (int i = 1; i <= capacity_; ++i) {
         paths_.SetAt(i, YStr());
-        YProfile_SetString(section, Key(i), YStr());
+        saved = YProfile_SetString(section, Key(i), YStr()) && saved;
     }
     UpdateMenu();
+    return saved;
 }
 
 void YFileHist::Add(const YStr& path) {

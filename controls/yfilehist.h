@@ -24,10 +24,10 @@ public:
     // Reads the entries from the settings, packed from entry 1 in key order.
     void Load();
     // Writes the entries under keys 1, 2, ...; the keys after the last one
-    // written are emptied.
-    void Save();
-    // Empties every entry and key, then relabels the menu.
-    void Clear();
+    // written are emptied. False when the settings file could not be saved.
+    bool Save();
+    // Empties every entry and key, then relabels the menu; false as Save.
+    bool Clear();
     // Puts the path first (swapping it with entry 1 when already listed),
     // saves and relabels the menu.
     void Add(const YStr& path);

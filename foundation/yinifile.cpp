@@ -250,7 +250,5 @@ bool YProfile_GetString(const YStr& section, const YStr& key, YStr& value, const
 bool YProfile_SetString(const YStr& section, const YStr& key, const YStr& value) {
     YIniFile ini;
     ini.OpenAppIni();
-    const bool result = ini.SetValue(section, key, value);
-    if (result) ini.Save();
-    return result;
+    return ini.SetValue(section, key, value) && ini.Save();
 }

@@ -56,5 +56,6 @@ private:
 // One value of the settings file; the default when the key is missing.
 // Returns whether the key was found.
 bool YProfile_GetString(const YStr& section, const YStr& key, YStr& value, const YStr& fallback);
-// Sets one value and saves the file; returns the result of SetValue.
+// Sets one value and saves the file; false when the value was refused or the
+// file could not be saved.
 bool YProfile_SetString(const YStr& section, const YStr& key, const YStr& value);

@@ -107,6 +107,23 @@ TEST_F(FileHistTest, LoadPacksAndSaveRenumbersAndBlanksTheRest) {
     EXPECT_EQ(Entries(again), Entries(h));
 }
 
+TEST_F(FileHistTest, SaveAndClearAnswerFalseWhenTheSettingsCannotBeSaved) {
+    YStr path;
+    YStr_Format(path, YFmtArg_AppPath(kAppPathSettings));
+    const fs::path settings = fs::path(Readable(path));
+    YFileHist h(5, nullptr);
+    h.Add(Text("/charts/one.qxe"));
+    EXPECT_TRUE(h.Save());
+    EXPECT_TRUE(h.Clear());
+    h.Add(Text("/charts/one.qxe"));
+    fs::remove(settings);
+    fs::create_directory(settings); // a folder in the file's place
+    EXPECT_FALSE(h.Save());
+    EXPECT_FALSE(h.Clear());
+    fs::remove(settings);
+    EXPECT_TRUE(h.Save());
+}
+
 TEST_F(FileHistTest, GetPathByMenuId) {
     YFileHist h(5, nullptr);
     YStr out = Text("stale");

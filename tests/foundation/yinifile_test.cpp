@@ -292,4 +292,17 @@ TEST(AppPathsTest, ProfileStringsGoThroughTheSettingsFile) {
     EXPECT_EQ(ReadWholeFile(settings), "[Default]\r\nlang=eng\r\n\r\n");
 }
 
+TEST(AppPathsTest, ASettingsFileThatCannotBeSavedAnswersFalse) {
+    YAppPaths_Init(YStr());
+    const fs::path settings = AppPath(kAppPathSettings);
+    fs::remove(settings);
+    // A folder in the file's place: the new file cannot replace it.
+    fs::create_directory(settings);
+    EXPECT_FALSE(YProfile_SetString(S("[Default]"), S("lang"), S("eng")));
+    EXPECT_FALSE(YProfile_SetString(S(""), S("lang"), S("eng")));
+    fs::remove(settings);
+    EXPECT_TRUE(YProfile_SetString(S("[Default]"), S("lang"), S("eng")));
+    EXPECT_FALSE(YProfile_SetString(S("[Default]"), S(""), S("eng")));
+}
+
 } // namespace
