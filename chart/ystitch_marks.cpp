@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -30,7 +31,13 @@ constexpr std::uint32_t kSymbolFontTail[] = {
     0xCC, 0xCD, 0xCE, 0xCF, 0xA3, 0xB3, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF, 0xE0,
 };
 
-constexpr Marks BuildDefaultMarks() {
+static_assert(std::size(kVectorMarks) + std::size(kSymbolBasicMarks) + 26 + 26 +
+                      std::size(kLatinPunctuation) + 10 + 26 + std::size(kSymbolFontTail) ==
+                  YStitch_MarkTable::kDefaultMarks,
+              "the default list holds 228 marks");
+
+// Symbol-basic marks are kept in their charset's escaped stored form.
+Marks BuildDefaultMarks() {
     Marks marks{};
     std::size_t n = 0;
     const auto put = [&](std::uint32_t code, YCharset charset) {
@@ -39,7 +46,7 @@ constexpr Marks BuildDefaultMarks() {
     for (std::uint32_t code : kVectorMarks)
         put(code, kMarkVector);
     for (std::uint32_t code : kSymbolBasicMarks)
-        put(code, kMarkSymbolBasic);
+        put(YChar_Escape16(code), kMarkSymbolBasic);
     for (std::uint32_t c = 'a'; c <= 'z'; ++c)
         put(c, kMarkLatin);
     for (std::uint32_t c = 'A'; c <= 'Z'; ++c)
@@ -52,11 +59,13 @@ constexpr Marks BuildDefaultMarks() {
         put(c, kMarkSymbolFont);
     for (std::uint32_t code : kSymbolFontTail)
         put(code, kMarkSymbolFont);
-    return n == marks.size() ? marks : Marks{};
+    return marks;
 }
 
-constexpr Marks kDefaultList = BuildDefaultMarks();
-static_assert(kDefaultList[227].code == 0xE0, "the default list holds 228 marks");
+const Marks& DefaultList() {
+    static const Marks marks = BuildDefaultMarks();
+    return marks;
+}
 
 struct LineRow {
     int kind;
@@ -134,7 +143,7 @@ bool YStitch_MarkTable::AssignDefaultMark(std::uint32_t color, YChar& mark, int&
     YStitch_MarkTable_Item* free =
         std::find_if(entries_, end, [](const YStitch_MarkTable_Item& e) { return !e.InUse(); });
     if (free == end) return false;
-    for (const YChar& candidate : kDefaultList) {
+    for (const YChar& candidate : DefaultList()) {
         if (IsMarkUsed(candidate)) continue;
         free->color = static_cast<std::int32_t>(color);
         free->mark = candidate;
@@ -200,7 +209,8 @@ void YStitch_MarkTable::MarkToText(YChar mark, YStr& text) {
 }
 
 YChar YStitch_MarkTable::DefaultMark(int n) {
-    return n >= 1 && n <= kDefaultMarks ? kDefaultList[n - 1] : kBlankMark;
+    return n >= 1 && n <= kDefaultMarks ? DefaultList()[static_cast<std::size_t>(n - 1)]
+                                        : kBlankMark;
 }
 
 void YStitch_LinePattern(int row, int& kind, int& value1, int& value2) {

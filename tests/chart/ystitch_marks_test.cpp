@@ -44,9 +44,10 @@ TEST(DefaultMarks, ListInOrder) {
         {1, V(0x2023)},
         {2, V(0x2026)},
         {84, V(0x207B)},
-        {85, {0x266A, kMarkSymbolBasic}},
-        {89, {0x266E, kMarkSymbolBasic}},
-        {92, {0x2606, kMarkSymbolBasic}},
+        {85, {0xA66A, kMarkSymbolBasic}}, // U+266A in its stored form
+        {89, {0xA66E, kMarkSymbolBasic}},
+        {90, {0xA03B, kMarkSymbolBasic}},
+        {92, {0xE626, kMarkSymbolBasic}}, // U+2606
         {93, L('a')},
         {118, L('z')},
         {119, L('A')},
@@ -64,6 +65,23 @@ TEST(DefaultMarks, ListInOrder) {
     };
     for (const auto& [n, mark] : cases)
         EXPECT_EQ(YStitch_MarkTable::DefaultMark(n), mark) << n;
+}
+
+// Symbol-basic is an escaped charset: its marks hold the stored form of the symbol.
+TEST(DefaultMarks, SymbolBasicMarksAreStoredEscaped) {
+    const std::uint32_t symbols[] = {0x266A, 0x266B, 0x266D, 0x266E,
+                                     0x266E, 0x203B, 0x2605, 0x2606};
+    for (int i = 0; i < 8; ++i) {
+        const YChar m = YStitch_MarkTable::DefaultMark(85 + i);
+        EXPECT_EQ(m.charset, kMarkSymbolBasic);
+        EXPECT_EQ(YChar_Unescape16(m.code), symbols[i]) << 85 + i;
+        YStr text;
+        text.AppendChar(m.code, m.charset, true);
+        // Escaped runs hold no byte below 0x20: the two after the opening marker.
+        ASSERT_EQ(text.Length(), 8);
+        EXPECT_GE(text.Data()[3], 0x20) << 85 + i;
+        EXPECT_GE(text.Data()[4], 0x20) << 85 + i;
+    }
 }
 
 TEST(DefaultMarks, TwoHundredTwentySevenDistinct) {
@@ -292,7 +310,7 @@ TEST(MarkToText, WrapsTheMarkInTheChartFontCodes) {
     } cases[] = {
         {L('a'), "x[20:FF]H017FA[FF:20]a[20:FF]0H012FA[FF:20]"},
         {{0xA7, kMarkSymbolFont}, "x[20:FF]H017FS[FF:62](A7)[62:FF]0H012FA[FF:20]"},
-        {{0x266A, kMarkSymbolBasic}, "x[20:FF]H017[FF:5F](266A)[5F:FF]0H012[FF:20]"},
+        {{0xE625, kMarkSymbolBasic}, "x[20:FF]H017[FF:5F](E625)[5F:FF]0H012[FF:20]"},
         {V(0x2023), "x[20:FD](2023)[FD:20]"},
     };
     for (const auto& c : cases) {
