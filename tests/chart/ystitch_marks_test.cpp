@@ -322,6 +322,16 @@ TEST(MarkToText, WrapsTheMarkInTheChartFontCodes) {
     }
 }
 
+TEST(LinePattern, ThreadLineRowsNameTheirType) {
+    for (int row = 1; row <= 12; ++row) {
+        int kind = 0, v1 = 0, v2 = 9;
+        YStitch_LinePattern(row, kind, v1, v2);
+        EXPECT_EQ(kind, 2) << row;
+        EXPECT_EQ(v1, row);
+        EXPECT_EQ(v2, 0) << row;
+    }
+}
+
 TEST(LinePattern, RowsAndOutside) {
     const struct {
         int row, kind, v1, v2;
