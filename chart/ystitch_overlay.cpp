@@ -1,7 +1,214 @@
+// The chart view's overlay step: which passes run, the painted area and its
+// cells, and laying cached pictures down into the back buffer.
 #include "chart/ystitch.h"
+#include "chart/ystitch_overlay_internal.h"
 
-void YStitch::DrawOverlay(YDC*, const YRect&, const YRect&) {}
+#include "window/ydib.h"
+#include "window/ymarkfont_cache.h"
+
+#include <algorithm>
+
+namespace ystitch {
+
+namespace {
+
+std::size_t Hash(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xFF51AFD7ED558CCDull;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key);
+}
+
+int FloorDiv2(int v) {
+    return v >= 0 ? v / 2 : -((1 - v) / 2);
+}
+
+int Shift(int index, int parity) {
+    return (index & 1) != parity ? 1 : 0;
+}
+
+std::uint8_t Mix(int src, int dst, int coverage) {
+    return static_cast<std::uint8_t>((src * coverage + dst * (255 - coverage) + 127) / 255);
+}
+
+} // namespace
+
+int IndexMap::Find(std::uint64_t key) const {
+    if (slots_.empty()) return -1;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+        if (slots_[i].key == key) return slots_[i].index;
+        if (slots_[i].index < 0) return -1;
+    }
+}
+
+void IndexMap::Insert(std::uint64_t key, int index) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = Hash(key) & mask;
+    while (slots_[i].index >= 0 && slots_[i].key != key)
+        i = (i + 1) & mask;
+    if (slots_[i].index < 0) ++used_;
+    slots_[i] = {key, index};
+}
+
+void IndexMap::Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(64, 2 * old.size()), Slot{});
+    used_ = 0;
+    for (const Slot& s : old)
+        if (s.index >= 0) Insert(s.key, s.index);
+}
+
+void IndexMap::Clear() {
+    slots_.clear();
+    used_ = 0;
+}
+
+int Frame::Kind(int x, int y) const {
+    return b ? static_cast<int>(b->GetPixel(x, y)) : 0;
+}
+
+Cell Frame::CellAt(int column, int row) const {
+    Cell cell;
+    cell.column = column;
+    cell.row = row;
+    cell.px = 2 * column + (halfDropMode == 2 ? Shift(row, halfDropParity) : 0);
+    cell.py = 2 * row + (halfDropMode == 1 ? Shift(column, halfDropParity) : 0);
+    cell.screen = {ScreenX(cell.px), ScreenY(cell.py), ScreenX(cell.px + 2) - 1,
+                   ScreenY(cell.py + 2) - 1};
+    cell.complete = Inside(cell.px, cell.py) && Inside(cell.px + 1, cell.py + 1);
+    return cell;
+}
+
+Cell Frame::CellOf(int x, int y) const {
+    if (halfDropMode == 1) {
+        const int column = FloorDiv2(x);
+        return CellAt(column, FloorDiv2(y - Shift(column, halfDropParity)));
+    }
+    if (halfDropMode == 2) {
+        const int row = FloorDiv2(y);
+        return CellAt(FloorDiv2(x - Shift(row, halfDropParity)), row);
+    }
+    return CellAt(FloorDiv2(x), FloorDiv2(y));
+}
+
+void LayDown(const Frame& frame, const Stamp& stamp, int x, int y,
+             const COLORREF (&colours)[Stamp::kRoles]) {
+    YDIB* out = frame.buffer;
+    const bool raw24 = out->BitsPerPixel() == 24;
+    for (const Stamp::Pixel& p : stamp.pixels) {
+        const int px = x + p.dx, py = y + p.dy;
+        if (px < frame.clip.left || px > frame.clip.right || py < frame.clip.top ||
+            py > frame.clip.bottom)
+            continue;
+        if (raw24)
+            out->SetPixel24(px, py, colours[p.role]);
+        else
+            out->SetPixel(px, py, colours[p.role]);
+    }
+}
+
+void Blend(const Frame& frame, const std::vector<YCoverageRun>& runs, int x, int y,
+           COLORREF colour) {
+    YDIB* out = frame.buffer;
+    const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
+    for (const YCoverageRun& run : runs) {
+        const int py = y + run.dy;
+        if (py < frame.clip.top || py > frame.clip.bottom) continue;
+        const int from = std::max(x + run.dx0, frame.clip.left);
+        const int to = std::min(x + run.dx1 - 1, frame.clip.right);
+        for (int px = from; px <= to; ++px) {
+            if (run.alpha == 255) {
+                out->SetPixel(px, py, colour);
+                continue;
+            }
+            const COLORREF under = out->GetColor(px, py);
+            out->SetPixel(px, py,
+                          RGB(Mix(r, GetRValue(under), run.alpha),
+                              Mix(g, GetGValue(under), run.alpha),
+                              Mix(b, GetBValue(under), run.alpha)));
+        }
+    }
+}
+
+} // namespace ystitch
+
+YStitch_OverlayCache::YStitch_OverlayCache() : data_(std::make_unique<Data>()) {}
+
+YStitch_OverlayCache::~YStitch_OverlayCache() = default;
+
+void YStitch_OverlayCache::Clear() {
+    *data_ = Data{};
+}
+
+std::size_t YStitch_OverlayCache::MemoryBytes() const {
+    std::size_t bytes =
+        data_->tileIndex.Bytes() + data_->stampIndex.Bytes() + data_->textIndex.Bytes();
+    for (const Data::Tile& t : data_->tiles)
+        bytes += sizeof t + t.bgr.capacity();
+    for (const ystitch::Stamp& s : data_->stamps)
+        bytes += sizeof s + s.pixels.capacity() * sizeof(ystitch::Stamp::Pixel);
+    for (const ystitch::Coverage& c : data_->texts)
+        bytes += sizeof c + c.runs.capacity() * sizeof(YCoverageRun);
+    return bytes;
+}
+
+YStitch::OverlayMode YStitch::GetOverlayMode() const {
+    if ((viewFlags & kRealView) && realViewLevel >= 2) return kOverlayTextures;
+    if ((viewFlags & kShowMarks) && ZoomX() > 2.0 && ZoomY() > 2.0) return kOverlayMarks;
+    return kOverlayNone;
+}
+
+int YStitch::TextureBand() const {
+    if (viewFlags & kRealBeads) return 1;
+    return chartInfo.cloth.clothKind == YStitch_ClothInfo::kAida ? 2 : 0;
+}
+
+void YStitch::DrawOverlay(YDC* dc, const YRect& buffer, const YRect& repaint) {
+    YADIB* base = GetBaseImage();
+    if (!base || !base->D() || !base->A() || !base->D()->Bits() || !base->A()->Bits()) return;
+    const OverlayMode mode = GetOverlayMode();
+    if (mode == kOverlayNone || repaint.right < repaint.left || repaint.bottom < repaint.top)
+        return;
+    YDIB& back = BackBuffer();
+    ystitch::Frame frame;
+    frame.buffer = &back;
+    frame.clip = {std::max(buffer.left, 0), std::max(buffer.top, 0),
+                  std::min(buffer.right, back.Width() - 1),
+                  std::min(buffer.bottom, back.Height() - 1)};
+    if (!back.Bits() || frame.clip.right < frame.clip.left || frame.clip.bottom < frame.clip.top)
+        return;
+    frame.d = base->D();
+    frame.a = base->A();
+    frame.b = base->B() && base->B()->Bits() ? base->B() : nullptr;
+    frame.width = frame.d->Width();
+    frame.height = frame.d->Height();
+    frame.repaint = repaint;
+    frame.halfDropMode = halfDropMode;
+    frame.halfDropParity = halfDropParity & 1;
+    frame.fabric = background[0];
+    frame.reach = {std::max(repaint.left - 2, 0), std::max(repaint.top - 2, 0),
+                   std::min(repaint.right + 2, frame.width - 1),
+                   std::min(repaint.bottom + 2, frame.height - 1)};
+    frame.firstX = frame.reach.left - 2;
+    frame.firstY = frame.reach.top - 2;
+    const int bx = ViewX(repaint.left), by = ViewY(repaint.top);
+    for (int x = frame.firstX; x <= frame.reach.right + 3; ++x)
+        frame.columnX.push_back(ViewX(x) - bx);
+    for (int y = frame.firstY; y <= frame.reach.bottom + 3; ++y)
+        frame.rowY.push_back(ViewY(y) - by);
+    YStitch_OverlayCache::Data& cache = overlayCache.Get();
+    if (mode == kOverlayTextures) {
+        ystitch::TexturePass(frame, cache, &textures,
+                             YStitch_TextureRect(realViewLevel, TextureBand()));
+        ystitch::PartialPass(frame, cache, dc, true);
+        return;
+    }
+    ystitch::PartialPass(frame, cache, dc, false);
+    ystitch::MarkPass(frame, cache, dc, markTable);
+}
 
 void YStitch::BuildLineKindPoints(YShapePoints& points, int lineKind, int variant) {
-    YPBoxV::BuildLineKindPoints(points, lineKind, variant);
+    YStitch_StitchShapePoints(points, lineKind, variant);
 }

@@ -1,0 +1,161 @@
+// The overlay's painted area, its cells and its caches, shared by the passes.
+#pragma once
+
+#include "chart/ystitch_overlay.h"
+#include "platform/wincoverage.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class YDIB;
+class YMarkGlyphRuns;
+class YStitch_MarkTable;
+
+namespace ystitch {
+
+// A map from 64-bit keys (never ~0) to indices, open addressing.
+class IndexMap {
+public:
+    // The index of the key, or -1.
+    int Find(std::uint64_t key) const;
+    void Insert(std::uint64_t key, int index);
+    void Clear();
+    std::size_t Bytes() const { return slots_.capacity() * sizeof(Slot); }
+
+private:
+    struct Slot {
+        std::uint64_t key = ~std::uint64_t{0};
+        int index = -1;
+    };
+    void Grow();
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
+
+// One cell on the screen: the picture pixel of its upper-left quarter (which may
+// lie outside the picture at a half-drop edge), its cell indices and its
+// inclusive screen rectangle in buffer coordinates.
+struct Cell {
+    int px = 0;
+    int py = 0;
+    int column = 0;
+    int row = 0;
+    YRect screen{};
+    bool complete = false; // all four pixels inside the picture
+};
+
+// The painted area: the repaint rectangle of the picture, the buffer it is
+// composed in and the screen position of every picture column and row near it.
+struct Frame {
+    YDIB* buffer = nullptr;
+    YRect clip{}; // the buffer rectangle
+    const YDIB* d = nullptr;
+    const YDIB* a = nullptr;
+    const YDIB* b = nullptr; // null without the stitch-kind plane
+    int width = 0;
+    int height = 0;
+    YRect repaint{};
+    // The pixels whose partial stitches and marks may reach into the buffer: the
+    // repaint rectangle and a cell around it, inside the picture.
+    YRect reach{};
+    int halfDropMode = 0;
+    int halfDropParity = 0;
+    COLORREF fabric = 0xFFFFFF;
+    int firstX = 0;
+    int firstY = 0;
+    std::vector<int> columnX; // screen x of picture column firstX + i
+    std::vector<int> rowY;
+
+    int ScreenX(int x) const { return columnX[static_cast<std::size_t>(x - firstX)]; }
+    int ScreenY(int y) const { return rowY[static_cast<std::size_t>(y - firstY)]; }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    // The stitch kind of a pixel inside the picture (0 without the kind plane).
+    int Kind(int x, int y) const;
+    // The cell holding a picture pixel.
+    Cell CellOf(int x, int y) const;
+    // The cell with the indices.
+    Cell CellAt(int column, int row) const;
+    // Every cell meeting the picture rectangle, row by row.
+    template <class F> void ForEachCell(const YRect& area, F&& f) const;
+};
+
+// The pixels a drawing sets, relative to its origin, each with the role of its
+// colour: the thread colour, its light or dark shade, or the fabric colour.
+struct Stamp {
+    enum Role : std::uint8_t { kThread, kLight, kDark, kFabric, kRoles };
+    struct Pixel {
+        std::int16_t dx;
+        std::int16_t dy;
+        Role role;
+    };
+    std::vector<Pixel> pixels;
+};
+
+// A coverage picture relative to a drawing point, laid down in one colour.
+struct Coverage {
+    int dx = 0; // of the runs' origin from the drawing point
+    int dy = 0;
+    std::vector<YCoverageRun> runs;
+};
+
+} // namespace ystitch
+
+struct YStitch_OverlayCache::Data {
+    // What the textures were made from.
+    const std::uint8_t* textureBits = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    YRect source{};
+    COLORREF fabric = 0;
+    // Tinted textures, 24-bit rows top-down.
+    struct Tile {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> bgr;
+    };
+    std::vector<Tile> tiles;
+    ystitch::IndexMap tileIndex;
+    std::vector<ystitch::Stamp> stamps;
+    ystitch::IndexMap stampIndex;
+    COLORREF stampFabric = 0xFFFFFFFF;
+    std::vector<ystitch::Coverage> texts;
+    ystitch::IndexMap textIndex;
+    // Mark glyph coverage of the box sizes of the current paint.
+    std::vector<std::shared_ptr<YMarkGlyphRuns>> glyphRuns;
+};
+
+namespace ystitch {
+
+// Lays the stamp down with its origin at (x, y) in the colours of the roles,
+// inside the frame's buffer rectangle.
+void LayDown(const Frame& frame, const Stamp& stamp, int x, int y,
+             const COLORREF (&colours)[Stamp::kRoles]);
+// Blends the runs in the colour with their origin at (x, y), inside the buffer
+// rectangle, as a GDI text or glyph drawing mixes its edges.
+void Blend(const Frame& frame, const std::vector<YCoverageRun>& runs, int x, int y,
+           COLORREF colour);
+
+// The passes.
+void TexturePass(const Frame& frame, YStitch_OverlayCache::Data& cache, const YDIB* texture,
+                 const YRect& source);
+void PartialPass(const Frame& frame, YStitch_OverlayCache::Data& cache, YDC* dc, bool textures);
+void MarkPass(const Frame& frame, YStitch_OverlayCache::Data& cache, YDC* dc,
+              const YStitch_MarkTable& table);
+
+template <class F> void Frame::ForEachCell(const YRect& area, F&& f) const {
+    const int c0 = area.left / 2, c1 = area.right / 2;
+    const int r0 = area.top / 2, r1 = area.bottom / 2;
+    // A shifted column or row reaches one cell further up or left.
+    const int extraRow = halfDropMode == 1 ? 1 : 0, extraColumn = halfDropMode == 2 ? 1 : 0;
+    for (int row = r0 - extraRow; row <= r1; ++row)
+        for (int column = c0 - extraColumn; column <= c1; ++column) {
+            const Cell cell = CellAt(column, row);
+            if (cell.px + 1 < area.left || cell.px > area.right || cell.py + 1 < area.top ||
+                cell.py > area.bottom)
+                continue;
+            f(cell);
+        }
+}
+
+} // namespace ystitch

@@ -1,0 +1,245 @@
+// Partial stitches over the cells: thread lines in the real view, fabric
+// quarters, short lines and triangles with marks. Each kind, quarter and cell
+// size is drawn once into a stamp, with stand-in colours that tell the roles
+// apart, and laid down in the colours of every pixel that needs it.
+#include "chart/ystitch_overlay_internal.h"
+
+#include "imaging/ypatline.h"
+#include "window/ydc.h"
+#include "window/ydib.h"
+#include "window/ydraw.h"
+#include "window/ygdiobj.h"
+#include "window/yglyph.h"
+
+#include <algorithm>
+#include <array>
+
+void YStitch_DrawLine(YDC* dc, COLORREF colour, int mode, int x1, int y1, int x2, int y2) {
+    if (mode == 1)
+        YDC_DrawShadedLine(dc, colour, x1, y1, x2, y2);
+    else
+        YDC_DrawLine(dc, x1, y1, x2, y2);
+}
+
+void YStitch_DrawCross(YDC* dc, COLORREF colour, int mode, int x1, int y1, int x2, int y2) {
+    if (mode == 1) {
+        YDC_DrawShadedLine(dc, colour, x1, y1, x2 + 1, y2 + 1);
+        YDC_DrawShadedLine(dc, colour, x2, y1, x1 - 1, y2 + 1);
+        return;
+    }
+    YDC_DrawLine(dc, x1, y1, x2, y2);
+    YDC_DrawLine(dc, x2, y1, x1, y2);
+}
+
+namespace ystitch {
+
+namespace {
+
+using Data = YStitch_OverlayCache::Data;
+
+constexpr COLORREF kStandInThread = RGB(200, 40, 40);
+constexpr COLORREF kStandInFabric = RGB(0, 0, 255);
+
+// One partial stitch drawn in its cell (or, for a petite stitch, in its pixel's
+// screen area), quarter 0 upper-left, 1 upper-right, 2 lower-left, 3 lower-right.
+struct Partial {
+    int kind = 0;
+    int quarter = 0;
+    YRect cell{};
+    YRect pixel{};
+};
+
+YPoint Centre(const YRect& r) {
+    return {r.left + (r.right - r.left + 1) / 2, r.top + (r.bottom - r.top + 1) / 2};
+}
+
+YPoint Corner(const YRect& r, int quarter) {
+    return {(quarter & 1) ? r.right : r.left, (quarter & 2) ? r.bottom : r.top};
+}
+
+YRect QuarterRect(const YRect& r, int quarter) {
+    const YPoint c = Centre(r);
+    return {(quarter & 1) ? c.x : r.left, (quarter & 2) ? c.y : r.top,
+            (quarter & 1) ? r.right : c.x - 1, (quarter & 2) ? r.bottom : c.y - 1};
+}
+
+void DrawThreadLines(YDC* dc, const Partial& p, COLORREF colour) {
+    const YPoint c = Centre(p.cell);
+    switch (p.kind) {
+    case 1:
+        YStitch_DrawCross(dc, colour, 1, p.pixel.left, p.pixel.top, p.pixel.right, p.pixel.bottom);
+        break;
+    case 3:
+        for (int corner = 0; corner < 4; ++corner) {
+            if (corner == (3 - p.quarter)) continue;
+            const YPoint o = Corner(p.cell, corner);
+            YStitch_DrawLine(dc, colour, 1, c.x, c.y, o.x, o.y);
+        }
+        break;
+    default: {
+        const YPoint o = Corner(p.cell, p.quarter);
+        YStitch_DrawLine(dc, colour, 1, o.x, o.y, c.x, c.y);
+        break;
+    }
+    }
+}
+
+void DrawMarkModeShape(YDC* dc, const Partial& p, COLORREF colour, COLORREF fabric) {
+    if (p.kind == 1) return;
+    if (p.kind == 3) {
+        YBrush brush(colour);
+        dc->Select(brush);
+        YDC_DrawTriangle(dc, p.quarter + 1, p.cell);
+        dc->DeselectSlot(YDC::kSlotBrush);
+        return;
+    }
+    {
+        YBrush brush(fabric);
+        dc->Select(brush);
+        YDC_FillRect(dc, QuarterRect(p.cell, p.quarter));
+        dc->DeselectSlot(YDC::kSlotBrush);
+    }
+    const YPoint c = Centre(p.cell), o = Corner(p.cell, p.quarter);
+    YPen pen(2, colour);
+    dc->Select(pen);
+    if (p.kind == 2) {
+        const int dx = (p.quarter & 1) ? 1 : -1, dy = (p.quarter & 2) ? 1 : -1;
+        YDC_DrawLine(dc, o.x + dx, o.y + dy, c.x + dx, c.y + dy);
+    } else {
+        YDC_DrawLine(dc, c.x, c.y, o.x, o.y);
+    }
+    dc->DeselectSlot(YDC::kSlotPen);
+}
+
+void DrawPartial(YDC* dc, const Partial& p, bool textures, COLORREF colour, COLORREF fabric) {
+    if (textures)
+        DrawThreadLines(dc, p, colour);
+    else
+        DrawMarkModeShape(dc, p, colour, fabric);
+}
+
+// The scratch picture stamps are drawn on, twice: on black and on white, so
+// that what the drawing set is told from what it left.
+class StampCanvas {
+public:
+    StampCanvas(YDC* dc, int side) : dc_(dc) {
+        if (!picture_.CreateScreen(24, side, side)) return;
+        dc_.Select(picture_);
+        ready_ = true;
+    }
+    ~StampCanvas() { dc_.DeselectAll(false); }
+    StampCanvas(const StampCanvas&) = delete;
+    StampCanvas& operator=(const StampCanvas&) = delete;
+
+    Stamp Make(const Partial& p, bool textures, int originX, int originY) {
+        Stamp stamp;
+        if (!ready_) return stamp;
+        const std::array<COLORREF, Stamp::kRoles> roles = {
+            kStandInThread, YShadedLine_Light(kStandInThread), YShadedLine_Dark(kStandInThread),
+            kStandInFabric};
+        std::vector<COLORREF> first = Render(p, textures, 0x000000);
+        std::vector<COLORREF> second = Render(p, textures, 0xFFFFFF);
+        const int side = picture_.Width();
+        for (int i = 0; i < side * side; ++i) {
+            if (first[static_cast<std::size_t>(i)] != second[static_cast<std::size_t>(i)]) continue;
+            const auto role =
+                std::find(roles.begin(), roles.end(), first[static_cast<std::size_t>(i)]);
+            if (role == roles.end()) continue;
+            stamp.pixels.push_back({static_cast<std::int16_t>(i % side - originX),
+                                    static_cast<std::int16_t>(i / side - originY),
+                                    static_cast<Stamp::Role>(role - roles.begin())});
+        }
+        return stamp;
+    }
+
+private:
+    std::vector<COLORREF> Render(const Partial& p, bool textures, COLORREF ground) {
+        picture_.Fill(ground);
+        DrawPartial(&dc_, p, textures, kStandInThread, kStandInFabric);
+        GdiFlush();
+        const int side = picture_.Width();
+        std::vector<COLORREF> pixels(static_cast<std::size_t>(side) * side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                pixels[static_cast<std::size_t>(y) * side + x] = picture_.GetRGB24(x, y);
+        return pixels;
+    }
+
+    YMemDC dc_;
+    YDIB picture_{true};
+    bool ready_ = false;
+};
+
+std::uint64_t StampKey(const Partial& p, bool textures, int width, int height) {
+    return static_cast<std::uint64_t>(p.kind) | (static_cast<std::uint64_t>(p.quarter) << 3) |
+           (std::uint64_t{textures} << 5) | (static_cast<std::uint64_t>(width & 0xFFFF) << 6) |
+           (static_cast<std::uint64_t>(height & 0xFFFF) << 22);
+}
+
+// The stamp of the partial stitch, its origin the top-left of what it is drawn in.
+const Stamp& StampFor(Data& cache, YDC* dc, const Partial& p, bool textures) {
+    const YRect& area = p.kind == 1 ? p.pixel : p.cell;
+    const int width = area.right - area.left + 1, height = area.bottom - area.top + 1;
+    const std::uint64_t key = StampKey(p, textures, width, height);
+    int index = cache.stampIndex.Find(key);
+    if (index < 0) {
+        // Room around the area for strokes across its lines.
+        const int margin = std::max(width, height) + 8;
+        StampCanvas canvas(dc, std::max(width, height) + 2 * margin);
+        Partial local = p;
+        const int dx = margin - area.left, dy = margin - area.top;
+        local.cell = {p.cell.left + dx, p.cell.top + dy, p.cell.right + dx, p.cell.bottom + dy};
+        local.pixel = {p.pixel.left + dx, p.pixel.top + dy, p.pixel.right + dx,
+                       p.pixel.bottom + dy};
+        cache.stamps.push_back(canvas.Make(local, textures, margin, margin));
+        index = static_cast<int>(cache.stamps.size()) - 1;
+        cache.stampIndex.Insert(key, index);
+    }
+    return cache.stamps[static_cast<std::size_t>(index)];
+}
+
+// Stand-in colours of the last thread colour, and their shades.
+struct Shades {
+    COLORREF colour = 0xFFFFFFFF;
+    COLORREF roles[Stamp::kRoles] = {};
+
+    void Use(COLORREF c, COLORREF fabric) {
+        roles[Stamp::kFabric] = fabric;
+        if (c == colour) return;
+        colour = c;
+        roles[Stamp::kThread] = c;
+        roles[Stamp::kLight] = YShadedLine_Light(c);
+        roles[Stamp::kDark] = YShadedLine_Dark(c);
+    }
+};
+
+} // namespace
+
+void PartialPass(const Frame& frame, Data& cache, YDC* dc, bool textures) {
+    if (!frame.b) return;
+    if (cache.stampFabric != frame.fabric) {
+        cache.stamps.clear();
+        cache.stampIndex.Clear();
+        cache.stampFabric = frame.fabric;
+    }
+    Shades shades;
+    const YRect& r = frame.reach;
+    for (int y = r.top; y <= r.bottom; ++y)
+        for (int x = r.left; x <= r.right; ++x) {
+            const int kind = frame.Kind(x, y);
+            if (kind < 1 || kind > 4 || (!textures && kind == 1)) continue;
+            const Cell cell = frame.CellOf(x, y);
+            Partial p;
+            p.kind = kind;
+            p.quarter = (x - cell.px) + 2 * (y - cell.py);
+            p.cell = cell.screen;
+            p.pixel = {frame.ScreenX(x), frame.ScreenY(y), frame.ScreenX(x + 1) - 1,
+                       frame.ScreenY(y + 1) - 1};
+            if (p.pixel.right < p.pixel.left || p.pixel.bottom < p.pixel.top) continue;
+            shades.Use(frame.d->GetColor(x, y), frame.fabric);
+            const YRect& origin = kind == 1 ? p.pixel : p.cell;
+            LayDown(frame, StampFor(cache, dc, p, textures), origin.left, origin.top, shades.roles);
+        }
+}
+
+} // namespace ystitch

@@ -1,0 +1,92 @@
+// The overlay laid down from its caches gives the pixels of the overlay drawn
+// cell by cell, at every zoom, in both modes, on every fabric and half-drop
+// layout, for whole and partial repaints.
+#include "ystitch_overlay_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace overlaytest {
+namespace {
+
+constexpr int kViewW = 300;
+constexpr int kViewH = 220;
+
+std::string Name(const Look& l) {
+    char text[128];
+    std::snprintf(text, sizeof text, "zoom %gx%g %s%s%s half-drop %d/%d", l.zx, l.zy,
+                  l.real ? "real" : "marks", l.beads ? " beads" : "", l.aida ? " aida" : "",
+                  l.halfDrop, l.parity);
+    return text;
+}
+
+std::vector<Look> Looks() {
+    std::vector<Look> looks;
+    for (int z = 2; z <= 14; ++z)
+        for (bool real : {false, true})
+            looks.push_back({.zx = double(z), .zy = double(z), .real = real});
+    for (bool real : {false, true}) {
+        looks.push_back({.zx = 4, .zy = 5.6, .real = real});
+        looks.push_back({.zx = 3, .zy = 3, .real = real, .aida = true});
+        looks.push_back({.zx = 8, .zy = 8, .real = real, .beads = true});
+        for (int mode : {1, 2})
+            for (int parity : {0, 1})
+                looks.push_back(
+                    {.zx = 6, .zy = 6, .real = real, .halfDrop = mode, .parity = parity});
+    }
+    return looks;
+}
+
+class OverlayReferenceTest : public OverlayTest {};
+
+TEST_F(OverlayReferenceTest, CachedOverlayEqualsTheCellByCellDrawing) {
+    YStitch* fast = MakeChart(kViewW, kViewH, 30, 24);
+    ReferenceStitch* slow = MakeChart<ReferenceStitch>(kViewW, kViewH, 30, 24);
+    FillScene(fast, 7);
+    FillScene(slow, 7);
+    for (const Look& look : Looks()) {
+        Show(fast, look);
+        Show(slow, look);
+        const std::vector<COLORREF> want = Pixels(slow);
+        const std::vector<COLORREF> got = Pixels(fast);
+        EXPECT_EQ(FirstDifference(got, want, fast->GetInnerRect().right + 1), "") << Name(look);
+    }
+}
+
+// Painting an odd rectangle over a whole paint leaves every pixel as it was,
+// and equals the cell-by-cell drawing of the same rectangle.
+TEST_F(OverlayReferenceTest, PartialRepaintsEqualWholeOnes) {
+    YStitch* fast = MakeChart(kViewW, kViewH, 30, 24);
+    ReferenceStitch* slow = MakeChart<ReferenceStitch>(kViewW, kViewH, 30, 24);
+    FillScene(fast, 11);
+    FillScene(slow, 11);
+    const YRect rects[] = {
+        {3, 5, 8, 6}, {1, 1, 1, 1}, {7, 2, 20, 13}, {0, 9, 31, 10}, {13, 0, 13, 30}};
+    for (const Look& look : {Look{.zx = 5.6, .zy = 5.6, .real = true}, Look{.zx = 7, .zy = 7},
+                             Look{.zx = 4, .zy = 5.6}, Look{.zx = 3, .zy = 3, .real = true},
+                             Look{.zx = 6, .zy = 6, .real = true, .halfDrop = 1},
+                             Look{.zx = 6, .zy = 6, .halfDrop = 2, .parity = 1}}) {
+        Show(fast, look);
+        Show(slow, look);
+        for (const YRect& r : rects) {
+            const auto over = [&](YStitch* v) {
+                return PixelsOf(*Render(v, [&](YDC* dc) {
+                    v->PaintAll(dc);
+                    v->PaintRect(dc, r.left, r.top, r.right, r.bottom, true);
+                }));
+            };
+            const std::vector<COLORREF> whole = Pixels(fast);
+            const int width = fast->GetInnerRect().right + 1;
+            EXPECT_EQ(FirstDifference(over(fast), whole, width), "")
+                << Name(look) << " rect " << r.left << "," << r.top << "," << r.right << ","
+                << r.bottom;
+            EXPECT_EQ(FirstDifference(over(fast), over(slow), width), "")
+                << Name(look) << " rect " << r.left << "," << r.top << "," << r.right << ","
+                << r.bottom;
+        }
+    }
+}
+
+} // namespace
+} // namespace overlaytest
