@@ -65,10 +65,6 @@ void IndexMap::Clear() {
     used_ = 0;
 }
 
-int Frame::Kind(int x, int y) const {
-    return b ? static_cast<int>(b->GetPixel(x, y)) : 0;
-}
-
 Cell Frame::CellAt(int column, int row) const {
     Cell cell;
     cell.column = column;
@@ -96,15 +92,33 @@ Cell Frame::CellOf(int x, int y) const {
 void LayDown(const Frame& frame, const Stamp& stamp, int x, int y,
              const COLORREF (&colours)[Stamp::kRoles]) {
     YDIB* out = frame.buffer;
-    const bool raw24 = out->BitsPerPixel() == 24;
+    const YRect& c = frame.clip;
+    const bool inside = x + stamp.left >= c.left && x + stamp.right <= c.right &&
+                        y + stamp.top >= c.top && y + stamp.bottom <= c.bottom;
+    if (inside && out->BitsPerPixel() == 24) {
+        std::uint8_t bgr[Stamp::kRoles][3];
+        for (int r = 0; r < Stamp::kRoles; ++r) {
+            bgr[r][0] = GetBValue(colours[r]);
+            bgr[r][1] = GetGValue(colours[r]);
+            bgr[r][2] = GetRValue(colours[r]);
+        }
+        int rowY = 0;
+        std::uint8_t* row = nullptr;
+        for (const Stamp::Pixel& p : stamp.pixels) {
+            if (!row || p.dy != rowY) {
+                rowY = p.dy;
+                row = out->RowBits(y + p.dy) + 3 * static_cast<std::ptrdiff_t>(x);
+            }
+            std::uint8_t* q = row + 3 * p.dx;
+            q[0] = bgr[p.role][0];
+            q[1] = bgr[p.role][1];
+            q[2] = bgr[p.role][2];
+        }
+        return;
+    }
     for (const Stamp::Pixel& p : stamp.pixels) {
         const int px = x + p.dx, py = y + p.dy;
-        if (px < frame.clip.left || px > frame.clip.right || py < frame.clip.top ||
-            py > frame.clip.bottom)
-            continue;
-        if (raw24)
-            out->SetPixel24(px, py, colours[p.role]);
-        else
+        if (px >= c.left && px <= c.right && py >= c.top && py <= c.bottom)
             out->SetPixel(px, py, colours[p.role]);
     }
 }
@@ -112,22 +126,35 @@ void LayDown(const Frame& frame, const Stamp& stamp, int x, int y,
 void Blend(const Frame& frame, const std::vector<YCoverageRun>& runs, int x, int y,
            COLORREF colour) {
     YDIB* out = frame.buffer;
+    const bool raw24 = out->BitsPerPixel() == 24;
     const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
     for (const YCoverageRun& run : runs) {
         const int py = y + run.dy;
         if (py < frame.clip.top || py > frame.clip.bottom) continue;
         const int from = std::max(x + run.dx0, frame.clip.left);
         const int to = std::min(x + run.dx1 - 1, frame.clip.right);
-        for (int px = from; px <= to; ++px) {
+        if (!raw24) {
+            for (int px = from; px <= to; ++px) {
+                const COLORREF under = out->GetColor(px, py);
+                out->SetPixel(px, py,
+                              run.alpha == 255 ? colour
+                                               : RGB(Mix(r, GetRValue(under), run.alpha),
+                                                     Mix(g, GetGValue(under), run.alpha),
+                                                     Mix(b, GetBValue(under), run.alpha)));
+            }
+            continue;
+        }
+        std::uint8_t* q = out->RowBits(py) + 3 * static_cast<std::ptrdiff_t>(from);
+        for (int px = from; px <= to; ++px, q += 3) {
             if (run.alpha == 255) {
-                out->SetPixel(px, py, colour);
+                q[0] = static_cast<std::uint8_t>(b);
+                q[1] = static_cast<std::uint8_t>(g);
+                q[2] = static_cast<std::uint8_t>(r);
                 continue;
             }
-            const COLORREF under = out->GetColor(px, py);
-            out->SetPixel(px, py,
-                          RGB(Mix(r, GetRValue(under), run.alpha),
-                              Mix(g, GetGValue(under), run.alpha),
-                              Mix(b, GetBValue(under), run.alpha)));
+            q[0] = Mix(b, q[0], run.alpha);
+            q[1] = Mix(g, q[1], run.alpha);
+            q[2] = Mix(r, q[2], run.alpha);
         }
     }
 }
@@ -182,6 +209,8 @@ void YStitch::DrawOverlay(YDC* dc, const YRect& buffer, const YRect& repaint) {
     frame.d = base->D();
     frame.a = base->A();
     frame.b = base->B() && base->B()->Bits() ? base->B() : nullptr;
+    frame.direct = frame.d->BitsPerPixel() == 24 && frame.a->BitsPerPixel() == 8 &&
+                   (!frame.b || frame.b->BitsPerPixel() == 8);
     frame.width = frame.d->Width();
     frame.height = frame.d->Height();
     frame.repaint = repaint;

@@ -3,12 +3,13 @@
 
 #include "chart/ystitch_overlay.h"
 #include "platform/wincoverage.h"
+#include "window/ydib.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
-class YDIB;
 class YMarkGlyphRuns;
 class YStitch_MarkTable;
 
@@ -67,11 +68,26 @@ struct Frame {
     std::vector<int> columnX; // screen x of picture column firstX + i
     std::vector<int> rowY;
 
+    // The planes are the chart's (D 24 bits, A and B 8 bits): read from their rows.
+    bool direct = false;
+
     int ScreenX(int x) const { return columnX[static_cast<std::size_t>(x - firstX)]; }
     int ScreenY(int y) const { return rowY[static_cast<std::size_t>(y - firstY)]; }
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    // The stitch kind of a pixel inside the picture (0 without the kind plane).
-    int Kind(int x, int y) const;
+    // The colour, colour index and stitch kind (0 without the kind plane) of a
+    // pixel inside the picture.
+    COLORREF Colour(int x, int y) const {
+        if (!direct) return d->GetColor(x, y);
+        const std::uint8_t* p = d->RowBits(y) + 3 * x;
+        return RGB(p[2], p[1], p[0]);
+    }
+    int Index(int x, int y) const {
+        return direct ? a->RowBits(y)[x] : static_cast<int>(a->GetPixel(x, y));
+    }
+    int Kind(int x, int y) const {
+        if (!b) return 0;
+        return direct ? b->RowBits(y)[x] : static_cast<int>(b->GetPixel(x, y));
+    }
     // The cell holding a picture pixel.
     Cell CellOf(int x, int y) const;
     // The cell with the indices.
@@ -89,7 +105,12 @@ struct Stamp {
         std::int16_t dy;
         Role role;
     };
-    std::vector<Pixel> pixels;
+    std::vector<Pixel> pixels; // row by row
+    // The extent of the pixels.
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
 };
 
 // A coverage picture relative to a drawing point, laid down in one colour.
@@ -108,18 +129,19 @@ struct YStitch_OverlayCache::Data {
     int textureHeight = 0;
     YRect source{};
     COLORREF fabric = 0;
-    // Tinted textures, 24-bit rows top-down.
+    // Tinted textures, 24-bit rows top-down. Deques keep what was made in place
+    // while more is added.
     struct Tile {
         int width = 0;
         int height = 0;
         std::vector<std::uint8_t> bgr;
     };
-    std::vector<Tile> tiles;
+    std::deque<Tile> tiles;
     ystitch::IndexMap tileIndex;
-    std::vector<ystitch::Stamp> stamps;
+    std::deque<ystitch::Stamp> stamps;
     ystitch::IndexMap stampIndex;
     COLORREF stampFabric = 0xFFFFFFFF;
-    std::vector<ystitch::Coverage> texts;
+    std::deque<ystitch::Coverage> texts;
     ystitch::IndexMap textIndex;
     // Mark glyph coverage of the box sizes of the current paint.
     std::vector<std::shared_ptr<YMarkGlyphRuns>> glyphRuns;

@@ -34,12 +34,12 @@ YSize MarkBox(const YRect& cell) {
 // kind 0 and of the same colour.
 bool Marked(const Frame& frame, const Cell& cell, COLORREF* colour, int* index) {
     if (!cell.complete) return false;
-    *index = static_cast<int>(frame.a->GetPixel(cell.px, cell.py));
+    *index = frame.Index(cell.px, cell.py);
     if (*index == 0) return false;
-    *colour = frame.d->GetColor(cell.px, cell.py);
+    *colour = frame.Colour(cell.px, cell.py);
     for (int i = 0; i < 4; ++i) {
         const int x = cell.px + (i & 1), y = cell.py + (i >> 1);
-        if (frame.Kind(x, y) != 0 || frame.d->GetColor(x, y) != *colour) return false;
+        if (frame.Kind(x, y) != 0 || frame.Colour(x, y) != *colour) return false;
     }
     return true;
 }

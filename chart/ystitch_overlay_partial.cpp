@@ -145,9 +145,17 @@ public:
             const auto role =
                 std::find(roles.begin(), roles.end(), first[static_cast<std::size_t>(i)]);
             if (role == roles.end()) continue;
-            stamp.pixels.push_back({static_cast<std::int16_t>(i % side - originX),
-                                    static_cast<std::int16_t>(i / side - originY),
+            const int dx = i % side - originX, dy = i / side - originY;
+            stamp.pixels.push_back({static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy),
                                     static_cast<Stamp::Role>(role - roles.begin())});
+            if (stamp.pixels.size() == 1) {
+                stamp.left = stamp.right = dx;
+                stamp.top = stamp.bottom = dy;
+            }
+            stamp.left = std::min(stamp.left, dx);
+            stamp.right = std::max(stamp.right, dx);
+            stamp.top = std::min(stamp.top, dy);
+            stamp.bottom = std::max(stamp.bottom, dy);
         }
         return stamp;
     }
@@ -198,19 +206,37 @@ const Stamp& StampFor(Data& cache, YDC* dc, const Partial& p, bool textures) {
     return cache.stamps[static_cast<std::size_t>(index)];
 }
 
-// Stand-in colours of the last thread colour, and their shades.
-struct Shades {
-    COLORREF colour = 0xFFFFFFFF;
-    COLORREF roles[Stamp::kRoles] = {};
-
-    void Use(COLORREF c, COLORREF fabric) {
-        roles[Stamp::kFabric] = fabric;
-        if (c == colour) return;
-        colour = c;
-        roles[Stamp::kThread] = c;
-        roles[Stamp::kLight] = YShadedLine_Light(c);
-        roles[Stamp::kDark] = YShadedLine_Dark(c);
+// The colours of the roles for each thread colour of a paint.
+class Shades {
+public:
+    explicit Shades(COLORREF fabric) : fabric_(fabric) {}
+    const COLORREF (&Of(COLORREF c))[Stamp::kRoles] {
+        if (last_ >= 0 && c == lastColour_) return sets_[static_cast<std::size_t>(last_)].roles;
+        int index = map_.Find(c);
+        if (index < 0) {
+            Set set;
+            set.roles[Stamp::kThread] = c;
+            set.roles[Stamp::kLight] = YShadedLine_Light(c);
+            set.roles[Stamp::kDark] = YShadedLine_Dark(c);
+            set.roles[Stamp::kFabric] = fabric_;
+            sets_.push_back(set);
+            index = static_cast<int>(sets_.size()) - 1;
+            map_.Insert(c, index);
+        }
+        last_ = index;
+        lastColour_ = c;
+        return sets_[static_cast<std::size_t>(index)].roles;
     }
+
+private:
+    struct Set {
+        COLORREF roles[Stamp::kRoles];
+    };
+    COLORREF fabric_;
+    std::vector<Set> sets_;
+    IndexMap map_;
+    int last_ = -1;
+    COLORREF lastColour_ = 0;
 };
 
 } // namespace
@@ -222,7 +248,9 @@ void PartialPass(const Frame& frame, Data& cache, YDC* dc, bool textures) {
         cache.stampIndex.Clear();
         cache.stampFabric = frame.fabric;
     }
-    Shades shades;
+    Shades shades(frame.fabric);
+    std::uint64_t lastKey = ~std::uint64_t{0};
+    const Stamp* last = nullptr;
     const YRect& r = frame.reach;
     for (int y = r.top; y <= r.bottom; ++y)
         for (int x = r.left; x <= r.right; ++x) {
@@ -236,9 +264,14 @@ void PartialPass(const Frame& frame, Data& cache, YDC* dc, bool textures) {
             p.pixel = {frame.ScreenX(x), frame.ScreenY(y), frame.ScreenX(x + 1) - 1,
                        frame.ScreenY(y + 1) - 1};
             if (p.pixel.right < p.pixel.left || p.pixel.bottom < p.pixel.top) continue;
-            shades.Use(frame.d->GetColor(x, y), frame.fabric);
             const YRect& origin = kind == 1 ? p.pixel : p.cell;
-            LayDown(frame, StampFor(cache, dc, p, textures), origin.left, origin.top, shades.roles);
+            const std::uint64_t key = StampKey(p, textures, origin.right - origin.left + 1,
+                                               origin.bottom - origin.top + 1);
+            if (key != lastKey) {
+                lastKey = key;
+                last = &StampFor(cache, dc, p, textures);
+            }
+            LayDown(frame, *last, origin.left, origin.top, shades.Of(frame.Colour(x, y)));
         }
 }
 

@@ -96,7 +96,7 @@ void PutTile(const Frame& frame, const Data::Tile& tile, const YRect& cell) {
 // A full cross of a colour: the cell's four pixels are inside, of kind 0, and
 // the first one has a colour index.
 bool FullCross(const Frame& frame, const Cell& cell) {
-    if (!cell.complete || frame.a->GetPixel(cell.px, cell.py) == 0) return false;
+    if (!cell.complete || frame.Index(cell.px, cell.py) == 0) return false;
     for (int i = 0; i < 4; ++i)
         if (frame.Kind(cell.px + (i & 1), cell.py + (i >> 1)) != 0) return false;
     return true;
@@ -107,15 +107,22 @@ bool FullCross(const Frame& frame, const Cell& cell) {
 void TexturePass(const Frame& frame, Data& cache, const YDIB* texture, const YRect& source) {
     if (!texture || !texture->Bits() || texture->Width() <= 0 || texture->Height() <= 0) return;
     Validate(cache, texture, source, frame.fabric);
+    // Neighbouring cells mostly share their colour: the last tile of each variant.
+    std::uint64_t lastKey[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
+    const Data::Tile* last[2] = {nullptr, nullptr};
     frame.ForEachCell(frame.repaint, [&](const Cell& cell) {
         const int width = cell.screen.right - cell.screen.left + 1;
         const int height = cell.screen.bottom - cell.screen.top + 1;
         if (width <= 0 || height <= 0) return;
         const bool thread = FullCross(frame, cell);
-        const COLORREF colour = thread ? frame.d->GetColor(cell.px, cell.py) : frame.fabric;
+        const COLORREF colour = thread ? frame.Colour(cell.px, cell.py) : frame.fabric;
         const int variant = (cell.column & 1) == (cell.row & 1) ? 1 : 0;
-        PutTile(frame, *TileFor(cache, texture, colour, thread, variant, width, height),
-                cell.screen);
+        const std::uint64_t key = TileKey(colour, thread, variant, width, height);
+        if (key != lastKey[variant]) {
+            lastKey[variant] = key;
+            last[variant] = TileFor(cache, texture, colour, thread, variant, width, height);
+        }
+        PutTile(frame, *last[variant], cell.screen);
     });
 }
 
