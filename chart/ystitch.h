@@ -5,6 +5,7 @@
 
 #include "chart/ystitch_info.h"
 #include "chart/ystitch_marks.h"
+#include "chart/ystitch_overlay.h"
 #include "foundation/yarray.h"
 #include "foundation/ystr.h"
 #include "imaging/ypboxv.h"
@@ -39,6 +40,12 @@ public:
     void DrawOverlay(YDC* dc, const YRect& buffer, const YRect& repaint) override;
     // The point templates of the specialty stitches.
     void BuildLineKindPoints(YShapePoints& points, int lineKind, int variant) override;
+    // The overlay a paint draws: textures in the real view from level 2, else
+    // marks (with partial stitches) when both zooms are above 2, else none.
+    enum OverlayMode { kOverlayNone, kOverlayTextures, kOverlayMarks };
+    OverlayMode GetOverlayMode() const;
+    // The texture band: 0 linen, 1 beads (real beads), 2 Aida.
+    int TextureBand() const;
 
     // The thread name of the first colour-list row with the colour; false without a list or row.
     bool PaletteColorName(std::uint32_t color, YStr& name) const;
@@ -58,4 +65,6 @@ public:
     YArray<YStitch_ColTable_Item> colTable;
     // Made by the print command while the preview is open, null otherwise.
     YDIB* finishedImage = nullptr;
+    // What the overlay made once and lays down again.
+    YStitch_OverlayCache overlayCache;
 };

@@ -79,7 +79,7 @@ TEST_F(StitchViewTest, LineLayerBuildsItsTemplatesThroughTheChartView) {
     ASSERT_NE(layer->templateShape, nullptr);
     ASSERT_NE(layer->templateShape->points, nullptr);
     YShapePoints expected;
-    YShape_LineKindPoints(1, expected, 1);
+    YStitch_StitchShapePoints(expected, 1, 1);
     const YShapePoints& got = *layer->templateShape->points;
     ASSERT_EQ(got.GetCount(), expected.GetCount());
     ASSERT_GT(got.GetCount(), 0);
