@@ -4,6 +4,7 @@
 #include "imaging/yadib_draw.h"
 
 #include "tests/window/pngwrite.h"
+#include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -532,6 +533,17 @@ TEST(YADIBDraw, Gallery) {
     YRect r;
     YADIB_FloodFill(&plane, RGB(255, 220, 220), &r, 125, 70);
     EXPECT_EQ(plane.GetPixel(125, 70), RGB(255, 220, 220));
+    ytest::ExpectPixels([&](int x, int y) { return plane.GetColor(x, y); },
+                        {{4, 4, RGB(0, 0, 160)}, // the solid thin line's ends
+                         {60, 10, RGB(0, 0, 160)},
+                         {4, 24, RGB(160, 0, 0)},     // the wide line's start
+                         {70, 4, RGB(0, 120, 0)},     // the patterned rectangle's corner
+                         {116, 4, RGB(0, 120, 0)},    // the frame's corner
+                         {180, 16, RGB(200, 160, 0)}, // inside the filled box
+                         {176, 55, RGB(0, 140, 200)}, // inside the filled ellipse
+                         {100, 70, RGB(0, 0, 0)},     // the large ellipse's left and top
+                         {125, 40, RGB(0, 0, 0)},
+                         {65, 100, RGB(255, 255, 255)}});
     std::vector<COLORREF> pixels;
     for (int y = 0; y < kH * kScale; ++y)
         for (int x = 0; x < kW * kScale; ++x)

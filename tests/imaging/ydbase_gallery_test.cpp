@@ -4,6 +4,7 @@
 #include "editview_fixture.h"
 
 #include "tests/window/pngwrite.h"
+#include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,15 @@ TEST_F(GalleryTest, WritesTheEditViewGallery) {
     const std::vector<COLORREF> pixels = TileSheet(tiles_, cols, rows, kTileW, kTileH);
     const std::set<COLORREF> colours(pixels.begin(), pixels.end());
     EXPECT_GT(colours.size(), 10u);
+    // The first tile shows the chart pixel for pixel, the view's grey beyond it.
+    const auto at = [&](int x, int y) {
+        return pixels[static_cast<std::size_t>(y * cols * kTileW + x)];
+    };
+    ytest::ExpectPixels(at, {{0, 0, 0x3050C0},
+                             {5, 4, 0x40B060},
+                             {24, 9, 0x3050C0},
+                             {59, 47, 0x40B060},
+                             {100, 100, RGB(140, 140, 140)}});
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/editview_gallery.png",
                                   cols * kTileW, rows * kTileH, pixels));
 }

@@ -7,6 +7,7 @@
 #include "tests/window/pngwrite.h"
 #include "window/ydc.h"
 #include "window/ydib.h"
+#include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -658,6 +659,12 @@ TEST_F(YPalWinPaintTest, GalleryOfAPaintedGrid) {
         for (int x = 0; x < canvas.Width(); ++x)
             pixels.push_back(canvas.GetColor(x, y));
     EXPECT_GT(std::set<COLORREF>(pixels.begin(), pixels.end()).size(), 10u);
+    ytest::ExpectPixels([&](int x, int y) { return canvas.GetColor(x, y); },
+                        {{30, 75, RGB(60, 65, 192)},   // the band of entry 2
+                         {94, 75, RGB(100, 65, 144)},  // entry 8, one column right
+                         {30, 119, RGB(255, 255, 0)},  // entry 4's middle stripe
+                         {50, 58, RGB(255, 255, 255)}, // entry 1's face
+                         {300, 200, RGB(140, 140, 140)}});
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/palette_grid_gallery.png",
                                   canvas.Width(), canvas.Height(), pixels));
 }

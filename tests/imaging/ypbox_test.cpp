@@ -5,6 +5,7 @@
 #include "imaging/ypbox.h"
 #include "tests/imaging/editview_fixture.h"
 #include "tests/window/pngwrite.h"
+#include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -389,6 +390,16 @@ TEST_F(PixelToolTest, GalleryOfFootprintsAndShapes) {
             for (int x = 0; x < kShapeW; ++x)
                 put(kFootW + 2, row * (kShapeH + 2), x, y, At(v, x, y).d);
     }
+    const auto at = [&](int x, int y) {
+        return pixels[static_cast<std::size_t>(y * kScale * kWidth + x * kScale)];
+    };
+    constexpr int kShapes = kFootW + 2;                     // the first shape column
+    ytest::ExpectPixels(at, {{2, 2, 0x803010},              // the one-pixel footprint
+                             {0, 0, 0xFFFFFF},              // beside it
+                             {kFootW, 10, 0xE0E0E0},        // the gap
+                             {kShapes + 17, 7, kFore[0]},   // inside the filled box
+                             {kShapes + 29, 7, 0xFFFFFF},   // inside the outlined one
+                             {kShapes + 25, 7, kFore[0]}}); // its left side
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/pixeltools_gallery.png", kWidth,
                                   kHeight, pixels));
 }

@@ -74,6 +74,8 @@ TEST_F(LineGalleryTest, WritesTheLineLayerGallery) {
         ASSERT_EQ(v->handles.GetCount(), 2);
         EXPECT_EQ(v->handles.GetAt(1)->kind, YPBoxV::kHandleLastLine);
         Add(v);
+        EXPECT_EQ(At(tiles_.back(), 136, 140), 0x800080u) << "the rectangle's left side";
+        EXPECT_EQ(At(tiles_.back(), 75, 172), 0u) << "the new line";
     }
     // 4: a rubber band being dragged.
     {
@@ -84,6 +86,7 @@ TEST_F(LineGalleryTest, WritesTheLineLayerGallery) {
         EXPECT_NE(v->lineFlags & YPBoxV::kLineBand, 0);
         Add(v);
         Up(v, C(30), C(47));
+        EXPECT_EQ(At(tiles_.back(), 136, 130), 0x800080u);
     }
     // 5: a template of a line kind following the pointer.
     {
@@ -95,12 +98,17 @@ TEST_F(LineGalleryTest, WritesTheLineLayerGallery) {
         v->templateHalfX = v->templateHalfY = 8;
         Hover(v, C(18), C(36));
         Add(v);
+        EXPECT_EQ(At(tiles_.back(), 64, 144), 0x0060E0u) << "the template's outline";
     }
     // 6: the lines alone at zoom 2.
     {
         YPBoxV* v = Tile(YPBoxV::kToolSelectLines);
         v->SetZoom(2);
         Add(v);
+        const auto& t = tiles_.back();
+        EXPECT_EQ(At(t, 104, 70), 0x800080u) << "the rectangle's right side at half the size";
+        EXPECT_EQ(At(t, 5, 5), kCloth);
+        EXPECT_EQ(At(t, 150, 150), RGB(140, 140, 140)) << "beyond the picture";
     }
     const int cols = 3, rows = 2;
     const std::vector<COLORREF> pixels = TileSheet(tiles_, cols, rows, kTileW, kTileH);

@@ -5,6 +5,7 @@
 #include "imaging/yshape.h"
 #include "tests/window/drawfixture.h"
 #include "tests/window/pngwrite.h"
+#include "ytest_pixels.h"
 
 #include <filesystem>
 #include <set>
@@ -104,6 +105,20 @@ TEST(ShapeGallery, EveryLineKindPatternAndPointKind) {
     Gdiplus::GdiplusShutdown(token);
     const std::set<COLORREF> colours(pixels.begin(), pixels.end());
     EXPECT_GT(colours.size(), 20u);
+    // GDI+ on the left draws in the shapes' colours, GDI on the right with the caller's pen.
+    const auto at = [&](int x, int y) {
+        return pixels[static_cast<std::size_t>(y * 2 * kPanelW + x)];
+    };
+    ytest::ExpectPixels(at, {{275, 492, RGB(250, 200, 80)}, // inside the filled ellipse
+                             {275 + kPanelW, 492, RGB(250, 200, 80)},
+                             {245, 300, RGB(255, 255, 255)}, // inside the outlined rectangle
+                             {245 + kPanelW, 300, RGB(255, 255, 255)},
+                             {21, 81, RGB(30, 60, 150)},   // on the first pattern line
+                             {200, 206, RGB(160, 30, 30)}, // on a dash of the fourth line
+                             {21 + kPanelW, 81, RGB(60, 60, 60)},
+                             {200 + kPanelW, 206, RGB(60, 60, 60)},
+                             {245 + kPanelW, 240, RGB(60, 150, 60)}, // the shaded outline
+                             {410, 5, RGB(255, 255, 255)}});
     std::filesystem::create_directories(Y_TEST_OUT_DIR);
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/shape_gallery.png", 2 * kPanelW,
                                   kPanelH, pixels));
