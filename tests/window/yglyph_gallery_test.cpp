@@ -6,6 +6,7 @@
 #include "window/ydraw.h"
 #include "window/yglyph.h"
 #include "window/yuicolors.h"
+#include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,18 @@ TEST_F(GlyphGallery, WritesEveryShapeToOnePicture) {
         Frames(s);
         CopyPanel(s, offsetX, width, rgb);
         offsetX += kPanelWidth + kGap;
+    }
+    const auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return RGB(rgb[i], rgb[i + 1], rgb[i + 2]);
+    };
+    for (int panel : {0, kPanelWidth + kGap}) {
+        SCOPED_TRACE(panel ? "GDI+" : "GDI");
+        ytest::ExpectPixels([&](int x, int y) { return at(panel + x, y); },
+                            {{0, 5, YUIColors_Color(23)}, // the cell grid
+                             {3, 3, drawtest::kPaper},
+                             {14, 14, drawtest::kFill},   // inside the filled left arrow
+                             {126, 14, drawtest::kInk}}); // inside the stepped one
     }
     const std::string path = std::string(Y_TEST_OUT_DIR) + "/glyph_gallery.png";
     EXPECT_TRUE(pngfile::Write(path, width, kPanelHeight, rgb)) << path;

@@ -4,6 +4,7 @@
 #include "markfixture.h"
 #include "platform/winres.h"
 #include "pngwrite.h"
+#include "ytest_pixels.h"
 
 #include <algorithm>
 
@@ -82,6 +83,17 @@ TEST_F(MarkGallery, WritesAllGlyphsAtThreeSizes) {
     for (const auto& size : kSizes)
         for (Backend backend : {Backend::Gdi, Backend::GdiPlus})
             panels.emplace_back(DrawPanel(size.cell, backend), size.zoom);
+    // Each panel: the grey ground, a white cell corner and the filled square's middle.
+    for (auto& [panel, zoom] : panels) {
+        const int cell = (panel.width - kGap) / kColumns - kGap;
+        SCOPED_TRACE(testing::Message() << "cell " << cell);
+        const YRect dot = CellOf(11, cell), square = CellOf(3, cell);
+        ytest::ExpectPixels(
+            [&](int x, int y) { return panel.At(x, y); },
+            {{0, 0, kGround},
+             {dot.left, dot.top, RGB(255, 255, 255)},
+             {(square.left + square.right) / 2, (square.top + square.bottom) / 2, RGB(0, 0, 0)}});
+    }
     for (std::size_t i = 0; i < panels.size(); i += 2) {
         const Image& p = panels[i].first;
         gallery.width = std::max(gallery.width, 2 * p.width * panels[i].second + 8);

@@ -4,6 +4,7 @@
 #include "pngfile.h"
 #include "richfixture.h"
 #include "window/ydraw.h"
+#include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -173,4 +174,14 @@ TEST(RichTextGallery, WritesAPageOfRichText) {
     const std::string path = std::string(Y_TEST_OUT_DIR) + "/richtext_gallery.png";
     EXPECT_TRUE(pngfile::Write(path, kWidth, kHeight, rgb)) << path;
     EXPECT_GT(page.Count({0, 0, kWidth - 1, kHeight - 1}, 0, true), 5000);
+    // The first box: its frame, white inside, "Cross " in black and "stitch" in red after it.
+    ytest::ExpectPixels([&](int x, int y) { return page.canvas.At(x, y); },
+                        {{8, 426, RGB(160, 160, 160)},
+                         {117, 465, RGB(160, 160, 160)},
+                         {10, 428, RGB(255, 255, 255)},
+                         {700, 5, RGB(255, 255, 255)}});
+    const auto reddish = [](COLORREF c) { return GetRValue(c) > GetGValue(c) + 80; };
+    EXPECT_GT(page.CountNear({12, 436, 48, 456}, RGB(0, 0, 0)), 20);
+    EXPECT_EQ(page.CountIf({12, 436, 48, 456}, reddish), 0);
+    EXPECT_GT(page.CountIf({50, 436, 82, 456}, reddish), 20);
 }
