@@ -88,8 +88,10 @@ TEST_F(ImageStripsTest, GalleryOfTheStripsIconsAndCursors) {
             canvas.Put(Drawn(cells[i], band), 4 + static_cast<int>(i % 12) * 80,
                        top + 4 + static_cast<int>(i / 12) * 78, 3);
     }
+    std::vector<int> iconTops;
     for (COLORREF band : kBands) {
         const int top = canvas.Band(256 + 16, band);
+        iconTops.push_back(top);
         int left = 8;
         for (int id : {20001, 20002})
             for (int size : {16, 32, 48, 256}) {
@@ -114,6 +116,15 @@ TEST_F(ImageStripsTest, GalleryOfTheStripsIconsAndCursors) {
             canvas.Blend(*image, left, top + 6, 2);
             canvas.MarkHotSpot(image->hotspot, left, top + 6, 2);
             left += 2 * 32 + 6;
+        }
+    }
+    // The right end of each band is bare; the large icons' middles are the red heart.
+    constexpr int kBigIconMiddle = 8 + 16 + 32 + 48 + 3 * 12 + 128;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(canvas.At(kWidth - 1, iconTops[i]), kBands[i]);
+        for (int middle : {kBigIconMiddle, kBigIconMiddle + 256 + 12 + 16 + 32 + 48 + 3 * 12}) {
+            const COLORREF c = canvas.At(middle, iconTops[i] + 8 + 128);
+            EXPECT_GT(GetRValue(c), GetGValue(c) + 80) << std::hex << c << " at " << middle;
         }
     }
     std::filesystem::create_directories(Y_TEST_OUT_DIR);
