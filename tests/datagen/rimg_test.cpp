@@ -322,6 +322,19 @@ TEST(RimgGallery, WritesTheTexturesAndTintedCharts) {
         DrawChart(canvas, rimg, band * (kChartColumns * bigCell + kGap), top, bigCell,
                   YRimg_Levels().back(), kBands[band].offset,
                   rows[band == 0 ? 0 : band + 1].fabric);
+    // In the large chart on the tan fabric: a red stitch's middle is red, an empty
+    // cell's middle is the fabric's tan, the ground between the parts grey.
+    const auto at = [&](int column, int row) {
+        return canvas
+            .pixels[static_cast<std::size_t>(top + row * bigCell + bigCell / 2) * canvas.width +
+                    column * bigCell + bigCell / 2];
+    };
+    const COLORREF red = at(2, 3), empty = at(0, 0);
+    EXPECT_GT(GetRValue(red), GetGValue(red) + 60) << std::hex << red;
+    EXPECT_GT(GetRValue(empty), GetBValue(empty) + 30) << std::hex << empty;
+    EXPECT_GT(GetGValue(empty), GetBValue(empty) + 20) << std::hex << empty;
+    EXPECT_EQ(canvas.pixels[static_cast<std::size_t>(rimg.height * kScale + 1) * canvas.width],
+              Rgb(96, 96, 96));
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/rimg_gallery.png", canvas.width,
                                   canvas.height, canvas.pixels));
 }

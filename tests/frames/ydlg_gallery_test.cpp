@@ -82,6 +82,12 @@ TEST_F(DlgTest, WritesTheDialogGallery) {
     }
     EXPECT_TRUE(colours.count(0x800000) && colours.count(0x008080) && colours.count(0x000080))
         << "navy, olive and dark red frames";
+    // Each window's frame beside its first rows, in the colour of its kind.
+    const COLORREF frames[] = {0x800000, 0x800000, 0x800000, 0x008080, 0x000080, 0x800000};
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(hl::ReadPixel(shown[i]->Handle(), 5, 92, true), frames[i]) << "window " << i;
+    EXPECT_EQ(pixels[static_cast<size_t>(514 * width + 530)], RGB(255, 180, 180))
+        << "the out-of-range edit, in the picture";
     std::filesystem::create_directories(Y_TEST_OUT_DIR);
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_dialog_gallery.png", width,
                                   height, pixels));

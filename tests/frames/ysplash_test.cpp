@@ -2,6 +2,7 @@
 // the painted window.
 #include "framesfixture.h"
 #include "tests/window/pngwrite.h"
+#include "ytest_pixels.h"
 
 #include "frames/ysplash.h"
 
@@ -151,6 +152,14 @@ TEST_F(SplashTest, Gallery) {
     for (int y = 0; y < YSplash::kHeight; ++y)
         for (int x = 0; x < YSplash::kWidth; ++x)
             pixels.push_back(Pixel(splash, x, y));
+    // The bar at 40 percent: filled to 190 of 150..249.
+    const auto at = [&](int x, int y) {
+        return pixels[static_cast<size_t>(y * YSplash::kWidth + x)];
+    };
+    ytest::ExpectPixels(at, {{150, 201, RGB(128, 128, 255)},
+                             {185, 201, RGB(128, 128, 255)},
+                             {195, 201, RGB(192, 192, 192)},
+                             {249, 201, RGB(192, 192, 192)}});
     std::filesystem::create_directories(Y_TEST_OUT_DIR);
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_splash.png",
                                   YSplash::kWidth, YSplash::kHeight, pixels));

@@ -2,6 +2,7 @@
 
 #include "frames/ystatusbar.h"
 #include "tests/window/pngwrite.h"
+#include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -289,6 +290,16 @@ TEST_F(StatusBar, GalleryOfDisplays) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             pixels.push_back(Pixel(frame_, x, y));
+    // The progress rows 0, 37, 100, 150 and -5 percent: their first and last blocks.
+    const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * w + x)]; };
+    const int rowY = height + gap, mid = height / 2;
+    constexpr COLORREF kBlock = RGB(60, 150, 60), kEmpty = RGB(255, 255, 255);
+    ytest::ExpectPixels(at, {{225, 3 * rowY + mid, kEmpty},
+                             {225, 4 * rowY + mid, kBlock},
+                             {400, 4 * rowY + mid, kEmpty},
+                             {400, 5 * rowY + mid, kBlock},
+                             {410, 6 * rowY + mid, kBlock},
+                             {225, 7 * rowY + mid, kEmpty}});
     std::filesystem::create_directories(Y_TEST_OUT_DIR);
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_statusbar_gallery.png", w,
                                   h, pixels));

@@ -5,6 +5,7 @@
 
 #include "frames/ytabbar.h"
 #include "tests/window/pngwrite.h"
+#include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,16 @@ TEST_F(ToolBarGallery, WritesTheToolBarAndTabBarGallery) {
         for (int x = 155; x < 178; ++x)
             greyed.insert(Pixel(imagesPlain, x, y));
     EXPECT_GT(greyed.size(), 1u);
+    // The pictures' colours in the plain image row, and the focused tab bar's ground.
+    const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * kWidth + x)]; };
+    const int pictureRow = 3 * kRow + 10;
+    ytest::ExpectPixels(at, {{12, pictureRow, RGB(200, 40, 40)},
+                             {40, pictureRow, RGB(40, 160, 60)},
+                             {96, pictureRow, RGB(40, 80, 200)},
+                             {124, pictureRow, RGB(230, 150, 20)},
+                             {196, pictureRow, RGB(40, 160, 60)},
+                             {12, pictureRow + kRow, RGB(200, 40, 40)}});
+    EXPECT_NE(at(420, 6 * kRow + 13), at(420, 5 * kRow + 13)) << "the focused bar's own ground";
     std::filesystem::create_directories(Y_TEST_OUT_DIR);
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_toolbar_gallery.png",
                                   kWidth, h, pixels));
