@@ -245,6 +245,10 @@ public:
     void MarkPlanesChanged(int x0, int y0, int x1, int y1);
     // Nothing is marked since the last refresh: the copy equals the planes.
     bool UndoCopyCurrent() const { return !copyStaleAll_ && copyStaleCount_ == 0; }
+    // Bytes of the picture snapshots in the undo and redo lists, each packed
+    // block once: a whole-picture step recorded right after another shares
+    // its before-state with that one's after-state.
+    std::size_t UndoBytes() const;
     void SetEditLabel(const char* text);
     void NotifyEdit();
     void DrawRulersToWindow();
@@ -369,6 +373,8 @@ private:
     void DrawStrip(YDC* dc, YRect* strip);
     void PushSnapshot(YVarItemList* list, const YADIB& source, const YRect& rect, bool region,
                       bool chain);
+    // The whole-picture redo snapshot pushed last, when nothing changed the planes since.
+    const YVarItem_YADIB* SameWholeSnapshot(const YADIB& source, const YRect& rect);
     bool StepOnce(bool redo);
     void DropUnpairedUndo();
     bool ApplyWhole(const YVarItem_YADIB& snap);
@@ -397,6 +403,12 @@ private:
     bool copyStaleAll_ = true;
     // The edit image the copy was last refreshed from.
     const YADIB* copySource_ = nullptr;
+    // Counts the marks of changed planes.
+    std::uint64_t planesVersion_ = 0;
+    // The last whole-picture redo snapshot of the edit image, and the count of marks then.
+    const YVarItem* wholeRedo_ = nullptr;
+    const YADIB* wholeSource_ = nullptr;
+    std::uint64_t wholeVersion_ = 0;
     YPoint scroll_{};
     // The undo item of the pair being recorded was pushed.
     bool pairOpen_ = false;

@@ -57,11 +57,13 @@ void CopyPlaneRect(const YDIB& from, YDIB* to, const YRect& rect) {
 } // namespace
 
 void YDBase::MarkPlanesChanged() {
+    ++planesVersion_;
     copyStaleAll_ = true;
     copyStaleCount_ = 0;
 }
 
 void YDBase::MarkPlanesChanged(int x0, int y0, int x1, int y1) {
+    ++planesVersion_;
     if (copyStaleAll_) return;
     YRect r = Ordered(x0, y0, x1, y1);
     for (int i = 0; i < copyStaleCount_;) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 void YDBase::SetEditLabel(const char* text) {
     if (Recording()) editLabel.AssignText(text);
@@ -22,9 +23,53 @@ void YDBase::PushSnapshot(YVarItemList* list, const YADIB& source, const YRect& 
                   std::max(std::min(rect.top, rect.bottom), 0),
                   std::min(std::max(rect.left, rect.right), size.width - 1),
                   std::min(std::max(rect.top, rect.bottom), size.height - 1)};
-    pairOpen_ = r.right >= r.left && r.bottom >= r.top &&
-                YVarItem_YADIB::Push(list, source, r.left, r.top, r.right, r.bottom, region, chain,
-                                     halfDropParity, GetLayerId());
+    const bool any = r.right >= r.left && r.bottom >= r.top;
+    const YVarItem_YADIB* same = list == &undoList && any ? SameWholeSnapshot(source, r) : nullptr;
+    if (same)
+        pairOpen_ =
+            YVarItem_YADIB::PushShared(list, *same, region, chain, halfDropParity, GetLayerId());
+    else
+        pairOpen_ = any && YVarItem_YADIB::Push(list, source, r.left, r.top, r.right, r.bottom,
+                                                region, chain, halfDropParity, GetLayerId());
+    if (list != &redoList) return;
+    const bool whole =
+        r.left == 0 && r.top == 0 && r.right == size.width - 1 && r.bottom == size.height - 1;
+    wholeRedo_ = pairOpen_ && whole && &source == GetEditImage() ? redoList.Current() : nullptr;
+    wholeSource_ = &source;
+    wholeVersion_ = planesVersion_;
+}
+
+const YVarItem_YADIB* YDBase::SameWholeSnapshot(const YADIB& source, const YRect& r) {
+    if (!wholeRedo_ || wholeSource_ != &source || wholeVersion_ != planesVersion_ ||
+        &source != GetEditImage())
+        return nullptr;
+    // The item may have left the list since.
+    bool listed = false;
+    for (YListNode* node = redoList.GetHead(); node && !listed; node = node->next)
+        listed = node->item == wholeRedo_;
+    if (!listed || wholeRedo_->TypeId() != kVarItemADIB) return nullptr;
+    const auto* snap = static_cast<const YVarItem_YADIB*>(wholeRedo_);
+    const bool sameRect =
+        snap->x0 == r.left && snap->y0 == r.top && snap->x1 == r.right && snap->y1 == r.bottom;
+    return sameRect && snap->mask == source.Mask() ? snap : nullptr;
+}
+
+std::size_t YDBase::UndoBytes() const {
+    std::vector<const void*> blocks;
+    std::size_t n = 0;
+    for (const YVarItemList* list : {&undoList, &redoList})
+        for (YListNode* node = list->GetHead(); node; node = node->next) {
+            const auto* item = static_cast<const YVarItem*>(node->item);
+            if (!item || item->TypeId() != kVarItemADIB) continue;
+            for (const auto& p : static_cast<const YVarItem_YADIB*>(item)->planes) {
+                if (!p.packed ||
+                    std::find(blocks.begin(), blocks.end(), p.packed.get()) != blocks.end())
+                    continue;
+                blocks.push_back(p.packed.get());
+                n += p.packed->size() + p.table.size() * sizeof(RGBQUAD);
+            }
+        }
+    return n;
 }
 
 void YDBase::PushUndoRect(int x0, int y0, int x1, int y1, bool region) {
@@ -103,6 +148,7 @@ void YDBase::ResetUndo() {
 
 void YDBase::ResetUndoLists() {
     undoWord |= kUndoRecording;
+    wholeRedo_ = nullptr;
     undoList.Clear();
     redoList.Clear();
     undoList.limit = redoList.limit = kUndoDepth;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -22,7 +23,8 @@ bool PackBits(const YDIB& plane, YVarItem_YADIB::PackedPlane* out) {
     if (!work) return false;
     const std::size_t n = YBlock_Pack(plane.Bits(), size, work.get(), YBlock_Bound(size), kLevel);
     if (n == 0) return false;
-    out->packed.assign(work.get(), work.get() + n);
+    auto block = std::make_shared<std::vector<std::uint8_t>>(work.get(), work.get() + n);
+    out->packed = std::move(block);
     return true;
 }
 
@@ -59,7 +61,8 @@ bool YVarItem_YADIB::Unpack(YADIB* out) const {
                   p.table.begin() + std::min<std::ptrdiff_t>(plane->ColorCount(), p.table.size()),
                   plane->ColorTable());
         const std::size_t size = static_cast<std::size_t>(plane->Stride()) * plane->Height();
-        if (!YBlock_Unpack(p.packed.data(), p.packed.size(), plane->Bits(), size)) return false;
+        if (!p.packed || !YBlock_Unpack(p.packed->data(), p.packed->size(), plane->Bits(), size))
+            return false;
     }
     return true;
 }
@@ -80,7 +83,8 @@ bool YVarItem_YADIB::UnpackInto(YADIB* target) const {
         YDIB* plane = target->Plane(i);
         std::copy(p.table.begin(), p.table.end(), plane->ColorTable());
         const std::size_t size = static_cast<std::size_t>(plane->Stride()) * plane->Height();
-        if (!YBlock_Unpack(p.packed.data(), p.packed.size(), plane->Bits(), size)) return false;
+        if (!p.packed || !YBlock_Unpack(p.packed->data(), p.packed->size(), plane->Bits(), size))
+            return false;
     }
     return true;
 }
@@ -88,7 +92,7 @@ bool YVarItem_YADIB::UnpackInto(YADIB* target) const {
 std::size_t YVarItem_YADIB::PackedBytes() const {
     std::size_t n = 0;
     for (const PackedPlane& p : planes)
-        n += p.packed.size() + p.table.size() * sizeof(RGBQUAD);
+        n += (p.packed ? p.packed->size() : 0) + p.table.size() * sizeof(RGBQUAD);
     return n;
 }
 
@@ -105,6 +109,28 @@ bool YVarItem_YADIB::Push(YVarItemList* list, const YADIB& source, int ax, int a
     item->parity = parity;
     item->layerId = layer;
     if (!item->Store(source, ax, ay, bx, by) || !list->Push(item)) {
+        delete item;
+        return false;
+    }
+    return true;
+}
+
+bool YVarItem_YADIB::PushShared(YVarItemList* list, const YVarItem_YADIB& same, bool region,
+                                bool chain, int parity, int layer) {
+    auto* item = new (std::nothrow) YVarItem_YADIB;
+    if (!item) return false;
+    item->SetChained(chain);
+    item->mask = same.mask;
+    for (int i = 0; i < YADIB::kPlaneCount; ++i)
+        item->planes[i] = same.planes[i];
+    item->x0 = same.x0;
+    item->y0 = same.y0;
+    item->x1 = same.x1;
+    item->y1 = same.y1;
+    item->region = region ? 1 : 0;
+    item->parity = parity;
+    item->layerId = layer;
+    if (!list->Push(item)) {
         delete item;
         return false;
     }

@@ -6,17 +6,19 @@
 #include "imaging/yadib.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class YVarItem_YADIB : public YVarItem {
 public:
-    // One plane: its depth, size and colour table, and its pixel rows packed.
+    // One plane: its depth, size and colour table, and its pixel rows packed
+    // (a block that items of the same content share).
     struct PackedPlane {
         int bits = 0;
         int width = 0;
         int height = 0;
         std::vector<RGBQUAD> table;
-        std::vector<std::uint8_t> packed;
+        std::shared_ptr<const std::vector<std::uint8_t>> packed;
     };
 
     int TypeId() const override { return kVarItemADIB; }
@@ -30,13 +32,17 @@ public:
     // Unpacks straight into the set's planes when every stored plane matches one
     // there in depth and size; false (the set untouched) when one does not.
     bool UnpackInto(YADIB* target) const;
-    // Bytes held by the packed planes.
+    // Bytes held by the packed planes, shared blocks included.
     std::size_t PackedBytes() const;
 
     // Makes the item, stores the rectangle and pushes it; false (nothing pushed)
     // when the allocation or the packing fails.
     static bool Push(YVarItemList* list, const YADIB& source, int x0, int y0, int x1, int y1,
                      bool region, bool chain, int parity, int layer);
+    // Makes an item of the same rectangle and planes as another, sharing its
+    // packed blocks, and pushes it; false (nothing pushed) when that fails.
+    static bool PushShared(YVarItemList* list, const YVarItem_YADIB& same, bool region, bool chain,
+                           int parity, int layer);
 
     int mask = 0;
     PackedPlane planes[YADIB::kPlaneCount];

@@ -105,6 +105,24 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);
 // Ends at once: no other thread runs on, nothing is flushed.
 [[noreturn]] void ExitProcess(UINT uExitCode);
 
+// Memory of the current process only (other handles fail with
+// ERROR_INVALID_HANDLE): resident bytes now and at their peak, and the
+// virtual size now and at its peak in the page-file fields.
+struct PROCESS_MEMORY_COUNTERS {
+    DWORD cb;
+    DWORD PageFaultCount;
+    SIZE_T PeakWorkingSetSize;
+    SIZE_T WorkingSetSize;
+    SIZE_T QuotaPeakPagedPoolUsage;
+    SIZE_T QuotaPagedPoolUsage;
+    SIZE_T QuotaPeakNonPagedPoolUsage;
+    SIZE_T QuotaNonPagedPoolUsage;
+    SIZE_T PagefileUsage;
+    SIZE_T PeakPagefileUsage;
+};
+using PPROCESS_MEMORY_COUNTERS = PROCESS_MEMORY_COUNTERS*;
+BOOL GetProcessMemoryInfo(HANDLE Process, PPROCESS_MEMORY_COUNTERS ppsmemCounters, DWORD cb);
+
 // The process's arguments, quoted so that the Windows rules split them back.
 LPWSTR GetCommandLineW();
 // The same in the ANSI code page.

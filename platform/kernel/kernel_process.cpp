@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -318,6 +320,52 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) {
         FailErrno(errno);
         return FALSE;
     }
+    return TRUE;
+}
+
+namespace {
+
+// A "Name:   123 kB" line of /proc/self/status, in bytes; 0 when missing.
+SIZE_T StatusBytes(const char* text, const char* name) {
+    const char* at = std::strstr(text, name);
+    if (!at) return 0;
+    unsigned long long kb = 0;
+    std::sscanf(at + std::strlen(name), " %llu", &kb);
+    return static_cast<SIZE_T>(kb * 1024);
+}
+
+} // namespace
+
+BOOL GetProcessMemoryInfo(HANDLE Process, PPROCESS_MEMORY_COUNTERS ppsmemCounters, DWORD cb) {
+    if (Process != kCurrentProcess) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!ppsmemCounters || cb < sizeof(PROCESS_MEMORY_COUNTERS)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    char text[4096] = {};
+    const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        FailErrno(errno);
+        return FALSE;
+    }
+    const ssize_t n = read(fd, text, sizeof(text) - 1);
+    close(fd);
+    if (n <= 0) {
+        FailErrno(errno);
+        return FALSE;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    *ppsmemCounters = {};
+    ppsmemCounters->cb = sizeof(PROCESS_MEMORY_COUNTERS);
+    ppsmemCounters->PageFaultCount = static_cast<DWORD>(usage.ru_minflt + usage.ru_majflt);
+    ppsmemCounters->WorkingSetSize = StatusBytes(text, "VmRSS:");
+    ppsmemCounters->PeakWorkingSetSize = StatusBytes(text, "VmHWM:");
+    ppsmemCounters->PagefileUsage = StatusBytes(text, "VmSize:");
+    ppsmemCounters->PeakPagefileUsage = StatusBytes(text, "VmPeak:");
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 // next is undone to exactly the picture before it; the copy stays in place
 // while the picture keeps its size and follows a new size.
 #include "imaging/ypboxv.h"
+#include "imaging/yvaritem_yadib.h"
 #include "tests/imaging/editview_fixture.h"
 
 #include <gtest/gtest.h>
@@ -434,6 +435,103 @@ TEST_F(KeptCopyTest, ScatteredMarksRefreshEveryDepth) {
             ASSERT_TRUE(CopyEqualsPlanes(v)) << "round " << round;
         }
     }
+}
+
+// The colour at (16, 4) everywhere, as one whole-picture step.
+void ReplaceStep(YDBase* v, COLORREF to) {
+    v->BeginImageChange(false);
+    YADIB_ReplaceValue(v->GetEditImage(), v->GetPixelColor(16, 4), to, v->GetAValue(16, 4) == 0);
+    v->EndImageChange();
+}
+
+std::size_t ListedBytes(const YDBase* v) {
+    std::size_t n = 0;
+    for (const YVarItemList* list : {&v->undoList, &v->redoList})
+        for (YListNode* node = list->GetHead(); node; node = node->next)
+            n += static_cast<const YVarItem_YADIB*>(node->item)->PackedBytes();
+    return n;
+}
+
+// Whole-picture steps one after another: the before-state of each is the
+// after-state of the one before, packed once; whatever comes between them
+// gets a snapshot of its own, and every step undoes and redoes exactly.
+struct Between {
+    const char* name;
+    std::function<void(YPBoxV*)> act;
+    bool shared;
+};
+
+class WholeSteps : public KeptCopyTest, public ::testing::WithParamInterface<Between> {};
+
+void PrintTo(const Between& b, std::ostream* os) {
+    *os << b.name;
+}
+
+TEST_P(WholeSteps, ShareTheirStatesOnlyWhenNothingCameBetween) {
+    YPBoxV* v = MakeChart();
+    const std::vector<std::uint8_t> original = Bytes(*v->GetEditImage());
+    ReplaceStep(v, 0x00FF00);
+    GetParam().act(v);
+    const std::vector<std::uint8_t> between = Bytes(*v->GetEditImage());
+    ReplaceStep(v, 0xFF0000);
+    const std::vector<std::uint8_t> second = Bytes(*v->GetEditImage());
+    const std::size_t counted = v->UndoBytes(), listed = ListedBytes(v);
+    if (GetParam().shared)
+        EXPECT_LT(counted, listed) << "the second step's before-state is the first's after-state";
+    else
+        EXPECT_EQ(counted, listed);
+    v->Undo();
+    EXPECT_TRUE(Bytes(*v->GetEditImage()) == between);
+    while (v->undoList.cursor > 0)
+        v->Undo();
+    EXPECT_TRUE(Bytes(*v->GetEditImage()) == original);
+    while (v->redoList.cursor < v->redoList.GetCount())
+        v->Redo();
+    EXPECT_TRUE(Bytes(*v->GetEditImage()) == second);
+    EXPECT_TRUE(CopyEqualsPlanes(v));
+}
+
+INSTANTIATE_TEST_SUITE_P(Between, WholeSteps,
+                         ::testing::ValuesIn(std::vector<Between>{
+                             {"Nothing", [](YPBoxV*) {}, true},
+                             {"APencilDot",
+                              [](YPBoxV* v) {
+                                  v->SetTool(YPBox::kToolPencil, 0);
+                                  Down(v, 16, 4);
+                                  Up(v, 16, 4);
+                              },
+                              false},
+                             {"AMarkedWrite",
+                              [](YPBoxV* v) {
+                                  v->GetEditImage()->D()->SetPixel(16, 4, 0x0000FF);
+                                  v->MarkPlanesChanged(16, 4, 16, 4);
+                              },
+                              false},
+                             {"AnUndoAndRedo",
+                              [](YPBoxV* v) {
+                                  v->Undo();
+                                  v->Redo();
+                              },
+                              false},
+                             {"AnAreaCleared",
+                              [](YPBoxV* v) {
+                                  SelectArea(v, {14, 2, 19, 7});
+                                  v->ClearSelection(true);
+                              },
+                              false},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeptCopyTest, TwentyFiveReplacementsHoldEachStateOnce) {
+    YPBoxV* v = MakeChart();
+    for (int i = 0; i < 30; ++i)
+        ReplaceStep(v, 0x010101u * static_cast<COLORREF>(i + 1));
+    EXPECT_EQ(v->undoList.GetCount(), 25);
+    // 25 steps hold 26 states in 50 snapshots.
+    EXPECT_LT(v->UndoBytes() * 100, ListedBytes(v) * 56);
+    while (v->undoList.cursor > 0)
+        v->Undo();
+    EXPECT_EQ(v->GetPixelColor(16, 4), 0x050505u);
 }
 
 } // namespace

@@ -290,3 +290,37 @@ TEST(CommandLineTest, OwnCommandLineNamesTheProgram) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProcessMemory, ResidentBytesFollowTouchedPagesAndThePeakStays) {
+    PROCESS_MEMORY_COUNTERS before{};
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before)));
+    EXPECT_EQ(before.cb, sizeof(before));
+    EXPECT_GT(before.WorkingSetSize, 0u);
+    EXPECT_GE(before.PeakWorkingSetSize, before.WorkingSetSize);
+    constexpr std::size_t kBytes = 64u << 20;
+    PROCESS_MEMORY_COUNTERS touched{};
+    {
+        std::vector<char> block(kBytes, 1);
+        ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &touched, sizeof(touched)));
+        EXPECT_EQ(block[kBytes / 2], 1);
+    }
+    EXPECT_GE(touched.WorkingSetSize, before.WorkingSetSize + kBytes * 9 / 10);
+    EXPECT_GT(touched.PageFaultCount, before.PageFaultCount);
+    PROCESS_MEMORY_COUNTERS after{};
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof(after)));
+    // The kernel updates its counters in batches: a page or two may lag.
+    EXPECT_GE(after.PeakWorkingSetSize, before.WorkingSetSize + kBytes * 9 / 10);
+}
+
+TEST(ProcessMemory, OnlyTheCurrentProcessAndAWholeRecord) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    SetLastError(0);
+    EXPECT_FALSE(GetProcessMemoryInfo(reinterpret_cast<HANDLE>(1234), &counters, sizeof(counters)));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters) - 1));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+}
+
+} // namespace
