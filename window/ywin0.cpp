@@ -252,7 +252,7 @@ bool YWin0::FinishCreate() {
         const int kind = GetKind();
         // A cancelled top-level window does not stay behind without its object's consent.
         if (IsTopLevelKind(kind) && hwnd_) DestroyWindow(hwnd_);
-        if (kind == kMain) YWinApp_Exit();
+        if (kind == kMain) YWinApp_Exit(kExitStartFailed);
         return false;
     }
     LayoutChildren();

@@ -26,6 +26,7 @@ void YWinApp::AfterGdiplusShutdown() {}
 
 YWinApp::YWinApp() {
     value_ = 0;
+    exitCode = 0;
     trace = YAlloc_New<YStr>();
     YWinApp_Trace("###BEGIN");
     startGdiplus_ = 1;
@@ -150,9 +151,9 @@ void YWinApp_PumpPending() {
     }
 }
 
-void YWinApp_Exit() {
+void YWinApp_Exit(int code) {
     YWinApp_Trace("YwExit");
-    exitCode = 0;
+    exitCode = code;
     YWinApp_QuitNow();
 }
 

@@ -72,7 +72,11 @@ const YStr* YWinApp_TraceText();
 void YWinApp_PumpUntil(std::uint8_t* flag);
 // Dispatches the messages already queued.
 void YWinApp_PumpPending();
-void YWinApp_Exit();
+// The exit code of a program whose start-up failed.
+constexpr int kExitStartFailed = 1;
+// Ends the main loop, which then returns the code (0 while none is asked; a new
+// application object starts at 0).
+void YWinApp_Exit(int code = 0);
 void YWinApp_QuitNow();
 // The code the main loop returns.
 int YWinApp_ExitCode();

@@ -22,6 +22,7 @@ namespace entrytest {
 struct Script {
     std::vector<std::string> events;
     int runResult = 7;
+    bool mainLoop = false; // Run runs the real main loop in place of returning runResult
     bool startGdiplus = true;
     std::function<void()> onInit;
 };
@@ -47,7 +48,7 @@ public:
     }
     int Run() override {
         Note("Run");
-        return script.runResult;
+        return script.mainLoop ? YWinApp::Run() : script.runResult;
     }
     void AfterRun() override { Note("AfterRun"); }
     void AfterGdiplusShutdown() override { Note("AfterGdiplusShutdown"); }

@@ -4,7 +4,9 @@
 #include "foundation/yerrorlog.h"
 #include "platform/wingdiplus.h"
 #include "platform/winprocess.h"
+#include "window/yform.h"
 #include "window/ymainpause.h"
+#include "window/ywin.h"
 
 #include <gmock/gmock.h>
 
@@ -151,6 +153,24 @@ TEST_F(Entry, NegativeResultIsLoggedAndShown) {
         EXPECT_EQ(boxes[0].caption, c.caption);
         EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONERROR));
     }
+}
+
+// A main window that cancels its creation during start-up: the program ends
+// through its main loop with the failed start's code.
+class CancellingMain : public YWin {
+public:
+    CancellingMain() { SetKind(kMain); }
+    void OnCreate(bool* cancel) override { *cancel = true; }
+};
+
+TEST_F(Entry, AMainWindowThatCancelsFailsTheStart) {
+    script.mainLoop = true;
+    script.onInit = [] {
+        YForm<CancellingMain> form;
+        EXPECT_FALSE(form.Create(nullptr, 0));
+    };
+    EXPECT_EQ(RunEntry(), kExitStartFailed);
+    EXPECT_THAT(script.events, ::testing::Contains("Run+"));
 }
 
 TEST_F(Entry, WithoutAnApplicationObjectTheFailureIsReported) {

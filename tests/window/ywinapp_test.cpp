@@ -25,13 +25,16 @@ struct ModalScript {
     YWin0* owner = nullptr;
     bool ownerDisabledInside = false;
     bool quitInside = false;
+    int exitInside = -1; // the code asked inside, -1 for none
 };
 ModalScript script;
 
 void CALLBACK EndDialog(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     KillTimer(hwnd, id);
     script.ownerDisabledInside = !script.owner->IsEnabled();
-    if (script.quitInside)
+    if (script.exitInside >= 0)
+        YWinApp_Exit(script.exitInside);
+    else if (script.quitInside)
         PostQuitMessage(3);
     else
         script.dialog->Close(7);
@@ -88,6 +91,43 @@ TEST_F(App, AQuitDuringTheNestedLoopEndsItAndStaysQueued) {
     EXPECT_EQ(msg.wParam, 3u);
 }
 
+// The code asked for is what the main loop returns, also when the request came
+// from inside a nested loop; a new application object starts at 0 again.
+TEST_F(App, TheMainLoopReturnsTheExitCodeAsked) {
+    struct Case {
+        const char* name;
+        int code;     // -1: YWinApp_Exit without a code
+        bool inModal; // asked while a modal window runs its loop
+    };
+    const Case cases[] = {
+        {"no code", -1, false},
+        {"failed start-up", kExitStartFailed, false},
+        {"another code", 9, false},
+        {"inside a modal loop", 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe* main = TopLevel(YWin0::kMain, "m:");
+        main->Show();
+        if (c.inModal) {
+            YForm<HostDialog> form;
+            ASSERT_TRUE(form.Create(main, 300, &log_));
+            script = {form.Get(), main, false, false, c.code};
+            SetTimer(nullptr, 1, 100, EndDialog);
+            form.Show();
+        } else if (c.code < 0) {
+            YWinApp_Exit();
+        } else {
+            YWinApp_Exit(c.code);
+        }
+        EXPECT_EQ(app_->Run(), c.code < 0 ? 0 : c.code);
+        EXPECT_EQ(YWinApp_ExitCode(), c.code < 0 ? 0 : c.code);
+    }
+    delete app_;
+    app_ = new YWinApp;
+    EXPECT_EQ(YWinApp_ExitCode(), 0);
+}
+
 TEST_F(App, TheRegistryDeletesWindowsLeftAtTheEndOfTheLoop) {
     std::vector<std::string> deleted;
     Probe* shown = TopLevel(YWin0::kMain, "a:");
@@ -140,6 +180,7 @@ TEST_F(App, AHolderWhoseWindowCancelsKeepsNothing) {
     EXPECT_EQ(YWinApp_Registry()->windows.GetCount(), 0);
     YWinApp_PumpPending();
     EXPECT_THAT(YWinApp_TraceText()->CStr(), ::testing::HasSubstr("YwExit:_YwExit:"));
+    EXPECT_EQ(app_->Run(), kExitStartFailed) << "a main window that cancels fails the start";
 }
 
 TEST_F(App, PumpPendingDispatchesQueuedMessagesAndKeepsTheQuit) {
