@@ -46,7 +46,7 @@ bool YShell_Init() {
         shell.initialised = true;
         shell.link.Register(YShell_Free);
     }
-    return true;
+    return !FAILED(ole);
 }
 
 std::uint16_t YShell_TextFormat() {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 TEST(Shell, StartsOnceAndReleasesThroughTheChain) {
@@ -32,6 +34,26 @@ TEST(Shell, LeavesOleAloneWhenAlreadyStarted) {
     // The shell left OLE's count as it found it.
     EXPECT_EQ(OleInitialize(nullptr), S_OK);
     OleUninitialize();
+}
+
+// A thread whose COM apartment is multithreaded cannot start OLE.
+TEST(Shell, AnswersFalseWhenOleCannotStart) {
+    ASSERT_TRUE(YAtExitChain_Run());
+    bool answer = true;
+    bool initialised = true;
+    std::thread other([&] {
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        answer = YShell_Init();
+        initialised = YShell_IsInitialised();
+        CoUninitialize();
+    });
+    other.join();
+    EXPECT_FALSE(answer);
+    EXPECT_FALSE(initialised);
+    EXPECT_EQ(YAtExitChain_Head(), nullptr) << "nothing to release";
+    EXPECT_NE(YShell_TextFormat(), 0) << "the format is registered all the same";
+    EXPECT_TRUE(YShell_Init()) << "this thread starts it";
+    EXPECT_TRUE(YAtExitChain_Run());
 }
 
 } // namespace
