@@ -84,7 +84,8 @@ TEST_F(MarkGallery, WritesAllGlyphsAtThreeSizes) {
         for (Backend backend : {Backend::Gdi, Backend::GdiPlus})
             panels.emplace_back(DrawPanel(size.cell, backend), size.zoom);
     // Each panel: the grey ground, a white cell corner and the filled square's middle.
-    for (auto& [panel, zoom] : panels) {
+    for (auto& entry : panels) {
+        Image& panel = entry.first;
         const int cell = (panel.width - kGap) / kColumns - kGap;
         SCOPED_TRACE(testing::Message() << "cell " << cell);
         const YRect dot = CellOf(11, cell), square = CellOf(3, cell);
