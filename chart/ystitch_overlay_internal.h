@@ -94,6 +94,8 @@ struct Frame {
     Cell CellAt(int column, int row) const;
     // Every cell meeting the picture rectangle, row by row.
     template <class F> void ForEachCell(const YRect& area, F&& f) const;
+    // The same cells a row at a time: f(cells, count).
+    template <class F> void ForEachCellRow(const YRect& area, F&& f) const;
 };
 
 // The pixels a drawing sets, relative to its origin, each with the role of its
@@ -178,6 +180,22 @@ template <class F> void Frame::ForEachCell(const YRect& area, F&& f) const {
                 continue;
             f(cell);
         }
+}
+
+template <class F> void Frame::ForEachCellRow(const YRect& area, F&& f) const {
+    std::vector<Cell> cells;
+    int row = 0;
+    bool any = false;
+    ForEachCell(area, [&](const Cell& cell) {
+        if (any && cell.row != row) {
+            f(cells.data(), static_cast<int>(cells.size()));
+            cells.clear();
+        }
+        any = true;
+        row = cell.row;
+        cells.push_back(cell);
+    });
+    if (!cells.empty()) f(cells.data(), static_cast<int>(cells.size()));
 }
 
 } // namespace ystitch

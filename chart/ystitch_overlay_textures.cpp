@@ -93,6 +93,58 @@ void PutTile(const Frame& frame, const Data::Tile& tile, const YRect& cell) {
     }
 }
 
+// The part of a tile that falls inside the buffer rectangle, at its place.
+struct Placed {
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    std::size_t bytes = 0;
+    const std::uint8_t* first = nullptr; // the tile's pixel at (left, top)
+    std::size_t stride = 0;
+};
+
+void Place(const Frame& frame, const Data::Tile& tile, const YRect& cell,
+           std::vector<Placed>* placed) {
+    const YRect& c = frame.clip;
+    const int x0 = std::max(cell.left, c.left), x1 = std::min(cell.right, c.right);
+    const int y0 = std::max(cell.top, c.top), y1 = std::min(cell.bottom, c.bottom);
+    if (x1 < x0 || y1 < y0 || tile.bgr.empty()) return;
+    const std::size_t stride = static_cast<std::size_t>(tile.width) * 3;
+    placed->push_back({y0, y1, x0, static_cast<std::size_t>(x1 - x0 + 1) * 3,
+                       tile.bgr.data() + static_cast<std::size_t>(y0 - cell.top) * stride +
+                           static_cast<std::size_t>(x0 - cell.left) * 3,
+                       stride});
+}
+
+// Copies n bytes, at least 3: eight at a time with the last ones overlapping.
+inline void CopyRow(std::uint8_t* out, const std::uint8_t* in, std::size_t n) {
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = in[i];
+        return;
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+        std::memcpy(out + i, in + i, 8);
+    std::memcpy(out + n - 8, in + n - 8, 8);
+}
+
+// A row of cells' tiles, screen row by screen row.
+void PutRows(const Frame& frame, const std::vector<Placed>& placed) {
+    if (placed.empty()) return;
+    int top = placed.front().top, bottom = placed.front().bottom;
+    for (const Placed& p : placed) {
+        top = std::min(top, p.top);
+        bottom = std::max(bottom, p.bottom);
+    }
+    for (int y = top; y <= bottom; ++y) {
+        std::uint8_t* row = frame.buffer->RowBits(y);
+        for (const Placed& p : placed)
+            if (y >= p.top && y <= p.bottom)
+                CopyRow(row + static_cast<std::size_t>(p.left) * 3,
+                        p.first + static_cast<std::size_t>(y - p.top) * p.stride, p.bytes);
+    }
+}
+
 // A full cross of a colour: the cell's four pixels are inside, of kind 0, and
 // the first one has a colour index.
 bool FullCross(const Frame& frame, const Cell& cell) {
@@ -110,19 +162,29 @@ void TexturePass(const Frame& frame, Data& cache, const YDIB* texture, const YRe
     // Neighbouring cells mostly share their colour: the last tile of each variant.
     std::uint64_t lastKey[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
     const Data::Tile* last[2] = {nullptr, nullptr};
-    frame.ForEachCell(frame.repaint, [&](const Cell& cell) {
-        const int width = cell.screen.right - cell.screen.left + 1;
-        const int height = cell.screen.bottom - cell.screen.top + 1;
-        if (width <= 0 || height <= 0) return;
-        const bool thread = FullCross(frame, cell);
-        const COLORREF colour = thread ? frame.Colour(cell.px, cell.py) : frame.fabric;
-        const int variant = (cell.column & 1) == (cell.row & 1) ? 1 : 0;
-        const std::uint64_t key = TileKey(colour, thread, variant, width, height);
-        if (key != lastKey[variant]) {
-            lastKey[variant] = key;
-            last[variant] = TileFor(cache, texture, colour, thread, variant, width, height);
+    const bool raw24 = frame.buffer->BitsPerPixel() == 24;
+    std::vector<Placed> placed;
+    frame.ForEachCellRow(frame.repaint, [&](const Cell* cells, int count) {
+        placed.clear();
+        for (const Cell* cell = cells; cell != cells + count; ++cell) {
+            const int width = cell->screen.right - cell->screen.left + 1;
+            const int height = cell->screen.bottom - cell->screen.top + 1;
+            if (width <= 0 || height <= 0) continue;
+            const bool thread = FullCross(frame, *cell);
+            const COLORREF colour = thread ? frame.Colour(cell->px, cell->py) : frame.fabric;
+            const int variant = (cell->column & 1) == (cell->row & 1) ? 1 : 0;
+            const std::uint64_t key = TileKey(colour, thread, variant, width, height);
+            if (key != lastKey[variant]) {
+                lastKey[variant] = key;
+                last[variant] = TileFor(cache, texture, colour, thread, variant, width, height);
+            }
+            if (!raw24) {
+                PutTile(frame, *last[variant], cell->screen);
+                continue;
+            }
+            Place(frame, *last[variant], cell->screen, &placed);
         }
-        PutTile(frame, *last[variant], cell.screen);
+        PutRows(frame, placed);
     });
 }
 
