@@ -89,19 +89,13 @@ Cell Frame::CellOf(int x, int y) const {
     return CellAt(FloorDiv2(x), FloorDiv2(y));
 }
 
-void LayDown(const Frame& frame, const Stamp& stamp, int x, int y,
-             const COLORREF (&colours)[Stamp::kRoles]) {
+void LayDown(const Frame& frame, const Stamp& stamp, int x, int y, const RoleColours& colours) {
     YDIB* out = frame.buffer;
     const YRect& c = frame.clip;
     const bool inside = x + stamp.left >= c.left && x + stamp.right <= c.right &&
                         y + stamp.top >= c.top && y + stamp.bottom <= c.bottom;
     if (inside && out->BitsPerPixel() == 24) {
-        std::uint8_t bgr[Stamp::kRoles][3];
-        for (int r = 0; r < Stamp::kRoles; ++r) {
-            bgr[r][0] = GetBValue(colours[r]);
-            bgr[r][1] = GetGValue(colours[r]);
-            bgr[r][2] = GetRValue(colours[r]);
-        }
+        const auto& bgr = colours.bgr;
         int rowY = 0;
         std::uint8_t* row = nullptr;
         for (const Stamp::Pixel& p : stamp.pixels) {
@@ -119,7 +113,7 @@ void LayDown(const Frame& frame, const Stamp& stamp, int x, int y,
     for (const Stamp::Pixel& p : stamp.pixels) {
         const int px = x + p.dx, py = y + p.dy;
         if (px >= c.left && px <= c.right && py >= c.top && py <= c.bottom)
-            out->SetPixel(px, py, colours[p.role]);
+            out->SetPixel(px, py, colours.colour[p.role]);
     }
 }
 

@@ -115,6 +115,19 @@ struct Stamp {
     int bottom = -1;
 };
 
+// The colours of a stamp's roles, also as the bytes of a 24-bit pixel.
+struct RoleColours {
+    COLORREF colour[Stamp::kRoles] = {};
+    std::uint8_t bgr[Stamp::kRoles][3] = {};
+
+    void Set(int role, COLORREF c) {
+        colour[role] = c;
+        bgr[role][0] = GetBValue(c);
+        bgr[role][1] = GetGValue(c);
+        bgr[role][2] = GetRValue(c);
+    }
+};
+
 // A coverage picture relative to a drawing point, laid down in one colour.
 struct Coverage {
     int dx = 0; // of the runs' origin from the drawing point
@@ -153,8 +166,7 @@ namespace ystitch {
 
 // Lays the stamp down with its origin at (x, y) in the colours of the roles,
 // inside the frame's buffer rectangle.
-void LayDown(const Frame& frame, const Stamp& stamp, int x, int y,
-             const COLORREF (&colours)[Stamp::kRoles]);
+void LayDown(const Frame& frame, const Stamp& stamp, int x, int y, const RoleColours& colours);
 // Blends the runs in the colour with their origin at (x, y), inside the buffer
 // rectangle, as a GDI text or glyph drawing mixes its edges.
 void Blend(const Frame& frame, const std::vector<YCoverageRun>& runs, int x, int y,

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <deque>
 
 void YStitch_DrawLine(YDC* dc, COLORREF colour, int mode, int x1, int y1, int x2, int y2) {
     if (mode == 1)
@@ -206,38 +208,74 @@ const Stamp& StampFor(Data& cache, YDC* dc, const Partial& p, bool textures) {
     return cache.stamps[static_cast<std::size_t>(index)];
 }
 
-// The colours of the roles for each thread colour of a paint.
+// The colours of the roles for each thread colour of a paint, the recent ones
+// by a slot of their colour.
 class Shades {
 public:
     explicit Shades(COLORREF fabric) : fabric_(fabric) {}
-    const COLORREF (&Of(COLORREF c))[Stamp::kRoles] {
-        if (last_ >= 0 && c == lastColour_) return sets_[static_cast<std::size_t>(last_)].roles;
+    const RoleColours& Of(COLORREF c) {
+        Slot& slot = slots_[(c ^ (c >> 9) ^ (c >> 17)) & (kSlots - 1)];
+        if (slot.set && slot.colour == c) return *slot.set;
         int index = map_.Find(c);
         if (index < 0) {
-            Set set;
-            set.roles[Stamp::kThread] = c;
-            set.roles[Stamp::kLight] = YShadedLine_Light(c);
-            set.roles[Stamp::kDark] = YShadedLine_Dark(c);
-            set.roles[Stamp::kFabric] = fabric_;
+            RoleColours set;
+            set.Set(Stamp::kThread, c);
+            set.Set(Stamp::kLight, YShadedLine_Light(c));
+            set.Set(Stamp::kDark, YShadedLine_Dark(c));
+            set.Set(Stamp::kFabric, fabric_);
             sets_.push_back(set);
             index = static_cast<int>(sets_.size()) - 1;
             map_.Insert(c, index);
         }
-        last_ = index;
-        lastColour_ = c;
-        return sets_[static_cast<std::size_t>(index)].roles;
+        slot = {c, &sets_[static_cast<std::size_t>(index)]};
+        return *slot.set;
     }
 
 private:
-    struct Set {
-        COLORREF roles[Stamp::kRoles];
+    static constexpr std::size_t kSlots = 256;
+    struct Slot {
+        COLORREF colour = 0;
+        const RoleColours* set = nullptr;
     };
     COLORREF fabric_;
-    std::vector<Set> sets_;
+    std::deque<RoleColours> sets_;
     IndexMap map_;
-    int last_ = -1;
-    COLORREF lastColour_ = 0;
+    Slot slots_[kSlots];
 };
+
+// The stamps of recent kinds, quarters and sizes.
+class RecentStamps {
+public:
+    const Stamp* Find(std::uint64_t key) const {
+        const Slot& slot = slots_[Index(key)];
+        return slot.key == key ? slot.stamp : nullptr;
+    }
+    void Keep(std::uint64_t key, const Stamp* stamp) { slots_[Index(key)] = {key, stamp}; }
+
+private:
+    static constexpr std::size_t kSlots = 1024;
+    static std::size_t Index(std::uint64_t key) {
+        return static_cast<std::size_t>((key & 0x3F) | ((key >> 6 & 0xF) << 6)) & (kSlots - 1);
+    }
+    struct Slot {
+        std::uint64_t key = ~std::uint64_t{0};
+        const Stamp* stamp = nullptr;
+    };
+    Slot slots_[kSlots];
+};
+
+// The first column from x on, up to the end, whose stitch kind is not 0.
+int NextPartial(const std::uint8_t* row, int x, int end) {
+    while (x + 8 <= end) {
+        std::uint64_t word;
+        std::memcpy(&word, row + x, 8);
+        if (word) break;
+        x += 8;
+    }
+    while (x < end && row[x] == 0)
+        ++x;
+    return x;
+}
 
 } // namespace
 
@@ -249,11 +287,15 @@ void PartialPass(const Frame& frame, Data& cache, YDC* dc, bool textures) {
         cache.stampFabric = frame.fabric;
     }
     Shades shades(frame.fabric);
-    std::uint64_t lastKey = ~std::uint64_t{0};
-    const Stamp* last = nullptr;
+    RecentStamps recent;
     const YRect& r = frame.reach;
-    for (int y = r.top; y <= r.bottom; ++y)
+    for (int y = r.top; y <= r.bottom; ++y) {
+        const std::uint8_t* row = frame.direct ? frame.b->RowBits(y) : nullptr;
         for (int x = r.left; x <= r.right; ++x) {
+            if (row) {
+                x = NextPartial(row, x, r.right + 1);
+                if (x > r.right) break;
+            }
             const int kind = frame.Kind(x, y);
             if (kind < 1 || kind > 4 || (!textures && kind == 1)) continue;
             const Cell cell = frame.CellOf(x, y);
@@ -267,12 +309,14 @@ void PartialPass(const Frame& frame, Data& cache, YDC* dc, bool textures) {
             const YRect& origin = kind == 1 ? p.pixel : p.cell;
             const std::uint64_t key = StampKey(p, textures, origin.right - origin.left + 1,
                                                origin.bottom - origin.top + 1);
-            if (key != lastKey) {
-                lastKey = key;
-                last = &StampFor(cache, dc, p, textures);
+            const Stamp* stamp = recent.Find(key);
+            if (!stamp) {
+                stamp = &StampFor(cache, dc, p, textures);
+                recent.Keep(key, stamp);
             }
-            LayDown(frame, *last, origin.left, origin.top, shades.Of(frame.Colour(x, y)));
+            LayDown(frame, *stamp, origin.left, origin.top, shades.Of(frame.Colour(x, y)));
         }
+    }
 }
 
 } // namespace ystitch
