@@ -1,4 +1,4 @@
-#include "platform/kernel/utf8.h"
+#include "platform/kernel/utf.h"
 #include "platform/wincodepage.h"
 
 #include "platform/codepage/codepage_table.h"
@@ -9,79 +9,6 @@
 using namespace ycodepage;
 
 namespace {
-
-constexpr char16_t kReplacement = 0xFFFD;
-
-bool IsHigh(char16_t u) {
-    return u >= 0xD800 && u <= 0xDBFF;
-}
-bool IsLow(char16_t u) {
-    return u >= 0xDC00 && u <= 0xDFFF;
-}
-
-// Length of the well-formed UTF-8 sequence at s, 0 when there is none.
-size_t Utf8Sequence(const unsigned char* s, size_t left, char32_t* code) {
-    unsigned char b = s[0];
-    size_t n;
-    char32_t c;
-    if (b < 0x80) {
-        *code = b;
-        return 1;
-    }
-    if (b >= 0xC2 && b <= 0xDF)
-        n = 2, c = b & 0x1F;
-    else if (b >= 0xE0 && b <= 0xEF)
-        n = 3, c = b & 0x0F;
-    else if (b >= 0xF0 && b <= 0xF4)
-        n = 4, c = b & 0x07;
-    else
-        return 0;
-    if (left < n) return 0;
-    for (size_t i = 1; i < n; ++i) {
-        if ((s[i] & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (s[i] & 0x3F);
-    }
-    if ((n == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) ||
-        (n == 4 && (c < 0x10000 || c > 0x10FFFF)))
-        return 0;
-    *code = c;
-    return n;
-}
-
-bool DecodeUtf8(const unsigned char* s, size_t n, bool strict, std::u16string* out) {
-    while (n) {
-        char32_t c;
-        size_t used = Utf8Sequence(s, n, &c);
-        if (used == 0) {
-            if (strict) return false;
-            *out += kReplacement;
-            used = 1;
-        } else if (c >= 0x10000) {
-            *out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            *out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            *out += static_cast<char16_t>(c);
-        }
-        s += used;
-        n -= used;
-    }
-    return true;
-}
-
-bool EncodeUtf8(const char16_t* s, size_t n, bool strict, std::string* out) {
-    for (size_t i = 0; i < n; ++i) {
-        char32_t c = s[i];
-        if (IsHigh(s[i]) && i + 1 < n && IsLow(s[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (IsHigh(s[i]) || IsLow(s[i])) {
-            if (strict) return false;
-            c = kReplacement;
-        }
-        yplat::AppendUtf8(*out, c);
-    }
-    return true;
-}
 
 bool DecodePage(const CodePage& page, const unsigned char* s, size_t n, bool strict,
                 std::u16string* out) {
@@ -99,13 +26,14 @@ bool DecodePage(const CodePage& page, const unsigned char* s, size_t n, bool str
 
 void EncodePage(const CodePage& page, const char16_t* s, size_t n, const std::string& fallback,
                 bool* usedDefault, std::string* out) {
-    for (size_t i = 0; i < n; ++i) {
-        size_t count = IsHigh(s[i]) && i + 1 < n && IsLow(s[i + 1]) ? 2 : 1;
+    char32_t c = 0;
+    for (size_t i = 0; i < n;) {
+        const size_t count = yplat::DecodeUtf16Char(std::u16string_view(s + i, n - i), &c);
         if (!EncodeChar(page, s + i, count, out)) {
             *out += fallback;
             *usedDefault = true;
         }
-        i += count - 1;
+        i += count;
     }
 }
 
@@ -140,7 +68,9 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int
     std::u16string text;
     bool ok;
     if (CodePage == CP_UTF8) {
-        ok = DecodeUtf8(bytes, size, strict, &text);
+        const std::string_view view(lpMultiByteStr, size);
+        ok = !strict || yplat::IsUtf8(view);
+        if (ok) text = yplat::Utf8ToUtf16(view);
     } else {
         const ycodepage::CodePage* page = FindCodePage(CodePage);
         if (!page) return Fail(ERROR_INVALID_PARAMETER);
@@ -161,9 +91,10 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
     std::string text;
     if (CodePage == CP_UTF8) {
         if (lpDefaultChar || lpUsedDefaultChar) return Fail(ERROR_INVALID_PARAMETER);
-        if (!EncodeUtf8(lpWideCharStr, size, (dwFlags & WC_ERR_INVALID_CHARS) != 0, &text))
+        const std::u16string_view view(lpWideCharStr, size);
+        if ((dwFlags & WC_ERR_INVALID_CHARS) && !yplat::IsUtf16(view))
             return Fail(ERROR_NO_UNICODE_TRANSLATION);
-        return Deliver(text, lpMultiByteStr, cbMultiByte);
+        return Deliver(yplat::Utf16ToUtf8(view), lpMultiByteStr, cbMultiByte);
     }
     const ycodepage::CodePage* page = FindCodePage(CodePage);
     if (!page) return Fail(ERROR_INVALID_PARAMETER);

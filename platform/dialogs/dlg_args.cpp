@@ -1,5 +1,5 @@
-#include "platform/codepage/textconv.h"
 #include "platform/dialogs/dlg_providers.h"
+#include "platform/kernel/utf.h"
 
 #include <fnmatch.h>
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/codepage/textconv.h"
 #include "platform/commdlg.h"
 #include "platform/dialogs/dlg_providers.h"
+#include "platform/kernel/utf.h"
 #include "platform/windisplay.h"
 #include "platform/winuser.h"
 

@@ -2,7 +2,7 @@
 // from the same font files through Cairo's FreeType faces, and carry their characters so that
 // the PDF keeps the text.
 #include "platform/gdi/gdi_printer_vector.h"
-#include "platform/kernel/utf8.h"
+#include "platform/kernel/utf.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>

@@ -4,6 +4,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_printer_vector.h"
 #include "platform/gdiplus/gdiplus_object.h"
+#include "platform/kernel/utf.h"
 
 namespace yplat {
 
@@ -50,8 +51,7 @@ bool DcFontOf(HDC hdc, DcFont& font) {
     lf.lfFaceName[LF_FACESIZE - 1] = 0;
     const std::shared_ptr<RealizedFont> realized = RealizeFont(lf);
     const TEXTMETRICW& tm = realized->Metrics();
-    font.face =
-        gdip::Utf8FromUtf16(lf.lfFaceName[0] ? lf.lfFaceName : realized->FaceName().c_str(), -1);
+    font.face = Utf16ToUtf8(lf.lfFaceName[0] ? lf.lfFaceName : realized->FaceName().c_str());
     font.emPixels =
         lf.lfHeight < 0 ? -static_cast<double>(lf.lfHeight) : tm.tmHeight - tm.tmInternalLeading;
     font.weight = lf.lfWeight;

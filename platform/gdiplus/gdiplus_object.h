@@ -63,9 +63,6 @@ private:
     double lastX_ = 0, lastY_ = 0;
 };
 
-// Text in UTF-8 from UTF-16 (`length` -1: up to the NUL); unpaired surrogates become U+FFFD.
-std::string Utf8FromUtf16(const WCHAR* text, int length);
-
 } // namespace yplat::gdip
 
 struct GpMatrix {

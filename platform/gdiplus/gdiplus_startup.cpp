@@ -1,5 +1,4 @@
 #include "platform/gdiplus/gdiplus_object.h"
-#include "platform/kernel/utf8.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -46,26 +45,6 @@ bool Started() {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     return !r.tokens.empty();
-}
-
-std::string Utf8FromUtf16(const WCHAR* text, int length) {
-    std::string out;
-    if (!text) return out;
-    for (int i = 0; length < 0 ? text[i] != 0 : i < length; ++i) {
-        const std::uint32_t c = text[i];
-        const bool high = c >= 0xD800 && c < 0xDC00;
-        const bool nextLow =
-            (length < 0 || i + 1 < length) && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
-        if (high && nextLow) {
-            AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            AppendUtf8(out, 0xFFFD);
-        } else {
-            AppendUtf8(out, c);
-        }
-    }
-    return out;
 }
 
 } // namespace yplat::gdip

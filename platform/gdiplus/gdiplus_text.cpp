@@ -1,5 +1,6 @@
 #include "platform/gdiplus/gdiplus_canvas.h"
 #include "platform/gdiplus/gdiplus_face.h"
+#include "platform/kernel/utf.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -20,7 +21,7 @@ std::vector<std::string> Lines(const WCHAR* text, INT length) {
         if (i < length && text[i] != u'\n') continue;
         INT end = i;
         if (end > start && text[end - 1] == u'\r') --end;
-        lines.push_back(yplat::gdip::Utf8FromUtf16(text + start, end - start));
+        lines.push_back(yplat::Utf16ToUtf8(std::u16string_view(text + start, end - start)));
         start = i + 1;
     }
     return lines;
@@ -141,7 +142,7 @@ GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* colle
     *family = nullptr;
     if (!yplat::gdip::Started()) return GdiplusNotInitialized;
     if (collection) return NotImplemented;
-    const std::string utf8 = yplat::gdip::Utf8FromUtf16(name, -1);
+    const std::string utf8 = yplat::Utf16ToUtf8(name);
     if (utf8.empty()) return FontFamilyNotFound;
     auto* created = new (std::nothrow) GpFontFamily;
     if (!created) return OutOfMemory;

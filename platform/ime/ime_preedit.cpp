@@ -1,5 +1,5 @@
 #include "platform/ime/ime_preedit.h"
-#include "platform/kernel/utf8.h"
+#include "platform/kernel/utf.h"
 
 #include <algorithm>
 
@@ -9,10 +9,8 @@ namespace {
 
 std::u16string Utf16Of(const std::u32string& text, size_t count) {
     std::u16string out;
-    for (size_t i = 0; i < count && i < text.size(); ++i) {
-        const char32_t c = text[i];
-        AppendUtf16(out, c > 0x10FFFF || (c >= 0xD800 && c < 0xE000) ? U'\uFFFD' : c);
-    }
+    for (size_t i = 0; i < count && i < text.size(); ++i)
+        AppendUtf16(out, text[i]);
     return out;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/print/print_catalog.h"
-#include "platform/codepage/textconv.h"
 #include "platform/headless_services.h"
+#include "platform/kernel/utf.h"
 #include "platform/winlocale.h"
 #include "platform/winspool.h"
 

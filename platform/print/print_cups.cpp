@@ -1,4 +1,4 @@
-#include "platform/codepage/textconv.h"
+#include "platform/kernel/utf.h"
 #include "platform/print/print_catalog.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/codepage/textconv.h"
 #include "platform/commdlg.h"
+#include "platform/kernel/utf.h"
 #include "platform/print/print_catalog.h"
 #include "platform/winspool.h"
 

@@ -1,5 +1,6 @@
 #include "platform/codepage/textconv.h"
 #include "platform/dialogs/dlg_providers.h"
+#include "platform/kernel/utf.h"
 #include "platform/winole.h"
 
 #include <algorithm>

@@ -1,7 +1,9 @@
 #include "platform/codepage/textconv.h"
+#include "platform/kernel/utf.h"
 #include "platform/winres.h"
 #include "platform/winshell.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -52,18 +54,8 @@ bool IsExtension(const std::u16string& extension) {
 
 // An absolute path of printable characters that survives UTF-8.
 bool IsProgramPath(const std::u16string& path) {
-    if (path.empty() || path[0] != u'/') return false;
-    for (size_t i = 0; i < path.size(); ++i) {
-        const char16_t c = path[i];
-        if (c < 0x20 || c == 0x7F) return false;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 == path.size() || path[i + 1] < 0xDC00 || path[i + 1] > 0xDFFF) return false;
-            ++i;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return false;
-        }
-    }
-    return true;
+    if (path.empty() || path[0] != u'/' || !yplat::IsUtf16(path)) return false;
+    return std::none_of(path.begin(), path.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; });
 }
 
 std::string Lower(std::string text) {

@@ -177,7 +177,5 @@ struct X11Key {
     bool altGr = false;
 };
 X11Key TranslateX11Key(KeySym base, KeySym numLocked, bool numLock, unsigned keycode);
-std::string Utf8OfUtf16(const std::u16string& text);
-std::u16string Utf16OfUtf8(const std::string& text);
 
 } // namespace yplat

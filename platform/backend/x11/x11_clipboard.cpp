@@ -3,6 +3,7 @@
 #include "platform/backend/x11/x11_png.h"
 #include "platform/clipboard/clip_dib.h"
 #include "platform/codepage/textconv.h"
+#include "platform/kernel/utf.h"
 #include "platform/winlocale.h"
 
 #include <X11/Xatom.h>

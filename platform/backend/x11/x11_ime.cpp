@@ -4,6 +4,7 @@
 // preedit itself at the spot the program's composition window gives. Committed
 // text (key events with keycode 0) becomes the composition's result.
 #include "platform/backend/x11/backend_x11.h"
+#include "platform/kernel/utf.h"
 
 #include <algorithm>
 #include <clocale>
@@ -65,15 +66,7 @@ std::u32string PreeditChars(const XIMText& text) {
         return out;
     }
     if (!text.string.multi_byte) return out;
-    for (char16_t unit : Utf16OfUtf8(text.string.multi_byte)) {
-        if (unit >= 0xDC00 && unit < 0xE000 && !out.empty() && out.back() >= 0xD800 &&
-            out.back() < 0xDC00) {
-            out.back() = 0x10000 + ((out.back() - 0xD800) << 10) + (unit - 0xDC00);
-            continue;
-        }
-        out.push_back(unit);
-    }
-    return out;
+    return Utf8ToUtf32(text.string.multi_byte);
 }
 
 // The input method works in UTF-8 whatever the program's LC_CTYPE is: it is

@@ -2,6 +2,7 @@
 // wake pipe.
 #include "platform/backend/x11/backend_x11.h"
 #include "platform/backend/x11/x11_session.h"
+#include "platform/kernel/utf.h"
 #include "platform/winuser_defs.h"
 
 #include <algorithm>
@@ -172,7 +173,7 @@ void X11Backend::TranslateKey(XKeyEvent& ev, int id) {
                 len = Xutf8LookupString(n->ic, &ev, bytes.data(), len, &sym, &status);
             }
             bytes.resize(status == XLookupChars || status == XLookupBoth ? std::max(len, 0) : 0);
-            e.text = Utf16OfUtf8(bytes);
+            e.text = Utf8ToUtf16(bytes);
         } else {
             const int len =
                 XLookupString(&ev, bytes.data(), static_cast<int>(bytes.size()), &sym, nullptr);

@@ -1,6 +1,6 @@
 #include "platform/backend/x11/x11_urilist.h"
-#include "platform/codepage/textconv.h"
 #include "platform/dialogs/dlg_providers.h"
+#include "platform/kernel/utf.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -13,41 +13,6 @@ bool SameAscii(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-bool ValidUtf8(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        size_t more = 0;
-        char32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + more >= text.size()) return false;
-        for (size_t k = 1; k <= more; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        const char32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += more + 1;
-    }
-    return true;
 }
 
 // The local path of one URI; false when it is to be refused.
@@ -69,7 +34,7 @@ bool LocalPath(std::string_view uri, std::string_view hostName, std::string& pat
         return false;
     }
     std::string decoded;
-    if (!DecodeFileUri("file://" + std::string(rest), decoded) || !ValidUtf8(decoded)) return false;
+    if (!DecodeFileUri("file://" + std::string(rest), decoded) || !IsUtf8(decoded)) return false;
     path = std::move(decoded);
     return true;
 }

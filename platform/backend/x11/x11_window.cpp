@@ -3,6 +3,7 @@
 #include "platform/backend/x11/backend_x11.h"
 #include "platform/backend/x11/x11_atoms.h"
 #include "platform/backend/x11/x11_session.h"
+#include "platform/kernel/utf.h"
 #include "platform/windisplay.h"
 #include "platform/winres.h"
 
@@ -297,7 +298,7 @@ void X11Backend::ConfigureNative(int id, const RECT& screenRect, bool visible) {
 void X11Backend::SetNativeTitle(int id, const std::u16string& title) {
     Native* n = Find(id);
     if (!n) return;
-    const std::string utf8 = Utf8OfUtf16(title);
+    const std::string utf8 = Utf16ToUtf8(title);
     XChangeProperty(display_, n->window, netWmName_, utf8String_, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(utf8.data()),
                     static_cast<int>(utf8.size()));

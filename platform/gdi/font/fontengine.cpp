@@ -2,6 +2,7 @@
 
 #include "platform/gdi/font/fontcharset.h"
 #include "platform/gdi/font/fontinstance.h"
+#include "platform/kernel/utf.h"
 #include "platform/winlocale.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ std::string Utf8OfFaceName(const WCHAR* name) {
     size_t length = 0;
     while (length < LF_FACESIZE && name[length])
         ++length;
-    return Utf8FromUtf16(std::u16string_view(name, length));
+    return Utf16ToUtf8(std::u16string_view(name, length));
 }
 
 int Round(double v) {
@@ -221,7 +222,7 @@ public:
         font->decorations_ = DecorationsOf(sc, primary.get(), font->metrics_);
         font->resolvedFamily_ = primary ? primary->family : std::string();
         font->faceName_ =
-            query.name.empty() ? Utf16FromUtf8(font->resolvedFamily_) : Utf16FromUtf8(query.name);
+            query.name.empty() ? Utf8ToUtf16(font->resolvedFamily_) : Utf8ToUtf16(query.name);
         return font;
     }
 };
@@ -280,17 +281,12 @@ std::u32string DecodeUtf16(std::u16string_view text, std::vector<int>* units) {
     std::u32string out;
     out.reserve(text.size());
     if (units) units->clear();
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        int taken = 1;
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-            taken = 2;
-        }
+    char32_t c = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t taken = DecodeUtf16Char(text.substr(i), &c);
         out.push_back(c);
-        if (units) units->push_back(taken);
+        if (units) units->push_back(static_cast<int>(taken));
+        i += taken;
     }
     return out;
 }

@@ -1,5 +1,5 @@
 #include "platform/gdi/font/fontmatch.h"
-#include "platform/kernel/utf8.h"
+#include "platform/kernel/utf.h"
 
 #include "platform/gdi/font/fontengine.h"
 
@@ -122,34 +122,6 @@ const Substitute kSubstitutes[] = {
     {"microsoft yahei", &kScSans},
     {"微软雅黑", &kScSans},
 };
-
-// Appends the UTF-8 form of a code point.
-// Reads one UTF-8 sequence at `i`; malformed bytes read as themselves.
-char32_t NextUtf8(std::string_view s, size_t& i) {
-    const unsigned char b = static_cast<unsigned char>(s[i++]);
-    int extra = 0;
-    char32_t c = b;
-    if (b >= 0xF0 && b < 0xF8) {
-        extra = 3;
-        c = b & 0x07;
-    } else if (b >= 0xE0) {
-        extra = 2;
-        c = b & 0x0F;
-    } else if (b >= 0xC0) {
-        extra = 1;
-        c = b & 0x1F;
-    } else {
-        return b;
-    }
-    if (i + extra > s.size()) return b;
-    for (int k = 0; k < extra; ++k) {
-        const unsigned char t = static_cast<unsigned char>(s[i + k]);
-        if ((t & 0xC0) != 0x80) return b;
-        c = (c << 6) | (t & 0x3F);
-    }
-    i += extra;
-    return c;
-}
 
 std::string Squeezed(std::string_view family) {
     std::string out;
@@ -369,8 +341,7 @@ void AddUnique(std::vector<FaceFile>& faces, const std::optional<FaceFile>& face
 
 std::string NormalizeFaceName(std::string_view name) {
     std::string out;
-    for (size_t i = 0; i < name.size();) {
-        char32_t c = NextUtf8(name, i);
+    for (char32_t c : Utf8ToUtf32(name)) {
         if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0; // full-width ASCII
         if (c == 0x3000) c = ' ';
         if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
@@ -386,27 +357,6 @@ const std::vector<std::string>& SubstituteFamilies(std::string_view name) {
     for (const Substitute& s : kSubstitutes)
         if (key == s.name) return *s.families;
     return kNone;
-}
-
-std::string Utf8FromUtf16(std::u16string_view text) {
-    std::string out;
-    for (char32_t c : DecodeUtf16(text))
-        AppendUtf8(out, c);
-    return out;
-}
-
-std::u16string Utf16FromUtf8(std::string_view text) {
-    std::u16string out;
-    for (size_t i = 0; i < text.size();) {
-        const char32_t c = NextUtf8(text, i);
-        if (c >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-    }
-    return out;
 }
 
 bool IsSymbolFaceName(std::string_view name) {

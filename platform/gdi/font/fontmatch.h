@@ -53,10 +53,6 @@ std::vector<FaceFile> FallbackFaces(const FontQuery& query);
 // Any installed face that covers the character, preferring the query's style.
 std::optional<FaceFile> FaceCovering(char32_t ch, const FontQuery& query);
 
-// UTF-16 to UTF-8 and back, for face names (fontconfig speaks UTF-8).
-std::string Utf8FromUtf16(std::u16string_view text);
-std::u16string Utf16FromUtf8(std::string_view text);
-
 // fontconfig's language tag for a charset ("ja", "ko", "zh-cn", ...), or null.
 const char* LanguageOfCharset(BYTE charset);
 

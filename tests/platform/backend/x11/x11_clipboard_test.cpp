@@ -5,7 +5,7 @@
 
 #include "platform/backend/headless/backend_headless.h"
 #include "platform/backend/x11/backend_x11.h"
-#include "platform/codepage/textconv.h"
+#include "platform/kernel/utf.h"
 #include "platform/winclip.h"
 #include "platform/windisplay.h"
 #include "platform/winuser.h"

@@ -1,5 +1,5 @@
 // Key translation of the X11 back end: keysyms to virtual keys, evdev key codes
-// to set-1 scan codes with the extended bit, and the UTF-8 text of key presses.
+// to set-1 scan codes with the extended bit.
 #include <gtest/gtest.h>
 
 #include "platform/backend/x11/backend_x11.h"
@@ -51,14 +51,6 @@ TEST(X11Keys, AltGrIsTheRightAltMarkedToGoWithCtrl) {
     EXPECT_TRUE(altGr.extended);
     EXPECT_TRUE(altGr.altGr);
     EXPECT_FALSE(yplat::TranslateX11Key(XK_Alt_R, XK_Meta_R, false, 108).altGr);
-}
-
-TEST(X11Keys, Utf8TextConvertsBothWaysAndBadBytesBecomeReplacements) {
-    const std::u16string text = u"a\u00E9\u20AC\U0001F600";
-    EXPECT_EQ(yplat::Utf8OfUtf16(text), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
-    EXPECT_EQ(yplat::Utf16OfUtf8(yplat::Utf8OfUtf16(text)), text);
-    EXPECT_EQ(yplat::Utf16OfUtf8("x\x80y\xE2\x82"), u"x\uFFFDy\uFFFD\uFFFD");
-    EXPECT_EQ(yplat::Utf8OfUtf16(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
 }
 
 } // namespace
