@@ -123,6 +123,9 @@ public:
     static constexpr std::uint32_t kOutlineEllipse = 3;
     static constexpr std::uint32_t kOutlineMarker = 4;
 
+    // Render flags.
+    static constexpr std::uint32_t kRenderPlain = 0x1; // never drawn as a shaded thread line
+
     // Part flags.
     static constexpr std::uint32_t kPartBlob = 0x01;
     static constexpr std::uint32_t kPartChildSet = 0x02;

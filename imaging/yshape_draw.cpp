@@ -51,7 +51,8 @@ class Painter {
 public:
     Painter(YDC* dc, const YShape& shape, const YShape_DrawParams& params)
         : dc_(dc), shape_(shape), penWidth_(PenWidth(shape, params)),
-          shaded_((params.flags & YShape_DrawParams::kShaded) != 0 && (shape.renderFlags & 1) == 0),
+          shaded_((params.flags & YShape_DrawParams::kShaded) != 0 &&
+                  (shape.renderFlags & YShape::kRenderPlain) == 0),
           frameShaded_((params.flags & YShape_DrawParams::kShaded) != 0) {
         graphics_ = dc->Graphics();
         if (graphics_) {

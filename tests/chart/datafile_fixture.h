@@ -62,6 +62,37 @@ inline void MakePicture(YDIB& picture, int width, int height, const std::vector<
         picture.SetPixel(i % width, i / width, rows[static_cast<std::size_t>(i)]);
 }
 
+// An entry of a pack built by a test: name, bytes, flags.
+struct PackEntry {
+    std::string name;
+    std::string bytes;
+    int flags = 0;
+};
+
+// A pack of the data file's type in the folder, holding the entries.
+inline YStr WritePack(const fs::path& dir, const std::string& name,
+                      const std::vector<PackEntry>& entries) {
+    const YStr pack = Str((dir / name).string());
+    int code = 0;
+    EXPECT_TRUE(YDocPack_Create(pack, Str("YRT5004_DATA"), code));
+    for (const PackEntry& e : entries) {
+        WriteBytes(dir / "entry.bin", e.bytes);
+        EXPECT_TRUE(
+            YDocPack_Append(pack, Str(e.name), Str((dir / "entry.bin").string()), e.flags, 0, code))
+            << e.name;
+    }
+    return pack;
+}
+
+// The PNG bytes of a picture, written through a file of the folder.
+inline std::string PngBytes(const fs::path& dir, YDIB& picture) {
+    int status = 0;
+    const fs::path file = dir / "picture.png";
+    EXPECT_TRUE(YImageFile_SaveDIB(kImageTypePng, &picture, Str(file.string()), &status));
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // The message box text and header that a call showed, read by a timer that
 // then presses Enter; empty when none was shown.
 struct ShownBox {
@@ -120,30 +151,10 @@ protected:
     static void UseTempFolder(const fs::path& folder) { setenv("TMPDIR", folder.c_str(), 1); }
     YStr Path(const std::string& name) const { return Str((dir_ / name).string()); }
 
-    // A pack of the data file's type holding the entries (name, bytes, flags).
-    struct Entry {
-        std::string name;
-        std::string bytes;
-        int flags = 0;
-    };
-    YStr MakePack(const std::string& name, const std::vector<Entry>& entries) {
-        const YStr pack = Path(name);
-        int code = 0;
-        EXPECT_TRUE(YDocPack_Create(pack, Str("YRT5004_DATA"), code));
-        for (const Entry& e : entries) {
-            WriteBytes(dir_ / "entry.bin", e.bytes);
-            EXPECT_TRUE(YDocPack_Append(pack, Str(e.name), Path("entry.bin"), e.flags, 0, code))
-                << e.name;
-        }
-        return pack;
+    YStr MakePack(const std::string& name, const std::vector<PackEntry>& entries) {
+        return WritePack(dir_, name, entries);
     }
-    // The PNG bytes of a picture.
-    std::string Png(YDIB& picture) {
-        int status = 0;
-        EXPECT_TRUE(YImageFile_SaveDIB(kImageTypePng, &picture, Path("picture.png"), &status));
-        std::ifstream in(dir_ / "picture.png", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string Png(YDIB& picture) { return PngBytes(dir_, picture); }
 
     fs::path dir_;
     fs::path temp_;

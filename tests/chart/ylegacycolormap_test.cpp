@@ -119,7 +119,7 @@ TEST_F(LegacyColorMapTest, MapsThatCannotBeReadLeaveNothingLoaded) {
     };
     for (const LoadFailure& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<Entry> entries = {{"C21", two}, {"C21B", two}};
+        std::vector<PackEntry> entries = {{"C21", two}, {"C21B", two}};
         for (const auto& [name, bytes] : c.entries)
             entries.push_back({name, bytes});
         const YStr pack = MakePack("fail.dat", entries);
