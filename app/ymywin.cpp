@@ -1,0 +1,7 @@
+#include "app/ymywin.h"
+
+YMyWin::YMyWin() {
+    stitch.colorList = &colorList;
+}
+
+YMyWin::~YMyWin() = default;
