@@ -18,6 +18,9 @@ namespace {
 
 using namespace datafiletest;
 
+// A palette text the reader refuses: 256 x 256 cells, more than the B plane numbers.
+const char* const kTooManyCells = "@VER\t1.0\n@SIZE\t256\t256\n";
+
 class PaletteTest : public DataFileTest {
 protected:
     // A palette window as the main window keeps it before the first palette:
@@ -135,7 +138,7 @@ void SetUnpackedSize(const YStr& pack, const std::string& name, std::uint32_t si
 
 TEST_F(PaletteTest, FailuresKeepTheOldPaletteAndGiveTheirCode) {
     const std::string palette = "@VER\t1.0\n@SIZE\t1\t1\n#1\t1\t2\t3\t0\tA\t\t\n@BR\n";
-    const YStr pack = MakePack("bad.dat", {{"PALDEF_1", "not a palette", kYDocPackGzip},
+    const YStr pack = MakePack("bad.dat", {{"PALDEF_1", kTooManyCells, kYDocPackGzip},
                                            {"PALDEF_3", "", 0},
                                            {"PALDEF_5", palette, kYDocPackGzip},
                                            {"PALDEF_6", palette, kYDocPackGzip}});
@@ -147,7 +150,7 @@ TEST_F(PaletteTest, FailuresKeepTheOldPaletteAndGiveTheirCode) {
     EXPECT_TRUE(YPalette_LoadFromData(loadedCode, pack, 6, whole.get(), nullptr))
         << "a claim at the limit passes";
     const FailureCase cases[] = {
-        {"not palette text", 1, kYPaletteNotRead},
+        {"more cells than a palette holds", 1, kYPaletteNotRead},
         {"empty text", 3, kYPaletteNotRead},
         {"entry past the expansion limit", 5, kYPaletteNotExtracted},
         {"no such entry", 2, kYPaletteNotExtracted},
@@ -207,7 +210,7 @@ struct MessageCase {
 };
 
 TEST_F(PaletteTest, LoadShowsTheFailureInTheInterfaceLanguage) {
-    const YStr bad = MakePack("bad.dat", {{"PALDEF_1", "no palette", kYDocPackGzip}});
+    const YStr bad = MakePack("bad.dat", {{"PALDEF_1", kTooManyCells, kYDocPackGzip}});
     const YStr english = Str("Loading Palette");
     const YStr japanese = Japanese(u"パレットの読込");
     const MessageCase cases[] = {
