@@ -99,6 +99,7 @@ struct ShownBox {
     bool shown = false;
     YStr text, header;
     std::uint32_t kind = 0;
+    YWin0* owner = nullptr;
 };
 
 inline ShownBox& CurrentBox() {
@@ -114,6 +115,7 @@ inline void CALLBACK ReadBox(HWND hwnd, UINT, UINT_PTR id, DWORD) {
         box->Text().CopyTo(seen.text);
         box->DlgLayout().headerText.CopyTo(seen.header);
         seen.kind = box->DlgLayout().kind;
+        seen.owner = box->Parent();
     }
     yplat::headless::PressKey(VK_RETURN);
 }

@@ -239,6 +239,7 @@ TEST_F(PaletteTest, LoadShowsTheFailureInTheInterfaceLanguage) {
         EXPECT_TRUE(YStr::Equals(box.text, c.text)) << Std(box.text);
         EXPECT_TRUE(YStr::Equals(box.header, c.header)) << Std(box.header);
         EXPECT_EQ(box.kind, 1024u);
+        EXPECT_EQ(box.owner, dlg_);
     }
 }
 
