@@ -240,7 +240,8 @@ public:
     // write to the edit image's planes (colour operations, table syncs, paste
     // colour matching...) must be followed by MarkPlanesChanged over what it
     // wrote, or the next tool edit takes its undo record from an out-of-date
-    // copy. Without corners the whole picture is marked.
+    // copy; a tool that records from the copy calls RefreshUndoCopy at its
+    // press (the pixel tools do). Without corners the whole picture is marked.
     void MarkPlanesChanged();
     void MarkPlanesChanged(int x0, int y0, int x1, int y1);
     // Nothing is marked since the last refresh: the copy equals the planes.

@@ -3,6 +3,7 @@
 #include "imaging/ydbase.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -18,8 +19,9 @@ YRect Union(const YRect& a, const YRect& b) {
 
 // Overlapping or side by side, so their union covers nothing more.
 bool Touch(const YRect& a, const YRect& b) {
-    return a.left <= b.right + 1 && b.left <= a.right + 1 && a.top <= b.bottom + 1 &&
-           b.top <= a.bottom + 1;
+    const auto near = [](int low, int high) { return std::int64_t{low} <= std::int64_t{high} + 1; };
+    return near(a.left, b.right) && near(b.left, a.right) && near(a.top, b.bottom) &&
+           near(b.top, a.bottom);
 }
 
 bool SamePlaneLayout(const YDIB* a, const YDIB* b) {
