@@ -17,15 +17,17 @@ LPCWSTR Wide(const std::u16string& text) {
 } // namespace
 
 bool YShell_RegisterFileType(const YStr& extension, const YStr& description,
-                             const YStr& programPath) {
+                             const YStr& programPath, YStr* failure) {
     const std::u16string program =
         programPath.Count() > 0 ? YOsPath_FromStr(programPath) : YOsPath_Executable();
     const std::u16string ext = YOsPath_FromStr(extension);
     const std::u16string text = YOsPath_FromStr(description);
     const YDocPackTypeId signature = YDocPack_MakeSignature();
-    if (!yplat::RegisterFileType(Wide(ext), Wide(text), Wide(program), signature.bytes,
-                                 sizeof(signature.bytes)))
-        return false;
+    std::u16string failed;
+    const bool registered = yplat::RegisterFileType(
+        Wide(ext), Wide(text), Wide(program), signature.bytes, sizeof(signature.bytes), &failed);
+    if (failure) YOsPath_ToStr(failed, *failure);
+    if (!registered) return false;
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_FLUSH, nullptr, nullptr);
     return true;
 }

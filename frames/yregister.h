@@ -6,8 +6,9 @@ class YStr;
 
 // Registers "." + extension (given without its dot) with the desktop under the
 // description; an empty program path registers the running program. Pack
-// documents are also recognised by their signature. True when the type and
-// its opening program were recorded; the desktop is then told that
-// associations changed.
+// documents are also recognised by their signature. True when the type, its
+// opening program, the icons and the default application were all recorded;
+// the desktop is then told that associations changed. Otherwise failure (when
+// given) names the first folder or step that failed.
 bool YShell_RegisterFileType(const YStr& extension, const YStr& description,
-                             const YStr& programPath);
+                             const YStr& programPath, YStr* failure = nullptr);

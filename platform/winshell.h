@@ -4,6 +4,8 @@
 #include "platform/winerror.h"
 #include "platform/wintypes.h"
 
+#include <string>
+
 // Spelled as in winole.h, so that both headers can be included.
 #define S_OK ((HRESULT)0L)
 #define E_FAIL ((HRESULT)0x80004005L)
@@ -57,10 +59,14 @@ namespace yplat {
 // and the entry as the type's default (xdg-mime). Writing the same type again
 // replaces the files. False for an extension other than 1 to 32 letters,
 // digits, '_', '-', '+', a program path that is not absolute or holds control
-// characters, no absolute home, or when the MIME package or the desktop entry
-// could not be written. SHChangeNotify(SHCNE_ASSOCCHANGED) then refreshes
-// the desktop's databases.
+// characters, no absolute home, or when a file could not be written or
+// xdg-mime could not make the entry the default; the steps after a failed
+// one still run. The failure (when asked for) names the first step that
+// failed: "extension <text>", "program <path>", the variable without an
+// absolute folder, the folder that could not be written, or the xdg-mime
+// command; it is empty on success. SHChangeNotify(SHCNE_ASSOCCHANGED) then
+// refreshes the desktop's databases.
 bool RegisterFileType(LPCWSTR extension, LPCWSTR description, LPCWSTR programPath,
-                      const BYTE* magic, DWORD magicSize);
+                      const BYTE* magic, DWORD magicSize, std::u16string* failure = nullptr);
 
 } // namespace yplat

@@ -71,6 +71,12 @@ std::string PlainText(std::string text) {
     return text;
 }
 
+// Keeps the name of the first step that failed; false.
+bool Failed(std::string* failure, const std::string& step) {
+    if (failure->empty()) *failure = step;
+    return false;
+}
+
 bool MakeFolders(const std::string& path) {
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string prefix = path.substr(0, slash);
@@ -93,18 +99,19 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 // Writes beside the file and renames over it, so a reader sees the old or
-// the new file whole.
-bool PutFile(const std::string& folder, const std::string& name, const std::string& bytes) {
-    if (!MakeFolders(folder)) return false;
+// the new file whole. A failure names the folder.
+bool PutFile(const std::string& folder, const std::string& name, const std::string& bytes,
+             std::string* failure) {
+    if (!MakeFolders(folder)) return Failed(failure, folder);
     const std::string path = folder + "/" + name;
     std::string temp = path + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return Failed(failure, folder);
     const bool written = fchmod(fd, 0644) == 0 && WriteAll(fd, bytes);
     const bool closed = close(fd) == 0;
     if (written && closed && rename(temp.c_str(), path.c_str()) == 0) return true;
     unlink(temp.c_str());
-    return false;
+    return Failed(failure, folder);
 }
 
 std::string XmlEscaped(const std::string& text) {
@@ -226,9 +233,10 @@ std::string DesktopEntry(const std::string& program, const std::string& icon,
 }
 
 // Every square embedded image of the icon at a theme size, as
-// icons/hicolor/<n>x<n>/<context>/<name>.png.
-int PutIcons(const std::string& data, WORD id, const char* context, const std::string& name) {
-    int written = 0;
+// icons/hicolor/<n>x<n>/<context>/<name>.png; false when one was not written.
+bool PutIcons(const std::string& data, WORD id, const char* context, const std::string& name,
+              std::string* failure) {
+    bool written = true;
     for (int size : kIconSizes) {
         const yplat::EmbeddedResource* image = yplat::FindModuleResource(
             nullptr, yplat::ResourceKind::Icon, MAKEINTRESOURCEW(id), size);
@@ -236,7 +244,7 @@ int PutIcons(const std::string& data, WORD id, const char* context, const std::s
         const std::string folder = data + "/icons/hicolor/" + std::to_string(size) + "x" +
                                    std::to_string(size) + "/" + context;
         const std::string png(reinterpret_cast<const char*>(image->bytes), image->size);
-        written += PutFile(folder, name + ".png", png) ? 1 : 0;
+        written = PutFile(folder, name + ".png", png, failure) && written;
     }
     return written;
 }
@@ -284,34 +292,51 @@ bool RunTool(std::vector<std::string> args, const Folders& folders) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+bool Register(const std::u16string& wideExtension, const std::u16string& description,
+              const std::u16string& wideProgram, const BYTE* magic, DWORD magicSize,
+              std::string* failure) {
+    if (!IsExtension(wideExtension))
+        return Failed(failure, "extension " + PlainText(yplat::Utf16ToUtf8(wideExtension)));
+    if (!IsProgramPath(wideProgram))
+        return Failed(failure, "program " + PlainText(yplat::Utf16ToUtf8(wideProgram)));
+    const Folders folders{Trimmed(UserFolder("XDG_DATA_HOME", "/.local/share")),
+                          Trimmed(UserFolder("XDG_CONFIG_HOME", "/.config"))};
+    if (folders.data.empty()) return Failed(failure, "XDG_DATA_HOME");
+    if (folders.config.empty()) return Failed(failure, "XDG_CONFIG_HOME");
+
+    const std::string ext = yplat::Utf16ToUtf8(wideExtension);
+    const std::string id = ext + "File";
+    const std::string type = "application/x-" + Lower(ext);
+    const std::string documentIcon = "application-x-" + Lower(ext);
+    const std::string program = yplat::Utf16ToUtf8(wideProgram);
+    const std::string comment = PlainText(yplat::Utf16ToUtf8(description));
+
+    const bool package =
+        PutFile(folders.data + "/mime/packages", id + ".xml",
+                MimePackage(type, comment, documentIcon, ext, magic, magicSize), failure);
+    const bool entry = PutFile(folders.data + "/applications", id + ".desktop",
+                               DesktopEntry(program, id, type), failure);
+    const bool programIcons = PutIcons(folders.data, kProgramIcon, "apps", id, failure);
+    const bool documentIcons =
+        PutIcons(folders.data, kDocumentIcon, "mimetypes", documentIcon, failure);
+    const std::vector<std::string> makeDefault = {"xdg-mime", "default", id + ".desktop", type};
+    const bool isDefault =
+        entry && (RunTool(makeDefault, folders) ||
+                  Failed(failure, "xdg-mime default " + id + ".desktop " + type));
+    return package && entry && programIcons && documentIcons && isDefault;
+}
+
 } // namespace
 
 namespace yplat {
 
 bool RegisterFileType(LPCWSTR extension, LPCWSTR description, LPCWSTR programPath,
-                      const BYTE* magic, DWORD magicSize) {
-    const std::u16string wideExtension = WideOrEmpty(extension);
-    const std::u16string wideProgram = WideOrEmpty(programPath);
-    if (!IsExtension(wideExtension) || !IsProgramPath(wideProgram)) return false;
-    const Folders folders{Trimmed(UserFolder("XDG_DATA_HOME", "/.local/share")),
-                          Trimmed(UserFolder("XDG_CONFIG_HOME", "/.config"))};
-    if (folders.data.empty() || folders.config.empty()) return false;
-
-    const std::string ext = Utf16ToUtf8(wideExtension);
-    const std::string id = ext + "File";
-    const std::string type = "application/x-" + Lower(ext);
-    const std::string documentIcon = "application-x-" + Lower(ext);
-    const std::string program = Utf16ToUtf8(wideProgram);
-    const std::string comment = PlainText(Utf16ToUtf8(WideOrEmpty(description)));
-
-    const bool package = PutFile(folders.data + "/mime/packages", id + ".xml",
-                                 MimePackage(type, comment, documentIcon, ext, magic, magicSize));
-    const bool entry =
-        PutFile(folders.data + "/applications", id + ".desktop", DesktopEntry(program, id, type));
-    PutIcons(folders.data, kProgramIcon, "apps", id);
-    PutIcons(folders.data, kDocumentIcon, "mimetypes", documentIcon);
-    if (entry) RunTool({"xdg-mime", "default", id + ".desktop", type}, folders);
-    return package && entry;
+                      const BYTE* magic, DWORD magicSize, std::u16string* failure) {
+    std::string failed;
+    const bool registered = Register(WideOrEmpty(extension), WideOrEmpty(description),
+                                     WideOrEmpty(programPath), magic, magicSize, &failed);
+    if (failure) *failure = Utf8ToUtf16(failed);
+    return registered;
 }
 
 } // namespace yplat

@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using ytest::Narrow;
 using ytest::Wide;
 
 // The pack signature header of the documents.
@@ -138,9 +139,11 @@ protected:
 
     bool Register(const std::string& program, const char16_t* extension = u"qxe") {
         const std::u16string wide = Wide(program);
+        failure_ = u"stale";
         return yplat::RegisterFileType(extension, u"Chart <File> & more", wide.c_str(), kMagic,
-                                       sizeof kMagic);
+                                       sizeof kMagic, &failure_);
     }
+    std::string Failure() const { return Narrow(failure_); }
     std::string Data(const std::string& name) const { return Read(Path("data/" + name)); }
 
     struct Saved {
@@ -148,12 +151,15 @@ protected:
         bool present;
     };
     std::vector<Saved> saved_;
+    std::u16string failure_;
 };
 
 const char kProgram[] = "/opt/chart tools/100% \"sure\" $x\\y/chart.bin";
 
 TEST_F(ShellRegister, WritesThePackageTheEntryAndTheIcons) {
+    Y_REQUIRE(OnPath("xdg-mime"), "xdg-mime (xdg-utils) is not installed");
     ASSERT_TRUE(Register(kProgram));
+    EXPECT_EQ(Failure(), "");
     const std::string package = Data("mime/packages/qxeFile.xml");
     EXPECT_NE(package.find("<mime-type type=\"application/x-qxe\">"), std::string::npos);
     EXPECT_NE(package.find("<comment>Chart &lt;File&gt; &amp; more</comment>"), std::string::npos);
@@ -197,6 +203,7 @@ struct ExecCase {
 };
 
 TEST_F(ShellRegister, QuotesTheProgramOnlyWhereTheEntryRulesNeedIt) {
+    Y_REQUIRE(OnPath("xdg-mime"), "xdg-mime (xdg-utils) is not installed");
     const ExecCase cases[] = {
         {"/usr/bin/chart", "/usr/bin/chart %f"},
         {"/usr/bin/100%chart", "/usr/bin/100%%chart %f"},
@@ -271,20 +278,22 @@ struct Refused {
     const char* name;
     const char16_t* extension;
     const char* program;
+    const char* failure;
 };
 
 TEST_F(ShellRegister, RefusesWhatCannotBeRegisteredAndWritesNothing) {
     const Refused cases[] = {
-        {"empty extension", u"", "/usr/bin/chart"},
-        {"extension with a slash", u"q/x", "/usr/bin/chart"},
-        {"extension climbing up", u"..", "/usr/bin/chart"},
-        {"extension with a blank", u"q x", "/usr/bin/chart"},
-        {"relative program", u"qxe", "bin/chart"},
-        {"empty program", u"qxe", ""},
-        {"program with a line break", u"qxe", "/usr/bin/ch\nart"},
+        {"empty extension", u"", "/usr/bin/chart", "extension "},
+        {"extension with a slash", u"q/x", "/usr/bin/chart", "extension q/x"},
+        {"extension climbing up", u"..", "/usr/bin/chart", "extension .."},
+        {"extension with a blank", u"q x", "/usr/bin/chart", "extension q x"},
+        {"relative program", u"qxe", "bin/chart", "program bin/chart"},
+        {"empty program", u"qxe", "", "program "},
+        {"program with a line break", u"qxe", "/usr/bin/ch\nart", "program /usr/bin/ch art"},
     };
     for (const Refused& c : cases) {
         EXPECT_FALSE(Register(c.program, c.extension)) << c.name;
+        EXPECT_EQ(Failure(), c.failure) << c.name;
         EXPECT_FALSE(fs::exists(Path("data"))) << c.name;
     }
 }
@@ -294,17 +303,90 @@ TEST_F(ShellRegister, NeedsAnAbsoluteHomeOrFolders) {
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", "relative/home", 1);
     EXPECT_FALSE(Register("/usr/bin/chart"));
+    EXPECT_EQ(Failure(), "XDG_DATA_HOME");
     unsetenv("HOME");
     EXPECT_FALSE(Register("/usr/bin/chart"));
     setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
     EXPECT_FALSE(Register("/usr/bin/chart")); // still no settings folder
+    EXPECT_EQ(Failure(), "XDG_CONFIG_HOME");
     EXPECT_FALSE(fs::exists(Path("data")));
 
+    Y_REQUIRE(OnPath("xdg-mime"), "xdg-mime (xdg-utils) is not installed");
     setenv("HOME", Path("home").c_str(), 1);
     unsetenv("XDG_DATA_HOME");
     ASSERT_TRUE(Register("/usr/bin/chart"));
     EXPECT_TRUE(fs::exists(Path("home/.local/share/applications/qxeFile.desktop")));
     EXPECT_FALSE(fs::exists(Path("data")));
+}
+
+// PATH replaced for one test, and back.
+class ToolPath {
+public:
+    explicit ToolPath(const std::string& folder) {
+        const char* old = getenv("PATH");
+        had_ = old != nullptr;
+        if (old) old_ = old;
+        setenv("PATH", folder.c_str(), 1);
+    }
+    ~ToolPath() {
+        if (had_)
+            setenv("PATH", old_.c_str(), 1);
+        else
+            unsetenv("PATH");
+    }
+
+private:
+    std::string old_;
+    bool had_ = false;
+};
+
+struct StepCase {
+    const char* name;
+    const char* blocked; // a file put where this folder goes; null: none
+    const char* failure; // below the test folder, or the command
+    const char* written; // a file the other steps still write
+};
+
+TEST_F(ShellRegister, EachFailedStepFailsTheRegistrationAndIsNamed) {
+    Y_REQUIRE(OnPath("xdg-mime"), "xdg-mime (xdg-utils) is not installed");
+    const StepCase cases[] = {
+        {"package", "data/mime", "data/mime/packages", "data/applications/qxeFile.desktop"},
+        {"entry", "data/applications", "data/applications", "data/mime/packages/qxeFile.xml"},
+        {"program icons", "data/icons", "data/icons/hicolor/16x16/apps",
+         "data/applications/qxeFile.desktop"},
+        {"document icons", "data/icons/hicolor/16x16/mimetypes",
+         "data/icons/hicolor/16x16/mimetypes", "data/icons/hicolor/16x16/apps/qxeFile.png"},
+    };
+    for (const StepCase& c : cases) {
+        fs::remove_all(Path("data"));
+        fs::remove_all(Path("config"));
+        fs::create_directories(fs::path(Path(c.blocked)).parent_path());
+        std::ofstream(Path(c.blocked)) << "in the way";
+        EXPECT_FALSE(Register(kProgram)) << c.name;
+        EXPECT_EQ(Failure(), Path(c.failure)) << c.name;
+        EXPECT_TRUE(fs::exists(Path(c.written))) << c.name;
+        // The default names an entry only when the entry was written.
+        EXPECT_EQ(fs::exists(Path("config/mimeapps.list")), std::string(c.name) != "entry")
+            << c.name;
+    }
+}
+
+TEST_F(ShellRegister, AFailedOrMissingDefaultToolFailsTheRegistration) {
+    fs::create_directories(Path("bin"));
+    const std::string tool = Path("bin/xdg-mime");
+    std::ofstream(tool) << "#!/bin/sh\nexit 3\n";
+    fs::permissions(tool, fs::perms::owner_all);
+    for (const char* folder : {"bin", "empty"}) {
+        fs::create_directories(Path(folder));
+        fs::remove_all(Path("data"));
+        {
+            ToolPath path(Path(folder));
+            EXPECT_FALSE(Register(kProgram)) << folder;
+        }
+        EXPECT_EQ(Failure(), "xdg-mime default qxeFile.desktop application/x-qxe") << folder;
+        EXPECT_TRUE(fs::exists(Path("data/applications/qxeFile.desktop"))) << folder;
+        EXPECT_TRUE(fs::exists(Path("data/icons/hicolor/16x16/apps/qxeFile.png"))) << folder;
+    }
 }
 
 } // namespace
