@@ -1,6 +1,7 @@
 // layer: chart
 // The whole paint of a 1920 x 1080 chart view over a 2000 x 2000 chart of 200
-// colours with 10 % partial stitches, grid on, no lines: without overlay, with
+// colours with 10 % partial stitches (a cell in ten holds one or two stitched
+// quarters of kinds 1 to 4), grid on, no lines: without overlay, with
 // marks and in the real view, at every zoom; the first frame after the caches
 // are dropped; and a copy of the frame's bytes to compare with.
 #include "chart/ystitch.h"
@@ -53,13 +54,18 @@ struct Scene {
             for (int x = 0; x < kSide; x += 2) {
                 // Patches of a colour, as a chart from a picture.
                 const int n = ((x / 24) * 7 + (y / 18) * 13 + roll(3)) % kColours;
+                // One cell in ten a partial stitch: one or two quarters of kinds 1 to 4.
                 const bool partial = roll(10) == 0;
+                const int first = roll(4), second = roll(2) ? roll(4) : first;
                 for (int q = 0; q < 4; ++q) {
                     const int px = x + (q & 1), py = y + (q >> 1);
-                    set->D()->SetPixel24(px, py, colours[static_cast<std::size_t>(n)]);
-                    set->A()->SetPixel(px, py, static_cast<std::uint32_t>(n + 1));
-                    set->B()->SetPixel(px, py,
-                                       partial ? static_cast<std::uint32_t>(1 + roll(4)) : 0);
+                    const bool stitched = !partial || q == first || q == second;
+                    set->D()->SetPixel24(px, py,
+                                         stitched ? colours[static_cast<std::size_t>(n)]
+                                                  : view.background[0]);
+                    set->A()->SetPixel(px, py, stitched ? static_cast<std::uint32_t>(n + 1) : 0);
+                    set->B()->SetPixel(
+                        px, py, partial && stitched ? static_cast<std::uint32_t>(1 + roll(4)) : 0);
                 }
             }
         view.ImageReplaced(true);

@@ -8,6 +8,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr std::size_t kOverlayCacheItems = 50000;
+
+} // namespace
+
 namespace ystitch {
 
 namespace {
@@ -222,6 +228,9 @@ void YStitch::DrawOverlay(YDC* dc, const YRect& buffer, const YRect& repaint) {
     for (int y = frame.firstY; y <= frame.reach.bottom + 3; ++y)
         frame.rowY.push_back(ViewY(y) - by);
     YStitch_OverlayCache::Data& cache = overlayCache.Get();
+    // Sizes and colours of earlier zooms and fabrics are let go now and then.
+    if (cache.tiles.size() + cache.stamps.size() + cache.texts.size() > kOverlayCacheItems)
+        overlayCache.Clear();
     if (mode == kOverlayTextures) {
         ystitch::TexturePass(frame, cache, &textures,
                              YStitch_TextureRect(realViewLevel, TextureBand()));

@@ -15,12 +15,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace ystitch {
 
 namespace {
 
 using Data = YStitch_OverlayCache::Data;
+
+// How far above the buffer a cell's mark may still reach into it.
+constexpr int kReach = 64;
 
 // The box a mark is fitted in: the cell less 4 pixels each way above 10 pixels
 // across, less 2 otherwise, at least 1.
@@ -112,33 +116,115 @@ const Coverage& TextFor(Data& cache, YDC* dc, YChar mark, int height) {
     return cache.texts[static_cast<std::size_t>(index)];
 }
 
-void BlendGlyph(const Frame& frame, YMarkGlyphRuns& runs, int code, int x, int y, COLORREF colour) {
-    if (YMarkFont::IsGlyph(code)) Blend(frame, runs.Of(code).runs, x, y, colour);
+// Without half-drop the cells stand in plain rows: the full crosses of one
+// colour are found straight from the rows of the chart's planes.
+template <class Show> void PlainRows(const Frame& frame, Show&& show) {
+    const YRect& area = frame.reach;
+    for (int py = area.top & ~1; py + 1 <= area.bottom && py + 1 < frame.height; py += 2) {
+        const YRect rows{0, frame.ScreenY(py), 0, frame.ScreenY(py + 2) - 1};
+        if (rows.bottom < frame.clip.top - kReach || rows.top > frame.clip.bottom) continue;
+        const std::uint8_t* d0 = frame.d->RowBits(py);
+        const std::uint8_t* d1 = frame.d->RowBits(py + 1);
+        const std::uint8_t* a0 = frame.a->RowBits(py);
+        const std::uint8_t* b0 = frame.b ? frame.b->RowBits(py) : nullptr;
+        const std::uint8_t* b1 = frame.b ? frame.b->RowBits(py + 1) : nullptr;
+        for (int px = area.left & ~1; px + 1 <= area.right && px + 1 < frame.width; px += 2) {
+            if (a0[px] == 0) continue;
+            if (b0 && (b0[px] | b0[px + 1] | b1[px] | b1[px + 1]) != 0) continue;
+            const std::uint8_t* p = d0 + 3 * px;
+            const std::uint8_t* q = d1 + 3 * px;
+            if (std::memcmp(p, p + 3, 3) != 0 || std::memcmp(p, q, 6) != 0) continue;
+            show(a0[px], RGB(p[2], p[1], p[0]),
+                 YRect{frame.ScreenX(px), rows.top, frame.ScreenX(px + 2) - 1, rows.bottom});
+        }
+    }
 }
+
+// What a cell of one colour index, colour and size shows: runs in a colour
+// from a point relative to the cell's top-left; no runs for no mark.
+struct Shown {
+    const std::vector<YCoverageRun>* runs = nullptr;
+    int dx = 0;
+    int dy = 0;
+    COLORREF colour = 0;
+};
+
+Shown ShownFor(Data& cache, YDC* dc, const YStitch_MarkTable& table, int index, COLORREF colour,
+               const YSize& box) {
+    Shown shown;
+    YChar mark;
+    std::uint32_t text = 0;
+    if (!table.MarkOf(index, colour, mark, text)) return shown;
+    shown.colour = text;
+    if (mark.charset == kMarkVector) {
+        const int code = static_cast<int>(mark.code | 0x2000);
+        if (!YMarkFont::IsGlyph(code)) return shown;
+        shown.runs = &GlyphRuns(cache, box).Of(code).runs;
+        shown.dx = 2;
+        shown.dy = 2;
+        return shown;
+    }
+    const int height = box.height - 2;
+    if (mark.code == 0 || (mark.charset == kMarkLatin && mark.code == ' ') || height < 1)
+        return shown;
+    const Coverage& coverage = TextFor(cache, dc, mark, height);
+    shown.runs = &coverage.runs;
+    shown.dx = 3 + coverage.dx;
+    shown.dy = box.height - 1 + coverage.dy;
+    return shown;
+}
+
+// What recent cells showed, by a slot of their index, colour and size.
+class RecentShown {
+public:
+    RecentShown(Data& cache, YDC* dc, const YStitch_MarkTable& table)
+        : cache_(cache), dc_(dc), table_(table) {}
+    const Shown& Of(int index, COLORREF colour, const YRect& cell) {
+        const int w = cell.right - cell.left + 1, h = cell.bottom - cell.top + 1;
+        const std::uint64_t key = static_cast<std::uint64_t>(index & 0xFF) |
+                                  (static_cast<std::uint64_t>(colour & 0xFFFFFF) << 8) |
+                                  (static_cast<std::uint64_t>(w & 0xFFF) << 32) |
+                                  (static_cast<std::uint64_t>(h & 0xFFF) << 44);
+        Slot& slot = slots_[(key ^ (key >> 13) ^ (key >> 29) ^ (key >> 41)) & (kSlots - 1)];
+        if (slot.key != key) {
+            slot.key = key;
+            slot.shown = ShownFor(cache_, dc_, table_, index, colour, MarkBox(cell));
+        }
+        return slot.shown;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 1024;
+    struct Slot {
+        std::uint64_t key = ~std::uint64_t{0};
+        Shown shown;
+    };
+    Data& cache_;
+    YDC* dc_;
+    const YStitch_MarkTable& table_;
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+};
 
 } // namespace
 
 void MarkPass(const Frame& frame, Data& cache, YDC* dc, const YStitch_MarkTable& table) {
     if (!table.Present()) return;
+    // The glyph coverage of the sizes of this paint; the window layer keeps them all.
+    cache.glyphRuns.clear();
+    RecentShown recent(cache, dc, table);
+    const auto show = [&](int index, COLORREF colour, const YRect& screen) {
+        const Shown& shown = recent.Of(index, colour, screen);
+        if (shown.runs)
+            Blend(frame, *shown.runs, screen.left + shown.dx, screen.top + shown.dy, shown.colour);
+    };
+    if (frame.direct && frame.halfDropMode == 0) {
+        PlainRows(frame, show);
+        return;
+    }
     frame.ForEachCell(frame.reach, [&](const Cell& cell) {
         COLORREF colour = 0;
         int index = 0;
-        if (!Marked(frame, cell, &colour, &index)) return;
-        YChar mark;
-        std::uint32_t text = 0;
-        if (!table.MarkOf(index, colour, mark, text)) return;
-        const YSize box = MarkBox(cell.screen);
-        if (mark.charset == kMarkVector) {
-            BlendGlyph(frame, GlyphRuns(cache, box), static_cast<int>(mark.code | 0x2000),
-                       cell.screen.left + 2, cell.screen.top + 2, text);
-            return;
-        }
-        if (mark.code == 0 || (mark.charset == kMarkLatin && mark.code == ' ')) return;
-        const int height = box.height - 2;
-        if (height < 1) return;
-        const Coverage& coverage = TextFor(cache, dc, mark, height);
-        Blend(frame, coverage.runs, cell.screen.left + 3 + coverage.dx,
-              cell.screen.top + box.height - 1 + coverage.dy, text);
+        if (Marked(frame, cell, &colour, &index)) show(index, colour, cell.screen);
     });
 }
 

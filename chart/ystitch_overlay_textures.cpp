@@ -154,14 +154,75 @@ bool FullCross(const Frame& frame, const Cell& cell) {
     return true;
 }
 
+// The tiles of recent colours, sizes and variants, by a slot of their key.
+class RecentTiles {
+public:
+    RecentTiles(Data& cache, const YDIB* texture) : cache_(cache), texture_(texture) {}
+    const Data::Tile& Of(COLORREF colour, bool thread, int variant, int width, int height) {
+        const std::uint64_t key = TileKey(colour, thread, variant, width, height);
+        Slot& slot = slots_[(key ^ (key >> 11) ^ (key >> 25) ^ (key >> 40)) & (kSlots - 1)];
+        if (slot.key != key) {
+            slot.key = key;
+            slot.tile = TileFor(cache_, texture_, colour, thread, variant, width, height);
+        }
+        return *slot.tile;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 512;
+    struct Slot {
+        std::uint64_t key = ~std::uint64_t{0};
+        const Data::Tile* tile = nullptr;
+    };
+    Data& cache_;
+    const YDIB* texture_;
+    Slot slots_[kSlots];
+};
+
+// Without half-drop the cells stand in plain rows: their planes are read
+// straight from the rows of the chart's planes.
+void PlainRows(const Frame& frame, RecentTiles& recent) {
+    const YRect& area = frame.repaint;
+    const YRect& clip = frame.clip;
+    std::vector<Placed> placed;
+    for (int row = area.top / 2; row <= area.bottom / 2; ++row) {
+        const int py = 2 * row;
+        const int top = frame.ScreenY(py), bottom = frame.ScreenY(py + 2) - 1;
+        if (bottom < top || bottom < clip.top || top > clip.bottom) continue;
+        const bool rows = py + 1 < frame.height;
+        const std::uint8_t* d0 = frame.d->RowBits(py);
+        const std::uint8_t* a0 = frame.a->RowBits(py);
+        const std::uint8_t* b0 = frame.b ? frame.b->RowBits(py) : nullptr;
+        const std::uint8_t* b1 = frame.b && rows ? frame.b->RowBits(py + 1) : nullptr;
+        placed.clear();
+        for (int column = area.left / 2; column <= area.right / 2; ++column) {
+            const int px = 2 * column;
+            const int left = frame.ScreenX(px), right = frame.ScreenX(px + 2) - 1;
+            if (right < left) continue;
+            const bool complete = rows && px + 1 < frame.width;
+            const bool thread =
+                complete && a0[px] != 0 &&
+                (!b0 || (b0[px] == 0 && b0[px + 1] == 0 && b1[px] == 0 && b1[px + 1] == 0));
+            const std::uint8_t* p = d0 + 3 * px;
+            const COLORREF colour = thread ? RGB(p[2], p[1], p[0]) : frame.fabric;
+            const int variant = (column & 1) == (row & 1) ? 1 : 0;
+            Place(frame, recent.Of(colour, thread, variant, right - left + 1, bottom - top + 1),
+                  {left, top, right, bottom}, &placed);
+        }
+        PutRows(frame, placed);
+    }
+}
+
 } // namespace
 
 void TexturePass(const Frame& frame, Data& cache, const YDIB* texture, const YRect& source) {
     if (!texture || !texture->Bits() || texture->Width() <= 0 || texture->Height() <= 0) return;
     Validate(cache, texture, source, frame.fabric);
-    // Neighbouring cells mostly share their colour: the last tile of each variant.
-    std::uint64_t lastKey[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
-    const Data::Tile* last[2] = {nullptr, nullptr};
+    RecentTiles recent(cache, texture);
+    if (frame.direct && frame.halfDropMode == 0 && frame.buffer->BitsPerPixel() == 24) {
+        PlainRows(frame, recent);
+        return;
+    }
     const bool raw24 = frame.buffer->BitsPerPixel() == 24;
     std::vector<Placed> placed;
     frame.ForEachCellRow(frame.repaint, [&](const Cell* cells, int count) {
@@ -173,16 +234,11 @@ void TexturePass(const Frame& frame, Data& cache, const YDIB* texture, const YRe
             const bool thread = FullCross(frame, *cell);
             const COLORREF colour = thread ? frame.Colour(cell->px, cell->py) : frame.fabric;
             const int variant = (cell->column & 1) == (cell->row & 1) ? 1 : 0;
-            const std::uint64_t key = TileKey(colour, thread, variant, width, height);
-            if (key != lastKey[variant]) {
-                lastKey[variant] = key;
-                last[variant] = TileFor(cache, texture, colour, thread, variant, width, height);
-            }
-            if (!raw24) {
-                PutTile(frame, *last[variant], cell->screen);
-                continue;
-            }
-            Place(frame, *last[variant], cell->screen, &placed);
+            const Data::Tile& tile = recent.Of(colour, thread, variant, width, height);
+            if (raw24)
+                Place(frame, tile, cell->screen, &placed);
+            else
+                PutTile(frame, tile, cell->screen);
         }
         PutRows(frame, placed);
     });
