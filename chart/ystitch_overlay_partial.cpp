@@ -289,22 +289,32 @@ void PartialPass(const Frame& frame, Data& cache, YDC* dc, bool textures) {
     Shades shades(frame.fabric);
     RecentStamps recent;
     const YRect& r = frame.reach;
+    // Without half-drop a pixel's cell starts at the even column and row below it.
+    const bool plain = frame.halfDropMode == 0;
     for (int y = r.top; y <= r.bottom; ++y) {
         const std::uint8_t* row = frame.direct ? frame.b->RowBits(y) : nullptr;
+        const int py = y & ~1;
+        const int top = frame.ScreenY(py), bottom = frame.ScreenY(py + 2) - 1;
+        const int pixelTop = frame.ScreenY(y), pixelBottom = frame.ScreenY(y + 1) - 1;
         for (int x = r.left; x <= r.right; ++x) {
             if (row) {
                 x = NextPartial(row, x, r.right + 1);
                 if (x > r.right) break;
             }
-            const int kind = frame.Kind(x, y);
+            const int kind = row ? row[x] : frame.Kind(x, y);
             if (kind < 1 || kind > 4 || (!textures && kind == 1)) continue;
-            const Cell cell = frame.CellOf(x, y);
             Partial p;
             p.kind = kind;
-            p.quarter = (x - cell.px) + 2 * (y - cell.py);
-            p.cell = cell.screen;
-            p.pixel = {frame.ScreenX(x), frame.ScreenY(y), frame.ScreenX(x + 1) - 1,
-                       frame.ScreenY(y + 1) - 1};
+            if (plain) {
+                const int px = x & ~1;
+                p.quarter = (x - px) + 2 * (y - py);
+                p.cell = {frame.ScreenX(px), top, frame.ScreenX(px + 2) - 1, bottom};
+            } else {
+                const Cell cell = frame.CellOf(x, y);
+                p.quarter = (x - cell.px) + 2 * (y - cell.py);
+                p.cell = cell.screen;
+            }
+            p.pixel = {frame.ScreenX(x), pixelTop, frame.ScreenX(x + 1) - 1, pixelBottom};
             if (p.pixel.right < p.pixel.left || p.pixel.bottom < p.pixel.top) continue;
             const YRect& origin = kind == 1 ? p.pixel : p.cell;
             const std::uint64_t key = StampKey(p, textures, origin.right - origin.left + 1,

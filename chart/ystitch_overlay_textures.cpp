@@ -169,14 +169,14 @@ public:
     }
 
 private:
-    static constexpr std::size_t kSlots = 512;
+    static constexpr std::size_t kSlots = 4096;
     struct Slot {
         std::uint64_t key = ~std::uint64_t{0};
         const Data::Tile* tile = nullptr;
     };
     Data& cache_;
     const YDIB* texture_;
-    Slot slots_[kSlots];
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
 };
 
 // Without half-drop the cells stand in plain rows: their planes are read
@@ -184,21 +184,25 @@ private:
 void PlainRows(const Frame& frame, RecentTiles& recent) {
     const YRect& area = frame.repaint;
     const YRect& clip = frame.clip;
-    std::vector<Placed> placed;
+    std::vector<std::uint8_t*> rowsOut;
     for (int row = area.top / 2; row <= area.bottom / 2; ++row) {
         const int py = 2 * row;
         const int top = frame.ScreenY(py), bottom = frame.ScreenY(py + 2) - 1;
-        if (bottom < top || bottom < clip.top || top > clip.bottom) continue;
+        const int y0 = std::max(top, clip.top), y1 = std::min(bottom, clip.bottom);
+        if (y1 < y0) continue;
+        rowsOut.clear();
+        for (int y = y0; y <= y1; ++y)
+            rowsOut.push_back(frame.buffer->RowBits(y));
         const bool rows = py + 1 < frame.height;
         const std::uint8_t* d0 = frame.d->RowBits(py);
         const std::uint8_t* a0 = frame.a->RowBits(py);
         const std::uint8_t* b0 = frame.b ? frame.b->RowBits(py) : nullptr;
         const std::uint8_t* b1 = frame.b && rows ? frame.b->RowBits(py + 1) : nullptr;
-        placed.clear();
         for (int column = area.left / 2; column <= area.right / 2; ++column) {
             const int px = 2 * column;
             const int left = frame.ScreenX(px), right = frame.ScreenX(px + 2) - 1;
-            if (right < left) continue;
+            const int x0 = std::max(left, clip.left), x1 = std::min(right, clip.right);
+            if (x1 < x0) continue;
             const bool complete = rows && px + 1 < frame.width;
             const bool thread =
                 complete && a0[px] != 0 &&
@@ -206,10 +210,18 @@ void PlainRows(const Frame& frame, RecentTiles& recent) {
             const std::uint8_t* p = d0 + 3 * px;
             const COLORREF colour = thread ? RGB(p[2], p[1], p[0]) : frame.fabric;
             const int variant = (column & 1) == (row & 1) ? 1 : 0;
-            Place(frame, recent.Of(colour, thread, variant, right - left + 1, bottom - top + 1),
-                  {left, top, right, bottom}, &placed);
+            const Data::Tile& tile =
+                recent.Of(colour, thread, variant, right - left + 1, bottom - top + 1);
+            if (tile.bgr.empty()) continue;
+            const std::size_t stride = static_cast<std::size_t>(tile.width) * 3;
+            const std::size_t bytes = static_cast<std::size_t>(x1 - x0 + 1) * 3;
+            const std::uint8_t* in = tile.bgr.data() + static_cast<std::size_t>(y0 - top) * stride +
+                                     static_cast<std::size_t>(x0 - left) * 3;
+            for (std::uint8_t* out : rowsOut) {
+                CopyRow(out + static_cast<std::size_t>(x0) * 3, in, bytes);
+                in += stride;
+            }
         }
-        PutRows(frame, placed);
     }
 }
 
