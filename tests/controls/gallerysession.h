@@ -5,10 +5,7 @@
 #include "gallery/controlsgallery.h"
 
 #include "platform/headless.h"
-#include "platform/wingdiplus.h"
-#include "window/yatexit.h"
-#include "window/yuicolors.h"
-#include "window/ywinapp.h"
+#include "ytest_app.h"
 
 #include <vector>
 
@@ -17,32 +14,13 @@ namespace ctlgallery {
 class GallerySession {
 public:
     GallerySession() {
-        app_ = new YWinApp;
-        Gdiplus::GdiplusStartupInput input;
-        gdiplus_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
-        YAtExitChain_Run();
-        if (gdiplus_ && YUIColors_SetScheme()) window_ = OpenGallery(40, 40);
+        if (app_.Ready()) window_ = OpenGallery(40, 40);
     }
-    ~GallerySession() {
-        YAppRegistry* r = YWinApp_Registry();
-        while (YListNode* n = r->windows.GetHead()) {
-            YWin0* w = static_cast<YWin0*>(n->item);
-            r->windows.RemoveNode(n, false);
-            delete w;
-        }
-        YAtExitChain_Run();
-        delete app_;
-        if (gdiplus_) Gdiplus::GdiplusShutdown(token_);
-    }
-    GallerySession(const GallerySession&) = delete;
-    GallerySession& operator=(const GallerySession&) = delete;
 
     GalleryWindow* Window() const { return window_; }
 
 private:
-    YWinApp* app_ = nullptr;
-    ULONG_PTR token_ = 0;
-    bool gdiplus_ = false;
+    ytest::AppSession app_;
     GalleryWindow* window_ = nullptr;
 };
 

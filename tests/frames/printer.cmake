@@ -1,2 +1,2 @@
-# The printing tests share the PDF helpers of the platform tests.
-target_sources(test_frames PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform/printer_pdf_util.cpp)
+# The printing tests use the fake printers and PDF helpers of tests/support.
+target_link_libraries(test_frames PRIVATE ytest_printer)

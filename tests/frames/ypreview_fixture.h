@@ -14,8 +14,10 @@
 #include "window/yform.h"
 #include "window/ygraphics.h"
 #include "ytest_env.h"
+#include "ytest_printer.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace previewtest {
@@ -76,17 +78,14 @@ class PreviewTest : public frametest::MainFrameTest {
 protected:
     void SetUp() override {
         MainFrameTest::SetUp();
-        hl::UseScriptedFileDialogs();
-        hl::ClearFileDialogAnswers();
-        hl::SetSystemPrinters({});
+        printing_.emplace();
         YSetUILanguage(kUILanguageEnglish);
         folder_ = ytest::PrivateRoot() / ("preview-" + std::to_string(++counter_));
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override {
         form_.Destroy();
-        hl::ClearFileDialogAnswers();
-        hl::SetSystemPrinters({});
+        printing_.reset();
         YSetUILanguage(0);
         MainFrameTest::TearDown();
     }
@@ -148,6 +147,7 @@ protected:
     SquareBody body_;
     frametest::TestFrame* frame_ = nullptr;
     YForm<YPreview> form_;
+    std::optional<printtest::FakePrinting> printing_;
     std::filesystem::path folder_;
     static inline int counter_ = 0;
 };

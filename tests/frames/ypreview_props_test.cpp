@@ -3,7 +3,7 @@
 // changes nothing. The preview prints to "Save as PDF" through the save dialog.
 #include "ypreview_fixture.h"
 
-#include "tests/platform/printer_pdf_util.h"
+#include "ytest_printer.h"
 #include "window/ywinapp.h"
 #include "ytest_require.h"
 

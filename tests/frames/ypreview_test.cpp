@@ -2,7 +2,7 @@
 // first state, zoom and fit, page turning, "[Print]" settings, paper codes and printing.
 #include "ypreview_fixture.h"
 
-#include "tests/platform/printer_pdf_util.h"
+#include "ytest_printer.h"
 #include "ytest_require.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tests/frames/yprintfixture.h"
 
 #include "platform/wingdi_print.h"
-#include "tests/platform/printer_pdf_util.h"
+#include "ytest_printer.h"
 #include "ytest_require.h"
 
 #include <cstdio>

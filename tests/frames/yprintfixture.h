@@ -12,10 +12,12 @@
 #include "window/ygraphics.h"
 #include "window/yprinter.h"
 #include "ytest_env.h"
+#include "ytest_printer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -103,19 +105,17 @@ class PrintTest : public ywintest::YWinTest {
 protected:
     void SetUp() override {
         YWinTest::SetUp();
-        hl::UseScriptedFileDialogs();
-        hl::ClearFileDialogAnswers();
-        hl::SetSystemPrinters({});
+        printing_.emplace();
         folder_ = ytest::PrivateRoot() / ("print-" + std::to_string(++counter_));
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override {
-        hl::ClearFileDialogAnswers();
-        hl::SetSystemPrinters({});
+        printing_.reset();
         YWinTest::TearDown();
     }
     std::string PdfPath(const std::string& name) const { return (folder_ / name).string(); }
 
+    std::optional<printtest::FakePrinting> printing_;
     std::filesystem::path folder_;
     static inline int counter_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/wingdi_print.h"
 #include "tests/window/pngwrite.h"
 #include "window/ydib.h"
+#include "ytest_printer.h"
 
 #include <cmath>
 
@@ -11,28 +12,11 @@ namespace {
 
 using namespace printjobtest;
 
-hl::FakePrinter Office() {
-    hl::FakePrinter office;
-    office.name = "Office";
-    office.isDefault = true;
-    yplat::PaperInfo a4;
-    a4.id = DMPAPER_A4;
-    a4.name = u"A4";
-    a4.width = 21000;
-    a4.length = 29700;
-    a4.left = 500; // hundredths of a millimetre
-    a4.top = 1000;
-    a4.right = 700;
-    a4.bottom = 1200;
-    office.papers = {a4};
-    return office;
-}
-
 class PreviewRender : public PrintTest {
 protected:
     void SetUp() override {
         PrintTest::SetUp();
-        hl::SetSystemPrinters({Office()});
+        hl::SetSystemPrinters({printtest::OfficeA4(true)});
         ASSERT_TRUE(printer_.Open(nullptr, Text("Office")));
         ASSERT_TRUE(printer_.SelectPaper("P", DMPAPER_A4));
         job_.printer = &printer_;

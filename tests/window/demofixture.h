@@ -4,11 +4,8 @@
 #pragma once
 
 #include "platform/headless.h"
-#include "platform/wingdiplus.h"
 #include "tools/ywindemo/ywindemo_windows.h"
-#include "window/yatexit.h"
-#include "window/yuicolors.h"
-#include "window/ywinapp.h"
+#include "ytest_app.h"
 
 #include <gtest/gtest.h>
 
@@ -19,35 +16,14 @@ namespace demotest {
 class DemoSession {
 public:
     DemoSession() {
-        app_ = new YWinApp;
-        Gdiplus::GdiplusStartupInput input;
-        gdiplus_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
-        YAtExitChain_Run();
-        colours_ = YUIColors_SetScheme();
-        if (gdiplus_ && colours_) frame_ = ywindemo::OpenDemoFrame(80, 80);
+        if (app_.Ready()) frame_ = ywindemo::OpenDemoFrame(80, 80);
     }
-    ~DemoSession() {
-        YAppRegistry* r = YWinApp_Registry();
-        while (YListNode* n = r->windows.GetHead()) {
-            YWin0* w = static_cast<YWin0*>(n->item);
-            r->windows.RemoveNode(n, false);
-            delete w;
-        }
-        YAtExitChain_Run();
-        delete app_;
-        if (gdiplus_) Gdiplus::GdiplusShutdown(token_);
-    }
-    DemoSession(const DemoSession&) = delete;
-    DemoSession& operator=(const DemoSession&) = delete;
 
     bool Ok() const { return frame_ != nullptr; }
     ywindemo::DemoFrame* Frame() const { return frame_; }
 
 private:
-    YWinApp* app_ = nullptr;
-    ULONG_PTR token_ = 0;
-    bool gdiplus_ = false;
-    bool colours_ = false;
+    ytest::AppSession app_;
     ywindemo::DemoFrame* frame_ = nullptr;
 };
 

@@ -1,2 +1,2 @@
-# The printer tests share the PDF helpers of the platform tests.
-target_sources(test_window PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform/printer_pdf_util.cpp)
+# The printer tests use the fake printers and PDF helpers of tests/support.
+target_link_libraries(test_window PRIVATE ytest_printer)

@@ -3,9 +3,9 @@
 #include "platform/wingdi_font.h"
 #include "platform/wingdi_print.h"
 #include "platform/wingdiplus.h"
-#include "tests/platform/printer_pdf_util.h"
 #include "window/ygraphics.h"
 #include "window/yprinter.h"
+#include "ytest_printer.h"
 #include "ytest_require.h"
 
 #include <gtest/gtest.h>
@@ -24,39 +24,20 @@ YStr Text(const char* text) {
     return s;
 }
 
-headless::FakePrinter Office(bool isDefault) {
-    headless::FakePrinter office;
-    office.name = "Office";
-    office.isDefault = isDefault;
-    yplat::PaperInfo a4;
-    a4.id = DMPAPER_A4;
-    a4.name = u"A4";
-    a4.width = 21000;
-    a4.length = 29700;
-    a4.left = 500; // hundredths of a millimetre
-    a4.top = 1000;
-    a4.right = 700;
-    a4.bottom = 1200;
-    office.papers = {a4};
-    return office;
-}
+using printtest::OfficeA4;
 
 class Printer : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::UseScriptedFileDialogs();
-        headless::ClearFileDialogAnswers();
-        headless::SetSystemPrinters({});
         YSetUILanguage(kUILanguageEnglish);
         GdiplusStartupInput input;
         ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
     }
     void TearDown() override {
         GdiplusShutdown(token_);
-        headless::ClearFileDialogAnswers();
-        headless::SetSystemPrinters({});
         YSetUILanguage(0);
     }
+    printtest::FakePrinting printing_;
     ULONG_PTR token_ = 0;
 };
 
@@ -71,7 +52,7 @@ TEST_F(Printer, EnumerationShowsSaveAsPdf) {
 }
 
 TEST_F(Printer, EnumerationFindsTheDefaultAndKeepsOrder) {
-    headless::SetSystemPrinters({Office(true)});
+    headless::SetSystemPrinters({OfficeA4(true)});
     YStr name;
     ASSERT_TRUE(YPrinter_GetDefaultName(name));
     EXPECT_TRUE(name.EqualsAnsi("Office"));
@@ -146,7 +127,7 @@ TEST_F(Printer, OpenDefaultMeasuresThePaper) {
 }
 
 TEST_F(Printer, MarginsBecomeTheOffsetOfTheDeviceOrigin) {
-    headless::SetSystemPrinters({Office(true)});
+    headless::SetSystemPrinters({OfficeA4(true)});
     YPrinter printer;
     ASSERT_TRUE(printer.Open(nullptr, Text("Office")));
     ASSERT_TRUE(printer.SelectPaper("P", DMPAPER_A4));

@@ -2,13 +2,12 @@
 // colours, and at the end every window still registered deleted.
 #pragma once
 
-#include "platform/wingdiplus.h"
-#include "window/yatexit.h"
-#include "window/yuicolors.h"
-#include "window/ywinapp.h"
+#include "ytest_app.h"
 #include "ytest_display.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace ctlx11 {
 
@@ -16,11 +15,8 @@ class X11AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Y_REQUIRE_DISPLAY();
-        app_ = new YWinApp;
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-        YAtExitChain_Run();
-        ASSERT_TRUE(YUIColors_SetScheme());
+        app_ = std::make_unique<ytest::AppSession>();
+        ASSERT_TRUE(app_->Ready());
     }
     void TearDown() override {
         if (!Started()) return;
@@ -28,24 +24,11 @@ protected:
         StopApp();
     }
     bool Started() const { return app_ != nullptr; }
-    static void DeleteWindows() {
-        YAppRegistry* r = YWinApp_Registry();
-        if (!r) return;
-        while (YListNode* n = r->windows.GetHead()) {
-            YWin0* w = static_cast<YWin0*>(n->item);
-            r->windows.RemoveNode(n, false);
-            delete w;
-        }
-    }
-    void StopApp() {
-        YAtExitChain_Run();
-        delete app_;
-        Gdiplus::GdiplusShutdown(token_);
-    }
+    static void DeleteWindows() { ytest::DeleteRegisteredWindows(); }
+    void StopApp() { app_.reset(); }
 
 private:
-    YWinApp* app_ = nullptr;
-    ULONG_PTR token_ = 0;
+    std::unique_ptr<ytest::AppSession> app_;
 };
 
 } // namespace ctlx11

@@ -7,13 +7,12 @@
 #include "frames/ymainwin.h"
 #include "frames/ysepwin.h"
 #include "frames/ytoolbar.h"
-#include "platform/wingdiplus.h"
-#include "window/yatexit.h"
 #include "window/ydc.h"
 #include "window/ydraw.h"
 #include "window/ygdiobj.h"
 #include "window/yuicolors.h"
 #include "window/ywinapp.h"
+#include "ytest_app.h"
 
 #include <vector>
 
@@ -106,30 +105,9 @@ private:
 // An application object with GDI+ and the interface colours on the current back end.
 class Session {
 public:
-    Session() {
-        app_ = new YWinApp;
-        Gdiplus::GdiplusStartupInput input;
-        gdiplus_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
-        YAtExitChain_Run();
-        ready_ = gdiplus_ && YUIColors_SetScheme();
-    }
-    ~Session() {
-        YAppRegistry* r = YWinApp_Registry();
-        while (YListNode* n = r->windows.GetHead()) {
-            YWin0* w = static_cast<YWin0*>(n->item);
-            r->windows.RemoveNode(n, false);
-            delete w;
-        }
-        YAtExitChain_Run();
-        delete app_;
-        if (gdiplus_) Gdiplus::GdiplusShutdown(token_);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
     // A shown scene frame created at the rectangle (its saved placement then applies).
     SceneFrame* Open(YRect r) const {
-        if (!ready_) return nullptr;
+        if (!app_.Ready()) return nullptr;
         auto* frame = new SceneFrame;
         frame->SetInitialRect(r.left, r.top, r.right, r.bottom);
         if (YWinApp_CreateWindow(nullptr, 0, frame) != frame) return nullptr;
@@ -140,10 +118,7 @@ public:
     }
 
 private:
-    YWinApp* app_ = nullptr;
-    ULONG_PTR token_ = 0;
-    bool gdiplus_ = false;
-    bool ready_ = false;
+    ytest::AppSession app_;
 };
 
 } // namespace mainscene

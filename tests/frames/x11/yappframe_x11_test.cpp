@@ -5,11 +5,9 @@
 #include "foundation/ytextconv.h"
 #include "frames/yappframe.h"
 #include "platform/windisplay.h"
-#include "platform/wingdiplus.h"
 #include "platform/winuser.h"
-#include "window/yatexit.h"
-#include "window/yuicolors.h"
 #include "window/ywinapp.h"
+#include "ytest_app.h"
 #include "ytest_display.h"
 
 #include <gtest/gtest.h>
@@ -38,38 +36,6 @@ public:
         if (fromDrop == 1) opened.push_back(wide);
         return true;
     }
-};
-
-// The application object, GDI+ and the interface colours on the display back end.
-class Session {
-public:
-    Session() {
-        app_ = new YWinApp;
-        Gdiplus::GdiplusStartupInput input;
-        gdiplus_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
-        YAtExitChain_Run();
-        ready_ = gdiplus_ && YUIColors_SetScheme();
-    }
-    ~Session() {
-        YAppRegistry* r = YWinApp_Registry();
-        while (YListNode* n = r->windows.GetHead()) {
-            YWin0* w = static_cast<YWin0*>(n->item);
-            r->windows.RemoveNode(n, false);
-            delete w;
-        }
-        YAtExitChain_Run();
-        delete app_;
-        if (gdiplus_) Gdiplus::GdiplusShutdown(token_);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-    bool Ready() const { return ready_; }
-
-private:
-    YWinApp* app_ = nullptr;
-    ULONG_PTR token_ = 0;
-    bool gdiplus_ = false;
-    bool ready_ = false;
 };
 
 template <typename T> T Pumped(std::future<T> f) {
@@ -119,7 +85,7 @@ protected:
     void SetUp() override {
         Y_REQUIRE_DISPLAY();
         YAppPaths_Init(YStr());
-        session_ = std::make_unique<Session>();
+        session_ = std::make_unique<ytest::AppSession>();
         ASSERT_TRUE(session_->Ready());
         peer_ = std::make_unique<peer::X11Peer>();
         ASSERT_TRUE(peer_->Ok());
@@ -159,7 +125,7 @@ protected:
     }
     std::u16string Joined() const { return paths_[0] + u"\n" + paths_[1] + u"\n" + paths_[2]; }
 
-    std::unique_ptr<Session> session_;
+    std::unique_ptr<ytest::AppSession> session_;
     std::unique_ptr<peer::X11Peer> peer_;
     DocFrame* frame_ = nullptr;
     std::filesystem::path folder_;

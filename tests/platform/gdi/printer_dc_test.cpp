@@ -1,4 +1,4 @@
-#include "tests/platform/printer_pdf_util.h"
+#include "ytest_printer.h"
 
 #include "platform/headless_services.h"
 #include "platform/wingdi_font.h"
@@ -99,19 +99,7 @@ TEST_F(PrinterDcTest, MetricsAgreeWithThePaper) {
 }
 
 TEST_F(PrinterDcTest, MarginsBecomeThePhysicalOffset) {
-    headless::FakePrinter office;
-    office.name = "Office";
-    yplat::PaperInfo a4;
-    a4.id = DMPAPER_A4;
-    a4.name = u"A4";
-    a4.width = 21000;
-    a4.length = 29700;
-    a4.left = 500; // hundredths of a millimetre
-    a4.top = 1000;
-    a4.right = 700;
-    a4.bottom = 1200;
-    office.papers = {a4};
-    headless::SetSystemPrinters({office});
+    headless::SetSystemPrinters({OfficeA4(false)});
     const DEVMODEW dm = DevMode(DMPAPER_A4, DMORIENT_PORTRAIT);
     HDC dc = CreateDCW(u"WINSPOOL", u"Office", nullptr, &dm);
     ASSERT_NE(dc, nullptr);

@@ -1,7 +1,7 @@
 // Printer pages as vectors, in detail: pen styles, brushes, pixels, text options, raster
 // operations and GDI between GDI+ calls, checked on the rendered page at the device resolution.
 #include "tests/platform/gdi_test_util.h"
-#include "tests/platform/printer_pdf_util.h"
+#include "ytest_printer.h"
 
 #include "platform/wingdi_font.h"
 #include "platform/wingdiplus.h"

@@ -1,6 +1,6 @@
 // Printer DCs draw vectors: the "Save as PDF" printer's file is checked with poppler's tools.
 #include "tests/platform/gdi_test_util.h"
-#include "tests/platform/printer_pdf_util.h"
+#include "ytest_printer.h"
 
 #include "platform/gdi/gdi_printer.h"
 #include "platform/wingdi_font.h"

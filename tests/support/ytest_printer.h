@@ -1,12 +1,14 @@
-// Helpers for printer tests: a fixture, DEVMODEs, the "Save as PDF" printer's files and
-// poppler's tools.
+// Helpers for printer tests: the fake printers and scripted dialogs, a fixture,
+// DEVMODEs, the "Save as PDF" printer's files and poppler's tools.
 #pragma once
 
+#include "platform/headless_services.h"
 #include "platform/wingdi_print.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,12 +29,26 @@ inline constexpr Paper kPapers[] = {
     {"Letter landscape", DMPAPER_LETTER, DMORIENT_LANDSCAPE, 279.4, 215.9},
 };
 
+// "Office": one A4 paper with margins of 5, 10, 7 and 12 mm (left, top, right, bottom).
+yplat::headless::FakePrinter OfficeA4(bool isDefault);
+
+// For its lifetime: file dialogs scripted without answers and no system printer
+// but "Save as PDF"; afterwards no answer is left and no printer added.
+class FakePrinting {
+public:
+    FakePrinting();
+    ~FakePrinting();
+    FakePrinting(const FakePrinting&) = delete;
+    FakePrinting& operator=(const FakePrinting&) = delete;
+};
+
 // Printing with GDI+ started, no system printers and scripted file dialogs without answers.
 class PrinterDcFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
+    std::optional<FakePrinting> printing_;
     ULONG_PTR token_ = 0;
 };
 

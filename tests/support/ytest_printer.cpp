@@ -1,6 +1,5 @@
-#include "printer_pdf_util.h"
+#include "ytest_printer.h"
 
-#include "platform/headless_services.h"
 #include "platform/wingdiplus.h"
 
 #include <algorithm>
@@ -14,17 +13,43 @@
 
 namespace printtest {
 
-void PrinterDcFixture::SetUp() {
+yplat::headless::FakePrinter OfficeA4(bool isDefault) {
+    yplat::headless::FakePrinter office;
+    office.name = "Office";
+    office.isDefault = isDefault;
+    yplat::PaperInfo a4;
+    a4.id = DMPAPER_A4;
+    a4.name = u"A4";
+    a4.width = 21000;
+    a4.length = 29700;
+    a4.left = 500; // hundredths of a millimetre
+    a4.top = 1000;
+    a4.right = 700;
+    a4.bottom = 1200;
+    office.papers = {a4};
+    return office;
+}
+
+FakePrinting::FakePrinting() {
     yplat::headless::UseScriptedFileDialogs();
     yplat::headless::ClearFileDialogAnswers();
     yplat::headless::SetSystemPrinters({});
+}
+
+FakePrinting::~FakePrinting() {
+    yplat::headless::ClearFileDialogAnswers();
+    yplat::headless::SetSystemPrinters({});
+}
+
+void PrinterDcFixture::SetUp() {
+    printing_.emplace();
     Gdiplus::GdiplusStartupInput input;
     ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
 }
 
 void PrinterDcFixture::TearDown() {
     Gdiplus::GdiplusShutdown(token_);
-    yplat::headless::SetSystemPrinters({});
+    printing_.reset();
 }
 
 DEVMODEW DevMode(short paper, short orientation) {

@@ -1,0 +1,2 @@
+# The printer tests use the fake printers and PDF helpers of tests/support.
+target_link_libraries(test_platform PRIVATE ytest_printer)
