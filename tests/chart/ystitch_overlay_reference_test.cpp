@@ -90,3 +90,33 @@ TEST_F(OverlayReferenceTest, PartialRepaintsEqualWholeOnes) {
 
 } // namespace
 } // namespace overlaytest
+
+namespace overlaytest {
+namespace {
+
+// A chart whose colour plane has 32 bits: the planes are read pixel by pixel
+// and the 32-bit back buffer written through its pixel access.
+TEST_F(OverlayReferenceTest, ThirtyTwoBitPicturesPaintAlike) {
+    const auto make = [&](auto* v) {
+        EXPECT_TRUE(v->CreateImage(60, 48, 32));
+        v->ResizeBackBuffer();
+        v->GetEditImage()->Fill(kFabric, 0, 0);
+        v->ImageReplaced(true);
+        FillScene(v, 5);
+    };
+    YStitch* fast = MakeChart(kViewW, kViewH, 30, 24);
+    ReferenceStitch* slow = MakeChart<ReferenceStitch>(kViewW, kViewH, 30, 24);
+    make(fast);
+    make(slow);
+    ASSERT_EQ(fast->BackBuffer().BitsPerPixel(), 32);
+    for (const Look& look : {Look{.zx = 4, .zy = 4}, Look{.zx = 5, .zy = 5, .real = true},
+                             Look{.zx = 6, .zy = 6, .real = true, .halfDrop = 1}}) {
+        Show(fast, look);
+        Show(slow, look);
+        EXPECT_EQ(FirstDifference(Pixels(fast), Pixels(slow), fast->GetInnerRect().right + 1), "")
+            << Name(look);
+    }
+}
+
+} // namespace
+} // namespace overlaytest
