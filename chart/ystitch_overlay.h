@@ -55,7 +55,9 @@ public:
 
     // Bytes held by the textures, stamps and mark coverage.
     std::size_t MemoryBytes() const;
-    // Drops everything; the next paint rebuilds what it needs.
+    // Drops everything; the next paint rebuilds what it needs. Textures are made
+    // again by themselves when the texture picture is replaced, its square or the
+    // fabric colour changes; a picture whose pixels change in place needs a Clear.
     void Clear();
 
     struct Data;
