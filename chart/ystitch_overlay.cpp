@@ -145,16 +145,21 @@ void Blend(const Frame& frame, const std::vector<YCoverageRun>& runs, int x, int
             continue;
         }
         std::uint8_t* q = out->RowBits(py) + 3 * static_cast<std::ptrdiff_t>(from);
-        for (int px = from; px <= to; ++px, q += 3) {
-            if (run.alpha == 255) {
+        std::uint8_t* const end = q + 3 * static_cast<std::ptrdiff_t>(to - from + 1);
+        if (run.alpha == 255) {
+            for (; q < end; q += 3) {
                 q[0] = static_cast<std::uint8_t>(b);
                 q[1] = static_cast<std::uint8_t>(g);
                 q[2] = static_cast<std::uint8_t>(r);
-                continue;
             }
-            q[0] = Mix(b, q[0], run.alpha);
-            q[1] = Mix(g, q[1], run.alpha);
-            q[2] = Mix(r, q[2], run.alpha);
+            continue;
+        }
+        const int c = run.alpha, rest = 255 - c;
+        const int sb = b * c + 127, sg = g * c + 127, sr = r * c + 127;
+        for (; q < end; q += 3) {
+            q[0] = static_cast<std::uint8_t>((sb + q[0] * rest) / 255);
+            q[1] = static_cast<std::uint8_t>((sg + q[1] * rest) / 255);
+            q[2] = static_cast<std::uint8_t>((sr + q[2] * rest) / 255);
         }
     }
 }

@@ -243,25 +243,27 @@ private:
     Slot slots_[kSlots];
 };
 
-// The stamps of recent kinds, quarters and sizes.
+// The stamps of the last sizes, by kind and quarter: one cell size and one
+// pixel size (the petite stitch's) at a time.
 class RecentStamps {
 public:
-    const Stamp* Find(std::uint64_t key) const {
-        const Slot& slot = slots_[Index(key)];
-        return slot.key == key ? slot.stamp : nullptr;
+    const Stamp* Find(int kind, int quarter, int width, int height) const {
+        const Size& s = sizes_[kind == 1];
+        return s.width == width && s.height == height ? s.stamps[kind][quarter] : nullptr;
     }
-    void Keep(std::uint64_t key, const Stamp* stamp) { slots_[Index(key)] = {key, stamp}; }
+    void Keep(int kind, int quarter, int width, int height, const Stamp* stamp) {
+        Size& s = sizes_[kind == 1];
+        if (s.width != width || s.height != height) s = {width, height, {}};
+        s.stamps[kind][quarter] = stamp;
+    }
 
 private:
-    static constexpr std::size_t kSlots = 1024;
-    static std::size_t Index(std::uint64_t key) {
-        return static_cast<std::size_t>((key & 0x3F) | ((key >> 6 & 0xF) << 6)) & (kSlots - 1);
-    }
-    struct Slot {
-        std::uint64_t key = ~std::uint64_t{0};
-        const Stamp* stamp = nullptr;
+    struct Size {
+        int width = -1;
+        int height = -1;
+        const Stamp* stamps[5][4] = {};
     };
-    Slot slots_[kSlots];
+    Size sizes_[2];
 };
 
 // The first column from x on, up to the end, whose stitch kind is not 0.
@@ -317,12 +319,12 @@ void PartialPass(const Frame& frame, Data& cache, YDC* dc, bool textures) {
             p.pixel = {frame.ScreenX(x), pixelTop, frame.ScreenX(x + 1) - 1, pixelBottom};
             if (p.pixel.right < p.pixel.left || p.pixel.bottom < p.pixel.top) continue;
             const YRect& origin = kind == 1 ? p.pixel : p.cell;
-            const std::uint64_t key = StampKey(p, textures, origin.right - origin.left + 1,
-                                               origin.bottom - origin.top + 1);
-            const Stamp* stamp = recent.Find(key);
+            const int width = origin.right - origin.left + 1;
+            const int height = origin.bottom - origin.top + 1;
+            const Stamp* stamp = recent.Find(kind, p.quarter, width, height);
             if (!stamp) {
                 stamp = &StampFor(cache, dc, p, textures);
-                recent.Keep(key, stamp);
+                recent.Keep(kind, p.quarter, width, height, stamp);
             }
             LayDown(frame, *stamp, origin.left, origin.top, shades.Of(frame.Colour(x, y)));
         }

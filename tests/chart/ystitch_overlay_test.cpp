@@ -364,3 +364,65 @@ TEST_F(StitchOverlayTest, MixedCellsGetNoMarkAndHalfDropCellsAreShifted) {
 
 } // namespace
 } // namespace overlaytest
+
+namespace overlaytest {
+namespace {
+
+// Two canvases drawn by two callbacks give the same pixels.
+template <class A, class B> std::string SameDrawing(A first, B second) {
+    std::vector<COLORREF> pixels[2];
+    for (int i = 0; i < 2; ++i) {
+        YDIB canvas(true);
+        EXPECT_TRUE(canvas.CreateScreen(24, 40, 40));
+        canvas.Fill(0xFFFFFF);
+        YClientDC screen(nullptr);
+        YMemDC mem(&screen);
+        mem.Select(canvas);
+        YPen pen(1, RGB(10, 20, 30));
+        mem.Select(pen);
+        if (i == 0)
+            first(&mem);
+        else
+            second(&mem);
+        mem.DeselectAll(false);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                pixels[i].push_back(canvas.GetColor(x, y));
+    }
+    std::size_t drawn = 0;
+    for (COLORREF c : pixels[0])
+        drawn += c != 0xFFFFFF ? 1 : 0;
+    if (drawn == 0) return "nothing drawn";
+    return FirstDifference(pixels[0], pixels[1], 40);
+}
+
+TEST(StitchLines, ModeOneShadesAnyOtherModeUsesThePen) {
+    const COLORREF c = RGB(200, 60, 30);
+    EXPECT_EQ(SameDrawing([&](YDC* dc) { YStitch_DrawLine(dc, c, 1, 3, 4, 30, 22); },
+                          [&](YDC* dc) { YDC_DrawShadedLine(dc, c, 3, 4, 30, 22); }),
+              "");
+    for (int mode : {0, 2, -1})
+        EXPECT_EQ(SameDrawing([&](YDC* dc) { YStitch_DrawLine(dc, c, mode, 3, 4, 30, 22); },
+                              [&](YDC* dc) { YDC_DrawLine(dc, 3, 4, 30, 22); }),
+                  "")
+            << mode;
+}
+
+TEST(StitchLines, CrossesRunCornerToCorner) {
+    const COLORREF c = RGB(30, 160, 90);
+    EXPECT_EQ(SameDrawing([&](YDC* dc) { YStitch_DrawCross(dc, c, 1, 5, 6, 20, 25); },
+                          [&](YDC* dc) {
+                              YDC_DrawShadedLine(dc, c, 5, 6, 21, 26);
+                              YDC_DrawShadedLine(dc, c, 20, 6, 4, 26);
+                          }),
+              "");
+    EXPECT_EQ(SameDrawing([&](YDC* dc) { YStitch_DrawCross(dc, c, 0, 5, 6, 20, 25); },
+                          [&](YDC* dc) {
+                              YDC_DrawLine(dc, 5, 6, 20, 25);
+                              YDC_DrawLine(dc, 20, 6, 5, 25);
+                          }),
+              "");
+}
+
+} // namespace
+} // namespace overlaytest
