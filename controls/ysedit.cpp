@@ -266,6 +266,26 @@ void YSEdit::SetReadOnly(bool on) {
     Redraw();
 }
 
+void YSEdit::SetPasswordMode(bool on) {
+    modeWord = WithBits(modeWord, kModePassword, on);
+    if (Handle()) {
+        ClampCaretToLine(true);
+        PlaceCaret();
+    }
+    Redraw();
+}
+
+const YStr& YSEdit::MaskedText(const YStr& text) {
+    maskedText.Clear();
+    for (int i = 0; i < text.Count(); ++i)
+        maskedText.AddChar('*', kCharsetBasic);
+    return maskedText;
+}
+
+const YStr* YSEdit::MeasuredText(const YStr* text) {
+    return IsPassword() && !IsMultiLine() && text ? &MaskedText(*text) : text;
+}
+
 YSEditSelection YSEdit::Selection() const {
     YSEditSelection sel;
     sel.anchorColumn = selAnchor[0];

@@ -156,6 +156,12 @@ public:
     int GetLineCount() const;
     bool IsEmpty() const;
     void SetReadOnly(bool on);
+    // The password field: the text shows as one '*' a character, the caret
+    // follows the stars, and Copy and Cut are refused.
+    void SetPasswordMode(bool on);
+    bool IsPassword() const { return (modeWord & kModePassword) != 0; }
+    // One '*' per character of the text, kept in maskedText.
+    const YStr& MaskedText(const YStr& text);
     // Start column, start row, end column, end row of the selection, ordered.
     bool GetSelectionRange(int out[4]) const;
     bool GetSelectedText(YStr* out) const;
@@ -487,6 +493,8 @@ private:
     bool AtTextEnd() const;
     YStr* CaretText();
     bool HasSelectedText() const;
+    // What a single-line password field measures in place of its text: the stars.
+    const YStr* MeasuredText(const YStr* text);
     void SetModifiedMarks();
     // The caption a click-report edit shows: the text before the delimiter.
     void SetDisplayText(const YStr& text);

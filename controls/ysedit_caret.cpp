@@ -113,6 +113,7 @@ int PrefixWidth(AdvanceWalk& walk, const YStr& text, int n, int* nextAdvance) {
 
 int YSEdit::ColumnToPixel(const YStr* text, int column) {
     if (column < 2 || !text || text->Count() == 0) return 0;
+    text = MeasuredText(text);
     YClientDC dc(this);
     AdvanceWalk walk(&dc, fontSize, fontSet);
     return PrefixWidth(walk, *text, column - 1, nullptr);
@@ -132,6 +133,7 @@ std::vector<int> YSEdit::CharAdvances(const YStr& text) {
 
 int YSEdit::PixelToColumn(const YStr* text, int x) {
     if (x < 1 || !text || text->Count() == 0) return 1;
+    text = MeasuredText(text);
     YClientDC dc(this);
     AdvanceWalk walk(&dc, fontSize, fontSet);
     int previous = 0;
@@ -158,7 +160,7 @@ void YSEdit::PlaceCaret() {
     if (caretColumn > 1 || !(editFlags & kEditInsert)) {
         YClientDC dc(this);
         AdvanceWalk walk(&dc, fontSize, fontSet);
-        w = PrefixWidth(walk, *text, caretColumn - 1, &at);
+        w = PrefixWidth(walk, *MeasuredText(text), caretColumn - 1, &at);
     }
     const int x = ((viewFlags & kViewRowFrames) ? 1 : 0) + w + scrollX + leftMargin;
     const int y = rowHeight * (caretRow - 1) + topMargin;

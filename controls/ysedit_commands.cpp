@@ -64,7 +64,7 @@ int YSEdit::RunCommand(int command) {
     case kCmdCut:
         return readOnly ? 0 : Cut();
     case kCmdCopy:
-        return (modeWord & kModePassword) ? 0 : Copy();
+        return Copy();
     case kCmdPaste:
         return readOnly ? 0 : Paste();
     case kCmdUndo:

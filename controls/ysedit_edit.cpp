@@ -353,16 +353,17 @@ int YSEdit::JoinWithNextRow() {
     return kRepaintAll;
 }
 
+// A password field's text never leaves it: Copy and Cut do nothing there.
 int YSEdit::Copy() {
     YStr text;
-    if (!HasSelectedText() || !GetSelectedText(&text)) return 0;
+    if (IsPassword() || !HasSelectedText() || !GetSelectedText(&text)) return 0;
     YClipboard_CopyText(this, text);
     Notify(kCodeCopied);
     return 0;
 }
 
 int YSEdit::Cut() {
-    if (!HasSelectedText()) return 0;
+    if (IsPassword() || !HasSelectedText()) return 0;
     Copy();
     SetModifiedMarks();
     const int bits = DeleteForward();

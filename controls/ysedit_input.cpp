@@ -154,8 +154,8 @@ std::uint16_t YSEdit::RunContextMenu(YPoint point) {
     const bool readOnly = (editFlags & kEditReadOnly) != 0;
     YMenu* root = menu.root;
     root->SetItemState(YMenu::kStateEnable, kMenuPaste, ClipboardOffersText() && !readOnly);
-    root->SetItemState(YMenu::kStateEnable, kMenuCut, selected && !readOnly);
-    root->SetItemState(YMenu::kStateEnable, kMenuCopy, selected);
+    root->SetItemState(YMenu::kStateEnable, kMenuCut, selected && !readOnly && !IsPassword());
+    root->SetItemState(YMenu::kStateEnable, kMenuCopy, selected && !IsPassword());
     root->SetItemState(YMenu::kStateEnable, kMenuDelete, selected && !readOnly);
     const std::uint16_t chosen = YMenu_TrackContextMenu(&menu);
     int bits = -1;

@@ -217,11 +217,8 @@ bool YSEditPainter::TakeRow(const YListIter& walk, Row* out) {
     if ((e_->stateFlags & YSEdit::kStateClickReport) && delimiter.code != 0) {
         const int at = caption.FindChar(delimiter);
         if (at > 0) out->text = caption.Left(at - 1);
-    } else if (e_->modeWord & YSEdit::kModePassword) {
-        e_->maskedText.Clear();
-        for (int i = 0; i < caption.Count(); ++i)
-            e_->maskedText.AddChar('*', kCharsetBasic);
-        out->text = YSubStr::Of(e_->maskedText);
+    } else if (e_->IsPassword()) {
+        out->text = YSubStr::Of(e_->MaskedText(caption));
     }
     return true;
 }

@@ -48,7 +48,9 @@ void YEditCommandUI::OnEditNotify(int code) {
     case kCodeSelection:
     case kCodeNoSelection: {
         const bool on = code == kCodeSelection;
-        const State states[] = {{cutId, on}, {copyId, on}, {deleteId, on}};
+        // A password field's text never leaves it.
+        const bool leaves = on && !editor->IsPassword();
+        const State states[] = {{cutId, leaves}, {copyId, leaves}, {deleteId, on}};
         Apply(states, 3);
         break;
     }

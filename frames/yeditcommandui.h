@@ -18,7 +18,7 @@ struct YEditCommandUI {
     void DisableAll();
     // Paste from the clipboard's text formats, Undo and Redo from the editor's history.
     void Update();
-    // A notification code of the bound editor.
+    // A notification code of the bound editor; Cut and Copy stay off in a password field.
     void OnEditNotify(int code);
 
     YSEdit* editor = nullptr;

@@ -99,6 +99,15 @@ TEST_F(EditCommands, WithAnEditorTheStatesFollowItsHistoryClipboardAndSelection)
     EXPECT_EQ(States(), "1/1 1/1 0/0 0/0 1/1 0/0") << "text on the clipboard enables Paste";
 }
 
+TEST_F(EditCommands, APasswordSelectionOffersNeitherCutNorCopy) {
+    ui_.editor = &edit_;
+    edit_.SetPasswordMode(true);
+    ui_.DisableAll();
+    ui_.OnEditNotify(YEditCommandUI::kCodeSelection);
+    //         undo  redo  cut   copy  paste delete
+    EXPECT_EQ(States(), "0/0 0/0 0/0 0/0 0/0 1/1");
+}
+
 TEST_F(EditCommands, WithoutAnEditorOnlyDisableAllActs) {
     ui_.Update();
     ui_.OnEditNotify(YEditCommandUI::kCodeSelection);
