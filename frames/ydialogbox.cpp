@@ -76,9 +76,13 @@ void YDialogBox::FocusDefaultButton() {
 void YDialogBox::FocusFirst() {
     if (!(flags_ & kFocusFirstPending)) return;
     flags_ &= ~kFocusFirstPending;
-    if (form_.FirstFocusId() == 0) return;
-    YWidget* first = form_.FindWidget(form_.FirstFocusId());
-    if (!first || !first->Handle()) return;
+    YWidget* first = form_.FirstFocusId() ? form_.FindWidget(form_.FirstFocusId()) : nullptr;
+    if (!first || !first->Handle() || !first->IsEnabled()) {
+        // No first control that can take the focus: the first tab stop that can.
+        if (YChildList* list = Children()) list->tabPosition = 0;
+        FocusNextControl(0);
+        return;
+    }
     first->SetFocus();
     SyncTabStop(first);
     FocusNext();

@@ -25,6 +25,8 @@ public:
     void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
 
     // Virtual operations in slot order.
+    // At the first activation: the focus to the first control, or, when the form
+    // names none that can take it, to the first tab stop that can.
     virtual void FocusFirst();
     // The window size before the form exists; the default leaves both 0.
     virtual void GetFormSize(int* width, int* height);

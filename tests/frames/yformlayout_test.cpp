@@ -19,10 +19,14 @@ namespace hl = yplat::headless;
 // A form dialog over a fixed form text; it records the form commands.
 class FormDialog : public YDialogBox {
 public:
-    explicit FormDialog(std::string text) : text_(std::move(text)) {}
+    // The control of the disabled id is disabled once the form is built.
+    explicit FormDialog(std::string text, std::uint16_t disabled = 0)
+        : text_(std::move(text)), disabled_(disabled) {}
     void BuildForm() override {
         Form().Parse(Text(text_.c_str()));
         ResizeToForm();
+        if (YWidget* w = disabled_ ? Form().FindWidget(disabled_) : nullptr)
+            EnableWindow(w->Handle(), FALSE);
     }
     void OnFormCommand(std::uint16_t id, std::uint16_t code) override {
         commands.push_back(std::to_string(id) + "/" + std::to_string(code));
@@ -31,13 +35,14 @@ public:
 
 private:
     std::string text_;
+    std::uint16_t disabled_;
 };
 
 class FormTest : public DlgTest {
 protected:
-    FormDialog* Dialog(const std::string& text, bool show = true) {
+    FormDialog* Dialog(const std::string& text, bool show = true, std::uint16_t disabled = 0) {
         auto form = std::make_unique<YForm<FormDialog>>();
-        EXPECT_TRUE(form->Create(owner_, 300, text));
+        EXPECT_TRUE(form->Create(owner_, 300, text, disabled));
         FormDialog* d = form->Get();
         dialogs_.push_back(std::move(form));
         if (d && show) {
@@ -260,6 +265,40 @@ TEST_F(FormTest, FirstActivationFocusesTheFirstControl) {
         << "the default mark shows while the focus is off the bar";
     Tap(VK_RETURN);
     EXPECT_FALSE(Closed(d)) << "Enter in an edit presses no button";
+}
+
+// Without "@FIRST", with one naming no control or one naming a disabled control,
+// the first tab stop that can take the focus has it after the first activation.
+TEST_F(FormTest, FirstActivationWithoutAFirstControlFocusesTheFirstTabStop) {
+    struct Case {
+        const char* text;
+        std::uint16_t disabled; // a control disabled once the form is built
+        std::uint16_t focused;  // a form control, or 1 for the bar's OK button
+    };
+    const Case cases[] = {
+        {"EDIT``101`40;EDIT``102`40", 0, 101},
+        {"EDIT``101`40;EDIT``102`40;@FIRST`999", 0, 101},
+        {"LABEL`x`105;TEXT`t`106`40;CHECKBOX`c`103`40;EDIT``101`40", 0, 103},
+        {"@TABORDER`102,101;EDIT``101`40;EDIT``102`40", 0, 102},
+        {"LABEL`only`105", 0, 1},
+        {"EDIT``101`40;EDIT``102`40;@FIRST`102", 0, 102},
+        // The first stop cannot take the focus: the next one does.
+        {"EDIT``101`40;EDIT``102`40", 101, 102},
+        {"EDIT``101`40;EDIT``102`40;@FIRST`101", 101, 102},
+        {"EDIT``101`40", 101, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.disabled));
+        FormDialog* d = Dialog(c.text, true, c.disabled);
+        const HWND want =
+            c.focused == 1 ? d->BarButton(1)->Handle() : d->Form().FindWidget(c.focused)->Handle();
+        EXPECT_TRUE(GetFocus() == want || IsChild(want, GetFocus()));
+        EXPECT_FALSE(d->DialogFlags() & YDialogBox::kFocusFirstPending);
+        EXPECT_EQ((d->BarButton(1)->ButtonFlags() & YButton::kFlagDefault) != 0, c.focused != 1)
+            << "the default mark shows while the focus is off the bar";
+        d->Close(2);
+        Pump();
+    }
 }
 
 // OK stays disabled while a spin edit holds a value outside its limits and
