@@ -1,6 +1,8 @@
 // libFuzzer target: the form-description language over arbitrary string
-// bytes, read as a loaded string is. The controls are made on a headless
-// owner window; every control must be found again by its id, every group hold
+// bytes, read as a loaded string is. The controls are made on a hidden headless
+// owner window, made once (the form's look is the control tests' part, and
+// painting each input's controls would cost most of the time); every control
+// must be found again by its id, every group hold
 // only made controls, and the form rectangle stay inside the bounded
 // coordinates.
 #include "controls/ywidget.h"
@@ -23,6 +25,7 @@ public:
         yplat::headless::Reset();
         SetKind(kSecondary);
         SetStyleBits(kStyleHostsChildren, true);
+        SetStyleBits(kStyleVisible, false);
         Create({0, 0, 399, 299}, nullptr, 0);
     }
 };
