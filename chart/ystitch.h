@@ -38,6 +38,8 @@ public:
 
     // The overlay step of the paint pipeline: textures, partial stitches and marks.
     void DrawOverlay(YDC* dc, const YRect& buffer, const YRect& repaint) override;
+    // The flat colours, left out where the textures cover every cell.
+    void DrawImage(YDC* dc, const YRect& buffer, const YRect& repaint) override;
     // The point templates of the specialty stitches.
     void BuildLineKindPoints(YShapePoints& points, int lineKind, int variant) override;
     // The overlay a paint draws: textures in the real view from level 2, else
@@ -46,6 +48,9 @@ public:
     OverlayMode GetOverlayMode() const;
     // The texture band: 0 linen, 1 beads (real beads), 2 Aida.
     int TextureBand() const;
+    // The overlay draws textures over every cell of a paint: texture mode with
+    // the planes and the texture picture at hand.
+    bool TexturesCoverCells();
 
     // The thread name of the first colour-list row with the colour; false without a list or row.
     bool PaletteColorName(std::uint32_t color, YStr& name) const;

@@ -3,6 +3,7 @@
 #include "chart/ystitch.h"
 #include "chart/ystitch_overlay_internal.h"
 
+#include "imaging/yadib.h"
 #include "window/ydib.h"
 #include "window/ymarkfont_cache.h"
 
@@ -93,6 +94,14 @@ Cell Frame::CellOf(int x, int y) const {
         return CellAt(FloorDiv2(x - Shift(row, halfDropParity)), row);
     }
     return CellAt(FloorDiv2(x), FloorDiv2(y));
+}
+
+bool PlanesReady(YADIB* base) {
+    return base->D() && base->A() && base->D()->Bits() && base->A()->Bits();
+}
+
+bool TexturesReady(const YDIB* texture) {
+    return texture->Bits() && texture->Width() > 0 && texture->Height() > 0;
 }
 
 void LayDown(const Frame& frame, const Stamp& stamp, int x, int y, const RoleColours& colours) {
@@ -197,9 +206,19 @@ int YStitch::TextureBand() const {
     return chartInfo.cloth.clothKind == YStitch_ClothInfo::kAida ? 2 : 0;
 }
 
+bool YStitch::TexturesCoverCells() {
+    YADIB* base = GetBaseImage();
+    return GetOverlayMode() == kOverlayTextures && (viewOptions & kViewLayers) && base &&
+           ystitch::PlanesReady(base) && ystitch::TexturesReady(&textures);
+}
+
+void YStitch::DrawImage(YDC* dc, const YRect& buffer, const YRect& repaint) {
+    if (!TexturesCoverCells()) YPBoxV::DrawImage(dc, buffer, repaint);
+}
+
 void YStitch::DrawOverlay(YDC* dc, const YRect& buffer, const YRect& repaint) {
     YADIB* base = GetBaseImage();
-    if (!base || !base->D() || !base->A() || !base->D()->Bits() || !base->A()->Bits()) return;
+    if (!base || !ystitch::PlanesReady(base)) return;
     const OverlayMode mode = GetOverlayMode();
     if (mode == kOverlayNone || repaint.right < repaint.left || repaint.bottom < repaint.top)
         return;

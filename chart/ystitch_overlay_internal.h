@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class YADIB;
 class YMarkGlyphRuns;
 class YStitch_MarkTable;
 
@@ -163,6 +164,11 @@ struct YStitch_OverlayCache::Data {
 };
 
 namespace ystitch {
+
+// The colour and index planes have pixels.
+bool PlanesReady(YADIB* base);
+// The texture picture has pixels.
+bool TexturesReady(const YDIB* texture);
 
 // Lays the stamp down with its origin at (x, y) in the colours of the roles,
 // inside the frame's buffer rectangle.

@@ -228,7 +228,7 @@ void PlainRows(const Frame& frame, RecentTiles& recent) {
 } // namespace
 
 void TexturePass(const Frame& frame, Data& cache, const YDIB* texture, const YRect& source) {
-    if (!texture || !texture->Bits() || texture->Width() <= 0 || texture->Height() <= 0) return;
+    if (!texture || !TexturesReady(texture)) return;
     Validate(cache, texture, source, frame.fabric);
     RecentTiles recent(cache, texture);
     if (frame.direct && frame.halfDropMode == 0 && frame.buffer->BitsPerPixel() == 24) {

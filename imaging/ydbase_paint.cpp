@@ -155,12 +155,12 @@ bool YDBase::PaintRect(YDC* dc, int x0, int y0, int x1, int y1, bool keep) {
 
 void YDBase::ComposeLayers(YDC* mem, const YRect& repaint, const YRect& buffer) {
     const int bx = ViewX(repaint.left), by = ViewY(repaint.top);
-    FillBuffer(buffer, background[0]);
     const YRect cells = SelectionCells();
     const YRect inclusive{ViewX(cells.left) - bx, ViewY(cells.top) - by,
                           ViewX(cells.right + 1) - bx - 1, ViewY(cells.bottom + 1) - by - 1};
     const YRect frame{inclusive.left, inclusive.top, ViewX(cells.right + 1) - bx,
                       ViewY(cells.bottom + 1) - by};
+    // Fills the buffer itself when it has no picture to draw.
     DrawImage(mem, buffer, repaint);
     if (viewOptions & kViewLayers) {
         DrawToolPreview(mem, inclusive, frame, repaint, buffer);
@@ -203,7 +203,10 @@ void YDBase::DrawImage(YDC*, const YRect& buffer, const YRect& repaint) {
     const YDIB* d = base ? base->D() : nullptr;
     const int bw = std::min(buffer.right, backBuffer_.Width() - 1) + 1;
     const int bh = std::min(buffer.bottom, backBuffer_.Height() - 1) + 1;
-    if (!(viewOptions & kViewLayers) || !d || !d->Bits() || bw <= 0 || bh <= 0) return;
+    if (!(viewOptions & kViewLayers) || !d || !d->Bits() || bw <= 0 || bh <= 0) {
+        FillBuffer(buffer, background[0]);
+        return;
+    }
     const int bx = ViewX(repaint.left), by = ViewY(repaint.top);
     const std::vector<int> cols = SourceMap(bx, bw, ZoomX(), scroll_.x, d->Width());
     const std::vector<int> rows = SourceMap(by, bh, ZoomY(), scroll_.y, d->Height());

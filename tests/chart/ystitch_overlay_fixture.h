@@ -114,6 +114,10 @@ inline void FillScene(YStitch* v, std::uint32_t seed) {
 // drawing calls themselves.
 class ReferenceStitch : public YStitch {
 public:
+    // The flat colours always, under the textures too.
+    void DrawImage(YDC* dc, const YRect& buffer, const YRect& repaint) override {
+        YPBoxV::DrawImage(dc, buffer, repaint);
+    }
     void DrawOverlay(YDC* dc, const YRect& buffer, const YRect& repaint) override {
         YADIB* base = GetBaseImage();
         if (!base || !base->D() || !base->A()) return;
