@@ -50,7 +50,8 @@ Data::Tile MakeTile(const YDIB* texture, const YRect& source, COLORREF thread, C
                         {0, 0, width - 1, height - 1}, source);
     tile.width = width;
     tile.height = height;
-    tile.bgr.resize(static_cast<std::size_t>(width) * height * 3);
+    // Room for a 16-byte read from the start of any row.
+    tile.bgr.resize(static_cast<std::size_t>(width) * height * 3 + 16);
     for (int y = 0; y < height; ++y)
         std::memcpy(tile.bgr.data() + static_cast<std::size_t>(y) * width * 3, picture.RowBits(y),
                     static_cast<std::size_t>(width) * 3);
@@ -179,25 +180,73 @@ private:
     std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
 };
 
+// The tiles of the cells of one cell row by colour index, variant and width
+// parity: a look-up as cheap as the planes' bytes.
+class RowTiles {
+public:
+    explicit RowTiles(RecentTiles& recent) : recent_(recent) {}
+    const Data::Tile& Of(int index, COLORREF colour, bool thread, int variant, int width,
+                         int height) {
+        const int slot = ((thread ? index : 256) * 2 + variant) * 2 + (width & 1);
+        Entry& e = entries_[static_cast<std::size_t>(slot)];
+        if (!e.tile || e.colour != colour || e.width != width || e.height != height) {
+            e = {colour, width, height, &recent_.Of(colour, thread, variant, width, height)};
+        }
+        return *e.tile;
+    }
+
+private:
+    struct Entry {
+        COLORREF colour = 0;
+        int width = 0;
+        int height = 0;
+        const Data::Tile* tile = nullptr;
+    };
+    RecentTiles& recent_;
+    std::vector<Entry> entries_ = std::vector<Entry>(257 * 4);
+};
+
+// Where a cell's tile rows go in the buffer rows of its cell row.
+struct CellSpan {
+    std::size_t at = 0; // byte offset in a buffer row
+    std::size_t bytes = 0;
+    std::size_t stride = 0;
+    const std::uint8_t* in = nullptr; // the first row to copy
+};
+
+// Copies n bytes. With room for 16, a short cell writes 16: the cells after
+// it in the row write over what lies past its own.
+inline void CopyCell(std::uint8_t* out, const std::uint8_t* in, std::size_t n, std::size_t room) {
+    if (n >= 16) {
+        for (std::size_t i = 0; i + 16 < n; i += 16)
+            std::memcpy(out + i, in + i, 16);
+        std::memcpy(out + n - 16, in + n - 16, 16);
+    } else if (room >= 16) {
+        std::memcpy(out, in, 16);
+    } else {
+        CopyRow(out, in, n);
+    }
+}
+
 // Without half-drop the cells stand in plain rows: their planes are read
-// straight from the rows of the chart's planes.
+// straight from the rows of the chart's planes, and each buffer row of a
+// cell row takes its cells' tile rows left to right.
 void PlainRows(const Frame& frame, RecentTiles& recent) {
     const YRect& area = frame.repaint;
     const YRect& clip = frame.clip;
-    std::vector<std::uint8_t*> rowsOut;
+    RowTiles tiles(recent);
+    std::vector<CellSpan> spans;
     for (int row = area.top / 2; row <= area.bottom / 2; ++row) {
         const int py = 2 * row;
         const int top = frame.ScreenY(py), bottom = frame.ScreenY(py + 2) - 1;
         const int y0 = std::max(top, clip.top), y1 = std::min(bottom, clip.bottom);
         if (y1 < y0) continue;
-        rowsOut.clear();
-        for (int y = y0; y <= y1; ++y)
-            rowsOut.push_back(frame.buffer->RowBits(y));
         const bool rows = py + 1 < frame.height;
         const std::uint8_t* d0 = frame.d->RowBits(py);
         const std::uint8_t* a0 = frame.a->RowBits(py);
         const std::uint8_t* b0 = frame.b ? frame.b->RowBits(py) : nullptr;
         const std::uint8_t* b1 = frame.b && rows ? frame.b->RowBits(py + 1) : nullptr;
+        spans.clear();
         for (int column = area.left / 2; column <= area.right / 2; ++column) {
             const int px = 2 * column;
             const int left = frame.ScreenX(px), right = frame.ScreenX(px + 2) - 1;
@@ -210,17 +259,24 @@ void PlainRows(const Frame& frame, RecentTiles& recent) {
             const std::uint8_t* p = d0 + 3 * px;
             const COLORREF colour = thread ? RGB(p[2], p[1], p[0]) : frame.fabric;
             const int variant = (column & 1) == (row & 1) ? 1 : 0;
-            const Data::Tile& tile =
-                recent.Of(colour, thread, variant, right - left + 1, bottom - top + 1);
+            const Data::Tile& tile = tiles.Of(complete ? a0[px] : 0, colour, thread, variant,
+                                              right - left + 1, bottom - top + 1);
             if (tile.bgr.empty()) continue;
             const std::size_t stride = static_cast<std::size_t>(tile.width) * 3;
-            const std::size_t bytes = static_cast<std::size_t>(x1 - x0 + 1) * 3;
-            const std::uint8_t* in = tile.bgr.data() + static_cast<std::size_t>(y0 - top) * stride +
-                                     static_cast<std::size_t>(x0 - left) * 3;
-            for (std::uint8_t* out : rowsOut) {
-                CopyRow(out + static_cast<std::size_t>(x0) * 3, in, bytes);
-                in += stride;
-            }
+            spans.push_back({static_cast<std::size_t>(x0) * 3,
+                             static_cast<std::size_t>(x1 - x0 + 1) * 3, stride,
+                             tile.bgr.data() + static_cast<std::size_t>(y0 - top) * stride +
+                                 static_cast<std::size_t>(x0 - left) * 3});
+        }
+        if (spans.empty()) continue;
+        // The spans follow one another up to the last one's end.
+        const std::size_t rowEnd = spans.back().at + spans.back().bytes;
+        const CellSpan* const end = spans.data() + spans.size();
+        for (int y = y0; y <= y1; ++y) {
+            std::uint8_t* out = frame.buffer->RowBits(y);
+            const std::size_t r = static_cast<std::size_t>(y - y0);
+            for (const CellSpan* s = spans.data(); s != end; ++s)
+                CopyCell(out + s->at, s->in + r * s->stride, s->bytes, rowEnd - s->at);
         }
     }
 }
