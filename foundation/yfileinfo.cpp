@@ -150,3 +150,8 @@ void YFileFind::FillInfo() {
     }
     if (detail >= kDetailExeType) info.exeType = static_cast<std::uint16_t>(ExeTypeOf(path));
 }
+
+bool YFile_IsReadOnly(const YStr& path) {
+    YFileFind find(path, YFileFind::kDetailFull);
+    return find.found && (find.info.attributes & YFileInfo::kReadOnly) != 0;
+}

@@ -76,3 +76,7 @@ private:
     void* handle_ = nullptr;
     std::unique_ptr<WIN32_FIND_DATAW> data_;
 };
+
+// True when a search for the path finds an entry with the read-only attribute;
+// false when nothing is found.
+bool YFile_IsReadOnly(const YStr& path);

@@ -99,10 +99,13 @@ YReplaceFile::~YReplaceFile() {
 bool YReplaceFile::Begin(const std::u16string& target) {
     Abort();
     target_ = target;
+    replaced_ = false;
+    error_ = 0;
     const std::string pid = std::to_string(GetCurrentProcessId());
     temp_ = target + u".~" + std::u16string(pid.begin(), pid.end()) + u".tmp";
     handle_ = Open(temp_, GENERIC_WRITE, CREATE_ALWAYS);
     if (handle_ == INVALID_HANDLE_VALUE) {
+        error_ = GetLastError();
         handle_ = nullptr;
         temp_.clear();
         return false;
@@ -111,24 +114,72 @@ bool YReplaceFile::Begin(const std::u16string& target) {
     return true;
 }
 
+bool YReplaceFile::Adopt(const std::u16string& finished, const std::u16string& target) {
+    Abort();
+    target_ = target;
+    replaced_ = false;
+    failed_ = false;
+    error_ = 0;
+    if (GetFileAttributesW(reinterpret_cast<LPCWSTR>(finished.c_str())) ==
+        INVALID_FILE_ATTRIBUTES) {
+        error_ = GetLastError();
+        return false;
+    }
+    temp_ = finished;
+    return true;
+}
+
 bool YReplaceFile::Write(const void* bytes, int n) {
     if (!handle_ || failed_) return false;
-    if (!WriteAll(handle_, bytes, n)) failed_ = true;
+    if (!WriteAll(handle_, bytes, n)) {
+        failed_ = true;
+        error_ = GetLastError();
+    }
     return !failed_;
 }
 
 bool YReplaceFile::Commit() {
-    if (!handle_) return false;
-    const bool flushed = !failed_ && FlushFileBuffers(handle_);
-    Close();
-    if (!flushed ||
-        !MoveFileExW(reinterpret_cast<LPCWSTR>(temp_.c_str()),
-                     reinterpret_cast<LPCWSTR>(target_.c_str()), MOVEFILE_REPLACE_EXISTING)) {
-        Abort();
+    if (temp_.empty()) return false;
+    if (!FlushNewVersion() || !Install()) {
+        if (replaced_)
+            temp_.clear();
+        else
+            Abort();
         return false;
     }
     temp_.clear();
     return true;
+}
+
+bool YReplaceFile::FlushNewVersion() {
+    if (!handle_) {
+        handle_ = Open(temp_, GENERIC_WRITE, OPEN_EXISTING);
+        if (handle_ == INVALID_HANDLE_VALUE) {
+            handle_ = nullptr;
+            error_ = GetLastError();
+            return false;
+        }
+    }
+    const bool flushed = !failed_ && FlushFileBuffers(handle_);
+    if (!failed_ && !flushed) error_ = GetLastError();
+    const bool closed = CloseHandle(handle_);
+    if (flushed && !closed) error_ = GetLastError();
+    handle_ = nullptr;
+    return flushed && closed;
+}
+
+bool YReplaceFile::Install() {
+    const auto* from = reinterpret_cast<LPCWSTR>(temp_.c_str());
+    const auto* to = reinterpret_cast<LPCWSTR>(target_.c_str());
+    bool done = ReplaceFileW(to, from, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr);
+    if (!done && GetLastError() == ERROR_FILE_NOT_FOUND &&
+        GetFileAttributesW(to) == INVALID_FILE_ATTRIBUTES)
+        done = MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (done) return true;
+    error_ = GetLastError();
+    // A folder that could not be flushed after the rename: the target is new.
+    replaced_ = GetFileAttributesW(from) == INVALID_FILE_ATTRIBUTES;
+    return false;
 }
 
 void YReplaceFile::Abort() {

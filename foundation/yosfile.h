@@ -2,6 +2,7 @@
 // Paths are UTF-16 with '/' separators.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class YStr;
@@ -24,8 +25,9 @@ bool YOsDir_CreatePath(const std::u16string& path);
 // Appends n bytes, creating the file when missing; false when it cannot be opened.
 bool YOsFile_Append(const std::u16string& path, const void* bytes, int n);
 
-// Writes a new version of a file beside it and puts it in place only when
-// every byte reached the disk; until Commit the old file stays as it was.
+// Writes a new version of a file beside it, or takes one finished beside it,
+// and puts it in place only when every byte reached the disk; until Commit
+// the old file stays as it was.
 class YReplaceFile {
 public:
     YReplaceFile() = default;
@@ -34,17 +36,31 @@ public:
     YReplaceFile& operator=(const YReplaceFile&) = delete;
 
     bool Begin(const std::u16string& target);
+    // Takes a finished, closed file in the target's folder as the new version;
+    // Abort (or a failed Commit) deletes it. False when it does not exist.
+    bool Adopt(const std::u16string& finished, const std::u16string& target);
     bool Write(const void* bytes, int n);
-    // Flushes, closes and renames over the target; false leaves the target untouched.
+    // Flushes the new version to the disk, renames it over the target with the
+    // old file's permissions and flushes the folder. False leaves the target
+    // untouched unless Replaced() says the rename was done before a later step
+    // failed.
     bool Commit();
-    // Closes and deletes the temporary file.
+    // Closes and deletes the new version.
     void Abort();
+
+    // The system error of the step that failed, 0 when none did.
+    std::uint32_t Error() const { return error_; }
+    bool Replaced() const { return replaced_; }
 
 private:
     void Close();
+    bool FlushNewVersion();
+    bool Install();
 
     std::u16string target_;
     std::u16string temp_;
     void* handle_ = nullptr;
     bool failed_ = false;
+    bool replaced_ = false;
+    std::uint32_t error_ = 0;
 };

@@ -175,14 +175,15 @@ int YShapeSet_SaveFile(const YStr& path, const YShapeSet& set) {
     return flushed && closed ? written : 0;
 }
 
-int YShapeSet_LoadFile(const YStr& path, YShapeSet& set) {
+int YShapeSet_LoadFile(const YStr& path, YShapeSet& set, YShapeReadEnd* end) {
+    if (end) *end = YShapeReadEnd::kRefused;
     YTempStream stream;
     if (!stream.OpenPath("r", path)) return 0;
     std::uint8_t header[12];
     ChunkReader reader(stream);
     int read = 0;
     if (reader.Read(header, 12) == 12 && GetI32(header) == YShape::kVersion)
-        read = set.Read(reader, 0, 0, YShape::kVersion);
+        read = set.Read(reader, 0, 0, YShape::kVersion, end);
     stream.Close();
     return read;
 }

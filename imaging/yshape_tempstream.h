@@ -40,6 +40,7 @@ private:
 
 // Header 0x10100, 0, 0, then the set stream of all shapes at origin (0, 0). Both return
 // the set-stream bytes, 0 when the file cannot be made, opened or wholly written, or is of
-// another format. Both go to the file in chunks of 64 KB.
+// another format. Both go to the file in chunks of 64 KB. end, when given, tells a set read
+// to its terminator from one cut short, refused or of another format (kRefused).
 int YShapeSet_SaveFile(const YStr& path, const YShapeSet& set);
-int YShapeSet_LoadFile(const YStr& path, YShapeSet& set);
+int YShapeSet_LoadFile(const YStr& path, YShapeSet& set, YShapeReadEnd* end = nullptr);

@@ -50,6 +50,8 @@
 #define MOVEFILE_COPY_ALLOWED 0x00000002UL
 #define MOVEFILE_WRITE_THROUGH 0x00000008UL
 
+#define REPLACEFILE_WRITE_THROUGH 0x00000001UL
+
 #define STD_INPUT_HANDLE (static_cast<DWORD>(-10))
 #define STD_OUTPUT_HANDLE (static_cast<DWORD>(-11))
 #define STD_ERROR_HANDLE (static_cast<DWORD>(-12))
@@ -106,7 +108,15 @@ HANDLE GetStdHandle(DWORD nStdHandle);
 
 BOOL DeleteFileW(LPCWSTR lpFileName);
 BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists);
+// MOVEFILE_WRITE_THROUGH also flushes the new name's folder to the disk.
 BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags);
+// Renames the replacement over an existing file after giving it the replaced
+// file's permissions (and, where allowed, its owner and group);
+// REPLACEFILE_WRITE_THROUGH then flushes the folder. No backup name is taken.
+// ERROR_FILE_NOT_FOUND when the replaced file does not exist.
+BOOL ReplaceFileW(LPCWSTR lpReplacedFileName, LPCWSTR lpReplacementFileName,
+                  LPCWSTR lpBackupFileName, DWORD dwReplaceFlags, LPVOID lpExclude,
+                  LPVOID lpReserved);
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 BOOL RemoveDirectoryW(LPCWSTR lpPathName);
 // Read-only is the owner's write permission; names starting with '.' are hidden.

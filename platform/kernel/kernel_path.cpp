@@ -35,6 +35,38 @@ int Rename(const std::string& path, const void* context) {
     return rename(path.c_str(), target->path.c_str()) == 0 ? 0 : errno;
 }
 
+// Flushes the folder holding the path; a file system that cannot is no error.
+bool SyncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        FailErrno(errno);
+        return false;
+    }
+    const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    const int err = errno;
+    close(fd);
+    if (!synced) FailErrno(err);
+    return synced;
+}
+
+// The replaced file's mode on the replacement, and its owner and group where
+// the system lets this process give them.
+bool TakePermissions(const std::string& replacement, const struct stat& replaced) {
+    struct stat info;
+    if (stat(replacement.c_str(), &info) != 0) return false;
+    if ((info.st_uid != replaced.st_uid || info.st_gid != replaced.st_gid) &&
+        chown(replacement.c_str(), replaced.st_uid, replaced.st_gid) != 0 &&
+        info.st_gid != replaced.st_gid) {
+        [[maybe_unused]] const int ignored =
+            chown(replacement.c_str(), static_cast<uid_t>(-1), replaced.st_gid);
+    }
+    return chmod(replacement.c_str(), replaced.st_mode & 07777) == 0;
+}
+
 bool IsReadOnlyFile(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR);
@@ -120,7 +152,8 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
     }
     std::string source = PathToUtf8(lpExistingFileName);
     MoveTarget target{PathToUtf8(lpNewFileName), (dwFlags & MOVEFILE_REPLACE_EXISTING) != 0};
-    if (ChangeUnlessShared(source, Rename, &target)) return TRUE;
+    if (ChangeUnlessShared(source, Rename, &target))
+        return !(dwFlags & MOVEFILE_WRITE_THROUGH) || SyncFolderOf(target.path);
     DWORD error = GetLastError();
     if (error == ERROR_FILE_EXISTS) error = ERROR_ALREADY_EXISTS;
     if (error == ERROR_NOT_SAME_DEVICE && (dwFlags & MOVEFILE_COPY_ALLOWED)) {
@@ -134,6 +167,33 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
     }
     SetLastError(error);
     return FALSE;
+}
+
+BOOL ReplaceFileW(LPCWSTR lpReplacedFileName, LPCWSTR lpReplacementFileName,
+                  LPCWSTR lpBackupFileName, DWORD dwReplaceFlags, LPVOID, LPVOID) {
+    if (!lpReplacedFileName || !lpReplacementFileName || lpBackupFileName ||
+        (dwReplaceFlags & ~REPLACEFILE_WRITE_THROUGH)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::string replaced = PathToUtf8(lpReplacedFileName);
+    const std::string replacement = PathToUtf8(lpReplacementFileName);
+    struct stat info;
+    if (stat(replaced.c_str(), &info) != 0) {
+        FailPath(errno, replaced);
+        return FALSE;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (!TakePermissions(replacement, info)) {
+        FailPath(errno, replacement);
+        return FALSE;
+    }
+    MoveTarget target{replaced, true};
+    if (!ChangeUnlessShared(replacement, Rename, &target)) return FALSE;
+    return !(dwReplaceFlags & REPLACEFILE_WRITE_THROUGH) || SyncFolderOf(replaced);
 }
 
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {

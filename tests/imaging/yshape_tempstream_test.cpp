@@ -139,6 +139,34 @@ TEST_F(ShapeFile, FilesOfManyChunksKeepEveryShapeAndCheckLengthsAgainstTheFile) 
     EXPECT_LT(cut.Count(), 1500);
 }
 
+TEST_F(ShapeFile, LoadTellsAWholeSetFromACutOrForeignFile) {
+    YShapeSet set;
+    for (int i = 0; i < 3; ++i)
+        set.Add(new YShape);
+    ASSERT_EQ(YShapeSet_SaveFile(Path("three.shp"), set), 4 * 212);
+    YShapeSet empty;
+    ASSERT_EQ(YShapeSet_SaveFile(Path("empty.shp"), empty), 212);
+    Write("other.shp", Bytes({0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    std::filesystem::copy_file(dir_ / "three.shp", dir_ / "cut.shp");
+    std::filesystem::resize_file(dir_ / "cut.shp", 12 + 2 * 212 + 100); // inside the third
+    std::filesystem::copy_file(dir_ / "three.shp", dir_ / "open.shp");
+    std::filesystem::resize_file(dir_ / "open.shp", 12 + 3 * 212); // no terminator
+    const struct {
+        const char* name;
+        YShapeReadEnd end;
+    } cases[] = {
+        {"three.shp", YShapeReadEnd::kTerminator}, {"empty.shp", YShapeReadEnd::kTerminator},
+        {"cut.shp", YShapeReadEnd::kRefused},      {"open.shp", YShapeReadEnd::kStreamEnd},
+        {"other.shp", YShapeReadEnd::kRefused},    {"missing.shp", YShapeReadEnd::kRefused},
+    };
+    for (const auto& c : cases) {
+        YShapeSet back;
+        YShapeReadEnd end = YShapeReadEnd::kStreamEnd;
+        YShapeSet_LoadFile(Path(c.name), back, &end);
+        EXPECT_EQ(end, c.end) << c.name;
+    }
+}
+
 TEST_F(ShapeFile, AFullDiskOrAFailedChunkSavesNothing) {
     Y_REQUIRE(std::filesystem::exists("/dev/full"), "/dev/full is missing");
     YShapeSet set;

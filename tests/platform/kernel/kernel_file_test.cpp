@@ -237,6 +237,42 @@ TEST_F(FileTest, CopyKeepsContentAndTimesMoveReplacesWhenAsked) {
     EXPECT_EQ(Read("d"), "alpha");
 }
 
+TEST_F(FileTest, ReplaceFileCarriesThePermissionsOfTheReplacedFile) {
+    Write("doc", "old");
+    Write("new", "fresh");
+    chmod(Path("doc").c_str(), 0640);
+    chmod(Path("new").c_str(), 0600);
+    ASSERT_TRUE(ReplaceFileW(WPath("doc").c_str(), WPath("new").c_str(), nullptr,
+                             REPLACEFILE_WRITE_THROUGH, nullptr, nullptr));
+    EXPECT_EQ(Read("doc"), "fresh");
+    EXPECT_EQ(Read("new"), "<missing>");
+    struct stat info {};
+    ASSERT_EQ(stat(Path("doc").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(FileTest, ReplaceFileNeedsBothFiles) {
+    Write("new", "fresh");
+    EXPECT_FALSE(
+        ReplaceFileW(WPath("gone").c_str(), WPath("new").c_str(), nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(Read("new"), "fresh");
+    Write("doc", "old");
+    EXPECT_FALSE(
+        ReplaceFileW(WPath("doc").c_str(), WPath("gone").c_str(), nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(Read("doc"), "old");
+    EXPECT_FALSE(ReplaceFileW(WPath("doc").c_str(), WPath("new").c_str(), WPath("bak").c_str(), 0,
+                              nullptr, nullptr)); // no backup name is taken
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(FileTest, WriteThroughMoveFlushesTheFolder) {
+    Write("a", "alpha");
+    ASSERT_TRUE(MoveFileExW(WPath("a").c_str(), WPath("b").c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(Read("b"), "alpha");
+}
+
 // A lock file: written by its holder, readable by others, never opened twice for writing.
 TEST_F(FileTest, ExclusiveLockFileRefusesSecondWriter) {
     HANDLE holder = Open("app.lock.001", GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS);

@@ -1,0 +1,147 @@
+#include "chart/ychartdoc.h"
+#include "chart/ychartdoc_internal.h"
+
+#include "foundation/ypath.h"
+#include "foundation/yservices.h"
+
+#include <cstdio>
+
+namespace {
+
+void SystemClock(YDateTime& now, int& bias) {
+    now.Now();
+    bias = YGetTimeZoneBias();
+}
+
+YChartDoc_Clock gClock = SystemClock;
+
+bool Japanese() {
+    return YGetUILanguage() == kUILanguageJapanese;
+}
+
+void AppendLang(YStr& text, const char* english, const char16_t* japanese) {
+    if (Japanese()) {
+        YStr part;
+        part.SetWide(japanese, kCharsetSJIS);
+        text.AppendStr(part);
+    } else {
+        text.SetText(english, true);
+    }
+}
+
+void SetLang(YStr& text, const char* english, const char16_t* japanese) {
+    text.Clear();
+    AppendLang(text, english, japanese);
+}
+
+void AppendNumber(YStr& text, const char* format, unsigned long value) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, format, value);
+    text.SetText(digits, true);
+}
+
+} // namespace
+
+void YChartDocData::Reset() {
+    info.Init();
+    colors.clear();
+    planes.Free();
+    backStitches.Clear();
+    comment.Free();
+    hasComment = false;
+    commentCharset = kCharsetBasic;
+    infRead = false;
+    clothRead = false;
+}
+
+void YChartDoc_TargetPath(const YStr& path, YStr& target) {
+    target.Clear();
+    YPath_Parts(target, path, kPathDrive | kPathFolder | kPathTitle);
+    target.SetText(kChartDocExt, true);
+}
+
+bool YChartDoc_IsLocked(const YStitch_ChartInfo& info, std::int32_t userId) {
+    return info.password.Length() > 0 && info.cloth.lastSaverId != 0 && userId != 0 &&
+           !info.cloth.IsSavedBy(userId);
+}
+
+void YChartDoc_ReadMessage(YChartDocRead result, const YStr& path, const YStr& errors, int code,
+                           YStr& text, YStr& header) {
+    SetLang(header, "Open File", u"ファイルを開く");
+    text.Clear();
+    switch (result) {
+    case YChartDocRead::kMissing:
+        AppendLang(
+            text, "The file doesn't exist.\nPlease check the file name.\nFile name:",
+            u"指定されたファイルが見つかりません。\nファイル名を確認してください。\nファイル名:");
+        text.SetText("[", true);
+        text.AppendStr(path);
+        text.SetText("]", true);
+        break;
+    case YChartDocRead::kNotChart:
+        AppendLang(text, "The file isn't a file of Tandrel.(",
+                   u"このファイルはTandrelのファイルではないので、読み込めません。(");
+        AppendNumber(text, "%lu", static_cast<unsigned long>(code));
+        AppendLang(text,
+                   ")\n Only a file with a extention .qxe can be loaded.\n Files with extention "
+                   ".bmp/.png/.jpg can be imported by [File]-[Import].",
+                   u")\n拡張子が.qxe のファイルのみ読み込めます。\n拡張子が bmp/png/jpg "
+                   u"のファイルは、[ファイル]-[画像ファイルからの変換]をご利用ください。");
+        break;
+    case YChartDocRead::kBroken:
+        AppendLang(text, "The file seems to be broken.\n",
+                   u"このファイルは壊れているため読み込めませんでした。\n");
+        text.AppendStr(errors);
+        break;
+    case YChartDocRead::kNewer:
+        text.AppendStr(errors);
+        break;
+    case YChartDocRead::kRead:
+    case YChartDocRead::kNoTempFile:
+        break;
+    }
+}
+
+void YChartDoc_NoFabricMessage(YStr& text) {
+    SetLang(text, "The FB2 block doesn't exist.", u"FB2がありません。");
+}
+
+void YChartDoc_SaveMessage(int code, std::uint32_t osError, YStr& text, YStr& header) {
+    SetLang(header, "File Save", u"ファイルの保存");
+    text.Clear();
+    if (code == kChartDocNotReplaced) {
+        AppendLang(text,
+                   "The target file name exists and it couldn't be overwritten. Please try to use "
+                   "different name or folder.",
+                   u"保存しようとしているファイル名のファイルが存在し、上書きできませんでした。"
+                   u"ファイル名や保存先等を変更して試してみてください。");
+        text.SetText("\n", true);
+        AppendLang(text, "The previous file is unchanged.", u"元のファイルは変更されていません。");
+    } else if (code == kChartDocReadOnly) {
+        AppendLang(text,
+                   "The target file name exists and it's read-only file. Please try to use "
+                   "different name or folder.",
+                   u"保存しようとしているファイル名のファイルが存在し、読み込み専用です。"
+                   u"ファイル名や保存先等を変更して試してみてください。");
+    } else {
+        AppendLang(text,
+                   "I'm sorry I couldn't save the file. Please try to use different name or "
+                   "folder.",
+                   u"ファイルの保存が出来ませんでした。ファイル名や保存先等を変更して試してみてく"
+                   u"ださい。");
+    }
+    AppendNumber(text, " RC=%lu", static_cast<unsigned long>(code));
+    AppendNumber(text, " LE=%lx", static_cast<unsigned long>(osError));
+}
+
+void YChartDoc_SavedText(YStr& text) {
+    SetLang(text, "Saved", u"保存しました。");
+}
+
+void YChartDoc_SetClock(YChartDoc_Clock clock) {
+    gClock = clock ? clock : SystemClock;
+}
+
+void YChartDoc_Now(YDateTime& now, int& bias) {
+    gClock(now, bias);
+}
