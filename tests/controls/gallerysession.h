@@ -7,8 +7,6 @@
 #include "platform/headless.h"
 #include "ytest_app.h"
 
-#include <vector>
-
 namespace ctlgallery {
 
 class GallerySession {
@@ -24,18 +22,7 @@ private:
     GalleryWindow* window_ = nullptr;
 };
 
-inline SIZE ClientSize(YWin0* window) {
-    const YRect r = window->GetClientRect();
-    return {r.right - r.left + 1, r.bottom - r.top + 1};
-}
-
-inline std::vector<COLORREF> HeadlessClient(YWin0* window) {
-    const SIZE size = ClientSize(window);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x)
-            pixels.push_back(yplat::headless::ReadPixel(window->Handle(), x, y));
-    return pixels;
-}
+using ytest::ClientSize;
+using ytest::HeadlessClient;
 
 } // namespace ctlgallery

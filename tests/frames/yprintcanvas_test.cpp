@@ -59,17 +59,7 @@ TEST_F(PrintCanvas, PagesLandAtTheirMillimetresOnEveryPaper) {
         if (HasFatalFailure()) return;
         EXPECT_NEAR(drawable_.x2, paper.widthMm - 25, 0.1);
         EXPECT_NEAR(drawable_.y2, paper.heightMm - 30, 0.1);
-        int pages = 0;
-        for (const std::string& line :
-             printtest::Lines(printtest::Output("pdfinfo -f 1 -l 3 '" + pdf + "'"))) {
-            int page = 0;
-            double w = 0, h = 0;
-            if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &page, &w, &h) != 3) continue;
-            ++pages;
-            EXPECT_NEAR(w, paper.widthMm * 72 / 25.4, 0.5);
-            EXPECT_NEAR(h, paper.heightMm * 72 / 25.4, 0.5);
-        }
-        EXPECT_EQ(pages, 3);
+        printtest::ExpectPageSizes(pdf, 3, paper.widthMm, paper.heightMm);
         EXPECT_EQ(printtest::PageCount(pdf), 3);
         for (int page = 1; page <= 3; ++page) {
             SCOPED_TRACE("page " + std::to_string(page));

@@ -3,10 +3,13 @@
 // registered deleted.
 #pragma once
 
+#include "platform/headless.h"
 #include "platform/wingdiplus.h"
 #include "window/yatexit.h"
 #include "window/yuicolors.h"
 #include "window/ywinapp.h"
+
+#include <vector>
 
 namespace ytest {
 
@@ -48,5 +51,21 @@ private:
     bool gdiplus_ = false;
     bool ready_ = false;
 };
+
+// The client size of a window.
+inline SIZE ClientSize(YWin0* window) {
+    const YRect r = window->GetClientRect();
+    return {r.right - r.left + 1, r.bottom - r.top + 1};
+}
+
+// A window's client pixels from the headless desktop, row by row.
+inline std::vector<COLORREF> HeadlessClient(YWin0* window) {
+    const SIZE size = ClientSize(window);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            pixels.push_back(yplat::headless::ReadPixel(window->Handle(), x, y));
+    return pixels;
+}
 
 } // namespace ytest

@@ -108,6 +108,20 @@ int PageCount(const std::string& pdf) {
     return pages;
 }
 
+void ExpectPageSizes(const std::string& pdf, int count, double widthMm, double heightMm) {
+    int pages = 0;
+    const std::string range = " -f 1 -l " + std::to_string(count);
+    for (const std::string& line : Lines(Output("pdfinfo" + range + " '" + pdf + "'"))) {
+        int page = 0;
+        double w = 0, h = 0;
+        if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &page, &w, &h) != 3) continue;
+        ++pages;
+        EXPECT_NEAR(w, widthMm * 72 / 25.4, 0.5) << "page " << page;
+        EXPECT_NEAR(h, heightMm * 72 / 25.4, 0.5) << "page " << page;
+    }
+    EXPECT_EQ(pages, count);
+}
+
 POINT Dev(HDC dc, double xMm, double yMm) {
     return POINT{static_cast<LONG>(std::lround(xMm * GetDeviceCaps(dc, LOGPIXELSX) / 25.4)) -
                      GetDeviceCaps(dc, PHYSICALOFFSETX),

@@ -64,6 +64,9 @@ std::vector<std::string> Lines(const std::string& text);
 std::vector<std::string> Words(const std::string& line);
 // The page count pdfinfo gives for a file; -1 when it gives none.
 int PageCount(const std::string& pdf);
+// Expects pages 1 to `count` of the PDF, and no more among them, each the size
+// of the paper in millimetres.
+void ExpectPageSizes(const std::string& pdf, int count, double widthMm, double heightMm);
 
 // Device point of a paper position in millimetres (MM_TEXT: the printable area's origin).
 POINT Dev(HDC dc, double xMm, double yMm);

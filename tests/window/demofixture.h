@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace demotest {
 
 class DemoSession {
@@ -27,20 +25,7 @@ private:
     ywindemo::DemoFrame* frame_ = nullptr;
 };
 
-// The client size of a window.
-inline SIZE ClientSize(YWin0* window) {
-    const YRect r = window->GetClientRect();
-    return {r.right - r.left + 1, r.bottom - r.top + 1};
-}
-
-// A window's client pixels from the headless desktop, row by row.
-inline std::vector<COLORREF> HeadlessClient(YWin0* window) {
-    const SIZE size = ClientSize(window);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x)
-            pixels.push_back(yplat::headless::ReadPixel(window->Handle(), x, y));
-    return pixels;
-}
+using ytest::ClientSize;
+using ytest::HeadlessClient;
 
 } // namespace demotest

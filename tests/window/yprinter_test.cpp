@@ -386,17 +386,7 @@ TEST_F(Printer, TwoPagesGiveAPdfOfTheDevModePaper) {
         const std::string pdf = printtest::OutPath(std::string("yprinter-") + paper.name + ".pdf");
         PrintTwoPages(paper, pdf);
         if (HasFatalFailure()) return;
-        int pages = 0;
-        for (const std::string& line :
-             printtest::Lines(printtest::Output("pdfinfo -f 1 -l 2 '" + pdf + "'"))) {
-            int page = 0;
-            double w = 0, h = 0;
-            if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &page, &w, &h) != 3) continue;
-            ++pages;
-            EXPECT_NEAR(w, paper.widthMm * 72 / 25.4, 0.5);
-            EXPECT_NEAR(h, paper.heightMm * 72 / 25.4, 0.5);
-        }
-        EXPECT_EQ(pages, 2);
+        printtest::ExpectPageSizes(pdf, 2, paper.widthMm, paper.heightMm);
         EXPECT_NE(printtest::Output("pdftotext -f 1 -l 1 '" + pdf + "' -").find("Page one"),
                   std::string::npos);
         EXPECT_NE(printtest::Output("pdftotext -f 2 -l 2 '" + pdf + "' -").find("Page two"),

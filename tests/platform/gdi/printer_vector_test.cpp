@@ -229,16 +229,7 @@ TEST_F(PrinterVectorTest, PagesHaveThePaperSize) {
         SCOPED_TRACE(paper.name);
         const std::string pdf = OutPath(std::string("printvec-") + paper.name + ".pdf");
         ASSERT_TRUE(PrintDocument(pdf, DevMode(paper.code, paper.orientation)));
-        int pages = 0;
-        for (const std::string& line : Lines(Output("pdfinfo -f 1 -l 2 '" + pdf + "'"))) {
-            int page = 0;
-            double w = 0, h = 0;
-            if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &page, &w, &h) != 3) continue;
-            ++pages;
-            EXPECT_NEAR(w, paper.widthMm * 72 / 25.4, 0.5);
-            EXPECT_NEAR(h, paper.heightMm * 72 / 25.4, 0.5);
-        }
-        EXPECT_EQ(pages, 2);
+        ExpectPageSizes(pdf, 2, paper.widthMm, paper.heightMm);
     }
 }
 
