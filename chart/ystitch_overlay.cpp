@@ -184,14 +184,18 @@ void YStitch_OverlayCache::Clear() {
 }
 
 std::size_t YStitch_OverlayCache::MemoryBytes() const {
-    std::size_t bytes =
-        data_->tileIndex.Bytes() + data_->stampIndex.Bytes() + data_->textIndex.Bytes();
+    std::size_t bytes = data_->tileIndex.Bytes() + data_->stampIndex.Bytes() +
+                        data_->textIndex.Bytes() + data_->markStampIndex.Bytes();
     for (const Data::Tile& t : data_->tiles)
         bytes += sizeof t + t.bgr.capacity();
     for (const ystitch::Stamp& s : data_->stamps)
         bytes += sizeof s + s.pixels.capacity() * sizeof(ystitch::Stamp::Pixel);
     for (const ystitch::Coverage& c : data_->texts)
         bytes += sizeof c + c.runs.capacity() * sizeof(YCoverageRun);
+    for (const ystitch::MarkStamps& m : data_->markStamps)
+        for (const auto& [colour, stamp] : m.byColour)
+            bytes += sizeof colour + sizeof stamp +
+                     stamp.chunks.capacity() * sizeof(ystitch::MarkStamp::Chunk);
     return bytes;
 }
 
@@ -253,7 +257,8 @@ void YStitch::DrawOverlay(YDC* dc, const YRect& buffer, const YRect& repaint) {
         frame.rowY.push_back(ViewY(y) - by);
     YStitch_OverlayCache::Data& cache = overlayCache.Get();
     // Sizes and colours of earlier zooms and fabrics are let go now and then.
-    if (cache.tiles.size() + cache.stamps.size() + cache.texts.size() > kOverlayCacheItems)
+    if (cache.tiles.size() + cache.stamps.size() + cache.texts.size() + cache.markStamps.size() >
+        kOverlayCacheItems)
         overlayCache.Clear();
     if (mode == kOverlayTextures) {
         ystitch::TexturePass(frame, cache, &textures,

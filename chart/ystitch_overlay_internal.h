@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class YADIB;
@@ -136,6 +137,27 @@ struct Coverage {
     std::vector<YCoverageRun> runs;
 };
 
+// A mark's coverage in one colour, premultiplied, over its extent in rows of
+// 16-byte chunks: each byte becomes (pre + byte x rest) / 255, so a byte the
+// mark leaves (pre 127, rest 255) stays and a fully covered one takes the colour.
+struct MarkStamp {
+    struct Chunk {
+        std::uint16_t pre[16];
+        std::uint8_t rest[16];
+    };
+    bool usable = false; // false: the runs overlap or are empty, blend them instead
+    int left = 0;        // of the extent from the runs' origin
+    int top = 0;
+    int rows = 0;
+    int chunksPerRow = 0;
+    std::vector<Chunk> chunks;
+};
+
+// The stamps of one mark and size, by colour.
+struct MarkStamps {
+    std::deque<std::pair<COLORREF, MarkStamp>> byColour;
+};
+
 } // namespace ystitch
 
 struct YStitch_OverlayCache::Data {
@@ -159,6 +181,9 @@ struct YStitch_OverlayCache::Data {
     COLORREF stampFabric = 0xFFFFFFFF;
     std::deque<ystitch::Coverage> texts;
     ystitch::IndexMap textIndex;
+    // Stamps by mark and size: vector glyphs and rich-text marks.
+    std::deque<ystitch::MarkStamps> markStamps;
+    ystitch::IndexMap markStampIndex;
     // Mark glyph coverage of the box sizes of the current paint.
     std::vector<std::shared_ptr<YMarkGlyphRuns>> glyphRuns;
 };

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace ystitch {
 
@@ -104,9 +105,13 @@ Coverage MakeText(YDC* dc, YChar mark, int height) {
     return coverage;
 }
 
+std::uint64_t TextKey(YChar mark, int height) {
+    return mark.code | (static_cast<std::uint64_t>(mark.charset) << 32) |
+           (static_cast<std::uint64_t>(height & 0xFFFF) << 40);
+}
+
 const Coverage& TextFor(Data& cache, YDC* dc, YChar mark, int height) {
-    const std::uint64_t key = mark.code | (static_cast<std::uint64_t>(mark.charset) << 32) |
-                              (static_cast<std::uint64_t>(height & 0xFFFF) << 40);
+    const std::uint64_t key = TextKey(mark, height);
     int index = cache.textIndex.Find(key);
     if (index < 0) {
         cache.texts.push_back(MakeText(dc, mark, height));
@@ -140,10 +145,99 @@ template <class Show> void PlainRows(const Frame& frame, Show&& show) {
     }
 }
 
+// The runs in the colour as a premultiplied stamp; unusable when runs overlap.
+MarkStamp MakeMarkStamp(const std::vector<YCoverageRun>& runs, COLORREF colour) {
+    MarkStamp stamp;
+    int left = 0, right = 0, top = 0, bottom = -1;
+    for (const YCoverageRun& run : runs) {
+        if (run.dx1 <= run.dx0) continue;
+        if (bottom < top) {
+            left = run.dx0, right = run.dx1, top = bottom = run.dy;
+            continue;
+        }
+        left = std::min<int>(left, run.dx0);
+        right = std::max<int>(right, run.dx1);
+        top = std::min<int>(top, run.dy);
+        bottom = std::max<int>(bottom, run.dy);
+    }
+    if (bottom < top) return stamp;
+    stamp.left = left;
+    stamp.top = top;
+    stamp.rows = bottom - top + 1;
+    stamp.chunksPerRow = (3 * (right - left) + 15) / 16;
+    MarkStamp::Chunk keep{};
+    std::fill(std::begin(keep.pre), std::end(keep.pre), std::uint16_t{127});
+    std::fill(std::begin(keep.rest), std::end(keep.rest), std::uint8_t{255});
+    const std::size_t rowBytes = 16 * static_cast<std::size_t>(stamp.chunksPerRow);
+    stamp.chunks.assign(static_cast<std::size_t>(stamp.rows * stamp.chunksPerRow), keep);
+    std::vector<bool> covered(rowBytes * static_cast<std::size_t>(stamp.rows));
+    const int bgr[3] = {GetBValue(colour), GetGValue(colour), GetRValue(colour)};
+    for (const YCoverageRun& run : runs)
+        for (int x = run.dx0; x < run.dx1; ++x)
+            for (int channel = 0; channel < 3; ++channel) {
+                const std::size_t i = static_cast<std::size_t>(run.dy - top) * rowBytes +
+                                      static_cast<std::size_t>(3 * (x - left) + channel);
+                if (covered[i]) return MarkStamp{};
+                covered[i] = true;
+                MarkStamp::Chunk& chunk = stamp.chunks[i / 16];
+                chunk.pre[i % 16] = static_cast<std::uint16_t>(bgr[channel] * run.alpha + 127);
+                chunk.rest[i % 16] = static_cast<std::uint8_t>(255 - run.alpha);
+            }
+    stamp.usable = true;
+    return stamp;
+}
+
+// The stamp of a mark and size (by key) in the colour.
+const MarkStamp* MarkStampFor(Data& cache, std::uint64_t key, const std::vector<YCoverageRun>& runs,
+                              COLORREF colour) {
+    int index = cache.markStampIndex.Find(key);
+    if (index < 0) {
+        cache.markStamps.emplace_back();
+        index = static_cast<int>(cache.markStamps.size()) - 1;
+        cache.markStampIndex.Insert(key, index);
+    }
+    auto& byColour = cache.markStamps[static_cast<std::size_t>(index)].byColour;
+    for (const auto& [c, stamp] : byColour)
+        if (c == colour) return &stamp;
+    byColour.emplace_back(colour, MakeMarkStamp(runs, colour));
+    return &byColour.back().second;
+}
+
+// The stamp lies inside the buffer rectangle of a 24-bit buffer, its chunks too.
+bool Fits(const Frame& frame, const MarkStamp& stamp, int x, int y) {
+    const YRect& c = frame.clip;
+    const int left = x + stamp.left, top = y + stamp.top;
+    return stamp.usable && frame.buffer->BitsPerPixel() == 24 && left >= c.left && top >= c.top &&
+           top + stamp.rows - 1 <= c.bottom &&
+           3 * left + 16 * stamp.chunksPerRow <= 3 * (c.right + 1);
+}
+
+// Lays a stamp that fits down with the runs' origin at (x, y), 16 bytes at a time.
+void LayStamp(const Frame& frame, const MarkStamp& stamp, int x, int y) {
+    const MarkStamp::Chunk* chunk = stamp.chunks.data();
+    for (int r = 0; r < stamp.rows; ++r) {
+        std::uint8_t* q = frame.buffer->RowBits(y + stamp.top + r) +
+                          3 * static_cast<std::ptrdiff_t>(x + stamp.left);
+        for (int j = 0; j < stamp.chunksPerRow; ++j, ++chunk, q += 16) {
+            std::uint8_t in[16], out[16];
+            std::memcpy(in, q, 16);
+            for (int k = 0; k < 16; ++k) {
+                // v / 255 for v below 65,281.
+                const auto v = static_cast<std::uint16_t>(chunk->pre[k] + in[k] * chunk->rest[k]);
+                out[k] =
+                    static_cast<std::uint8_t>(static_cast<std::uint16_t>(v + 1 + (v >> 8)) >> 8);
+            }
+            std::memcpy(q, out, 16);
+        }
+    }
+}
+
 // What a cell of one colour index, colour and size shows: runs in a colour
-// from a point relative to the cell's top-left; no runs for no mark.
+// from a point relative to the cell's top-left, and their stamp; no runs for
+// no mark.
 struct Shown {
     const std::vector<YCoverageRun>* runs = nullptr;
+    const MarkStamp* stamp = nullptr;
     int dx = 0;
     int dy = 0;
     COLORREF colour = 0;
@@ -160,6 +254,10 @@ Shown ShownFor(Data& cache, YDC* dc, const YStitch_MarkTable& table, int index, 
         const int code = static_cast<int>(mark.code | 0x2000);
         if (!YMarkFont::IsGlyph(code)) return shown;
         shown.runs = &GlyphRuns(cache, box).Of(code).runs;
+        const std::uint64_t key = (std::uint64_t{1} << 63) | static_cast<std::uint64_t>(code) |
+                                  (static_cast<std::uint64_t>(box.width & 0xFFFF) << 16) |
+                                  (static_cast<std::uint64_t>(box.height & 0xFFFF) << 32);
+        shown.stamp = MarkStampFor(cache, key, *shown.runs, shown.colour);
         shown.dx = 2;
         shown.dy = 2;
         return shown;
@@ -169,6 +267,7 @@ Shown ShownFor(Data& cache, YDC* dc, const YStitch_MarkTable& table, int index, 
         return shown;
     const Coverage& coverage = TextFor(cache, dc, mark, height);
     shown.runs = &coverage.runs;
+    shown.stamp = MarkStampFor(cache, TextKey(mark, height), coverage.runs, shown.colour);
     shown.dx = 3 + coverage.dx;
     shown.dy = box.height - 1 + coverage.dy;
     return shown;
@@ -214,8 +313,12 @@ void MarkPass(const Frame& frame, Data& cache, YDC* dc, const YStitch_MarkTable&
     RecentShown recent(cache, dc, table);
     const auto show = [&](int index, COLORREF colour, const YRect& screen) {
         const Shown& shown = recent.Of(index, colour, screen);
-        if (shown.runs)
-            Blend(frame, *shown.runs, screen.left + shown.dx, screen.top + shown.dy, shown.colour);
+        if (!shown.runs) return;
+        const int x = screen.left + shown.dx, y = screen.top + shown.dy;
+        if (shown.stamp && Fits(frame, *shown.stamp, x, y))
+            LayStamp(frame, *shown.stamp, x, y);
+        else
+            Blend(frame, *shown.runs, x, y, shown.colour);
     };
     if (frame.direct && frame.halfDropMode == 0) {
         PlainRows(frame, show);
