@@ -10,6 +10,7 @@
 #include "foundation/ystr.h"
 #include "foundation/yundo.h"
 #include "frames/yappframe.h"
+#include "frames/ytoolbar.h"
 
 #include <cstdint>
 
@@ -35,6 +36,63 @@ public:
     // the maps; true when every colour was found.
     static bool ConvertLegacyColors(YStitch& view, const YLegacyColorMap& maps);
 
+    // ---- Colour table: rows, look-ups and the drawing colour (ymywin_colors.cpp) ----------
+    // Columns of a row text, separated by line feeds.
+    enum RowColumn { kColNumber = 1, kColSwatch = 2, kColMark = 3, kColName = 4, kColCount = 5 };
+    static constexpr std::uint32_t kRowSeparator = 0x0A;
+    // Commands whose state the undo log and the clipboard decide.
+    static constexpr std::uint16_t kCmdUndo = 201;
+    static constexpr std::uint16_t kCmdRedo = 202;
+    static constexpr std::uint16_t kCmdPaste = 205;
+    static constexpr std::uint16_t kIdMainToolBar = 191;
+
+    // Column n (1-based) of the text becomes the new text; missing columns are added empty.
+    static void ColorRowText(YStr& text, int column, const YStr& newText, std::uint32_t separator);
+    // The colour list's header: five columns, number sort on column 1, hue on column 2.
+    bool CreateColorListHeader();
+    void RenumberColors();
+    // Appends a row (and a mark-table entry) for the colour; entry may be null.
+    bool AddColor(COLORREF colour, const YStr& name, int* entry, bool select, bool chain);
+    bool AddColorIfMissing(COLORREF colour, bool select, bool chain);
+    bool SelectColorRow(COLORREF colour);
+    void SelectColorRowOfCurrent(bool select, bool chain);
+    void AddCurrentPaletteColor(bool select, bool chain);
+    void SetCurrentColor(int entry, COLORREF colour, const YStr& name, int lineKind, int value1,
+                         int value2);
+    void SyncCurrentColor(bool scroll);
+    void CurrentColorFromPalette();
+    // 1: in the picture, 2: only on back stitches, 0: unused.
+    int ColorInUse(COLORREF colour);
+    bool SelectPaletteColor(COLORREF colour, YStr& name, bool scroll);
+    void SelectColorByName(const YStr& name);
+    // The first colour-list row with the colour, 0 for none.
+    int FindColorRow(COLORREF colour) const;
+
+    // ---- Colour edits under the master log (ymywin_coledit.cpp) ---------------------------
+    void ReplaceColor(COLORREF colour, const YStr& name);
+    void CombineColors(COLORREF target);
+    void ChangeMark(std::uint32_t code, std::uint8_t charset);
+    void ChangeLinePattern(int choice);
+    void DeleteColor(COLORREF colour);
+
+    // ---- Recount (ymywin_recount.cpp) ------------------------------------------------------
+    void RecountStitches();
+    YStr CountStatusText() const;
+    void UpdateCountStatus();
+
+    // ---- Master undo log (ymywin_undo.cpp) -------------------------------------------------
+    void UpdateUndoMenu();
+    void Undo();
+    void Redo();
+    void UpdatePasteState();
+    // The chart view's codes: a press (10) first selects or adds the drawing colour's row,
+    // an edit (430) adds "IMG:" and the view's label to the log.
+    void OnStitchNotify(std::uint16_t code);
+    // Empties the log; the view, the colour list and the mark table take their state as base.
+    void ResetUndoHistories();
+    // A tag while the log is on.
+    void PushTag(const char* text, bool chained);
+
     // Members, in the order the constructor builds them.
     YStitch stitch;         // the chart view
     YStatic countLabel;     // colour and stitch counts
@@ -43,6 +101,9 @@ public:
     YStr chartPath;
     YStr dataFilePath;
     YUndoTagLog masterLog; // tags "IMG:", "CLT:", "MKT:"
+    YToolBar mainToolBar;  // file, edit, zoom and view buttons
+    // The drawing colour's name: shown beside it and kept for "LastColor_%d".
+    YStr drawingColorName;
 
     // Document state.
     int nextColorNumber = 1;

@@ -5,3 +5,9 @@
 #include "imaging/ypalwin.h"
 
 class YStitchPal : public YPalWin {};
+
+class YMyWin;
+
+// Palette markers: cells of the colour get 1, cells of a colour in the main
+// window's colour list 2; other cells keep theirs.
+void YStitchPal_MarkChartColors(YStitchPal* palette, const YMyWin& win, COLORREF colour);

@@ -207,3 +207,14 @@ void YADIB_ReplaceValue(YADIB* set, COLORREF from, COLORREF to, bool emptyOnly) 
             if (d->GetColor(x, y) == from && (a->GetPixel(x, y) == 0) == emptyOnly)
                 d->SetPixel(x, y, value);
 }
+
+bool YADIB_HasStitchedColor(const YADIB& set, COLORREF colour) {
+    const YDIB* d = set.D();
+    const YDIB* a = set.A();
+    if (!HasPixels(d) || !HasPixels(a)) return false;
+    const int w = std::min(d->Width(), a->Width()), h = std::min(d->Height(), a->Height());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (a->GetPixel(x, y) != 0 && d->GetColor(x, y) == colour) return true;
+    return false;
+}

@@ -65,6 +65,8 @@ void YADIB_ResetEmptyCells(YADIB* set, COLORREF colour);
 // pictures) become the new colour: with the flag only where A is 0, without it
 // only where A is not 0 (needs D and A).
 void YADIB_ReplaceValue(YADIB* set, COLORREF from, COLORREF to, bool emptyOnly);
+// Whether a D pixel of the colour has an A value other than 0 (needs D and A).
+bool YADIB_HasStitchedColor(const YADIB& set, COLORREF colour);
 
 // The mask over the picture's size: 1 where the colour equals the key. With the
 // edge flag in half-drop mode 1 or 2 the half cells that the rectangle cuts off

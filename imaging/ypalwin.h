@@ -101,3 +101,11 @@ private:
     void ReshapeTables(const YSize& from, const YSize& to, const YPoint& start);
     bool Blocked(const YStr& name) const;
 };
+
+// The first cell (in cell order, down each column) of the colour: its row,
+// column and name; false, with (0, 0) and no name, when none.
+bool YPalWin_FindColor(int* row, int* column, YPalWin* view, COLORREF colour, YStr& name);
+// The cell cursor goes to the first cell whose name equals the text, scrolled into view.
+bool YPalWin_SelectByName(YPalWin* view, const YStr& name);
+// The colour of the first cell whose name equals the text.
+bool YPalWin_FindByName(YPalWin* view, const YStr& name, COLORREF* colour);

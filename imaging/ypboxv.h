@@ -267,3 +267,9 @@ private:
     // The draw-line tool owns the current shape while a line is drawn.
     bool ownsCurrent_ = false;
 };
+
+// Shapes of the view's active set whose application kind is the stitch type
+// (-1 any) and whose colour is the colour.
+int YShapeSet_CountColor(YPBoxV* view, int stitchType, std::uint32_t colour);
+// Every shape of the active set with the old colour gets the new one.
+void YShapeSet_ReplaceColor(YPBoxV* view, std::uint32_t from, std::uint32_t to);
