@@ -4,6 +4,7 @@
 
 #include "chart/ylangtext.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 #include <vector>
@@ -13,28 +14,56 @@ namespace {
 constexpr int kStitchTypes = 12;
 constexpr int kCutLine = YStitch_ColTable_Item::kCutLine;
 
+using ColourCounts = std::unordered_map<std::uint32_t, std::int32_t>;
+
+// Counts by index value: a cell whose colour is the first one met under its
+// index is counted in place; any other colour goes to the map.
+class CellTally {
+public:
+    void Add(std::uint32_t index, std::uint32_t colour, ColourCounts& other) {
+        Slot& s = slots_[index & 0xFF];
+        if (s.count == 0 || s.colour == colour) {
+            s.colour = colour;
+            ++s.count;
+        } else {
+            ++other[colour];
+        }
+    }
+    void MergeInto(ColourCounts& counts) const {
+        for (const Slot& s : slots_)
+            if (s.count) counts[s.colour] += s.count;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t colour = 0;
+        std::int32_t count = 0;
+    };
+    Slot slots_[256];
+};
+
 // Full-cross cells of each colour: one pixel a cell, where the index is not 0.
-std::unordered_map<std::uint32_t, std::int32_t> CountCells(YDBase& view) {
-    std::unordered_map<std::uint32_t, std::int32_t> counts;
+ColourCounts CountCells(YDBase& view) {
+    ColourCounts counts;
     const YADIB* planes = view.GetEditImage();
     const YDIB* d = planes ? planes->D() : nullptr;
     const YDIB* a = planes ? planes->A() : nullptr;
     if (!d || !a || !d->Bits() || !a->Bits()) return counts;
     const int c = view.CellSize();
     const int w = std::min(d->Width(), a->Width()), h = std::min(d->Height(), a->Height());
-    // Runs of one colour share their map slot.
-    std::uint32_t last = 0;
-    std::int32_t* slot = nullptr;
-    for (int y = 0; y < h; y += c)
+    const bool direct = d->BitsPerPixel() == 24 && a->BitsPerPixel() == 8;
+    CellTally tally;
+    for (int y = 0; y < h; y += c) {
+        const std::uint8_t* dRow = d->RowBits(y);
+        const std::uint8_t* aRow = a->RowBits(y);
         for (int x = 0; x < w; x += c) {
-            if (a->GetPixel(x, y) == 0) continue;
-            const std::uint32_t colour = d->GetColor(x, y);
-            if (!slot || colour != last) {
-                slot = &counts[colour];
-                last = colour;
-            }
-            ++*slot;
+            const std::uint32_t index = direct ? aRow[x] : a->GetPixel(x, y);
+            if (index == 0) continue;
+            const std::uint8_t* p = dRow + 3 * x;
+            tally.Add(index, direct ? RGB(p[2], p[1], p[0]) : d->GetColor(x, y), counts);
         }
+    }
+    tally.MergeInto(counts);
     return counts;
 }
 

@@ -209,6 +209,20 @@ TEST_F(ColorTableTest, RecountShowsCrossesPlusOtherStitchesAndBuildsTheTableRows
     EXPECT_TRUE(View().colTable.GetAt(1)->IsHeader());
 }
 
+// Cells count by their colour, whichever entry their index names.
+TEST_F(ColorTableTest, RecountCountsCellsByColourEvenUnderAnotherEntry) {
+    Add(1);
+    Add(2);
+    Stitch(1, {{0, 0}, {1, 0}});
+    SetCell(2, 0, Colour(2), 1);
+    SetCell(3, 0, Colour(2), 1);
+    SetCell(4, 0, Colour(1), 2);
+    Win().RecountStitches();
+    EXPECT_EQ(Column(*Win().colorList.GetItem(1), 5), "3");
+    EXPECT_EQ(Column(*Win().colorList.GetItem(2), 5), "2");
+    EXPECT_EQ(View().stitchTotal, 5);
+}
+
 TEST_F(ColorTableTest, RecountOfAnEmptyChartEmptiesTheTable) {
     Add(1);
     Stitch(1, {{0, 0}});
