@@ -6,6 +6,7 @@
 
 #include "platform/screenshot.h"
 #include "platform/windisplay.h"
+#include "platform/wingdi.h"
 #include "platform/winuser.h"
 
 #include <chrono>
@@ -20,6 +21,24 @@ namespace ytest {
 inline bool OnDisplay() {
     std::vector<std::uint32_t> probe;
     return yplat::ReadScreenPixels({0, 0, 1, 1}, &probe);
+}
+
+// The screen pixels of a rectangle that holds its right and bottom edges (as a
+// YRect does), as colours row by row; empty when the screen cannot be read.
+template <typename Rect> std::vector<COLORREF> ScreenPixels(const Rect& r) {
+    std::vector<std::uint32_t> raw;
+    if (!yplat::ReadScreenPixels({r.left, r.top, r.right + 1, r.bottom + 1}, &raw)) return {};
+    std::vector<COLORREF> pixels;
+    pixels.reserve(raw.size());
+    for (std::uint32_t p : raw)
+        pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+    return pixels;
+}
+
+// One screen pixel; CLR_INVALID when the screen cannot be read there.
+inline COLORREF ScreenPixel(int x, int y) {
+    const std::vector<COLORREF> one = ScreenPixels(RECT{x, y, x, y});
+    return one.empty() ? CLR_INVALID : one.front();
 }
 
 // Dispatches messages until done() holds or the time is up; whether it holds.

@@ -23,14 +23,8 @@ namespace {
 std::vector<COLORREF> ScreenClient(YWin0* window) {
     const SIZE size = ctlgallery::ClientSize(window);
     const YPoint origin = window->ClientToScreen(0, 0);
-    std::vector<std::uint32_t> raw;
-    if (!yplat::ReadScreenPixels({origin.x, origin.y, origin.x + size.cx, origin.y + size.cy},
-                                 &raw))
-        return {};
-    std::vector<COLORREF> pixels;
-    for (std::uint32_t p : raw)
-        pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-    return pixels;
+    return ytest::ScreenPixels(
+        YRect{origin.x, origin.y, origin.x + size.cx - 1, origin.y + size.cy - 1});
 }
 
 std::vector<COLORREF> HeadlessReference(SIZE* size) {

@@ -26,16 +26,6 @@ public:
     }
 };
 
-// The screen rectangle (inclusive) as COLORREF values, row by row.
-std::vector<COLORREF> Screen(const YRect& r) {
-    std::vector<std::uint32_t> raw;
-    if (!yplat::ReadScreenPixels({r.left, r.top, r.right + 1, r.bottom + 1}, &raw)) return {};
-    std::vector<COLORREF> out;
-    for (std::uint32_t p : raw)
-        out.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-    return out;
-}
-
 bool Xdotool(const std::string& arguments) {
     return std::system(("xdotool " + arguments).c_str()) == 0;
 }
@@ -102,7 +92,7 @@ TEST_F(ComboX11, AChoiceWithTheMouseKeepsTheFocusInTheDialog) {
     EXPECT_TRUE(ytest::Settle()) << "the hovered list is painted";
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/combobox_open_x11.png",
                                   shot.right - shot.left + 1, shot.bottom - shot.top + 1,
-                                  Screen(shot)));
+                                  ytest::ScreenPixels(shot)));
     ASSERT_TRUE(Xdotool("click 1"));
     EXPECT_TRUE(ytest::PumpUntil([&] { return !combo_->IsDroppedDown(); })) << "chosen";
     EXPECT_TRUE(ytest::PumpUntil([&] { return !IsWindowVisible(combo_->Popup().Handle()); }));

@@ -19,12 +19,6 @@
 
 namespace {
 
-COLORREF ScreenPixel(int x, int y) {
-    std::vector<std::uint32_t> raw;
-    if (!yplat::ReadScreenPixels({x, y, x + 1, y + 1}, &raw) || raw.empty()) return CLR_INVALID;
-    return RGB((raw[0] >> 16) & 0xFF, (raw[0] >> 8) & 0xFF, raw[0] & 0xFF);
-}
-
 class Frame : public YWin {
 public:
     std::vector<std::uint16_t> codes;
@@ -66,7 +60,7 @@ TEST_F(MenuX11, PopupOpensAtAScreenPointKeepsTheFocusAndTakesAClick) {
     EXPECT_EQ(origin.x, screen.x);
     EXPECT_EQ(origin.y, screen.y);
     ASSERT_TRUE(ytest::PumpUntil([&] {
-        return ScreenPixel(origin.x + 5, origin.y + 2) == YUIColors_Color(34);
+        return ytest::ScreenPixel(origin.x + 5, origin.y + 2) == YUIColors_Color(34);
     })) << "the popup is on the screen";
     EXPECT_TRUE(ytest::Settle()) << "the focus events of the mapped popup are in";
     EXPECT_EQ(GetFocus(), frame->Handle()) << "the popup did not take the focus";

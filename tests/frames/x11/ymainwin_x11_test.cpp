@@ -30,12 +30,7 @@ using mainscene::Session;
 constexpr YRect kCreated{40, 40, 759, 519};
 
 std::vector<COLORREF> ScreenPixels(const YRect& r) {
-    std::vector<std::uint32_t> raw;
-    if (!yplat::ReadScreenPixels({r.left, r.top, r.right + 1, r.bottom + 1}, &raw)) return {};
-    std::vector<COLORREF> pixels;
-    for (std::uint32_t p : raw)
-        pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-    return pixels;
+    return ytest::ScreenPixels(r);
 }
 
 // The client area in screen coordinates.

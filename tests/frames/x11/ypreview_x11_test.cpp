@@ -46,18 +46,12 @@ public:
 };
 
 std::vector<COLORREF> ScreenPixels(const YRect& r) {
-    std::vector<std::uint32_t> raw;
-    if (!yplat::ReadScreenPixels({r.left, r.top, r.right + 1, r.bottom + 1}, &raw)) return {};
-    std::vector<COLORREF> pixels;
-    for (std::uint32_t p : raw)
-        pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-    return pixels;
+    return ytest::ScreenPixels(r);
 }
 
 COLORREF ScreenPixel(YWin0* w, int x, int y) {
     const YPoint p = w->ClientToScreen(x, y);
-    const std::vector<COLORREF> one = ScreenPixels({p.x, p.y, p.x, p.y});
-    return one.empty() ? CLR_INVALID : one.front();
+    return ytest::ScreenPixel(p.x, p.y);
 }
 
 bool Shell(const std::string& command) {

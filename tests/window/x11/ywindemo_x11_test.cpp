@@ -35,21 +35,13 @@ std::u16string Wide(const std::string& text) {
 std::vector<COLORREF> ScreenClient(YWin0* window) {
     const SIZE size = demotest::ClientSize(window);
     const YPoint origin = window->ClientToScreen(0, 0);
-    std::vector<std::uint32_t> raw;
-    if (!yplat::ReadScreenPixels({origin.x, origin.y, origin.x + size.cx, origin.y + size.cy},
-                                 &raw))
-        return {};
-    std::vector<COLORREF> pixels;
-    for (std::uint32_t p : raw)
-        pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
-    return pixels;
+    return ytest::ScreenPixels(
+        YRect{origin.x, origin.y, origin.x + size.cx - 1, origin.y + size.cy - 1});
 }
 
 COLORREF ScreenPixel(YWin0* window, int x, int y) {
     const YPoint p = window->ClientToScreen(x, y);
-    std::vector<std::uint32_t> raw;
-    if (!yplat::ReadScreenPixels({p.x, p.y, p.x + 1, p.y + 1}, &raw)) return CLR_INVALID;
-    return RGB((raw[0] >> 16) & 0xFF, (raw[0] >> 8) & 0xFF, raw[0] & 0xFF);
+    return ytest::ScreenPixel(p.x, p.y);
 }
 
 void Xdotool(const std::string& arguments) {
