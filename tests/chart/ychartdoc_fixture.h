@@ -298,7 +298,7 @@ inline Bytes ShapeBytes(const YShapeSet& set) {
     return out.bytes();
 }
 
-inline std::string Text(const YStr& s) {
+inline std::string Text(const YMem& s) {
     return std::string(reinterpret_cast<const char*>(s.Data()),
                        static_cast<std::size_t>(s.Length()));
 }
