@@ -6,6 +6,7 @@
 #include "platform/wingdiplus.h"
 #include "window/ybitmap.h"
 #include "window/ydc.h"
+#include "window/ydib.h"
 #include "window/ydraw.h"
 #include "window/yglyph.h"
 #include "window/ygraphics.h"
@@ -88,19 +89,27 @@ void YPrintCanvas::DrawCornerTriangle(int corner, double x1, double y1, double x
 }
 
 void YPrintCanvas::DrawBitmap(YBitmap* bitmap, double x1, double y1, double x2, double y2) {
+    if (bitmap) DrawHandle(bitmap->Handle(), bitmap->Width(), bitmap->Height(), x1, y1, x2, y2);
+}
+
+void YPrintCanvas::DrawBitmap(YDIB* dib, double x1, double y1, double x2, double y2) {
+    if (dib) DrawHandle(dib->Handle(), dib->Width(), dib->Height(), x1, y1, x2, y2);
+}
+
+void YPrintCanvas::DrawHandle(HGDIOBJ handle, int width, int height, double x1, double y1,
+                              double x2, double y2) {
     YGraphics* binding = dc ? dc->Graphics() : nullptr;
-    if (!bitmap || !bitmap->Handle() || !binding || !binding->Native()) return;
+    if (!handle || !binding || !binding->Native()) return;
     GpBitmap* image = nullptr;
-    if (GdipCreateBitmapFromHBITMAP(static_cast<HBITMAP>(bitmap->Handle()), nullptr, &image) !=
-            Gdiplus::Ok ||
+    if (GdipCreateBitmapFromHBITMAP(static_cast<HBITMAP>(handle), nullptr, &image) != Gdiplus::Ok ||
         !image)
         return;
     const double k = unitsPerMM;
     binding->Record(GdipDrawImageRectRect(
         binding->Native(), image, static_cast<float>(k * x1), static_cast<float>(k * y1),
         static_cast<float>(k * std::abs(x2 - x1)), static_cast<float>(k * std::abs(y2 - y1)), 0, 0,
-        static_cast<float>(bitmap->Width()), static_cast<float>(bitmap->Height()),
-        Gdiplus::UnitPixel, nullptr, nullptr, nullptr));
+        static_cast<float>(width), static_cast<float>(height), Gdiplus::UnitPixel, nullptr, nullptr,
+        nullptr));
     GdipDisposeImage(image);
 }
 

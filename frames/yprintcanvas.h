@@ -11,6 +11,7 @@
 #include "window/ytextstyle.h"
 
 class YBitmap;
+class YDIB;
 class YDC;
 class YGraphics;
 class YPrintJob;
@@ -41,6 +42,8 @@ public:
     void DrawArrowHead(int direction, double x, double y, double size);
     void DrawCornerTriangle(int corner, double x1, double y1, double x2, double y2);
     void DrawBitmap(YBitmap* bitmap, double x1, double y1, double x2, double y2);
+    // The same for a DIB section; nothing for a picture without a section.
+    void DrawBitmap(YDIB* dib, double x1, double y1, double x2, double y2);
 
     void SetFontSizePt(double points);
     void SetFontHeightMM(double millimetres);
@@ -72,6 +75,8 @@ public:
 
 private:
     int Units(double millimetres) const;
+    void DrawHandle(HGDIOBJ handle, int width, int height, double x1, double y1, double x2,
+                    double y2);
     // Preview pixels per hundredth of a millimetre.
     double PreviewRatio() const;
     void ApplyTextHeight(int pixels);

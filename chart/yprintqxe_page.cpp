@@ -1,0 +1,419 @@
+// A chart page: the page's cells, their fills and partial stitches, the
+// symbols, the grid, the row and column numbers with the centre arrows and the
+// back stitches.
+#include "chart/yprintqxe.h"
+
+#include "chart/ystitch.h"
+#include "foundation/yfmt.h"
+#include "frames/yprintcanvas.h"
+#include "frames/yprintjob.h"
+#include "imaging/yshape.h"
+#include "window/ydc.h"
+#include "window/ydib.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr double kThinPen = 0.1;
+constexpr double kHeavyPen = 0.25;
+constexpr double kFramePen = 0.45;
+constexpr double kHalfDropFramePen = 0.2;
+constexpr double kStitchLinePen = 0.2;
+constexpr double kArrowSize = 2.6;
+
+// The chart planes read pixel by pixel; pixels outside the picture hold no stitch.
+struct Planes {
+    const YDIB* d = nullptr;
+    const YDIB* a = nullptr;
+    const YDIB* b = nullptr;
+    int width = 0;
+    int height = 0;
+    bool direct = false;
+
+    explicit Planes(YStitch* view) {
+        const YADIB* base = view->GetBaseImage();
+        if (!base || !base->D() || !base->D()->Bits()) return;
+        d = base->D();
+        if (base->A() && base->A()->Bits()) a = base->A();
+        if (base->B() && base->B()->Bits()) b = base->B();
+        width = d->Width();
+        height = d->Height();
+        direct = d->BitsPerPixel() == 24 && (!a || a->BitsPerPixel() == 8) &&
+                 (!b || b->BitsPerPixel() == 8);
+    }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    COLORREF Colour(int x, int y) const {
+        if (!direct) return d->GetColor(x, y);
+        const std::uint8_t* p = d->RowBits(y) + 3 * x;
+        return RGB(p[2], p[1], p[0]);
+    }
+    int Index(int x, int y) const {
+        if (!a || !Inside(x, y)) return 0;
+        return direct ? a->RowBits(y)[x] : static_cast<int>(a->GetPixel(x, y));
+    }
+    int Kind(int x, int y) const {
+        if (!b || !Inside(x, y)) return 0;
+        return direct ? b->RowBits(y)[x] : static_cast<int>(b->GetPixel(x, y));
+    }
+};
+
+int Trunc(double v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::clamp(v, -2.0e9, 2.0e9));
+}
+
+YRect DeviceRect(const YPrintCanvas& canvas, const YDRect& r) {
+    const double k = canvas.unitsPerMM;
+    return {Trunc(r.x1 * k), Trunc(r.y1 * k), Trunc(r.x2 * k), Trunc(r.y2 * k)};
+}
+
+YDRect Inset(const YDRect& r, double by) {
+    return {r.x1 + by, r.y1 + by, r.x2 - by, r.y2 - by};
+}
+
+YStr Number(int n) {
+    return YStr_FromFmt(YFmtArg_Decimal(n));
+}
+
+} // namespace
+
+double YPrintQXE::PixelX(int x) const {
+    return layout.chartRect.x1 + (x - layout.cellRange[0]) * layout.mmPerPixelX;
+}
+
+double YPrintQXE::PixelY(int y) const {
+    return layout.chartRect.y1 + (y - layout.cellRange[1]) * layout.mmPerPixelY;
+}
+
+YPoint YPrintQXE::HalfDropCell(int column, int row) const {
+    const int parity = view->halfDropParity & 1;
+    YPoint p{2 * column, 2 * row};
+    if (view->halfDropMode == 1 && (column & 1) != parity) ++p.y;
+    if (view->halfDropMode == 2 && (row & 1) != parity) ++p.x;
+    return p;
+}
+
+void YPrintQXE::PageCellRange(YPrintCanvas& canvas) {
+    const int k = std::max(layout.page - firstChartPage, 0);
+    const int columns = std::max(PageColumns(), 1);
+    const std::size_t column = static_cast<std::size_t>(std::min(k % columns, PageColumns() - 1));
+    const std::size_t row = static_cast<std::size_t>(std::min(k / columns, PageRows() - 1));
+    int* range = layout.cellRange;
+    range[0] = columnStarts[column];
+    range[2] = std::min(columnStarts[column + 1], layout.pictureWidth) - 1;
+    range[1] = rowStarts[row];
+    range[3] = std::min(rowStarts[row + 1], layout.pictureHeight) - 1;
+    const double width = (range[2] - range[0] + 1) * layout.mmPerPixelX;
+    YDRect& rect = layout.chartRect;
+    rect.x1 = canvas.CenterX(width);
+    if (layout.page == infoPage && placement == kRightOfChart)
+        rect.x1 = layout.printableRect.x1 + layout.rulerBand +
+                  (layout.chartAreaWidth - layout.infoGap - layout.placement1Width - width) * 0.5;
+    rect.x2 = rect.x1 + width;
+    rect.y1 = layout.chartArea.y1;
+    rect.y2 = rect.y1 + (range[3] - range[1] + 1) * layout.mmPerPixelY;
+}
+
+void YPrintQXE::DrawCellFills(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
+    const Planes planes(view);
+    if (!planes.d) return;
+    tools.Pen(kBlack, 0.1);
+    const bool background = flags.Has(YPrintFlags::kFillBackground);
+    const int* range = layout.cellRange;
+    // Runs of one colour along a row are filled at once.
+    for (int y = range[1]; y <= range[3]; ++y) {
+        const double y1 = PixelY(y), y2 = PixelY(y + 1);
+        int start = -1;
+        COLORREF runColour = 0;
+        for (int x = range[0]; x <= range[2] + 1; ++x) {
+            bool filled = false;
+            COLORREF colour = 0;
+            if (x <= range[2]) {
+                const bool stitched = planes.Index(x, y) != 0;
+                filled = stitched || background;
+                if (filled)
+                    colour = layout.colourPrinting ? planes.Colour(x, y)
+                             : stitched            ? YPrintQXE_Grey(planes.Colour(x, y))
+                                                   : kWhite;
+            }
+            if (start >= 0 && (!filled || colour != runColour)) {
+                tools.Brush(runColour);
+                canvas.FillRect(PixelX(start), y1, PixelX(x), y2);
+                start = -1;
+            }
+            if (filled && start < 0) {
+                start = x;
+                runColour = colour;
+            }
+        }
+    }
+    if (layout.style == 0 && planes.b) DrawPartialStitches(canvas, tools);
+}
+
+void YPrintQXE::DrawPartialStitches(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
+    const Planes planes(view);
+    const int* range = layout.cellRange;
+    const COLORREF fabric = layout.colourPrinting ? view->background[0] : kWhite;
+    const bool marks = flags.Has(YPrintFlags::kMark);
+    for (int y = range[1]; y <= range[3]; ++y)
+        for (int x = range[0]; x <= range[2]; ++x) {
+            const int kind = planes.Kind(x, y);
+            if (kind != YStitch::kQuarter && kind != YStitch::kHalfCross &&
+                kind != YStitch::kThreeQuarter)
+                continue;
+            const bool right = (x & 1) != 0, bottom = (y & 1) != 0;
+            const COLORREF colour = PrintColour(planes.Colour(x, y));
+            const double x1 = PixelX(x), y1 = PixelY(y), x2 = PixelX(x + 1), y2 = PixelY(y + 1);
+            if (kind == YStitch::kThreeQuarter) {
+                const int sx = x - (right ? 1 : 0), sy = y - (bottom ? 1 : 0);
+                tools.Brush(colour);
+                canvas.DrawCornerTriangle(1 + (right ? 1 : 0) + (bottom ? 2 : 0), PixelX(sx),
+                                          PixelY(sy), PixelX(sx + 2), PixelY(sy + 2));
+                continue;
+            }
+            tools.Brush(fabric);
+            canvas.FillRect(x1, y1, x2, y2);
+            if (marks) continue;
+            // From the stitch's outer corner to its centre.
+            tools.Pen(colour, kStitchLinePen);
+            canvas.DrawLine(right ? x2 : x1, bottom ? y2 : y1, right ? x1 : x2, bottom ? y1 : y2);
+        }
+}
+
+void YPrintQXE::DrawMarks(YPrintCanvas& canvas) {
+    const Planes planes(view);
+    if (!planes.a || !planes.b) return;
+    const bool fill = flags.Has(YPrintFlags::kFill);
+    const int step = std::max(view->CellSize(), 1);
+    const int* range = layout.cellRange;
+    std::vector<Symbol> symbols;
+    const auto add = [&](int index, COLORREF colour, bool black, const YDRect& box) {
+        YChar mark;
+        std::uint32_t text = 0;
+        if (!view->markTable.MarkOf(index, colour, mark, text)) return;
+        if (mark.code == 0 || (mark.charset == kMarkLatin && mark.code == ' ')) return;
+        symbols.push_back({black || !fill ? kBlack : text, mark.code, mark.charset, box});
+    };
+    for (int y = range[1]; y <= range[3]; y += step)
+        for (int x = range[0]; x <= range[2]; x += step) {
+            int index[4], kind[4];
+            bool mixed = false;
+            for (int i = 0; i < 4; ++i) {
+                index[i] = planes.Index(x + (i & 1), y + (i >> 1));
+                kind[i] = planes.Kind(x + (i & 1), y + (i >> 1));
+                mixed = mixed || index[i] != index[0] || kind[i] != 0;
+            }
+            if (!mixed) {
+                if (index[0] == 0) continue;
+                const YDRect cell{PixelX(x), PixelY(y), PixelX(x + 2), PixelY(y + 2)};
+                add(index[0], planes.Colour(x, y), false, Inset(cell, layout.thickInset));
+                continue;
+            }
+            for (int i = 0; i < 4; ++i) {
+                if (index[i] == 0 || kind[i] > YStitch::kHalfCross) continue;
+                const int px = x + (i & 1), py = y + (i >> 1);
+                const YDRect cell{PixelX(px), PixelY(py), PixelX(px + 1), PixelY(py + 1)};
+                const bool black = kind[i] == YStitch::kQuarter || kind[i] == YStitch::kHalfCross;
+                add(index[i], planes.Colour(px, py), black, Inset(cell, layout.thinInset));
+            }
+        }
+    DrawSymbols(canvas, symbols);
+}
+
+void YPrintQXE::DrawMarksAlt(YPrintCanvas& canvas) {
+    const Planes planes(view);
+    if (!planes.a || !planes.b) return;
+    const bool fill = flags.Has(YPrintFlags::kFill);
+    const int* range = layout.cellRange;
+    std::vector<Symbol> symbols;
+    for (int row = range[1] / 2; row <= range[3] / 2; ++row)
+        for (int column = range[0] / 2; column <= range[2] / 2; ++column) {
+            const YPoint p = HalfDropCell(column, row);
+            if (p.x < range[0] || p.x > range[2] || p.y < range[1] || p.y > range[3]) continue;
+            const int index = planes.Index(p.x, p.y);
+            if (index == 0) continue;
+            YChar mark;
+            std::uint32_t text = 0;
+            if (!view->markTable.MarkOf(index, planes.Colour(p.x, p.y), mark, text)) continue;
+            if (mark.code == 0 || (mark.charset == kMarkLatin && mark.code == ' ')) continue;
+            const YDRect cell{PixelX(p.x), PixelY(p.y), PixelX(p.x + 2), PixelY(p.y + 2)};
+            symbols.push_back(
+                {fill ? text : kBlack, mark.code, mark.charset, Inset(cell, layout.thickInset)});
+        }
+    DrawSymbols(canvas, symbols);
+}
+
+// Symbols of one colour and size together, so that the mark font is set up once for them.
+void YPrintQXE::DrawSymbols(YPrintCanvas& canvas, std::vector<Symbol>& symbols) {
+    std::stable_sort(symbols.begin(), symbols.end(),
+                     [](const Symbol& l, const Symbol& r) { return l.colour < r.colour; });
+    HDC hdc = canvas.dc->Handle();
+    COLORREF colour = 0xFFFFFFFF;
+    double symbolW = -1, symbolH = -1, textHeight = -1;
+    YStr text;
+    for (const Symbol& s : symbols) {
+        const double w = s.box.x2 - s.box.x1, h = s.box.y2 - s.box.y1;
+        if (s.colour != colour) {
+            SetTextColor(hdc, s.colour);
+            colour = s.colour;
+            symbolW = -1;
+        }
+        if (s.charset == kMarkVector) {
+            if (w != symbolW || h != symbolH) {
+                canvas.SetSymbolSize(w, h);
+                symbolW = w;
+                symbolH = h;
+            }
+            canvas.DrawSymbol(static_cast<int>(s.code | 0x2000), s.box.x1, s.box.y1);
+            continue;
+        }
+        if (h - 0.1 != textHeight) {
+            canvas.SetFontHeightMM(h - 0.1);
+            textHeight = h - 0.1;
+            symbolW = -1; // the mark font followed the text height
+        }
+        text.Clear();
+        YStitch_MarkTable::MarkToText({s.code, static_cast<YCharset>(s.charset)}, text);
+        canvas.DrawText(s.box.x1 + 0.02, s.box.y2 - 0.02, text);
+    }
+}
+
+void YPrintQXE::DrawGrid(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
+    if (layout.style == 1 && view->halfDropMode != 0) {
+        DrawHalfDropGrid(canvas, tools);
+        return;
+    }
+    const int step = std::max(view->CellSize(), 1);
+    const int* range = layout.cellRange;
+    const YDRect& rect = layout.chartRect;
+    // Thin lines first, the heavy ones over them.
+    for (int heavy = 0; heavy < 2; ++heavy) {
+        tools.Pen(heavy ? layout.heavyGridColour : layout.thinGridColour,
+                  heavy ? kHeavyPen : kThinPen);
+        for (int y = range[1]; y <= range[3]; y += step)
+            if ((y % 10 == 0) == (heavy == 1))
+                canvas.DrawLine(rect.x1, PixelY(y), rect.x2, PixelY(y));
+        for (int x = range[0]; x <= range[2]; x += step)
+            if ((x % 10 == 0) == (heavy == 1))
+                canvas.DrawLine(PixelX(x), rect.y1, PixelX(x), rect.y2);
+    }
+    if (layout.style == 1) DrawBeadsGrid(canvas, tools);
+    tools.Pen(layout.heavyGridColour, kFramePen);
+    canvas.FrameRect(rect.x1, rect.y1, rect.x2, rect.y2);
+}
+
+// Empty beads cells white, and heavy sides between stitched and empty cells.
+void YPrintQXE::DrawBeadsGrid(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
+    const Planes planes(view);
+    const int* range = layout.cellRange;
+    tools.Brush(kWhite);
+    tools.Pen(kWhite, kThinPen);
+    for (int y = range[1]; y <= range[3]; y += 2)
+        for (int x = range[0]; x <= range[2]; x += 2)
+            if (planes.Index(x, y) == 0)
+                canvas.FillRect(PixelX(x), PixelY(y), PixelX(x + 2), PixelY(y + 2));
+    tools.Pen(layout.heavyGridColour, kHeavyPen);
+    for (int y = range[1]; y <= range[3]; y += 2)
+        for (int x = range[0]; x <= range[2]; x += 2) {
+            const bool stitched = planes.Index(x, y) != 0;
+            const double x1 = PixelX(x), y1 = PixelY(y), x2 = PixelX(x + 2), y2 = PixelY(y + 2);
+            if ((planes.Index(x, y - 1) != 0) != stitched) canvas.DrawLine(x1, y1, x2, y1);
+            if ((planes.Index(x, y + 2) != 0) != stitched) canvas.DrawLine(x1, y2, x2, y2);
+            if ((planes.Index(x - 1, y) != 0) != stitched) canvas.DrawLine(x1, y1, x1, y2);
+            if ((planes.Index(x + 2, y) != 0) != stitched) canvas.DrawLine(x2, y1, x2, y2);
+        }
+}
+
+void YPrintQXE::DrawHalfDropGrid(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
+    const Planes planes(view);
+    const int* range = layout.cellRange;
+    tools.Pen(layout.thinGridColour, kThinPen);
+    for (int row = range[1] / 2; row <= range[3] / 2; ++row)
+        for (int column = range[0] / 2; column <= range[2] / 2; ++column) {
+            const YPoint p = HalfDropCell(column, row);
+            if (p.x < range[0] || p.x > range[2] || p.y < range[1] || p.y > range[3]) continue;
+            if (planes.Index(p.x, p.y) == 0) continue;
+            canvas.FrameRect(PixelX(p.x), PixelY(p.y), PixelX(p.x + 2), PixelY(p.y + 2));
+        }
+    const YDRect& rect = layout.chartRect;
+    tools.Pen(layout.heavyGridColour, kHalfDropFramePen);
+    canvas.FrameRect(rect.x1, rect.y1, rect.x2, rect.y2);
+}
+
+void YPrintQXE::DrawRulers(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
+    canvas.SetFontHeightMM(2.0);
+    SetTextColor(canvas.dc->Handle(), kBlack);
+    const int step = std::max(view->CellSize(), 1);
+    const int* range = layout.cellRange;
+    const YDRect& rect = layout.chartRect;
+    const auto numbered = [&](int at, int first, int last) {
+        const int n = at / 2 + 1;
+        return n == 1 || n % 10 == 0 || at == first || at + step > last;
+    };
+    for (int y = range[1]; y <= range[3]; y += step) {
+        if (!numbered(y, range[1], range[3])) continue;
+        const YStr n = Number(y / 2 + 1);
+        const double top = PixelY(y), bottom = top + layout.mmPerStitchY;
+        canvas.DrawTextInBox(2, rect.x1 - 12.0, top, rect.x1 - 0.5, bottom, 0, 0, n);
+        canvas.DrawTextInBox(1, rect.x2 + 0.5, top, rect.x2 + 12.0, bottom, 0, 0, n);
+    }
+    for (int x = range[0]; x <= range[2]; x += step) {
+        if (!numbered(x, range[0], range[2])) continue;
+        const YStr n = Number(x / 2 + 1);
+        const double left = PixelX(x) - layout.mmPerPixelX - 1.0;
+        const double right = PixelX(x) + layout.mmPerStitchX + layout.mmPerPixelX + 1.0;
+        canvas.DrawTextInBox(0, left, rect.y1 - 3.0, right, rect.y1 - 0.5, 0, 0, n);
+        canvas.DrawTextInBox(0, left, rect.y2 + 0.5, right, rect.y2 + 3.0, 0, 0, n);
+    }
+    DrawCentreArrows(canvas, tools);
+}
+
+// Arrows at the picture's middle column and row, pointing at the chart.
+void YPrintQXE::DrawCentreArrows(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
+    const int* range = layout.cellRange;
+    const YDRect& rect = layout.chartRect;
+    tools.Pen(layout.thinGridColour, kThinPen);
+    tools.Brush(layout.thinGridColour);
+    const int middleX = layout.pictureWidth / 2, middleY = layout.pictureHeight / 2;
+    if (middleX > 0 && middleX >= range[0] && middleX <= range[2])
+        canvas.DrawArrowHead(YPrintCanvas::kArrowDown, PixelX(middleX), rect.y1 - 1.0, kArrowSize);
+    if (middleY > 0 && middleY >= range[1] && middleY <= range[3])
+        canvas.DrawArrowHead(YPrintCanvas::kArrowRight, rect.x1 - 1.0, PixelY(middleY), kArrowSize);
+}
+
+void YPrintQXE::DrawBackStitches(YPrintCanvas& canvas) {
+    YShapeSet* set = view->GetShapeSet();
+    if (!set || set->Count() == 0) return;
+    const double k = canvas.unitsPerMM;
+    YPrintCanvas_Clip clip;
+    canvas.SetClipRect(&clip, DeviceRect(canvas, layout.chartArea));
+    YShape_DrawParams params;
+    params.originX = layout.cellRange[0];
+    params.originY = layout.cellRange[1];
+    params.offsetX = Trunc(layout.chartRect.x1 * k);
+    params.offsetY = Trunc(layout.chartRect.y1 * k);
+    params.zoomX = layout.mmPerPixelX * k;
+    params.zoomY = layout.mmPerPixelY * k;
+    params.unit = 0.01;
+    params.penFactor = 0.15 * k;
+    params.referenceScale = 1.0;
+    const YRect device = DeviceRect(canvas, layout.chartRect);
+    params.clipLeft = device.left;
+    params.clipTop = device.top;
+    params.clipRight = device.right;
+    params.clipBottom = device.bottom;
+    const bool mono = !layout.colourPrinting;
+    for (YListNode* node = set->shapes.GetHead(); node; node = node->next) {
+        YShape* shape = static_cast<YShape*>(node->item);
+        const std::uint32_t colour = shape->colour, fill = shape->fillColour;
+        if (mono) shape->colour = shape->fillColour = 0;
+        shape->Draw(canvas.dc, params);
+        shape->colour = colour;
+        shape->fillColour = fill;
+    }
+    canvas.ResetClip(&clip);
+}
