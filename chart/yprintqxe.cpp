@@ -40,8 +40,10 @@ YPrintQXE_Tools::~YPrintQXE_Tools() {
     if (brush_) GdipDeleteBrush(brush_);
 }
 
+// The tools are bound again at every change: a nested set unbinds its own.
 void YPrintQXE_Tools::Pen(COLORREF colour, double widthMM) {
     if (!pen_) return;
+    if (canvas_.graphics) canvas_.graphics->SetPen(pen_);
     if (colour != penColour_) GdipSetPenColor(pen_, YPrintQXE_ARGB(colour));
     if (widthMM != penWidth_)
         GdipSetPenWidth(pen_, static_cast<float>(widthMM * canvas_.unitsPerMM));
@@ -50,7 +52,9 @@ void YPrintQXE_Tools::Pen(COLORREF colour, double widthMM) {
 }
 
 void YPrintQXE_Tools::Brush(COLORREF colour) {
-    if (!brush_ || colour == brushColour_) return;
+    if (!brush_) return;
+    if (canvas_.graphics) canvas_.graphics->SetBrush(brush_);
+    if (colour == brushColour_) return;
     GdipSetSolidFillColor(brush_, YPrintQXE_ARGB(colour));
     brushColour_ = colour;
 }

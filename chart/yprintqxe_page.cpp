@@ -277,7 +277,10 @@ void YPrintQXE::DrawSymbols(YPrintCanvas& canvas, std::vector<Symbol>& symbols) 
             symbolW = -1; // the mark font followed the text height
         }
         text.Clear();
-        YStitch_MarkTable::MarkToText({s.code, static_cast<YCharset>(s.charset)}, text);
+        // The chart font of the charset, at the canvas's height.
+        if (s.charset == kMarkLatin) text.AppendRef(YTextRef::RichCode("FA"));
+        if (s.charset == kMarkSymbolFont) text.AppendRef(YTextRef::RichCode("FS"));
+        text.AppendChar(s.code, static_cast<YCharset>(s.charset), true);
         canvas.DrawText(s.box.x1 + 0.02, s.box.y2 - 0.02, text);
     }
 }

@@ -1,0 +1,112 @@
+// The chart pages in the print preview: a standard page with fills, partial
+// stitches, symbols, grid, rulers, centre arrows and back stitches, and a beads
+// page with half-drop, written to build/artifacts as pictures.
+#include "yprintqxe_fixture.h"
+
+#include "frames/ypreview_image.h"
+#include "imaging/yshape.h"
+#include "tests/window/pngwrite.h"
+#include "window/ydib.h"
+
+namespace printqxetest {
+namespace {
+
+constexpr int kScale = 200;
+
+class ChartPreview : public PrintChartTest {
+protected:
+    void SetUp() override {
+        PrintChartTest::SetUp();
+        preview_ = Keep(new YPreview_Image);
+        ASSERT_TRUE(preview_->Create({0, 0, 400, 300}, dlg_, 23010));
+        preview_->job = &job_;
+        job_.scale = kScale;
+    }
+    // Picture pixel of a paper point in millimetres.
+    static int Px(double mm) { return 10 + static_cast<int>(mm * 1582 / 210.0); }
+    static int Py(double mm) { return 10 + static_cast<int>(mm * 2238 / 297.0); }
+    // A scene of every stitch kind over a 30 x 24 stitch chart.
+    YStitch* Scene(int style, int halfDrop) {
+        YStitch* v = MakeChart(30, 24);
+        v->chartInfo.cloth.style = static_cast<std::int16_t>(style << 4);
+        v->SetHalfDropMode(halfDrop);
+        v->chartInfo.title.AssignText("Gallery");
+        const COLORREF colours[] = {RGB(200, 30, 40), RGB(30, 90, 200), RGB(240, 200, 60),
+                                    RGB(40, 150, 70), RGB(30, 30, 30)};
+        const YChar marks[] = {{0x2023, kMarkVector},
+                               {'A', kMarkLatin},
+                               {0x2047, kMarkVector},
+                               {'g', kMarkLatin},
+                               {0x2029, kMarkVector}};
+        for (int n = 1; n <= 5; ++n) {
+            YStitch_MarkTable_Item* e = v->markTable.Entry(n);
+            e->color = static_cast<std::int32_t>(colours[n - 1]);
+            e->mark = marks[n - 1];
+        }
+        YADIB* set = v->GetEditImage();
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const int cell = (x / 2 + y / 2) % 7;
+                // The half cells at the edges of shifted columns stay empty.
+                const bool edge = halfDrop == 1 && (x / 2) % 2 == 1 && (y == 0 || y == 47);
+                if (cell >= 5 || edge) continue;
+                int kind = 0;
+                if (style == 0 && (x / 2) % 5 == 4) kind = 1 + (x + y) % 4;
+                set->D()->SetPixel(x, y, colours[cell]);
+                set->A()->SetPixel(x, y, static_cast<std::uint32_t>(cell + 1));
+                set->B()->SetPixel(x, y, static_cast<std::uint32_t>(kind));
+            }
+        for (int i = 0; i < 4; ++i) {
+            auto* line = new YShape;
+            double frame[6];
+            YShapeFrame_FromRect(400.0 + 1000 * i, 600, 1200.0 + 1000 * i, 3800, frame);
+            line->Reset(YShape::kLine, frame);
+            line->colour = RGB(120, 40, 160);
+            line->width = 2;
+            EXPECT_TRUE(v->GetShapeSet()->Add(line));
+        }
+        body_.flags.Set(YPrintFlags::kFill, true);
+        return v;
+    }
+    const YDIB* Render(const char* name) {
+        Paginate();
+        job_.currentPage = 1;
+        EXPECT_TRUE(preview_->RenderPage());
+        const YDIB* p = preview_->Record()->base.D();
+        // The top of the page: header, rulers and chart.
+        const int x0 = Px(45), x1 = Px(165), y0 = Py(8), y1 = Py(110);
+        std::vector<COLORREF> pixels;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                pixels.push_back(p->GetColor(x, y));
+        EXPECT_TRUE(
+            pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/" + name, x1 - x0, y1 - y0, pixels));
+        return p;
+    }
+
+    YPreview_Image* preview_ = nullptr;
+};
+
+TEST_F(ChartPreview, StandardPage) {
+    Scene(0, 0);
+    const YDIB* p = Render("chart_print_gallery.png");
+    ASSERT_NE(p, nullptr);
+    // 30 stitches of 2.6 mm centred: the chart starts at 66 mm; the first stitch is red.
+    const double left = 15 + (180 - 78) / 2.0;
+    EXPECT_EQ(p->GetColor(Px(left + 0.5), Py(kAreaTop + 2.1)), RGB(200, 30, 40));
+    // The title is dark, the page white beside it.
+    EXPECT_EQ(p->GetColor(Px(20), Py(60)), 0xFFFFFFu);
+}
+
+TEST_F(ChartPreview, BeadsPageWithHalfDrop) {
+    Scene(1, 1);
+    const YDIB* p = Render("chart_print_gallery_beads.png");
+    ASSERT_NE(p, nullptr);
+    const double left = 15 + (180 - 78) / 2.0;
+    // Stitch column 1 is shifted down half a stitch: its first cell starts 1.3 mm lower.
+    EXPECT_EQ(p->GetColor(Px(left + 2.6 + 1.3), Py(kAreaTop + 0.6)), kFabric);
+    EXPECT_EQ(p->GetColor(Px(left + 0.4), Py(kAreaTop + 0.6)), RGB(200, 30, 40));
+}
+
+} // namespace
+} // namespace printqxetest

@@ -1,0 +1,388 @@
+// Chart pages printed to "Save as PDF" and read back with poppler: page count
+// and size, the chart rectangle, fills and partial stitches, the grid's heavy
+// lines and frame, the centre arrows, back stitches, grey fills in monochrome,
+// the texts with their positions; a standard chart, beads charts with half-drop
+// and a chart wider than 20 pages, in English and Japanese.
+#include "yprintqxe_fixture.h"
+
+#include "foundation/yservices.h"
+#include "imaging/yshape.h"
+#include "tests/platform/printer_pdf_util.h"
+#include "ytest_require.h"
+
+#include <cstdio>
+#include <regex>
+
+namespace printqxetest {
+namespace {
+
+constexpr int kDpi = 200;
+constexpr double kTolerance = 0.3;
+constexpr double kMesh = 1.3;
+// A 20 x 15 stitch chart (52 x 39 mm) centred in the 180 mm drawable width.
+constexpr double kLeft = 15 + (180 - 52) / 2.0;
+constexpr double kTop = kAreaTop;
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 160, 0);
+constexpr COLORREF kMagenta = RGB(200, 0, 200);
+constexpr COLORREF kOrange = RGB(255, 128, 0);
+
+double X(int px) {
+    return kLeft + px * kMesh;
+}
+double Y(int py) {
+    return kTop + py * kMesh;
+}
+
+// One word of pdftotext's bounding-box output, in millimetres.
+struct Word {
+    std::string text;
+    double x0, y0, x1, y1;
+};
+
+std::vector<Word> Words(const std::string& pdf, int page) {
+    const std::string html = printtest::Output("pdftotext -bbox -f " + std::to_string(page) +
+                                               " -l " + std::to_string(page) + " '" + pdf + "' -");
+    static const std::regex word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)"
+        "</word>");
+    std::vector<Word> out;
+    constexpr double mm = 25.4 / 72;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
+         it != std::sregex_iterator(); ++it)
+        out.push_back({(*it)[5].str(), std::stod((*it)[1]) * mm, std::stod((*it)[2]) * mm,
+                       std::stod((*it)[3]) * mm, std::stod((*it)[4]) * mm});
+    return out;
+}
+
+const Word* Find(const std::vector<Word>& words, const std::string& text, double nearY = -1) {
+    for (const Word& w : words)
+        if (w.text == text && (nearY < 0 || std::abs((w.y0 + w.y1) / 2 - nearY) < 2.0)) return &w;
+    return nullptr;
+}
+
+bool Is(int r, int g, int b, COLORREF c, int slack = 40) {
+    return std::abs(r - GetRValue(c)) < slack && std::abs(g - GetGValue(c)) < slack &&
+           std::abs(b - GetBValue(c)) < slack;
+}
+
+class ChartPdf : public PrintChartTest {
+protected:
+    void SetUp() override {
+        PrintChartTest::SetUp();
+        YSetUILanguage(kUILanguageEnglish);
+    }
+    void TearDown() override {
+        YSetUILanguage(0);
+        PrintChartTest::TearDown();
+    }
+    // Entry n of the mark table in the colour with the mark.
+    static void Entry(YStitch* v, int n, COLORREF colour, YChar mark) {
+        YStitch_MarkTable_Item* e = v->markTable.Entry(n);
+        e->color = static_cast<std::int32_t>(colour);
+        e->mark = mark;
+    }
+    static void Put(YStitch* v, int x, int y, COLORREF colour, int index, int kind) {
+        YADIB* set = v->GetEditImage();
+        set->D()->SetPixel(x, y, colour);
+        set->A()->SetPixel(x, y, static_cast<std::uint32_t>(index));
+        set->B()->SetPixel(x, y, static_cast<std::uint32_t>(kind));
+    }
+    static void Cross(YStitch* v, int x, int y, COLORREF colour, int index) {
+        for (int i = 0; i < 4; ++i)
+            Put(v, x + (i & 1), y + (i >> 1), colour, index, 0);
+    }
+    // A back stitch from picture point (x0, y0) to (x1, y1).
+    static void BackStitch(YStitch* v, double x0, double y0, double x1, double y1, COLORREF c) {
+        auto* shape = new YShape;
+        double frame[6];
+        YShapeFrame_FromRect(100 * x0, 100 * y0, 100 * x1, 100 * y1, frame);
+        shape->Reset(YShape::kLine, frame);
+        shape->colour = c;
+        shape->width = 1;
+        ASSERT_TRUE(v->GetShapeSet()->Add(shape));
+    }
+    // The standard chart: two full crosses, a quarter, a three-quarter stitch, a back stitch.
+    YStitch* StandardChart() {
+        YStitch* v = MakeChart(20, 15);
+        Entry(v, 1, kRed, {0x2023, kMarkVector});
+        Entry(v, 2, kBlue, {'A', kMarkLatin});
+        Entry(v, 3, kGreen, {'q', kMarkLatin});
+        Entry(v, 4, kMagenta, {'m', kMarkLatin});
+        Cross(v, 0, 0, kRed, 1);
+        Cross(v, 10, 10, kBlue, 2);
+        Put(v, 6, 0, kGreen, 3, YStitch::kQuarter);
+        Put(v, 9, 1, kMagenta, 4, YStitch::kThreeQuarter);
+        BackStitch(v, 20, 20, 30, 20, kOrange);
+        v->chartInfo.author.AssignText("Author");
+        v->chartInfo.created.year = 2024;
+        v->chartInfo.modified.year = 2026;
+        return v;
+    }
+    void Options(bool fill, bool mark, bool mesh) {
+        body_.flags.Set(YPrintFlags::kFill, fill);
+        body_.flags.Set(YPrintFlags::kMark, mark);
+        body_.flags.Set(YPrintFlags::kMesh, mesh);
+    }
+    // Lays out and prints every page to the file.
+    void Print(const std::string& pdf) {
+        Paginate();
+        std::remove(pdf.c_str());
+        hl::PushFileDialogChoice(pdf);
+        job_.PrintPages();
+        EXPECT_EQ(job_.resultCode, YPrintJob::kResultPrinted);
+    }
+};
+
+TEST_F(ChartPdf, PageCountAndSize) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    StandardChart();
+    const std::string pdf = printtest::OutPath("chart_print_standard.pdf");
+    Print(pdf);
+    EXPECT_EQ(printtest::PageCount(pdf), 1);
+    double w = 0, h = 0;
+    for (const std::string& line : printtest::Lines(printtest::Output("pdfinfo '" + pdf + "'")))
+        if (std::sscanf(line.c_str(), "Page size: %lf x %lf", &w, &h) == 2) break;
+    EXPECT_NEAR(w, 210 * 72 / 25.4, 0.5);
+    EXPECT_NEAR(h, 297 * 72 / 25.4, 0.5);
+}
+
+TEST_F(ChartPdf, FillsAndPartialStitchesAtTheirMillimetres) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    StandardChart();
+    Options(true, false, false);
+    const std::string pdf = PdfPath("fills.pdf");
+    Print(pdf);
+    const printtest::PageImage page(pdf, 1, kDpi, nullptr, false);
+    ASSERT_TRUE(page.Loaded());
+    struct Case {
+        const char* what;
+        COLORREF colour;
+        double box[4];
+    };
+    const Case cases[] = {
+        {"red cross", kRed, {X(0), Y(0), X(2), Y(2)}},
+        {"blue cross", kBlue, {X(10), Y(10), X(12), Y(12)}},
+        // The quarter's line runs from the stitch's corner to its centre.
+        {"quarter line", kGreen, {X(6) - 0.1, Y(0) - 0.1, X(7) + 0.1, Y(1) + 0.1}},
+        // The three-quarter stitch's triangle covers half the stitch.
+        {"three-quarter", kMagenta, {X(8), Y(0), X(10), Y(2)}},
+        {"back stitch", kOrange, {X(20), Y(20) - 0.075, X(30), Y(20) + 0.075}},
+        // Every other cell has the fabric (Fill Background).
+        {"fabric", kFabric, {X(0), Y(0), X(40), Y(30)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double box[4];
+        ASSERT_TRUE(page.Box([&](int r, int g, int b) { return Is(r, g, b, c.colour, 12); }, box));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(box[i], c.box[i], kTolerance) << "side " << i;
+    }
+    // The quarter's pixel is fabric, its line a diagonal: fabric at the pixel's
+    // top-right corner, green at its centre.
+    const COLORREF corner = page.At(X(7) - 0.2, Y(0) + 0.2);
+    EXPECT_TRUE(Is(GetRValue(corner), GetGValue(corner), GetBValue(corner), kFabric, 8));
+    const COLORREF centre = page.At(X(6) + 0.65, Y(0) + 0.65);
+    EXPECT_TRUE(Is(GetRValue(centre), GetGValue(centre), GetBValue(centre), kGreen, 12));
+    // The triangle has its right angle at the bottom-right.
+    const COLORREF topLeft = page.At(X(8) + 0.3, Y(0) + 0.3);
+    EXPECT_FALSE(Is(GetRValue(topLeft), GetGValue(topLeft), GetBValue(topLeft), kMagenta, 12));
+    const COLORREF bottomRight = page.At(X(10) - 0.3, Y(2) - 0.3);
+    EXPECT_TRUE(
+        Is(GetRValue(bottomRight), GetGValue(bottomRight), GetBValue(bottomRight), kMagenta, 12));
+}
+
+TEST_F(ChartPdf, HeavyGridEveryFifthStitchFrameAndCentreArrows) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    StandardChart();
+    Options(false, false, true);
+    const std::string pdf = PdfPath("grid.pdf");
+    Print(pdf);
+    const printtest::PageImage page(pdf, 1, kDpi, nullptr, false);
+    ASSERT_TRUE(page.Loaded());
+    // The frame (0.45 mm) around the chart rectangle.
+    double box[4];
+    ASSERT_TRUE(
+        page.Box([](int r, int g, int b) { return r == g && g == b && r > 100 && r < 120; }, box));
+    const double frame[4] = {X(0) - 0.225, Y(0) - 0.225, X(40) + 0.225, Y(30) + 0.225};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(box[i], frame[i], kTolerance) << "frame side " << i;
+    // Along a cell row: the darkest pixel near each stitch column's left edge.
+    const double y = Y(5) + 0.65;
+    const auto darkest = [&](double x) {
+        int best = 255;
+        for (double at = x - 0.3; at <= x + 0.3; at += 0.05)
+            best = std::min(best, static_cast<int>(GetRValue(page.At(at, y))));
+        return best;
+    };
+    for (int px = 2; px < 40; px += 2) {
+        SCOPED_TRACE(px);
+        const int grey = darkest(X(px));
+        if (px % 10 == 0)
+            EXPECT_NEAR(grey, 0x6E, 4) << "heavy";
+        else
+            EXPECT_NEAR(grey, 0x82, 4) << "thin";
+        EXPECT_EQ(page.At(X(px) + 0.65, y), 0xFFFFFFu) << "white between the lines";
+    }
+    // The arrows in the thin grid colour, outside the chart: the top one with its
+    // tip 1 mm above the middle column, pointing down; the left one 1 mm left of
+    // the middle row, pointing right.
+    const auto arrow = [](int r, int g, int b) { return r == 0x82 && g == 0x82 && b == 0x82; };
+    const auto inBand = [&](double x0, double y0, double x1, double y1, double out[4]) {
+        int n = 0;
+        double b[4] = {1e9, 1e9, -1e9, -1e9};
+        for (double yy = y0; yy <= y1; yy += 0.05)
+            for (double xx = x0; xx <= x1; xx += 0.05) {
+                const COLORREF c = page.At(xx, yy);
+                if (!arrow(GetRValue(c), GetGValue(c), GetBValue(c))) continue;
+                ++n;
+                b[0] = std::min(b[0], xx), b[1] = std::min(b[1], yy);
+                b[2] = std::max(b[2], xx), b[3] = std::max(b[3], yy);
+            }
+        std::copy(b, b + 4, out);
+        return n;
+    };
+    double down[4];
+    ASSERT_GT(inBand(X(0), Y(0) - 4, X(40), Y(0) - 0.3, down), 0);
+    EXPECT_NEAR(down[3], Y(0) - 1.0, kTolerance) << "tip";
+    EXPECT_NEAR((down[0] + down[2]) / 2, X(20), kTolerance);
+    EXPECT_NEAR(down[1], Y(0) - 3.6, kTolerance) << "base";
+    int nearTip = 0, nearBase = 0;
+    for (double xx = X(20) - 1.5; xx <= X(20) + 1.5; xx += 0.05) {
+        const COLORREF t = page.At(xx, Y(0) - 1.3), b = page.At(xx, Y(0) - 3.3);
+        nearTip += arrow(GetRValue(t), GetGValue(t), GetBValue(t));
+        nearBase += arrow(GetRValue(b), GetGValue(b), GetBValue(b));
+    }
+    EXPECT_LT(nearTip, nearBase) << "points down";
+    double right[4];
+    ASSERT_GT(inBand(X(0) - 4, Y(0), X(0) - 0.3, Y(30), right), 0);
+    EXPECT_NEAR(right[2], X(0) - 1.0, kTolerance) << "tip";
+    EXPECT_NEAR((right[1] + right[3]) / 2, Y(15), kTolerance);
+    EXPECT_NEAR(right[0], X(0) - 3.6, kTolerance) << "base";
+}
+
+TEST_F(ChartPdf, MonochromePrintsGreyFillsAndBlackBackStitches) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    StandardChart();
+    ASSERT_TRUE(printer_.SetColorModeText("M"));
+    Options(true, false, false);
+    const std::string pdf = PdfPath("mono.pdf");
+    Print(pdf);
+    const printtest::PageImage page(pdf, 1, kDpi, nullptr, false);
+    ASSERT_TRUE(page.Loaded());
+    const int red = (77 * 255) >> 8, blue = (28 * 255) >> 8;
+    EXPECT_EQ(page.At(X(1), Y(1)), RGB(red, red, red));
+    EXPECT_EQ(page.At(X(11), Y(11)), RGB(blue, blue, blue));
+    EXPECT_EQ(page.At(X(30), Y(25)), 0xFFFFFFu) << "empty cells white";
+    int darkest = 255;
+    for (double y = Y(20) - 0.2; y <= Y(20) + 0.2; y += 0.05)
+        darkest = std::min(darkest, static_cast<int>(GetGValue(page.At(X(25), y))));
+    EXPECT_LT(darkest, 20) << "the back stitch is black";
+}
+
+TEST_F(ChartPdf, TitleCopyrightNumbersInEnglishAndJapanese) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    StandardChart();
+    for (int language : {kUILanguageEnglish, kUILanguageJapanese}) {
+        SCOPED_TRACE(language);
+        YSetUILanguage(language);
+        const std::string pdf = PdfPath("text-" + std::to_string(language) + ".pdf");
+        Print(pdf);
+        const std::vector<Word> words = Words(pdf, 1);
+        const char* title = language == kUILanguageJapanese ? "無題" : "Untitled";
+        const Word* t = Find(words, title);
+        ASSERT_NE(t, nullptr);
+        EXPECT_NEAR((t->x0 + t->x1) / 2, 105, 1.0) << "centred";
+        EXPECT_NEAR(t->y1, 15 + 6.0, 1.5) << "on the first line";
+        ASSERT_NE(Find(words, "Copyright"), nullptr);
+        EXPECT_NE(Find(words, "2024-2026"), nullptr);
+        EXPECT_NE(Find(words, "Author"), nullptr);
+        // Row numbers 1, 10 and the last (15) on both sides, columns 1, 10, 20.
+        for (int n : {1, 10, 15}) {
+            const double at = Y(2 * (n - 1)) + 0.65;
+            int sides = 0;
+            for (const Word& w : words)
+                if (w.text == std::to_string(n) && std::abs((w.y0 + w.y1) / 2 - at) < 0.8)
+                    sides += w.x1 < X(0) ? 1 : w.x0 > X(40) ? 2 : 0;
+            EXPECT_EQ(sides, 3) << "row " << n;
+        }
+        for (int n : {10, 20}) {
+            const Word* w = Find(words, std::to_string(n), Y(0) - 1.5);
+            ASSERT_NE(w, nullptr) << "column " << n;
+            EXPECT_NEAR((w->x0 + w->x1) / 2, X(2 * (n - 1)) + 1.3, 0.8);
+        }
+        EXPECT_EQ(Find(words, "/"), nullptr) << "a single page has no number";
+    }
+}
+
+TEST_F(ChartPdf, AChartWiderThanTwentyPagesPrintsEveryPageColumn) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    YStitch* v = MakeChart(2000, 40);
+    Entry(v, 1, kRed, {0x2023, kMarkVector});
+    Cross(v, 3998, 78, kRed, 1);
+    Options(true, true, true);
+    for (int language : {kUILanguageEnglish, kUILanguageJapanese}) {
+        SCOPED_TRACE(language);
+        YSetUILanguage(language);
+        const std::string pdf = PdfPath("wide-" + std::to_string(language) + ".pdf");
+        Print(pdf);
+        ASSERT_EQ(printtest::PageCount(pdf), 34);
+        const std::vector<Word> words = Words(pdf, 34);
+        EXPECT_NE(Find(words, language == kUILanguageJapanese ? "無題" : "Untitled"), nullptr);
+        const Word* number = Find(words, "34", 277 - 1.5);
+        ASSERT_NE(number, nullptr) << "34 / 34";
+        EXPECT_NE(Find(words, "/", 277 - 1.5), nullptr);
+        // The last page holds stitch columns 1948 to 2000, 106 pixels (137.8 mm).
+        EXPECT_NE(Find(words, "1948"), nullptr);
+        EXPECT_NE(Find(words, "2000"), nullptr);
+    }
+    const std::string pdf = PdfPath("wide-" + std::to_string(kUILanguageJapanese) + ".pdf");
+    const printtest::PageImage page(pdf, 34, kDpi, nullptr, false);
+    ASSERT_TRUE(page.Loaded());
+    double box[4];
+    ASSERT_TRUE(page.Box([](int r, int g, int b) { return Is(r, g, b, kRed, 12); }, box));
+    const double left = 15 + (180 - 106 * kMesh) / 2;
+    EXPECT_NEAR(box[0], left + 104 * kMesh, kTolerance) << "the last stitch, on the paper";
+    EXPECT_NEAR(box[2], left + 106 * kMesh, kTolerance);
+    EXPECT_LT(box[2], 195);
+}
+
+// Beads charts: half-drop 1 moves odd stitch columns down half a stitch, 2 odd
+// rows right; the fills, symbols and outlines follow the shifted cells.
+TEST_F(ChartPdf, BeadsChartsWithHalfDrop) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        YStitch* v = MakeChart(20, 15);
+        v->chartInfo.cloth.style = 0x10;
+        v->SetHalfDropMode(mode);
+        Entry(v, 1, kRed, {0x2023, kMarkVector});
+        // Stitch column 1 (mode 1) or row 1 (mode 2) is shifted.
+        const int x = mode == 1 ? 2 : 3, y = mode == 1 ? 1 : 2;
+        Cross(v, x, y, kRed, 1);
+        Options(true, true, true);
+        const std::string pdf = PdfPath("beads-" + std::to_string(mode) + ".pdf");
+        Print(pdf);
+        const printtest::PageImage page(pdf, 1, kDpi, nullptr, false);
+        ASSERT_TRUE(page.Loaded());
+        double box[4];
+        ASSERT_TRUE(page.Box([](int r, int g, int b) { return Is(r, g, b, kRed, 12); }, box));
+        EXPECT_NEAR(box[0], X(x), kTolerance);
+        EXPECT_NEAR(box[1], Y(y), kTolerance);
+        EXPECT_NEAR(box[2], X(x + 2), kTolerance);
+        EXPECT_NEAR(box[3], Y(y + 2), kTolerance);
+        // The symbol in white (contrasting with red) inside the shifted cell.
+        double mark[4];
+        ASSERT_TRUE(
+            page.Box([](int r, int g, int b) { return r > 240 && g > 240 && b > 240; }, mark));
+        bool white = false;
+        for (double yy = Y(y) + 0.4; yy < Y(y + 2) - 0.4; yy += 0.05)
+            for (double xx = X(x) + 0.4; xx < X(x + 2) - 0.4; xx += 0.05)
+                white = white || page.At(xx, yy) == 0xFFFFFFu;
+        EXPECT_TRUE(white);
+    }
+}
+
+} // namespace
+} // namespace printqxetest
