@@ -1,1 +1,2 @@
-target_sources(test_chart PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform/printer_pdf_util.cpp)
+# The printing tests use the fake printers and PDF helpers of tests/support.
+target_link_libraries(test_chart PRIVATE ytest_printer)

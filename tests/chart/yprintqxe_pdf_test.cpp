@@ -7,7 +7,7 @@
 
 #include "foundation/yservices.h"
 #include "imaging/yshape.h"
-#include "tests/platform/printer_pdf_util.h"
+#include "ytest_printer.h"
 #include "ytest_require.h"
 
 #include <cstdio>
