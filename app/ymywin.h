@@ -5,6 +5,7 @@
 
 #include "app/ystitchpal.h"
 #include "chart/ystitch.h"
+#include "controls/yfilehist.h"
 #include "controls/ylistbox_col.h"
 #include "controls/ystatic.h"
 #include "foundation/ystr.h"
@@ -35,6 +36,9 @@ public:
     // Converts the colours of a chart read from a format below 0x10700 through
     // the maps; true when every colour was found.
     static bool ConvertLegacyColors(YStitch& view, const YLegacyColorMap& maps);
+    // Registers the ".qxe" documents with the desktop for the running program;
+    // on failure, failure (when given) names the folder or step that failed.
+    static bool RegisterQxeFileType(YStr* failure = nullptr);
 
     // ---- Colour table: rows, look-ups and the drawing colour (ymywin_colors.cpp) ----------
     // Columns of a row text, separated by line feeds.
@@ -104,6 +108,7 @@ public:
     YToolBar mainToolBar;  // file, edit, zoom and view buttons
     // The drawing colour's name: shown beside it and kept for "LastColor_%d".
     YStr drawingColorName;
+    YFileHist fileHist{5, nullptr}; // recent files
 
     // Document state.
     int nextColorNumber = 1;
