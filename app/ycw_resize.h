@@ -27,7 +27,7 @@ public:
     // The longer side of the chart is drawn this many pixels long.
     static constexpr double kDrawnSide = 150.0;
     // Handles: top, left, right, bottom, then the corners.
-    enum Handle {
+    enum HandleIndex {
         kTop = 0,
         kLeft = 1,
         kRight = 2,

@@ -6,7 +6,11 @@
 #include "imaging/ycoltable.h"
 #include "imaging/ypalwin.h"
 
+#include "foundation/ydocpack.h"
+
+#include <map>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -18,6 +22,17 @@ YStr YPalette_EntryName(int paletteCode) {
     YStr name;
     name.AssignText(("PALDEF_" + std::to_string(paletteCode)).c_str());
     return name;
+}
+
+bool YPalette_InDataFile(const YStr& dataPath, int paletteCode) {
+    static std::map<std::pair<std::string, int>, bool> known;
+    const auto key =
+        std::make_pair(std::string(dataPath.CStr() ? dataPath.CStr() : ""), paletteCode);
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    int code = 0;
+    const bool present = YDocPack_HasEntry(dataPath, YPalette_EntryName(paletteCode), code);
+    known.emplace(key, present);
+    return present;
 }
 
 bool YPalette_LoadFromData(int& code, const YStr& dataPath, int paletteCode, YPalWin* palette,

@@ -17,6 +17,10 @@ constexpr int kYPaletteNotRead = 4;      // the entry is no palette text
 // The entry name of a palette code.
 YStr YPalette_EntryName(int paletteCode);
 
+// Whether the data file holds the palette's entry; the pack is read once for
+// each path and code, later calls give the same answer.
+bool YPalette_InDataFile(const YStr& dataPath, int paletteCode);
+
 // Loads the palette into the window, makes its cell size the window's zoom and,
 // when a list is given, fills it with the palette's colours (white first,
 // cells its mask mode excludes by their mark skipped). False, with the code, when it failed; the

@@ -276,6 +276,16 @@ bool YDocPack_Extract(const YStr& pack, const YStr& name, const YStr& output, in
     return ok;
 }
 
+bool YDocPack_HasEntry(const YStr& pack, const YStr& name, int& code) {
+    code = kYDocPackOk;
+    YFileB file;
+    std::uint8_t typeHeader[kYDocPackHeaderSize];
+    EntryHeader h;
+    int value = 0;
+    return OpenSigned(file, pack, code) && ReadFull(file, typeHeader, kYDocPackHeaderSize) &&
+           FindEntry(file, name, h, value);
+}
+
 bool YDocPack_GzipFile(const YStr& destination, const YStr& source, std::uint32_t& unpackedSize,
                        std::uint32_t& storedSize) {
     unpackedSize = storedSize = 0;

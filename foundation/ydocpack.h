@@ -46,6 +46,10 @@ bool YDocPack_Append(const YStr& pack, const YStr& name, const YStr& data, int f
 bool YDocPack_Extract(const YStr& pack, const YStr& name, const YStr& output, int& value, int& code,
                       std::int64_t limit = -1);
 
+// True when the pack holds an entry of the name (bytes compared exactly);
+// false, with the code, when the pack cannot be opened or is not signed.
+bool YDocPack_HasEntry(const YStr& pack, const YStr& name, int& code);
+
 // Compresses source into destination (gzip, level 6).
 bool YDocPack_GzipFile(const YStr& destination, const YStr& source, std::uint32_t& unpackedSize,
                        std::uint32_t& storedSize);

@@ -375,3 +375,44 @@ TEST_F(ResizeTest, OkWaitsForAValidSize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResizeTest, TheNewEdgesAreRedWhereTheChartLosesStitchesElseBlue) {
+    Canvas().SetSizes(100, 50, 0, 0, 0, 0);
+    Type(104, "-20");
+    Type(105, "10");
+    Pump();
+    const YRect n = Canvas().NewPixels();
+    const int mx = Canvas().MarginLeft();
+    const int my = Canvas().MarginTop();
+    const int midY = (n.top + n.bottom) / 2 + 10 + my;
+    EXPECT_EQ(yplat::headless::ReadPixel(Canvas().Handle(), n.left + mx, midY), RGB(255, 0, 0));
+    EXPECT_EQ(yplat::headless::ReadPixel(Canvas().Handle(), n.right + mx, midY), RGB(0, 0, 255));
+    const YRect o = Canvas().OldPixels();
+    EXPECT_EQ(yplat::headless::ReadPixel(Canvas().Handle(), o.left + mx + 2, o.bottom + my),
+              RGB(0, 0, 0))
+        << "the old chart's frame";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResizeTest, AFieldsOwnSpinButtonReachesTheCanvasAndTheDialog) {
+    Canvas().SetSizes(100, 50, 0, 0, 0, 0);
+    YSpinEdit* field = Canvas().Field(104);
+    YWin0_SendCommand(field, YSpinButton::kCodeDown, &field->Spin(), YSpinEdit::kSpinId);
+    Pump();
+    EXPECT_EQ(Canvas().AddedLeft(), -1);
+    EXPECT_EQ(FieldText(102), "99");
+    Type(102, "2000");
+    EXPECT_TRUE(OkEnabled());
+    field = Canvas().Field(102);
+    YWin0_SendCommand(field, YSpinButton::kCodeUp, &field->Spin(), YSpinEdit::kSpinId);
+    Pump();
+    EXPECT_EQ(Canvas().NewWidth(), 2000) << "the spin button stops at the maximum";
+    EXPECT_TRUE(OkEnabled());
+}
+
+} // namespace

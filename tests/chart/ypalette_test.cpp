@@ -255,3 +255,31 @@ TEST_F(PaletteTest, LoadShowsNothingWhenThePaletteLoads) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace datafiletest;
+
+class PaletteEntryTest : public DataFileTest {
+protected:
+    const YStr data_ = Str(Y_DATA_FILE);
+};
+
+TEST_F(PaletteEntryTest, TheDataFileHoldsEveryPaletteButTwo) {
+    for (const int code : {1, 3, 4, 5, 20, 21})
+        EXPECT_TRUE(YPalette_InDataFile(data_, code)) << code;
+    for (const int code : {2, 0, 6})
+        EXPECT_FALSE(YPalette_InDataFile(data_, code)) << code;
+    EXPECT_FALSE(YPalette_InDataFile(Path("missing.dat"), 1));
+}
+
+TEST_F(PaletteEntryTest, TheAnswerIsLookedUpOnce) {
+    const YStr pack = MakePack("once.dat", {{"PALDEF_7", "x"}});
+    EXPECT_TRUE(YPalette_InDataFile(pack, 7));
+    EXPECT_FALSE(YPalette_InDataFile(pack, 8));
+    MakePack("once.dat", {{"PALDEF_8", "x"}});
+    EXPECT_TRUE(YPalette_InDataFile(pack, 7)) << "kept";
+    EXPECT_FALSE(YPalette_InDataFile(pack, 8)) << "kept";
+}
+
+} // namespace

@@ -325,6 +325,42 @@ TEST_F(YDocPackTest, MalformedPacksTable) {
     EXPECT_FALSE(Exists(Path("out.bin")));
 }
 
+TEST_F(YDocPackTest, HasEntryFindsNamesWithoutExtracting) {
+    const Bytes head = PackHeader(kChartType);
+    Bytes twoEntries = head;
+    Add(twoEntries, EntryBytes(Raw("ONE", "first")));
+    Add(twoEntries, EntryBytes(Raw("PALDEF_1", "second")));
+    Bytes cutSecond = twoEntries;
+    cutSecond.erase(cutSecond.end() - 10, cutSecond.end());
+    Bytes badMagic = twoEntries;
+    badMagic[0] = 'v';
+    const struct {
+        const char* what;
+        Bytes file;
+        const char* name;
+        bool found;
+        int code;
+    } cases[] = {
+        {"first entry", twoEntries, "ONE", true, 0},
+        {"last entry", twoEntries, "PALDEF_1", true, 0},
+        {"missing name", twoEntries, "PALDEF_2", false, 0},
+        {"a prefix of a name", twoEntries, "PALDEF_", false, 0},
+        {"case differs", twoEntries, "one", false, 0},
+        {"headers only", head, "ONE", false, 0},
+        {"an entry whose name is cut", cutSecond, "PALDEF_1", false, 0},
+        {"wrong signature", badMagic, "ONE", false, 2},
+    };
+    for (const auto& c : cases) {
+        WriteAll(Path("pack.qxe"), c.file);
+        int code = -1;
+        EXPECT_EQ(YDocPack_HasEntry(pack_, Str(c.name), code), c.found) << c.what;
+        EXPECT_EQ(code, c.code) << c.what;
+    }
+    int code = -1;
+    EXPECT_FALSE(YDocPack_HasEntry(PathStr("missing.qxe"), Str("ONE"), code));
+    EXPECT_EQ(code, 1);
+}
+
 TEST_F(YDocPackTest, UncreatableOutputGivesCode50) {
     WriteAll(Path("pack.qxe"), [] {
         Bytes b = PackHeader(kChartType);
