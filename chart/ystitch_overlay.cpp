@@ -8,6 +8,7 @@
 #include "window/ymarkfont_cache.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -110,18 +111,20 @@ void LayDown(const Frame& frame, const Stamp& stamp, int x, int y, const RoleCol
     const bool inside = x + stamp.left >= c.left && x + stamp.right <= c.right &&
                         y + stamp.top >= c.top && y + stamp.bottom <= c.bottom;
     if (inside && out->BitsPerPixel() == 24) {
-        const auto& bgr = colours.bgr;
-        int rowY = 0;
-        std::uint8_t* row = nullptr;
-        for (const Stamp::Pixel& p : stamp.pixels) {
-            if (!row || p.dy != rowY) {
-                rowY = p.dy;
-                row = out->RowBits(y + p.dy) + 3 * static_cast<std::ptrdiff_t>(x);
-            }
-            std::uint8_t* q = row + 3 * p.dx;
-            q[0] = bgr[p.role][0];
-            q[1] = bgr[p.role][1];
-            q[2] = bgr[p.role][2];
+        // Kept in locals: the byte stores could otherwise alias them.
+        std::uint8_t bgr[Stamp::kRoles][3];
+        std::memcpy(bgr, colours.bgr, sizeof bgr);
+        const std::ptrdiff_t stride = out->RowBits(1) ? out->RowBits(1) - out->RowBits(0) : 0;
+        // The stamp's origin may lie outside the buffer; its pixels do not.
+        std::uint8_t* const row0 = out->RowBits(0);
+        const std::ptrdiff_t origin = y * stride + 3 * static_cast<std::ptrdiff_t>(x);
+        const Stamp::Pixel* const end = stamp.pixels.data() + stamp.pixels.size();
+        for (const Stamp::Pixel* p = stamp.pixels.data(); p != end; ++p) {
+            std::uint8_t* q = row0 + (origin + p->dy * stride + 3 * p->dx);
+            const std::uint8_t* c = bgr[p->role];
+            q[0] = c[0];
+            q[1] = c[1];
+            q[2] = c[2];
         }
         return;
     }

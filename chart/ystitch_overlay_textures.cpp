@@ -228,6 +228,15 @@ inline void CopyCell(std::uint8_t* out, const std::uint8_t* in, std::size_t n, s
     }
 }
 
+// One buffer row of a cell row: row r of each span's tile. The spans follow
+// one another up to the last one's end.
+void LayRow(std::uint8_t* out, const CellSpan* first, const CellSpan* end, std::size_t r) {
+    if (first == end) return;
+    const std::size_t rowEnd = end[-1].at + end[-1].bytes;
+    for (const CellSpan* s = first; s != end; ++s)
+        CopyCell(out + s->at, s->in + r * s->stride, s->bytes, rowEnd - s->at);
+}
+
 // Without half-drop the cells stand in plain rows: their planes are read
 // straight from the rows of the chart's planes, and each buffer row of a
 // cell row takes its cells' tile rows left to right.
@@ -235,7 +244,7 @@ void PlainRows(const Frame& frame, RecentTiles& recent) {
     const YRect& area = frame.repaint;
     const YRect& clip = frame.clip;
     RowTiles tiles(recent);
-    std::vector<CellSpan> spans;
+    std::vector<CellSpan> spans(static_cast<std::size_t>(area.right / 2 - area.left / 2 + 1));
     for (int row = area.top / 2; row <= area.bottom / 2; ++row) {
         const int py = 2 * row;
         const int top = frame.ScreenY(py), bottom = frame.ScreenY(py + 2) - 1;
@@ -246,7 +255,7 @@ void PlainRows(const Frame& frame, RecentTiles& recent) {
         const std::uint8_t* a0 = frame.a->RowBits(py);
         const std::uint8_t* b0 = frame.b ? frame.b->RowBits(py) : nullptr;
         const std::uint8_t* b1 = frame.b && rows ? frame.b->RowBits(py + 1) : nullptr;
-        spans.clear();
+        CellSpan* span = spans.data();
         for (int column = area.left / 2; column <= area.right / 2; ++column) {
             const int px = 2 * column;
             const int left = frame.ScreenX(px), right = frame.ScreenX(px + 2) - 1;
@@ -263,21 +272,13 @@ void PlainRows(const Frame& frame, RecentTiles& recent) {
                                               right - left + 1, bottom - top + 1);
             if (tile.bgr.empty()) continue;
             const std::size_t stride = static_cast<std::size_t>(tile.width) * 3;
-            spans.push_back({static_cast<std::size_t>(x0) * 3,
-                             static_cast<std::size_t>(x1 - x0 + 1) * 3, stride,
-                             tile.bgr.data() + static_cast<std::size_t>(y0 - top) * stride +
-                                 static_cast<std::size_t>(x0 - left) * 3});
+            *span++ = {static_cast<std::size_t>(x0) * 3, static_cast<std::size_t>(x1 - x0 + 1) * 3,
+                       stride,
+                       tile.bgr.data() + static_cast<std::size_t>(y0 - top) * stride +
+                           static_cast<std::size_t>(x0 - left) * 3};
         }
-        if (spans.empty()) continue;
-        // The spans follow one another up to the last one's end.
-        const std::size_t rowEnd = spans.back().at + spans.back().bytes;
-        const CellSpan* const end = spans.data() + spans.size();
-        for (int y = y0; y <= y1; ++y) {
-            std::uint8_t* out = frame.buffer->RowBits(y);
-            const std::size_t r = static_cast<std::size_t>(y - y0);
-            for (const CellSpan* s = spans.data(); s != end; ++s)
-                CopyCell(out + s->at, s->in + r * s->stride, s->bytes, rowEnd - s->at);
-        }
+        for (int y = y0; y <= y1; ++y)
+            LayRow(frame.buffer->RowBits(y), spans.data(), span, static_cast<std::size_t>(y - y0));
     }
 }
 
