@@ -10,6 +10,7 @@
 #include "imaging/yshape.h"
 #include "window/ydc.h"
 #include "window/ydib.h"
+#include "window/ygraphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,26 @@ YRect DeviceRect(const YPrintCanvas& canvas, const YDRect& r) {
 YDRect Inset(const YDRect& r, double by) {
     return {r.x1 + by, r.y1 + by, r.x2 - by, r.y2 - by};
 }
+
+// A smoothing mode for the scope of a drawing, the page's own afterwards.
+class SmoothingScope {
+public:
+    SmoothingScope(YGraphics* graphics, Gdiplus::SmoothingMode mode)
+        : graphics_(graphics && graphics->Native() ? graphics : nullptr) {
+        if (!graphics_) return;
+        GdipGetSmoothingMode(graphics_->Native(), &old_);
+        GdipSetSmoothingMode(graphics_->Native(), mode);
+    }
+    ~SmoothingScope() {
+        if (graphics_) GdipSetSmoothingMode(graphics_->Native(), old_);
+    }
+    SmoothingScope(const SmoothingScope&) = delete;
+    SmoothingScope& operator=(const SmoothingScope&) = delete;
+
+private:
+    YGraphics* graphics_;
+    Gdiplus::SmoothingMode old_ = Gdiplus::SmoothingModeNone;
+};
 
 YStr Number(int n) {
     return YStr_FromFmt(YFmtArg_Decimal(n));
@@ -251,6 +272,10 @@ void YPrintQXE::DrawMarksAlt(YPrintCanvas& canvas) {
 void YPrintQXE::DrawSymbols(YPrintCanvas& canvas, std::vector<Symbol>& symbols) {
     std::stable_sort(symbols.begin(), symbols.end(),
                      [](const Symbol& l, const Symbol& r) { return l.colour < r.colour; });
+    // On the printer the glyphs go out as their outlines: without smoothing the
+    // vector back end would cut every stroke into device-pixel steps.
+    const SmoothingScope smoothing(canvas.preview ? nullptr : canvas.graphics,
+                                   Gdiplus::SmoothingModeAntiAlias);
     HDC hdc = canvas.dc->Handle();
     COLORREF colour = 0xFFFFFFFF;
     double symbolW = -1, symbolH = -1, textHeight = -1;
