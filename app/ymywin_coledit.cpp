@@ -22,6 +22,41 @@ void ReplaceIndex(YADIB* planes, int from, int to) {
     replace.Run(planes->A());
 }
 
+bool PlaneHasValue(const YADIB* planes, int value) {
+    const YDIB* a = planes ? planes->A() : nullptr;
+    if (!a || !a->Bits() || value <= 0) return false;
+    for (int y = 0; y < a->Height(); ++y)
+        for (int x = 0; x < a->Width(); ++x)
+            if (a->GetPixel(x, y) == static_cast<std::uint32_t>(value)) return true;
+    return false;
+}
+
+// The view's records of one colour edit: a line step only when lines change, a
+// picture step when the planes change or no line step was taken, so that the
+// edit's one "IMG" tag undoes exactly its own records.
+class ViewSteps {
+public:
+    ViewSteps(YStitch& view, bool on, bool lines, bool pixels)
+        : view_(view), on_(on), lines_(lines), pixels_(pixels || !lines) {}
+    void BeginLines() {
+        if (on_ && lines_) view_.BeginShapeEdit(pixels_);
+    }
+    void LinesToPicture() {
+        if (!on_) return;
+        if (lines_) view_.EndShapeEdit();
+        if (pixels_) view_.BeginImageChange(false);
+    }
+    void EndPicture() {
+        if (on_ && pixels_) view_.EndImageChange();
+    }
+
+private:
+    YStitch& view_;
+    bool on_;
+    bool lines_;
+    bool pixels_;
+};
+
 } // namespace
 
 void YMyWin::ReplaceColor(COLORREF colour, const YStr& name) {
@@ -33,22 +68,22 @@ void YMyWin::ReplaceColor(COLORREF colour, const YStr& name) {
     row->color = colour;
     name.CopyTo(row->name);
     ColorRowText(row->text, kColName, name, kRowSeparator);
+    YADIB* planes = stitch.GetEditImage();
+    ViewSteps steps(stitch, masterLogOn, YShapeSet_CountColor(&stitch, -1, old) > 0,
+                    planes && YADIB_HasStitchedColor(*planes, old));
     if (masterLogOn) {
         PushTag("MKT:SetClor", true);
         stitch.markUndo.Record();
         PushTag("CLT:SetClor", true);
         colorList.Undo().Record();
-        stitch.BeginShapeEdit(true);
     }
+    steps.BeginLines();
     YShapeSet_ReplaceColor(&stitch, old, colour);
-    if (masterLogOn) {
-        stitch.EndShapeEdit();
-        stitch.BeginImageChange(false);
-    }
-    YADIB_ReplaceValue(stitch.GetEditImage(), old, colour, false);
+    steps.LinesToPicture();
+    YADIB_ReplaceValue(planes, old, colour, false);
     stitch.MarkPlanesChanged();
+    steps.EndPicture();
     if (masterLogOn) {
-        stitch.EndImageChange();
         PushTag("IMG:ColReplace", false);
         UpdateUndoMenu();
     }
@@ -70,24 +105,25 @@ void YMyWin::CombineColors(COLORREF target) {
         ReplaceColor(target, name);
         return;
     }
+    YADIB* planes = stitch.GetEditImage();
+    ViewSteps steps(stitch, masterLogOn, YShapeSet_CountColor(&stitch, -1, current) > 0,
+                    (planes && YADIB_HasStitchedColor(*planes, current)) ||
+                        PlaneHasValue(planes, a));
     colorList.DeleteCurrentWithUndo();
     stitch.markTable.ReleaseColor(current);
     if (masterLogOn) {
         PushTag("MKT:Combined", true);
         PushTag("CLT:Combined", true);
         stitch.markUndo.Record();
-        stitch.BeginShapeEdit(true);
     }
+    steps.BeginLines();
     YShapeSet_ReplaceColor(&stitch, current, target);
-    if (masterLogOn) {
-        stitch.EndShapeEdit();
-        stitch.BeginImageChange(false);
-    }
-    YADIB_ReplaceValue(stitch.GetEditImage(), current, target, false);
-    ReplaceIndex(stitch.GetEditImage(), a, b);
+    steps.LinesToPicture();
+    YADIB_ReplaceValue(planes, current, target, false);
+    ReplaceIndex(planes, a, b);
     stitch.MarkPlanesChanged();
+    steps.EndPicture();
     if (masterLogOn) {
-        stitch.EndImageChange();
         PushTag("IMG:Col Combined", false);
         UpdateUndoMenu();
     }
@@ -142,14 +178,17 @@ void YMyWin::ChangeLinePattern(int choice) {
 void YMyWin::DeleteColor(COLORREF colour) {
     if (!SelectColorRow(colour)) return;
     const int e = stitch.markTable.IndexOfColor(colour);
+    YADIB* planes = stitch.GetEditImage();
+    const bool painted = planes && planes->D() && YDIB_HasColor(*planes->D(), colour);
+    ViewSteps steps(stitch, masterLogOn, YShapeSet_CountColor(&stitch, -1, colour) > 0, painted);
     colorList.DeleteCurrentWithUndo();
     stitch.markTable.ReleaseColor(colour);
     if (masterLogOn) {
         PushTag("MKT:DelColor", true);
         stitch.markUndo.Record();
         PushTag("CLT:DelColor", true);
-        stitch.BeginShapeEdit(true);
     }
+    steps.BeginLines();
     stitch.DeselectAll();
     for (YListNode* node = stitch.shapes.shapes.GetHead(); node; node = node->next) {
         auto* s = static_cast<YShape*>(node->item);
@@ -157,18 +196,14 @@ void YMyWin::DeleteColor(COLORREF colour) {
     }
     stitch.RemoveSelectedShapes();
     stitch.UpdateSelectionFrame();
-    if (masterLogOn) {
-        stitch.EndShapeEdit();
-        stitch.BeginImageChange(false);
-    }
-    YADIB* planes = stitch.GetEditImage();
-    if (planes && planes->D() && YDIB_HasColor(*planes->D(), colour)) {
+    steps.LinesToPicture();
+    if (painted) {
         YADIB_ReplaceValue(planes, colour, stitch.background[0], false);
         ReplaceIndex(planes, e, 0);
         stitch.MarkPlanesChanged();
     }
+    steps.EndPicture();
     if (masterLogOn) {
-        stitch.EndImageChange();
         PushTag("IMG:DelColor", false);
         UpdateUndoMenu();
     }

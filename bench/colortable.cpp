@@ -5,6 +5,7 @@
 // undo lists.
 #include "app/ymywin.h"
 #include "imaging/yshape.h"
+#include "imaging/yshape_varitem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,8 +94,28 @@ void RunEdit(YMyWin& win, Edit edit) {
     }
 }
 
-void Report(benchmark::State& state, std::size_t before, std::size_t after) {
-    state.counters["undo_MB_added"] = static_cast<double>(after - before) / (1024.0 * 1024.0);
+// Shapes held by the line records of the view's lists.
+double LineRecordShapes(const YStitch& view) {
+    double n = 0;
+    for (const YVarItemList* list : {&view.undoList, &view.redoList})
+        for (YListNode* node = list->GetHead(); node; node = node->next) {
+            const auto* item = static_cast<const YVarItem*>(node->item);
+            if (item->TypeId() == kVarItemShapeSet)
+                n += static_cast<const YVarItem_YShapeSet*>(item)->shapes.Count();
+        }
+    return n;
+}
+
+// Picture snapshot bytes (packed), the shapes copied into line records and the
+// colour-list snapshot's rows that one edit adds.
+void Report(benchmark::State& state, const YMyWin& win, std::size_t before) {
+    constexpr double kMB = 1024.0 * 1024.0;
+    state.counters["picture_MB"] = static_cast<double>(win.stitch.UndoBytes() - before) / kMB;
+    const double shapes = LineRecordShapes(win.stitch);
+    state.counters["line_shapes"] = shapes;
+    state.counters["line_MB"] = shapes * static_cast<double>(sizeof(YShape)) / kMB;
+    state.counters["list_KB"] =
+        win.colorList.Count() * static_cast<double>(sizeof(YLBItem_Col)) / 1024.0;
 }
 
 void BM_RecountStitches(benchmark::State& state) {
@@ -114,7 +135,7 @@ void BM_Edit(benchmark::State& state, Edit edit) {
     win.ResetUndoHistories();
     const std::size_t before = win.stitch.UndoBytes();
     RunEdit(win, edit);
-    Report(state, before, win.stitch.UndoBytes());
+    Report(state, win, before);
     win.Undo();
     for (auto _ : state) {
         RunEdit(win, edit);

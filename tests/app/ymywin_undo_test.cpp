@@ -194,6 +194,29 @@ const TagCase kCases[] = {
          ASSERT_EQ(t.W().colorList.Count(), 1);
          EXPECT_EQ(Str(YListBox_Field(t.W().colorList.GetItem(1)->text, 1)), "1");
      }},
+    {"ReplaceAColourWithoutLines",
+     [](T& t) {
+         t.AddRow(1);
+         t.StitchCells(1, {{7, 7}});
+         t.AddLine(2);
+         t.Row(1);
+     },
+     [](T& t) { t.W().ReplaceColor(mywintest::kPaletteColours[5], mywintest::Text("P6")); },
+     {"MKT:SetClor/1", "CLT:SetClor/1", "IMG:ColReplace/0"},
+     [](T& t) { EXPECT_EQ(t.P().D()->GetColor(14, 14), mywintest::kPaletteColours[5]); }},
+    {"DeleteAColourOnlyOnBackStitches",
+     [](T& t) {
+         t.AddRow(1);
+         t.AddRow(2);
+         t.StitchCells(1, {{7, 7}});
+         t.AddLine(2);
+     },
+     [](T& t) { t.W().DeleteColor(mywintest::kPaletteColours[1]); },
+     {"MKT:DelColor/1", "CLT:DelColor/1", "IMG:DelColor/0"},
+     [](T& t) {
+         EXPECT_EQ(t.V().shapes.Count(), 0);
+         EXPECT_EQ(t.P().A()->GetPixel(14, 14), 1u);
+     }},
     {"FloodFillKeepsTheViewsLabel",
      [](T& t) {
          t.AddRow(1);
@@ -225,6 +248,41 @@ INSTANTIATE_TEST_SUITE_P(Actions, TagSequence, testing::ValuesIn(kCases),
                          });
 
 using MasterLog = ColorTableTest;
+
+// A colour edit records a line step only where lines change and a picture step
+// only where cells change, yet always one view step for its one tag.
+TEST_F(MasterLog, ColourEditsRecordOnlyTheViewStepsTheyNeed) {
+    Add(1);
+    Add(2);
+    Add(3);
+    Stitch(1, {{0, 0}});
+    Line(2);
+    Stitch(3, {{1, 1}});
+    Line(3, YStitch_ColTable_Item::kBackstitch, 8.0);
+    const auto records = [&] { return View().undoList.GetCount(); };
+    int n = records();
+    SelectRow(1);
+    Win().ReplaceColor(Colour(7), Name(7));
+    EXPECT_EQ(records() - n, 1) << "cells only";
+    n = records();
+    SelectRow(2);
+    Win().ReplaceColor(Colour(8), Name(8));
+    EXPECT_EQ(records() - n, 1) << "lines only";
+    n = records();
+    SelectRow(3);
+    Win().ReplaceColor(Colour(9), Name(9));
+    EXPECT_EQ(records() - n, 2) << "both";
+    n = records();
+    Win().DeleteColor(RGB(9, 9, 9));
+    EXPECT_EQ(records(), n) << "no row: nothing at all";
+    Win().AddColor(RGB(9, 9, 9), Name(9), nullptr, true, false);
+    Win().DeleteColor(RGB(9, 9, 9));
+    EXPECT_EQ(records() - n, 1) << "neither: still one step for the tag";
+    Win().Undo();
+    Win().Undo();
+    EXPECT_EQ(Win().colorList.Count(), 3);
+    EXPECT_EQ(View().shapes.GetAt(2)->colour, Colour(9));
+}
 
 TEST_F(MasterLog, UndoAloneIsDisabledWithNothingAtTheCursor) {
     EXPECT_EQ(UndoLabel(), "Undo");
