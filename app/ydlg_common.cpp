@@ -1,11 +1,13 @@
 #include "app/ydlg_common.h"
 
+#include "chart/ylangtext.h"
 #include "controls/ylistbox.h"
 #include "controls/ystatic.h"
 #include "foundation/yparse.h"
 #include "frames/ydlgbase.h"
 #include "frames/ywin_center.h"
 
+#include <cstdio>
 #include <string>
 
 void YDlg_SetupFrame(YDlgBase* dialog, int width, int height) {
@@ -52,4 +54,23 @@ void YDlg_AddStatement(YStr& form, const char* keyword, const YStr& text, std::u
 
 void YDlg_AddStatement(YStr& form, const char* keyword, const char* text, std::uint16_t id) {
     YDlg_AddStatement(form, keyword, YDlg_Text(text), id);
+}
+
+void YDlg_AppendColoredGlyph(YStr& text, const char* colourCode, std::uint32_t glyph) {
+    text.AppendRef(YTextRef::RichCode(colourCode));
+    text.AppendChar(glyph, kCharsetMark, true);
+    text.AppendRef(YTextRef::RichCode("C00"));
+}
+
+YStr YDlg_ColorCaption(COLORREF colour, const YStr& name) {
+    constexpr std::uint32_t kSwatchGlyph = 0x2024;
+    YStr text = YLangText("Color Selected: ", u"選択した色: ");
+    char code[16];
+    std::snprintf(code, sizeof code, "C@%02X%02X%02X", static_cast<unsigned>(GetRValue(colour)),
+                  static_cast<unsigned>(GetGValue(colour)),
+                  static_cast<unsigned>(GetBValue(colour)));
+    YDlg_AppendColoredGlyph(text, code, kSwatchGlyph);
+    text.SetText(" ", true);
+    text.AppendStr(name);
+    return text;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/ystr.h"
+#include "platform/wintypes.h"
 
 #include <cstdint>
 
@@ -25,3 +26,7 @@ YStr YDlg_Text(const char* text);
 void YDlg_AddStatement(YStr& form, const char* keyword, const YStr& text = YStr(),
                        std::uint16_t id = 0);
 void YDlg_AddStatement(YStr& form, const char* keyword, const char* text, std::uint16_t id = 0);
+// "Color Selected: ", a swatch mark in the colour, a blank and the name.
+YStr YDlg_ColorCaption(COLORREF colour, const YStr& name);
+// A vector mark glyph in a rich-text colour code, the colour reset after it.
+void YDlg_AppendColoredGlyph(YStr& text, const char* colourCode, std::uint32_t glyph);
