@@ -134,7 +134,7 @@ bool SaveValuePlane(YDIB* plane, const YStr& path) {
     }
     plane->SetGrey(true);
     int status = 0;
-    const bool saved = YImageFile_SaveDIB(kImageTypePng, plane, path, &status);
+    const bool saved = YImageFile_SavePngFlat(plane, path, &status);
     std::memcpy(table, kept, sizeof kept);
     plane->SetGrey(grey);
     return saved;
@@ -189,7 +189,7 @@ public:
             if (!SaveValuePlane(data.planes.A(), files_.picture)) return kChartDocAttrNotWritten;
             if (!Append("ATTR", files_.picture, 0, 0)) return kChartDocAttrNotAppended;
         }
-        if (!YImageFile_SaveDIB(kImageTypePng, data.planes.D(), files_.picture, &status))
+        if (!YImageFile_SavePngFlat(data.planes.D(), files_.picture, &status))
             return kChartDocImgNotWritten;
         if (!Append("IMG", files_.picture, 0, 0)) return kChartDocImgNotAppended;
         if (data.planes.B()) {

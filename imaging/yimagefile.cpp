@@ -132,7 +132,9 @@ bool YImageFile_LoadCx(const YStr& path, int* status, YDIB* picture, int type) {
     return YImageFile_Decode(type, picture, bytes.data(), bytes.size(), status);
 }
 
-bool YImageFile_SaveCx(YDIB* picture, const YStr& path, int type, int* status) {
+namespace {
+
+bool SaveCodec(YDIB* picture, const YStr& path, int type, UINT filter, int* status) {
     SetStatus(status, kImageFileFailed);
     if (!IsCodecType(type)) return false;
     YDIB copy;
@@ -141,7 +143,8 @@ bool YImageFile_SaveCx(YDIB* picture, const YStr& path, int type, int* status) {
         SetStatus(status, kImageFileCannotCreate);
         return false;
     }
-    const CODECIMAGE image = YImageFile_View(*source);
+    CODECIMAGE image = YImageFile_View(*source);
+    image.filter = filter;
     CODECBUFFER out{};
     const int result = SaveStatus(CodecEncode(CodecOf(type), &image, 90, &out));
     if (result != kImageFileOk) {
@@ -152,6 +155,16 @@ bool YImageFile_SaveCx(YDIB* picture, const YStr& path, int type, int* status) {
     CodecFreeBuffer(&out);
     SetStatus(status, written ? kImageFileOk : kImageFileCannotOpen);
     return written;
+}
+
+} // namespace
+
+bool YImageFile_SaveCx(YDIB* picture, const YStr& path, int type, int* status) {
+    return SaveCodec(picture, path, type, CODEC_FILTER_ADAPTIVE, status);
+}
+
+bool YImageFile_SavePngFlat(YDIB* picture, const YStr& path, int* status) {
+    return SaveCodec(picture, path, kImageTypePng, CODEC_FILTER_UP, status);
 }
 
 bool YImageFile_Load(YImageFileParam* param, YDIB* picture, const YStr& path, int type) {

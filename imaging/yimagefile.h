@@ -67,6 +67,9 @@ bool YImageFile_SaveDIB(int type, YDIB* picture, const YStr& path, int* status);
 // Types 3 to 9 through the codecs of the platform layer.
 bool YImageFile_LoadCx(const YStr& path, int* status, YDIB* picture, int type);
 bool YImageFile_SaveCx(YDIB* picture, const YStr& path, int type, int* status);
+// A PNG whose rows are each filtered against the one above: quick to write
+// and read for pictures of flat areas such as stitch planes.
+bool YImageFile_SavePngFlat(YDIB* picture, const YStr& path, int* status);
 // A file of type 1 to 9 already in memory.
 bool YImageFile_Decode(int type, YDIB* picture, const std::uint8_t* bytes, std::size_t size,
                        int* status);

@@ -37,6 +37,11 @@ enum CODECFORMAT : int {
 #define CODEC_MAX_SIDE 16384u
 #define CODEC_MAX_PIXELS (64u * 1024u * 1024u)
 
+// PNG row filters of an encode: chosen row by row, or every row against the
+// one above (quick for pictures of flat areas).
+#define CODEC_FILTER_ADAPTIVE 0u
+#define CODEC_FILTER_UP 1u
+
 struct CODECIMAGE {
     UINT width;
     UINT height;
@@ -46,6 +51,7 @@ struct CODECIMAGE {
     RGBQUAD colors[256];
     BYTE* bits;       // the top row
     ptrdiff_t stride; // bytes from a row to the one below it (negative for bottom-up storage)
+    UINT filter;      // PNG encoding: CODEC_FILTER_ADAPTIVE or CODEC_FILTER_UP
 };
 
 // Makes the caller's image for image->width, height and bitCount and sets bits

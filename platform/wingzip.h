@@ -17,3 +17,10 @@ int gzread(GZFILE file, void* buf, unsigned len);
 // 0 (Z_OK) when every byte was written, or the whole stream was read; a
 // reader whose stream was cut short gets -5 (Z_BUF_ERROR). Closes the handle.
 int gzclose(GZFILE file);
+
+// Whole buffers in zlib's format (zlib's compressBound, compress2 and
+// uncompress): 0 (Z_OK) on success, with *outSize the bytes made.
+unsigned long ZlibCompressBound(unsigned long inSize);
+int ZlibCompress(void* out, unsigned long* outSize, const void* in, unsigned long inSize,
+                 int level);
+int ZlibUncompress(void* out, unsigned long* outSize, const void* in, unsigned long inSize);

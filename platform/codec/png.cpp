@@ -158,6 +158,7 @@ int WritePng(png_structp png, png_infop info, ByteWriter* out, const CODECIMAGE*
     png_set_write_fn(png, out, WriteBytes, Flush);
     // A third of the default level's time for nearly the same size on photographs.
     png_set_compression_level(png, 3);
+    if (image->filter == CODEC_FILTER_UP) png_set_filter(png, 0, PNG_FILTER_UP);
     const UINT bits = image->bitCount;
     if (bits == 24) {
         png_set_IHDR(png, info, image->width, image->height, 8, PNG_COLOR_TYPE_RGB,

@@ -41,3 +41,17 @@ int gzclose(GZFILE file) {
     delete file;
     return result;
 }
+
+unsigned long ZlibCompressBound(unsigned long inSize) {
+    return ::compressBound(inSize);
+}
+
+int ZlibCompress(void* out, unsigned long* outSize, const void* in, unsigned long inSize,
+                 int level) {
+    return ::compress2(static_cast<Bytef*>(out), outSize, static_cast<const Bytef*>(in), inSize,
+                       level);
+}
+
+int ZlibUncompress(void* out, unsigned long* outSize, const void* in, unsigned long inSize) {
+    return ::uncompress(static_cast<Bytef*>(out), outSize, static_cast<const Bytef*>(in), inSize);
+}

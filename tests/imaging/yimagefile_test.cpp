@@ -2,15 +2,18 @@
 // through files, and the statuses of files that cannot be read or written.
 #include "imaging/yimagefile.h"
 #include "platform/headless_files.h"
+#include "platform/wingzip.h"
 #include "tests/imaging/imaging_fixture.h"
 #include "ytest_require.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace imagingtest {
 namespace {
@@ -237,6 +240,49 @@ TEST_F(ImageFileStatus, FailedLoadEmptiesTheFormerPicture) {
     Write("bad.gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0});
     EXPECT_EQ(Load("bad.gif"), kImageFileCannotDecode);
     EXPECT_FALSE(picture_.IsGrey());
+}
+
+// The row filters of a PNG file: the first byte of every row after inflating.
+std::vector<int> RowFilters(const std::vector<std::uint8_t>& png, int rowBytes, int rows) {
+    std::vector<std::uint8_t> idat;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t n = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
+                              (std::size_t{png[at + 2]} << 8) | png[at + 3];
+        if (std::equal(png.begin() + static_cast<long>(at + 4),
+                       png.begin() + static_cast<long>(at + 8), "IDAT"))
+            idat.insert(idat.end(), png.begin() + static_cast<long>(at + 8),
+                        png.begin() + static_cast<long>(at + 8 + n));
+        at += 12 + n;
+    }
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>((rowBytes + 1) * rows));
+    unsigned long size = raw.size();
+    if (ZlibUncompress(raw.data(), &size, idat.data(), idat.size()) != 0) return {};
+    std::vector<int> filters;
+    for (int y = 0; y < rows; ++y)
+        filters.push_back(raw[static_cast<std::size_t>(y * (rowBytes + 1))]);
+    return filters;
+}
+
+TEST_F(ImageFileStatus, FlatPngFiltersEveryRowAgainstTheOneAbove) {
+    for (int bits : {8, 24}) {
+        YDIB picture;
+        ASSERT_TRUE(picture.Allocate(bits, 30, 20));
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x)
+                picture.SetPixel(x, y, static_cast<std::uint32_t>((x * 7 + y * 13) % 200));
+        int status = 0;
+        ASSERT_TRUE(YImageFile_SavePngFlat(&picture, Path("flat.png"), &status)) << bits;
+        EXPECT_EQ(status, kImageFileOk);
+        std::ifstream in(dir_ / "flat.png", std::ios::binary);
+        const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)),
+                                            std::istreambuf_iterator<char>());
+        EXPECT_EQ(RowFilters(png, 30 * bits / 8, 20), std::vector<int>(20, 2)) << bits;
+        YDIB back;
+        ASSERT_TRUE(YImageFile_LoadDIB(kImageTypePng, &back, Path("flat.png"), &status));
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(back.GetPixel(x, y), picture.GetPixel(x, y)) << bits;
+    }
 }
 
 } // namespace

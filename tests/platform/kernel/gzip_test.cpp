@@ -85,3 +85,20 @@ TEST_F(GzipTest, InvalidHandleGivesNoStream) {
 }
 
 } // namespace
+
+TEST(ZlibBuffers, RoundTripAndRefuseACutBlock) {
+    std::string content(200000, 'q');
+    for (size_t i = 0; i < content.size(); i += 13)
+        content[i] = static_cast<char>('a' + i % 26);
+    std::string packed(ZlibCompressBound(content.size()), '\0');
+    unsigned long packedSize = packed.size();
+    ASSERT_EQ(ZlibCompress(packed.data(), &packedSize, content.data(), content.size(), 3), 0);
+    EXPECT_LT(packedSize, content.size() / 4);
+    std::string back(content.size(), '\0');
+    unsigned long backSize = back.size();
+    ASSERT_EQ(ZlibUncompress(back.data(), &backSize, packed.data(), packedSize), 0);
+    EXPECT_EQ(backSize, content.size());
+    EXPECT_EQ(back, content);
+    backSize = back.size();
+    EXPECT_NE(ZlibUncompress(back.data(), &backSize, packed.data(), packedSize / 2), 0);
+}

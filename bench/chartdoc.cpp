@@ -1,0 +1,197 @@
+// layer: chart
+// Writing and reading a full 2000 x 2000 stitch chart document: 200 colours,
+// partial stitches in a cell of seven, 10,000 back stitches and a 100 KB
+// comment; beside them zlib's own compress (at the PNG writer's level 3) and
+// inflate of the same plane bytes, the document's size and the peak memory
+// beyond the chart.
+#include "chart/ychartdoc.h"
+#include "platform/wingzip.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4000; // pixels, 2 x 2 a stitch
+constexpr int kColours = 200;
+constexpr int kBackStitches = 10000;
+constexpr int kPngLevel = 3;
+
+std::filesystem::path Folder() {
+    static const std::filesystem::path folder = [] {
+        auto dir = std::filesystem::temp_directory_path() / "bench_chartdoc";
+        std::filesystem::create_directories(dir);
+        return dir;
+    }();
+    return folder;
+}
+
+YStr PathOf(const char* name) {
+    YStr s;
+    s.AssignText((Folder() / name).string().c_str());
+    return s;
+}
+
+// Kilobytes of the process's resident memory (now, or its peak since the reset).
+long StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+    return -1;
+}
+
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+std::uint32_t Colour(int index) {
+    return static_cast<std::uint32_t>((index * 2654435761u) & 0xFFFFFF);
+}
+
+void MakeChart(YChartDocData& data) {
+    data.Reset();
+    data.info.width = data.info.height = kSide / 2;
+    data.info.cloth.countX = data.info.cloth.countY = 14.0f;
+    for (int i = 0; i < kColours; ++i) {
+        YChartDoc_ColorRow row;
+        row.color = Colour(i);
+        row.mark = YChar{static_cast<std::uint32_t>('!' + i % 90), kCharsetBasic};
+        row.threadName.AssignText(("thread " + std::to_string(i)).c_str());
+        row.entry = i + 1;
+        data.colors.push_back(std::move(row));
+    }
+    data.planes.Create(24, 8, 8, kSide, kSide);
+    for (int sy = 0; sy < kSide / 2; ++sy)
+        for (int sx = 0; sx < kSide / 2; ++sx) {
+            const unsigned noise =
+                (static_cast<unsigned>(sx) * 73856093u) ^ (static_cast<unsigned>(sy) * 19349663u);
+            const int index = ((sx / 6 + sy / 9) * 7 + static_cast<int>(noise % 3)) % kColours;
+            const int kind = noise % 7 == 0 ? static_cast<int>(1 + noise / 7 % 4) : 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int x = 2 * sx + dx, y = 2 * sy + dy;
+                    data.planes.D()->SetPixel24(x, y, Colour(index));
+                    data.planes.A()->SetPixel(x, y, static_cast<std::uint32_t>(index + 1));
+                    data.planes.B()->SetPixel(x, y, static_cast<std::uint32_t>(kind));
+                }
+        }
+    for (int i = 0; i < kBackStitches; ++i) {
+        double frame[6];
+        const double x = (i * 37) % kSide * 100.0, y = (i * 91) % kSide * 100.0;
+        YShapeFrame_FromRect(x, y, x + 200, y + 200, frame);
+        auto* line = new YShape;
+        line->Reset(YShape::kLine, frame);
+        line->applicationKind = 1;
+        line->colour = Colour(i % kColours);
+        data.backStitches.Add(line);
+    }
+    std::string comment = "$VIRUV/YSTR_TEXT /002\r\n$BODY(YSTR_TEXT)\r\n";
+    while (comment.size() < 100000)
+        comment += "A long comment about the chart, its threads and how to stitch it.\r\n";
+    data.comment.Assign(static_cast<int>(comment.size()), comment.data(), false);
+    data.hasComment = true;
+}
+
+YChartDocData& Chart() {
+    static YChartDocData* data = [] {
+        auto* d = new YChartDocData;
+        MakeChart(*d);
+        return d;
+    }();
+    return *data;
+}
+
+// The planes' pixel bytes, D then A then B.
+const std::vector<std::uint8_t>& PlaneBytes() {
+    static const std::vector<std::uint8_t> bytes = [] {
+        std::vector<std::uint8_t> out;
+        for (int p = 0; p < YADIB::kPlaneCount; ++p) {
+            const YDIB* plane = Chart().planes.Plane(p);
+            const int rowBytes = plane->Width() * plane->BitsPerPixel() / 8;
+            for (int y = 0; y < plane->Height(); ++y)
+                out.insert(out.end(), plane->RowBits(y), plane->RowBits(y) + rowBytes);
+        }
+        return out;
+    }();
+    return bytes;
+}
+
+void BM_WriteChart(benchmark::State& state) {
+    YChartDocData& data = Chart();
+    const YStr path = PathOf("chart.qxe");
+    long peak = 0;
+    for (auto _ : state) {
+        std::filesystem::remove(Folder() / "chart.qxe");
+        std::filesystem::remove(Folder() / "chart.qxe.bak");
+        ResetPeak();
+        const long before = StatusKb("VmRSS:");
+        int code = 0;
+        std::uint32_t error = 0;
+        if (!YChartDoc_Write(path, data, code, error)) state.SkipWithError("not written");
+        peak = std::max(peak, StatusKb("VmHWM:") - before);
+    }
+    state.counters["file_MB"] =
+        static_cast<double>(std::filesystem::file_size(Folder() / "chart.qxe")) / 1e6;
+    state.counters["peak_beyond_MB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_WriteChart)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReadChart(benchmark::State& state) {
+    {
+        int code = 0;
+        std::uint32_t error = 0;
+        YChartDoc_Write(PathOf("read.qxe"), Chart(), code, error);
+    }
+    const YStr path = PathOf("read.qxe");
+    long peak = 0;
+    for (auto _ : state) {
+        YChartDocData back;
+        YStr errors;
+        int code = 0;
+        ResetPeak();
+        const long before = StatusKb("VmRSS:");
+        if (YChartDoc_Read(path, back, errors, code) != YChartDocRead::kRead)
+            state.SkipWithError("not read");
+        // Beyond the chart just read: its three planes.
+        long planes = 0;
+        for (int p = 0; p < YADIB::kPlaneCount; ++p)
+            planes += static_cast<long>(back.planes.Plane(p)->StorageSize() / 1024);
+        peak = std::max(peak, StatusKb("VmHWM:") - before - planes);
+    }
+    state.counters["peak_beyond_MB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_ReadChart)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ZlibCompressPlanes(benchmark::State& state) {
+    const std::vector<std::uint8_t>& in = PlaneBytes();
+    std::vector<std::uint8_t> out(ZlibCompressBound(in.size()));
+    for (auto _ : state) {
+        unsigned long size = out.size();
+        if (ZlibCompress(out.data(), &size, in.data(), in.size(), kPngLevel) != 0)
+            state.SkipWithError("not compressed");
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_ZlibCompressPlanes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ZlibInflatePlanes(benchmark::State& state) {
+    const std::vector<std::uint8_t>& in = PlaneBytes();
+    std::vector<std::uint8_t> packed(ZlibCompressBound(in.size()));
+    unsigned long packedSize = packed.size();
+    ZlibCompress(packed.data(), &packedSize, in.data(), in.size(), kPngLevel);
+    std::vector<std::uint8_t> out(in.size());
+    for (auto _ : state) {
+        unsigned long size = out.size();
+        if (ZlibUncompress(out.data(), &size, packed.data(), packedSize) != 0)
+            state.SkipWithError("not inflated");
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_ZlibInflatePlanes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
