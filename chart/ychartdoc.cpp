@@ -1,5 +1,6 @@
 #include "chart/ychartdoc.h"
 #include "chart/ychartdoc_internal.h"
+#include "chart/ylangtext.h"
 
 #include "foundation/ypath.h"
 #include "foundation/yservices.h"
@@ -15,23 +16,12 @@ void SystemClock(YDateTime& now, int& bias) {
 
 YChartDoc_Clock gClock = SystemClock;
 
-bool Japanese() {
-    return YGetUILanguage() == kUILanguageJapanese;
-}
-
 void AppendLang(YStr& text, const char* english, const char16_t* japanese) {
-    if (Japanese()) {
-        YStr part;
-        part.SetWide(japanese, kCharsetSJIS);
-        text.AppendStr(part);
-    } else {
-        text.SetText(english, true);
-    }
+    text.AppendStr(YLangText(english, japanese));
 }
 
 void SetLang(YStr& text, const char* english, const char16_t* japanese) {
-    text.Clear();
-    AppendLang(text, english, japanese);
+    text = YLangText(english, japanese);
 }
 
 void AppendNumber(YStr& text, const char* format, unsigned long value) {

@@ -3,13 +3,13 @@
 // reported under the entry's line of the error list.
 #include "chart/ychartdoc.h"
 #include "chart/ychartdoc_internal.h"
+#include "chart/ylangtext.h"
 #include "chart/ystitch_marks.h"
 
 #include "foundation/ydocpack.h"
 #include "foundation/yfile.h"
 #include "foundation/ypath.h"
 #include "foundation/yscramble.h"
-#include "foundation/yservices.h"
 #include "foundation/ytempfile.h"
 #include "imaging/yimagefile.h"
 #include "imaging/yimagefile_io.h"
@@ -356,19 +356,12 @@ private:
 };
 
 void AddNewerRefusal(YStr& errors) {
-    if (YGetUILanguage() == kUILanguageJapanese) {
-        YStr text;
-        text.SetWide(
-            u"このファイルは、新しいバージョンのTandrelで作成されているため読み込めませんでし"
-            u"た。\n申し訳ありませんが、Tandrelを最新のバージョンへアップデートしてください。"
-            u"\nよろしくお願いいたします。\n",
-            kCharsetSJIS);
-        errors.AppendStr(text);
-        return;
-    }
-    AddLine(errors, "I'm sorry but this file was created with newer version of Tandrel.");
-    AddLine(errors, "Please use the latest version of Tandrel to read the file.");
-    AddLine(errors, "Thank you.");
+    errors.AppendStr(YLangText(
+        "I'm sorry but this file was created with newer version of Tandrel.\nPlease use the "
+        "latest version of Tandrel to read the file.\nThank you.\n",
+        u"このファイルは、新しいバージョンのTandrelで作成されているため読み込めませんでした。\n"
+        u"申し訳ありませんが、Tandrelを最新のバージョンへアップデートしてください。\nよろしくお願"
+        u"いいたします。\n"));
 }
 
 bool IsChart(const YStr& path, int& code) {

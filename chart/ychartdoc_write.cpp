@@ -44,6 +44,7 @@ template <class T> T WholeCount(float value) {
 
 // What the writer sets in the information before it is stored.
 void Stamp(YStitch_ChartInfo& info) {
+    info.cloth.marker = YStitch_ClothInfo::kMarker;
     info.formatVersion = YStitch_ChartInfo::kFormatVersion;
     info.writerVersion = YStitch_ChartInfo::kWriterVersion;
     int bias = 0;

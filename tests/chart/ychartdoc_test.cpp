@@ -421,22 +421,38 @@ TEST_F(ChartDocTest, NoPictureSavesNothing) {
     EXPECT_TRUE(Files().empty());
 }
 
-TEST_F(ChartDocTest, MessagesCarryTheCodes) {
+TEST_F(ChartDocTest, MessagesCarryTheCodesInBothLanguages) {
+    const int language = YGetUILanguage();
     YStr text, header;
+    YSetUILanguage(kUILanguageEnglish);
     YChartDoc_SaveMessage(kChartDocNotReplaced, 0x1c, text, header);
-    if (YGetUILanguage() != kUILanguageJapanese) {
-        EXPECT_EQ(Text(header), "File Save");
-        EXPECT_EQ(Text(text),
-                  "The target file name exists and it couldn't be overwritten. Please try to use "
-                  "different name or folder.\nThe previous file is unchanged. RC=2001 LE=1c");
-        YChartDoc_SaveMessage(kChartDocBackNotWritten, 0, text, header);
-        EXPECT_EQ(Text(text), "I'm sorry I couldn't save the file. Please try to use different "
-                              "name or folder. RC=1015 LE=0");
-        YChartDoc_ReadMessage(YChartDocRead::kMissing, Str("/x/a.qxe"), YStr(), 0, text, header);
-        EXPECT_EQ(Text(text),
-                  "The file doesn't exist.\nPlease check the file name.\nFile name:[/x/a.qxe]");
-        EXPECT_EQ(Text(header), "Open File");
-    }
+    EXPECT_EQ(Text(header), "File Save");
+    EXPECT_EQ(Text(text),
+              "The target file name exists and it couldn't be overwritten. Please try to use "
+              "different name or folder.\nThe previous file is unchanged. RC=2001 LE=1c");
+    YChartDoc_SaveMessage(kChartDocBackNotWritten, 0, text, header);
+    EXPECT_EQ(Text(text), "I'm sorry I couldn't save the file. Please try to use different "
+                          "name or folder. RC=1015 LE=0");
+    YChartDoc_ReadMessage(YChartDocRead::kMissing, Str("/x/a.qxe"), YStr(), 0, text, header);
+    EXPECT_EQ(Text(text),
+              "The file doesn't exist.\nPlease check the file name.\nFile name:[/x/a.qxe]");
+    EXPECT_EQ(Text(header), "Open File");
+    YChartDoc_ReadMessage(YChartDocRead::kBroken, Str("/x/a.qxe"), Str("No IMG Block.\n"), 0, text,
+                          header);
+    EXPECT_EQ(Text(text), "The file seems to be broken.\nNo IMG Block.\n");
+    YChartDoc_ReadMessage(YChartDocRead::kNotChart, Str("/x/a.qxe"), YStr(), 2, text, header);
+    EXPECT_EQ(Text(text), "The file isn't a file of Tandrel.(2)\n Only a file with a extention "
+                          ".qxe can be loaded.\n Files with extention .bmp/.png/.jpg can be "
+                          "imported by [File]-[Import].");
+    YSetUILanguage(kUILanguageJapanese);
+    YChartDoc_SaveMessage(kChartDocNotReplaced, 0x1c, text, header);
+    EXPECT_EQ(Text(header), Text(Wide(u"ファイルの保存")));
+    const std::string japanese = Text(text);
+    EXPECT_NE(japanese.find(Text(Wide(u"元のファイルは変更されていません。"))), std::string::npos);
+    EXPECT_NE(japanese.find(" RC=2001 LE=1c"), std::string::npos);
+    YChartDoc_SavedText(text);
+    EXPECT_EQ(Text(text), Text(Wide(u"保存しました。")));
+    YSetUILanguage(language);
 }
 
 } // namespace

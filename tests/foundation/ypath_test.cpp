@@ -116,6 +116,18 @@ TEST(PathTest, Services) {
 
 class PathFileTest : public FileDir {};
 
+TEST_F(PathFileTest, ReadOnlyIsTheAttributeOfTheFileFound) {
+    namespace fs = std::filesystem;
+    Put("plain.txt", "x");
+    Put("locked.txt", "x");
+    fs::permissions(Native("locked.txt"), fs::perms::owner_read);
+    EXPECT_FALSE(YFile_IsReadOnly(Path("plain.txt")));
+    EXPECT_TRUE(YFile_IsReadOnly(Path("locked.txt")));
+    EXPECT_TRUE(YFile_IsReadOnly(Path("lock*.txt")));
+    EXPECT_FALSE(YFile_IsReadOnly(Path("missing.txt")));
+    fs::permissions(Native("locked.txt"), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(PathFileTest, FoldersCopyDeleteAndExists) {
     EXPECT_TRUE(YDir_CreatePath(Path("a/b/c")));
     EXPECT_TRUE(std::filesystem::is_directory(Native("a/b/c")));
