@@ -10,6 +10,7 @@
 #include "frames/yprintjob.h"
 #include "window/ydc.h"
 #include "window/ygraphics.h"
+#include "window/ymarkfont.h"
 
 #include <algorithm>
 
@@ -101,7 +102,8 @@ bool YPrintQXE::PrintPage(YGraphics* graphics, YDC* dc, YPrinter* printer, YPrin
         GdipSetPixelOffsetMode(graphics->Native(), Gdiplus::PixelOffsetModeHalf);
     }
     YPrintCanvas canvas(graphics, dc, printer, job);
-    canvas.style.EnsureMarkFont();
+    // Printer pages take the glyphs as outlines, never as cached coverage pictures.
+    if (YMarkFont* font = canvas.style.EnsureMarkFont()) font->UseCache(canvas.preview);
     canvas.style.EnsureTools();
     SetBkMode(dc->Handle(), TRANSPARENT);
     ReadPageLayout(canvas);

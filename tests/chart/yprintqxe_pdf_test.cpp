@@ -193,6 +193,59 @@ TEST_F(ChartPdf, FillsAndPartialStitchesAtTheirMillimetres) {
         Is(GetRValue(bottomRight), GetGValue(bottomRight), GetBValue(bottomRight), kMagenta, 12));
 }
 
+// Symbols: a whole stitch's in the stitch cell inset by a quarter stitch, in the
+// colour contrasting with the fill; a partial stitch's in its own pixel cell,
+// black for quarters and half crosses.
+TEST_F(ChartPdf, SymbolsInTheirInsetCells) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    StandardChart();
+    Options(true, true, false);
+    const std::string pdf = PdfPath("marks.pdf");
+    Print(pdf);
+    const printtest::PageImage page(pdf, 1, kDpi, nullptr, false);
+    ASSERT_TRUE(page.Loaded());
+    // The box of the pixels of one colour inside a rectangle.
+    const auto boxIn = [&](double x0, double y0, double x1, double y1, auto match, double b[4]) {
+        b[0] = b[1] = 1e9;
+        b[2] = b[3] = -1e9;
+        for (double y = y0; y <= y1; y += 0.02)
+            for (double x = x0; x <= x1; x += 0.02) {
+                const COLORREF c = page.At(x, y);
+                if (!match(GetRValue(c), GetGValue(c), GetBValue(c))) continue;
+                b[0] = std::min(b[0], x), b[1] = std::min(b[1], y);
+                b[2] = std::max(b[2], x), b[3] = std::max(b[3], y);
+            }
+        return b[2] >= b[0];
+    };
+    const auto white = [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; };
+    const auto black = [](int r, int g, int b) { return r < 40 && g < 40 && b < 40; };
+    struct Case {
+        const char* what;
+        double cell[4]; // the cell the symbol belongs to
+        double inset;
+        bool whiteMark;
+    };
+    const Case cases[] = {
+        {"red cross, white vector mark", {X(0), Y(0), X(2), Y(2)}, 0.65, true},
+        {"quarter, black", {X(6), Y(0), X(7), Y(1)}, 0.1625, false},
+        {"three-quarter, contrasting white", {X(9), Y(1), X(10), Y(2)}, 0.1625, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double b[4];
+        ASSERT_TRUE(c.whiteMark ? boxIn(c.cell[0], c.cell[1], c.cell[2], c.cell[3], white, b)
+                                : boxIn(c.cell[0], c.cell[1], c.cell[2], c.cell[3], black, b));
+        EXPECT_GE(b[0], c.cell[0] + c.inset - 0.15);
+        EXPECT_GE(b[1], c.cell[1] + c.inset - 0.15);
+        EXPECT_LE(b[2], c.cell[2] - c.inset + 0.15);
+        EXPECT_LE(b[3], c.cell[3] - c.inset + 0.15);
+        EXPECT_GT(b[2] - b[0], (c.cell[2] - c.cell[0] - 2 * c.inset) * 0.3) << "a whole symbol";
+    }
+    // The blue cross's letter A is white on the blue.
+    double b[4];
+    EXPECT_TRUE(boxIn(X(10), Y(10), X(12), Y(12), white, b));
+}
+
 TEST_F(ChartPdf, HeavyGridEveryFifthStitchFrameAndCentreArrows) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
     StandardChart();
