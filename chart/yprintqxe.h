@@ -169,6 +169,11 @@ public:
     double rowsPerTableColumn = 0;
     int placement = kBelowChart;
     int colourCount = 0;
+    // Written back by the information block at every draw.
+    double finishedWidthCm = 0;
+    double finishedHeightCm = 0;
+    int widthStitches = 0;
+    int heightStitches = 0;
     YPrintQXE_Layout layout;
 
 private:
