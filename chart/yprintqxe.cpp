@@ -113,11 +113,7 @@ bool YPrintQXE::PrintPage(YGraphics* graphics, YDC* dc, YPrinter* printer, YPrin
     if (page == 1 && flags.Has(YPrintFlags::kFinishedImage) && view->finishedImage)
         DrawFinishedImage(canvas);
     if (IsChartPage(page)) DrawChartPage(canvas, tools);
-    if (page == infoPage) {
-        double x = 0;
-        DrawInfoBlock(canvas, x, y);
-        DrawColorTable(canvas, x, y);
-    }
+    if (IsTablePage(page)) DrawTablePage(canvas, y);
     if (firstCommentPage > 0 && page >= firstCommentPage && page <= lastCommentPage)
         DrawComment(canvas, y);
     if (layout.pageCount > 1) DrawPageNumber(canvas);
@@ -200,9 +196,3 @@ void YPrintQXE::DrawPageNumber(YPrintCanvas& canvas) {
     const double width = canvas.GetTextExtent(text).width;
     canvas.DrawText(canvas.CenterX(width), layout.printableRect.y2 - layout.pageNumberLift, text);
 }
-
-void YPrintQXE::DrawInfoBlock(YPrintCanvas&, double&, double&) {}
-
-void YPrintQXE::DrawColorTable(YPrintCanvas&, double, double&) {}
-
-void YPrintQXE::DrawComment(YPrintCanvas&, double) {}

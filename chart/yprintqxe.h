@@ -15,6 +15,7 @@ class YPalWin;
 class YPrintCanvas;
 class YStitch;
 class YStr;
+struct YStitch_ColTable_Item;
 
 // Print options.
 struct YPrintFlags {
@@ -136,11 +137,21 @@ public:
     void DrawPageNumber(YPrintCanvas& canvas);
     // The information block at the placement's position; x and y are handed on to
     // the colour table.
-    virtual void DrawInfoBlock(YPrintCanvas& canvas, double& x, double& y);
-    // The colour table from (x, y); y ends below it.
-    virtual void DrawColorTable(YPrintCanvas& canvas, double x, double& y);
+    void DrawInfoBlock(YPrintCanvas& canvas, double& x, double& y);
+    // Line 1 to 5 of the information block; empty when the chart has no such line.
+    YStr InfoLine(int line) const;
+    // The colour table's columns of this page from (x, y); y ends below them.
+    void DrawColorTable(YPrintCanvas& canvas, double x, double& y);
     // This page's lines of the comment, from y on.
-    virtual void DrawComment(YPrintCanvas& canvas, double y);
+    void DrawComment(YPrintCanvas& canvas, double y);
+
+    // The colour table: the columns it takes, those a page holds, and its pages
+    // from the info page on.
+    int TableColumnsDrawn() const;
+    int TableColumnsPerPage() const;
+    int TablePages() const;
+    bool IsTablePage(int page) const;
+    int TableColumnsOnPage(int page) const;
 
     // Picture pixels of a page column or row: start and end (exclusive).
     int PageColumns() const { return static_cast<int>(columnStarts.size()) - 1; }
@@ -194,6 +205,21 @@ private:
     void DrawHalfDropGrid(YPrintCanvas& canvas, YPrintQXE_Tools& tools);
     void DrawCentreArrows(YPrintCanvas& canvas, YPrintQXE_Tools& tools);
     void DrawSymbols(YPrintCanvas& canvas, std::vector<Symbol>& symbols);
+    // The info page's block and table, or a further page of the table.
+    void DrawTablePage(YPrintCanvas& canvas, double& y);
+    void DrawTableRow(YPrintCanvas& canvas, YPrintQXE_Tools& tools,
+                      const YStitch_ColTable_Item& item, double cellX, double top);
+    void DrawSwatch(YPrintCanvas& canvas, YPrintQXE_Tools& tools, const YStitch_ColTable_Item& item,
+                    const YDRect& swatch);
+    void DrawTableMark(YPrintCanvas& canvas, const YStitch_ColTable_Item& item, COLORREF colour,
+                       const YDRect& box);
+    void DrawLineSample(YPrintCanvas& canvas, YPrintQXE_Tools& tools,
+                        const YStitch_ColTable_Item& item, const YDRect& box);
+    void DrawStroke(YPrintCanvas& canvas, const YStitch_ColTable_Item& item, COLORREF colour,
+                    double x0, double y0, double x1, double y1);
+    void DrawSpecialtySample(YPrintCanvas& canvas, YPrintQXE_Tools& tools, int type,
+                             COLORREF colour, const YDRect& box);
+    YStr StripesOf(const YStr& threadName) const;
     // The colour a cell is printed in: grey in monochrome printing.
     COLORREF PrintColour(COLORREF colour) const;
     // Millimetre position of a picture column or row on the current page.

@@ -137,6 +137,8 @@ void YPrintQXE::NumberPages(YPrintJob* job) {
     int last = lastChartPage;
     if (extraTablePage_) ++last;
     infoPage = last;
+    // A table wider than the page goes on over the next pages.
+    last += TablePages() - 1;
     firstCommentPage = lastCommentPage = 0;
     if (commentPages > 0) {
         if (flags.Has(YPrintFlags::kCommentPages)) {

@@ -16,7 +16,8 @@ COLORREF YColor_FromFloatRGB(double red, double green, double blue);
 
 // Paints the stripes of a description "n,r,g,b,r,g,b,..." across the inclusive
 // rectangle; a count of 0 or less paints one stripe, and no more stripes are
-// painted than the rectangle has pixel columns.
+// painted than the rectangle has units across. Under a GDI+ binding the
+// rectangle is in the binding's world units.
 void YDC_DrawColorStripes(const YStr& text, YDC* dc, int x0, int y0, int x1, int y1);
 void YDC_DrawColorStripesRect(const YStr& text, YDC* dc, const YRect& rect);
 

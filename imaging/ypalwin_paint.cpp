@@ -5,6 +5,7 @@
 #include "window/ydc.h"
 #include "window/ydraw.h"
 #include "window/ygdiobj.h"
+#include "window/ygraphics.h"
 #include "window/ytextout.h"
 
 #include <algorithm>
@@ -18,9 +19,19 @@ constexpr COLORREF kLightGrey = 0xC0C0C0;
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kBlue = 0xFF0000;
 
-// Fills the inclusive rectangle with a solid colour.
+// Fills the inclusive rectangle with a solid colour, through the GDI+ binding
+// (in its world units) when the device context carries one.
 void Fill(YDC* dc, int x0, int y0, int x1, int y1, COLORREF colour) {
     if (x1 < x0 || y1 < y0) return;
+    if (YGraphics* g = dc->Graphics(); g && g->Native()) {
+        GpSolidFill* solid = nullptr;
+        const Gdiplus::ARGB argb =
+            0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+        if (GdipCreateSolidFill(argb, &solid) != Gdiplus::Ok || !solid) return;
+        g->Record(GdipFillRectangleI(g->Native(), solid, x0, y0, x1 - x0 + 1, y1 - y0 + 1));
+        GdipDeleteBrush(solid);
+        return;
+    }
     YBrush brush(colour);
     const RECT rc{x0, y0, x1 + 1, y1 + 1};
     FillRect(dc->Handle(), &rc, static_cast<HBRUSH>(brush.Handle()));

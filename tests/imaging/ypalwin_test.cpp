@@ -7,6 +7,7 @@
 #include "tests/window/pngwrite.h"
 #include "window/ydc.h"
 #include "window/ydib.h"
+#include "window/ygraphics.h"
 #include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
@@ -377,8 +378,8 @@ TEST_F(YPalWinTest, AWidePaletteComesBackWhole) {
     for (int x = 0; x < 600; ++x) {
         text += "; " + std::to_string(x + 1) + "\n";
         for (int y = 0; y < 2; ++y)
-            text += "#" + std::to_string(x * 2 + y + 1) + "\t" + std::to_string(x % 256) +
-                    "\t0\t" + std::to_string(y) + "\t0\tN" + std::to_string(x) + "\t\t\n";
+            text += "#" + std::to_string(x * 2 + y + 1) + "\t" + std::to_string(x % 256) + "\t0\t" +
+                    std::to_string(y) + "\t0\tN" + std::to_string(x) + "\t\t\n";
         text += "@BR\n";
     }
     ASSERT_TRUE(YPalWin::ParseText(v, Str(text)));
@@ -629,6 +630,27 @@ TEST_F(YPalWinPaintTest, HugeStripeCountIsClampedToTheBand) {
     mem.DeselectAll(false);
     EXPECT_EQ(canvas->GetColor(0, 0), 0xFFFFFFu);
     EXPECT_EQ(canvas->GetColor(1, 0), 0u);
+}
+
+TEST_F(YPalWinPaintTest, StripesFollowTheGdiPlusWorldOfABoundContext) {
+    auto canvas = std::make_unique<YDIB>(true);
+    ASSERT_TRUE(canvas->CreateScreen(24, 24, 10));
+    canvas->Fill(0);
+    YClientDC screen(nullptr);
+    YMemDC mem(&screen);
+    mem.Select(canvas.get());
+    {
+        YGraphics graphics(&mem);
+        ASSERT_NE(graphics.Native(), nullptr);
+        GdipSetPixelOffsetMode(graphics.Native(), Gdiplus::PixelOffsetModeHalf);
+        graphics.Scale(0.1f, 0.1f); // ten world units a pixel
+        YDC_DrawColorStripes(Str("2,255,0,0,0,0,255"), &mem, 0, 0, 199, 39);
+    }
+    mem.DeselectAll(false);
+    EXPECT_EQ(canvas->GetColor(2, 1), 0x0000FFu) << "red on the left half";
+    EXPECT_EQ(canvas->GetColor(17, 2), 0xFF0000u) << "blue on the right half";
+    EXPECT_EQ(canvas->GetColor(5, 6), 0u) << "nothing below the rectangle";
+    EXPECT_EQ(canvas->GetColor(21, 1), 0u) << "nothing right of it";
 }
 
 TEST_F(YPalWinPaintTest, GalleryOfAPaintedGrid) {
