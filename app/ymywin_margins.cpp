@@ -66,10 +66,8 @@ void AddPixels(const YDIB& plane, COLORREF background, Bounds& bounds) {
 void AddLines(YStitch& view, Bounds& bounds) {
     const YShapeSet& set = *view.GetShapeSet();
     const double v = view.vectorUnit;
-    for (int i = 1; i <= set.Count(); ++i) {
-        const YShape* s = set.GetAt(i);
-        if (!s) continue;
-        const double* f = s->frame;
+    for (const YListNode* node = set.shapes.GetHead(); node; node = node->next) {
+        const double* f = static_cast<const YShape*>(node->item)->frame;
         const YDRect box = YDRect_FromCorners(f[0], f[1], f[0] + f[2] + f[4], f[1] + f[3] + f[5]);
         const int l = Trunc(box.x1 * v);
         const int t = Trunc(box.y1 * v);
