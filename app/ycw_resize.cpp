@@ -109,12 +109,11 @@ bool YCW_Resize::CreateFields() {
         YSpinEdit& field = fields_[i];
         field.SetRange(YLEdit::kInputInteger, 0, size ? 1 : -limit, limit, 1);
         field.Editor().inputType = YLEdit::kInputInteger;
-        // The fields report to the canvas, though the dialog keeps their focus order.
-        field.SetInputFlags(field.InputFlags() | kInputNotifyParent);
+        field.SetInputFlags(field.InputFlags() | kInputTabStop);
         const YRect r{c.right + p.left, c.top + p.top, c.right + p.right, c.top + p.bottom};
         if (!field.YWin0::Create(r, this, p.id)) return false;
     }
-    fit_.SetInputFlags(fit_.InputFlags() | kInputNotifyParent | kInputTabStop);
+    fit_.SetInputFlags(fit_.InputFlags() | kInputTabStop);
     if (!fit_.Create(this, kIdFit, {c.right - 242, c.bottom - 28, c.right - 143, c.bottom - 4}))
         return false;
     fit_.SetCaption(YLangText("Fit to data size", u"データに合せる"));

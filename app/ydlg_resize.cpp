@@ -43,8 +43,15 @@ void YDlg_Resize::OnCreate(bool* cancel) {
     BuildButtonBar();
 }
 
-// OK never ends the dialog while the canvas holds an invalid size.
+// The canvas's fields and button report here, where their focus order is
+// kept, and go on to the canvas. OK never ends the dialog while the canvas
+// holds an invalid size.
 void YDlg_Resize::OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) {
+    if ((id >= YCW_Resize::kIdNewHeight && id <= YCW_Resize::kIdAddBottom) ||
+        id == YCW_Resize::kIdFit) {
+        canvas_.OnCommand(id, code, sender);
+        return;
+    }
     if (id == kIdCanvas && code == YCW_Resize::kCodeChanged)
         EnableOkButton(canvas_.IsNewSizeValid());
     if (id == kIdOk && code == kCodeClicked && !canvas_.IsNewSizeValid()) return;

@@ -98,6 +98,20 @@ TEST_F(NewImageTest, TabStepsOverTheIdWithoutAControl) {
         << "107 leads past 240 to 121";
 }
 
+TEST_F(NewImageTest, TabGoesOnFromAClickedSpinEdit) {
+    Make(D::kModeNew);
+    D().Show();
+    Pump();
+    const YRect r = W(D::kIdCountH)->GetRectInParent();
+    MoveTo(&D(), r.left + 5, r.top + 5);
+    Press();
+    Release();
+    Key(VK_TAB, true);
+    Key(VK_TAB, false);
+    Pump();
+    EXPECT_EQ(GetFocus(), W(D::kIdPerCm)->Handle());
+}
+
 TEST_F(NewImageTest, PaletteTwoIsDisabledWithoutItsDataEntry) {
     YNewImageSetup setup;
     setup.danishAvailable = false;

@@ -416,3 +416,26 @@ TEST_F(ResizeTest, AFieldsOwnSpinButtonReachesTheCanvasAndTheDialog) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResizeTest, TabWalksTheFieldsInTheirOrder) {
+    Canvas().SetSizes(100, 50, 0, 0, 0, 0);
+    const YRect r = Canvas().Field(103)->GetRectInParent();
+    MoveTo(&Canvas(), r.left + 5, r.top + 5);
+    Press();
+    Release();
+    const std::uint16_t order[] = {106, 104, 105, 101, 102, YCW_Resize::kIdFit, 1, 2, 103};
+    for (std::uint16_t id : order) {
+        Key(VK_TAB, true);
+        Key(VK_TAB, false);
+        Pump();
+        YWin0* want = id == YCW_Resize::kIdFit ? static_cast<YWin0*>(&Canvas().FitButton())
+                      : id <= 2                ? static_cast<YWin0*>(Dlg().BarButton(id))
+                                               : static_cast<YWin0*>(Canvas().Field(id));
+        HWND focus = GetFocus();
+        EXPECT_TRUE(focus == want->Handle() || GetParent(focus) == want->Handle()) << id;
+    }
+}
+
+} // namespace

@@ -169,6 +169,35 @@ TEST_F(SpinEdit, StepsClampToTheRangeAndReportTwoEachTime) {
     }
 }
 
+TEST_F(SpinEdit, AClickIntoTheEditorMovesTheOwnersTabPosition) {
+    YSpinEdit* first = Keep(new YSpinEdit);
+    YSpinEdit* second = Keep(new YSpinEdit);
+    YButton* after = Keep(new YButton);
+    first->SetRange(YLEdit::kInputInteger, 1, 0, 9, 1);
+    second->SetRange(YLEdit::kInputInteger, 2, 0, 9, 1);
+    ASSERT_TRUE(first->Create(dlg_, 300, 20, 40, 80));
+    ASSERT_TRUE(second->Create(dlg_, 301, 20, 80, 80));
+    ASSERT_TRUE(after->Create(dlg_, 302, YRect{20, 100, 80, 124}));
+    for (YWidget* w : {static_cast<YWidget*>(first), static_cast<YWidget*>(second),
+                       static_cast<YWidget*>(after)})
+        w->SetInputFlags(w->InputFlags() | YWin0::kInputTabStop);
+    {
+        YTabOrderBuilder order(dlg_);
+        order.Add(first).Add(second).Add(after);
+    }
+    first->SetFocus();
+    Pump();
+    const YRect c = second->Editor().GetClientRect();
+    MoveTo(&second->Editor(), c.left + 3, c.top + 3);
+    Press();
+    Release();
+    EXPECT_EQ(GetFocus(), second->Editor().Handle());
+    Key(VK_TAB, true);
+    Key(VK_TAB, false);
+    Pump();
+    EXPECT_EQ(GetFocus(), after->Handle()) << "Tab goes on from the spin edit clicked";
+}
+
 TEST_F(SpinEdit, OutOfRangeTextIsMarkedButKept) {
     YSpinEdit* e = MakeEdit(3, 0, 10, 1);
     e->SetCaption(Str("12"));
