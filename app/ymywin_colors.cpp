@@ -43,28 +43,10 @@ bool FirstNamedCell(YPalWin& palette, int* x, int* y) {
 
 } // namespace
 
-// Columns are cut at the separator's bytes in runs of the basic charset, so that
-// hidden style runs (the mark's font codes) stay with their column.
+// The hidden style runs (the mark's font codes) stay with their column.
 void YMyWin::ColorRowText(YStr& text, int column, const YStr& newText, std::uint32_t separator) {
     if (column < 1) return;
-    std::vector<YTextRef> fields;
-    const std::uint8_t* d = text.Data();
-    const int length = d ? text.Length() : 0;
-    const YChar mark{separator, kCharsetBasic};
-    int start = 0, charStart = 1;
-    int charset = kCharsetBasic;
-    for (int i = 0; i <= length; ++i) {
-        if (i < length && d[i] == kMarkerByte && i + 2 < length) {
-            charset = d[i + 1];
-            i += 2;
-            continue;
-        }
-        if (i < length && !(d[i] == separator && charset == kCharsetBasic)) continue;
-        const int at = i < length ? text.FindCharFrom(charStart, mark) : text.Count() + 1;
-        fields.push_back({kCharsetBasic, charset, d + start, i - start, at - charStart});
-        start = i + 1;
-        charStart = at + 1;
-    }
+    std::vector<YTextRef> fields = YListBox_StyledFields(text, separator);
     while (static_cast<int>(fields.size()) < column)
         fields.push_back({});
     YStr out;

@@ -41,6 +41,36 @@ YStr YListBox_Field(const YStr& text, int n) {
     return YStr(tokens.Token(n));
 }
 
+std::vector<YTextRef> YListBox_StyledFields(const YStr& text, std::uint32_t separator) {
+    std::vector<YTextRef> fields;
+    const std::uint8_t* d = text.Data();
+    const int length = d ? text.Length() : 0;
+    const YChar mark{separator, kCharsetBasic};
+    int start = 0, charStart = 1;
+    int charset = kCharsetBasic;
+    for (int i = 0; i <= length; ++i) {
+        if (i < length && d[i] == kMarkerByte && i + 2 < length) {
+            charset = d[i + 1];
+            i += 2;
+            continue;
+        }
+        if (i < length && !(d[i] == separator && charset == kCharsetBasic)) continue;
+        const int at = i < length ? text.FindCharFrom(charStart, mark) : text.Count() + 1;
+        fields.push_back({kCharsetBasic, charset, d + start, i - start, at - charStart});
+        start = i + 1;
+        charStart = at + 1;
+    }
+    return fields;
+}
+
+YStr YListBox_StyledField(const YStr& text, int n) {
+    const std::vector<YTextRef> fields = YListBox_StyledFields(text, kLineFeed);
+    YStr field;
+    if (n >= 1 && n <= static_cast<int>(fields.size()))
+        field.AssignRef(fields[static_cast<std::size_t>(n - 1)]);
+    return field;
+}
+
 int YListBox_CompareFields(const YStr& a, const YStr& b, int n) {
     const int c = YStr::Compare(YListBox_Field(a, n), YListBox_Field(b, n), false);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);

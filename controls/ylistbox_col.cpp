@@ -203,7 +203,7 @@ bool YListBox_Col::DrawItem(YDC* dc, YTextStyle* style, int x1, int y1, int x2, 
         if (SortKind(i) == kSortColour) {
             DrawSwatch(dc, {left + 5, y1 + 3, right - 5, y2 - 3});
         } else {
-            const YStr field(fields.Token(i));
+            const YStr field = YListBox_StyledField(drawItem_.text, i);
             YRichText::DrawInRect(dc, style, header->ColumnAlignment(i) | YRichText::kAlignMiddle,
                                   {left + 2, y1 - 2, right - 2, y2 - 2}, YSubStr::Of(field), 0, 0);
         }

@@ -348,3 +348,28 @@ TEST_F(StylePainter, OtherColumnsAreDrawnAsTextAndBrushListsHaveTallerRows) {
 }
 
 } // namespace
+
+namespace {
+
+// A field holding a hidden style run keeps it; the plain field reader leaves it out.
+TEST(StyledFields, KeepTheHiddenRunsOfEachField) {
+    YStr text = Text("7\n");
+    text.AppendRef(YTextRef::RichCode("H017FA"));
+    text.AppendChar('x', kCharsetBasic, true);
+    text.AppendRef(YTextRef::RichCode("0H012FA"));
+    text.SetText("\nname", true);
+    YStr styled;
+    styled.AppendRef(YTextRef::RichCode("H017FA"));
+    styled.AppendChar('x', kCharsetBasic, true);
+    styled.AppendRef(YTextRef::RichCode("0H012FA"));
+    EXPECT_EQ(Str(YListBox_StyledField(text, 2)), Str(styled));
+    EXPECT_EQ(YListBox_StyledField(text, 2).Count(), 1);
+    EXPECT_EQ(Str(YListBox_Field(text, 2)), "x");
+    EXPECT_EQ(Str(YListBox_StyledField(text, 1)), "7");
+    EXPECT_EQ(Str(YListBox_StyledField(text, 3)), "name");
+    EXPECT_EQ(Str(YListBox_StyledField(text, 4)), "");
+    EXPECT_EQ(YListBox_StyledFields(text, '\n').size(), 3u);
+    EXPECT_EQ(YListBox_StyledFields(Text(""), '\n').size(), 1u);
+}
+
+} // namespace
