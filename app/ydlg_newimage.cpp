@@ -171,7 +171,8 @@ void YDlg_NewImage::UpdateSizeTexts(std::uint16_t id) {
         StitchesFromCentimetres(countH, countV, threads, inch);
     if (counts && (id == kIdWidth || id == kIdHeight))
         CentimetresFromStitches(countH, countV, threads, inch);
-    if (mode == kModeInfo && id >= kIdThreads && id <= kIdCountV)
+    // The cloth and unit change the finished size too.
+    if (mode == kModeInfo && ((id >= kIdAida && id <= kIdCountV) || IsIn(id, {kIdCloth, kIdUnit})))
         UpdateSummary(countH, countV, threads, inch);
     UpdateOkButton();
 }

@@ -257,6 +257,12 @@ TEST_F(NewImageTest, TheSizeSummaryOfTheChartInformation) {
     D().Form().SetGroupSelection(D::kIdUnit, D::kIdPerInch);
     D().UpdateSizeTexts(D::kIdPerInch);
     EXPECT_EQ(Get(D::kIdSizeText), "120 x 80  :  5000 Ct.  :  43.54 cm x 29.02 cm");
+    D().Form().SetGroupSelection(D::kIdCloth, D::kIdAida);
+    EXPECT_EQ(Get(D::kIdSizeText), "120 x 80  :  5000 Ct.  :  21.77 cm x 14.51 cm")
+        << "Aida counts one thread a stitch";
+    Set(D::kIdSizeText, "-");
+    D().UpdateSizeTexts(D::kIdTitle);
+    EXPECT_EQ(Get(D::kIdSizeText), "-") << "the title leaves the summary";
 }
 
 TEST_F(NewImageTest, TypingReachesTheSizeFieldsAndTheOkButton) {
