@@ -75,9 +75,9 @@ protected:
         MainFrameTest::TearDown();
     }
 
-    OwnerFrame* MakeOwner() {
+    OwnerFrame* MakeOwner(const YRect& r = {100, 100, 899, 699}) {
         auto* frame = new OwnerFrame;
-        frame->SetInitialRect(100, 100, 899, 699);
+        frame->SetInitialRect(r.left, r.top, r.right, r.bottom);
         EXPECT_EQ(YWinApp_CreateWindow(nullptr, 0, frame), frame);
         frame->Show();
         Pump();

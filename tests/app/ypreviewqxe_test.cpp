@@ -3,9 +3,14 @@
 // print command's sequence of opening, closing and reopening.
 #include "ypreviewqxe_fixture.h"
 
+#include "chart/ystitch.h"
+#include "tests/imaging/editview_fixture.h"
+#include "tests/window/pngwrite.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -422,6 +427,65 @@ TEST_F(PreviewQXETest, ReopeningKeepsTheBoxesAndMeshButNotTheFinishedImage) {
     EXPECT_EQ(preview->MeshBar().Position(), 41);
     EXPECT_TRUE(body_.flags.Has(YPrintFlags::kFill));
     EXPECT_FALSE(body_.flags.Has(YPrintFlags::kMark));
+}
+
+} // namespace
+
+namespace {
+
+using previewqxetest::PreviewQXETest;
+
+// The chart preview as shown, in English and Japanese, for a person to look at:
+// build/artifacts/app_chart_preview_en.png and app_chart_preview_ja.png.
+TEST_F(PreviewQXETest, GalleryOfTheChartPreviewInBothLanguages) {
+    for (const int language : {kUILanguageEnglish, kUILanguageJapanese}) {
+        SCOPED_TRACE(language);
+        YSetUILanguage(language);
+        MakeOwner({20, 20, 1019, 799}); // tall enough for every option
+        auto stitch = std::make_unique<YStitch>();
+        YStitch* view = stitch.get();
+        ASSERT_TRUE(editviewtest::OpenView(view, owner_, {0, 0, 199, 199}, 60, 40));
+        YADIB* planes = view->GetEditImage();
+        planes->Fill(RGB(250, 246, 232), 0, 0);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const int n = (x / 2 + y / 2) % 4;
+                if (n == 3) continue;
+                static const COLORREF kColours[] = {RGB(200, 30, 40), RGB(30, 90, 200),
+                                                    RGB(40, 150, 70)};
+                planes->D()->SetPixel(x, y, kColours[n]);
+                planes->A()->SetPixel(x, y, static_cast<std::uint32_t>(n + 1));
+            }
+        view->chartInfo.title.AssignText("Gallery");
+        view->chartInfo.cloth.countX = 14;
+        body_.view = view;
+        PutSetting("Fill", "1");
+        YPreviewQXE* preview = OpenPreview();
+        ASSERT_NE(preview, nullptr);
+        Pump();
+        const YRect window = preview->GetWindowRect();
+        const int width = window.right - window.left + 1, height = window.bottom - window.top + 1;
+        std::vector<COLORREF> pixels;
+        for (int py = 0; py < height; ++py)
+            for (int px = 0; px < width; ++px)
+                pixels.push_back(yplat::headless::ReadPixel(preview->Handle(), px, py, true));
+        // The Fill box's caption is drawn in dark text on the panel.
+        const YRect box = preview->FillBox().GetWindowRect();
+        int dark = 0;
+        for (int py = box.top; py <= box.bottom; ++py)
+            for (int px = box.left; px <= box.right; ++px) {
+                const COLORREF c =
+                    pixels[static_cast<std::size_t>((py - window.top) * width + px - window.left)];
+                dark += GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80;
+            }
+        EXPECT_GT(dark, 10);
+        const std::string name = language == kUILanguageJapanese ? "ja" : "en";
+        EXPECT_TRUE(
+            pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/app_chart_preview_" + name + ".png",
+                              width, height, pixels));
+        ClosePreview();
+        body_.view = nullptr;
+    }
 }
 
 } // namespace
