@@ -385,6 +385,8 @@ TEST_F(PreviewQXETest, TheFabricRecordsPaperAndSeparateTableReachThePreview) {
 }
 
 TEST_F(PreviewQXETest, ClosingNotifiesTheOwnerWhichDestroysThePreviewLater) {
+    MakeOwner();
+    owner_->cloth.paperCode = 9 * 16 + 1; // A4 landscape
     YPreviewQXE* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
     preview->MeshBar().SetPos(33, true);
@@ -401,6 +403,7 @@ TEST_F(PreviewQXETest, ClosingNotifiesTheOwnerWhichDestroysThePreviewLater) {
     EXPECT_EQ(owner_->form.Get(), nullptr);
     EXPECT_TRUE(owner_->IsVisible());
     EXPECT_EQ(owner_->cloth.meshSize, 33);
+    EXPECT_EQ(owner_->cloth.paperCode, 0x91) << "the paper as chosen, after the printer closed";
     EXPECT_EQ(owner_->cloth.printOptions, 1);
 }
 
