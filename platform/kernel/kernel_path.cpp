@@ -64,7 +64,13 @@ bool TakePermissions(const std::string& replacement, const struct stat& replaced
         [[maybe_unused]] const int ignored =
             chown(replacement.c_str(), static_cast<uid_t>(-1), replaced.st_gid);
     }
-    return chmod(replacement.c_str(), replaced.st_mode & 07777) == 0;
+    const mode_t wanted = replaced.st_mode & 07777;
+    if (chmod(replacement.c_str(), wanted) == 0) return true;
+    // File systems without permissions give every file the same mode.
+    const int err = errno;
+    if (stat(replacement.c_str(), &info) == 0 && (info.st_mode & 07777) == wanted) return true;
+    errno = err;
+    return false;
 }
 
 bool IsReadOnlyFile(const std::string& path) {

@@ -62,6 +62,12 @@ protected:
 };
 
 TEST_F(ChartDocTest, FixtureReadsBackWithEveryField) {
+    const auto temporaryFiles = [] {
+        const auto folder = std::filesystem::temp_directory_path();
+        return std::distance(std::filesystem::directory_iterator(folder),
+                             std::filesystem::directory_iterator());
+    };
+    const auto tempBefore = temporaryFiles();
     YChartDocData data;
     MakeFixtureChart(data);
     ASSERT_TRUE(Save(data)) << code_;
@@ -83,6 +89,7 @@ TEST_F(ChartDocTest, FixtureReadsBackWithEveryField) {
     EXPECT_EQ(back.info.modified.year, 2026);
     EXPECT_EQ(back.info.cloth.savedBias, -540);
     EXPECT_EQ(Files(), std::vector<std::string>{"chart.qxe"}); // nothing left beside it
+    EXPECT_EQ(temporaryFiles(), tempBefore);                   // nor in the temporary folder
 }
 
 TEST_F(ChartDocTest, EntriesComeInOrderWithTheirFlagsAndValues) {
@@ -371,6 +378,12 @@ TEST_F(ChartDocTest, EveryFailedWriteFailsTheSaveAndKeepsTheOldFile) {
         kChartDocImgNotWritten,      kChartDocAttr2NotAppended,     kChartDocAttr2NotWritten,
         kChartDocCtblNotAppended,    kChartDocCtblFileFailed,       kChartDocBackNotWritten,
         kChartDocCommentNotAppended, kChartDocCommentNotWritten,    kChartDocNotReplaced};
+    const auto temporaryFiles = [] {
+        const auto folder = std::filesystem::temp_directory_path();
+        return std::distance(std::filesystem::directory_iterator(folder),
+                             std::filesystem::directory_iterator());
+    };
+    const auto tempBefore = temporaryFiles();
     std::set<int> seen;
     int failing = 0;
     for (;; ++failing) {
@@ -386,6 +399,7 @@ TEST_F(ChartDocTest, EveryFailedWriteFailsTheSaveAndKeepsTheOldFile) {
         }
         EXPECT_EQ(ReadFile(Path("chart.qxe")), before) << failing;
         EXPECT_EQ(data.info.formatVersion, 0x10700u) << failing;
+        EXPECT_EQ(temporaryFiles(), tempBefore) << failing;
         for (const std::string& name : Files())
             EXPECT_TRUE(name == "chart.qxe" || name.rfind("chart.qxe.bak", 0) == 0)
                 << failing << ": " << name;
