@@ -96,8 +96,9 @@ void YChartDoc_TargetPath(const YStr& path, YStr& target);
 bool YChartDoc_IsLocked(const YStitch_ChartInfo& info, std::int32_t userId);
 
 // Writes the record to the target path of the path. Any failure leaves the
-// target as it was, removes the new pack and the record unchanged; success
-// raises the versions, sets the dates, counts and owner ids in the record.
+// target as it was, removes the new pack and leaves the record unchanged
+// (but 2002: the new pack is in place, its folder not flushed); success raises
+// the versions and sets the dates, counts and owner ids in the record.
 // A chart read from an older format keeps the old file as ".bak_<version>",
 // every chart as ".bak". osError is the system's code of a failed 2001.
 bool YChartDoc_Write(const YStr& path, YChartDocData& data, int& code, std::uint32_t& osError);
