@@ -625,3 +625,47 @@ TEST_F(InfoGallery, CommentPage) {
 
 } // namespace
 } // namespace printqxetest
+
+namespace printqxetest {
+namespace {
+
+struct TablePagesCase {
+    const char* name;
+    int rows;         // colour-table rows
+    int commentLines; // 0: no comment
+    int tablePages;
+    int firstComment; // 0: none
+    int pageCount;
+};
+
+class TablePages : public PrintChartTest, public ::testing::WithParamInterface<TablePagesCase> {};
+
+// One 20 x 20 stitch chart page; the info page is page 2 whenever the table has
+// a page of its own. Comment pages follow the last table page.
+TEST_P(TablePages, FollowTheInfoPageAndComeBeforeTheComment) {
+    const TablePagesCase& c = GetParam();
+    YStitch* v = MakeChart(20, 20);
+    AddTableRows(v, c.rows - 1);
+    if (c.commentLines > 0) AddComment(v, c.commentLines);
+    Paginate();
+    EXPECT_EQ(body_.TablePages(), c.tablePages);
+    EXPECT_EQ(body_.firstCommentPage, c.firstComment);
+    EXPECT_EQ(job_.pageCount, c.pageCount);
+    for (int page = 1; page <= job_.pageCount; ++page)
+        EXPECT_EQ(body_.IsTablePage(page),
+                  page >= body_.infoPage && page < body_.infoPage + c.tablePages)
+            << page;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charts, TablePages,
+    ::testing::Values(TablePagesCase{"Short", 10, 0, 1, 0, 1},
+                      // Four table columns fit one A4 page; seven need two, twelve three.
+                      TablePagesCase{"FourColumns", 172, 0, 1, 0, 2},
+                      TablePagesCase{"SevenColumns", 300, 0, 2, 0, 3},
+                      TablePagesCase{"TwelveColumns", 500, 0, 3, 0, 4},
+                      TablePagesCase{"CommentAfterTheTable", 300, 100, 2, 4, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace printqxetest
