@@ -93,7 +93,17 @@ void YPrintCanvas::DrawBitmap(YBitmap* bitmap, double x1, double y1, double x2, 
 }
 
 void YPrintCanvas::DrawBitmap(YDIB* dib, double x1, double y1, double x2, double y2) {
-    if (dib) DrawHandle(dib->Handle(), dib->Width(), dib->Height(), x1, y1, x2, y2);
+    if (!dib || dib->Width() <= 0 || dib->Height() <= 0) return;
+    if (dib->Handle()) {
+        DrawHandle(dib->Handle(), dib->Width(), dib->Height(), x1, y1, x2, y2);
+        return;
+    }
+    // A picture without a section is drawn from a 24-bit section copy.
+    YDIB section;
+    if (!section.Allocate(24, dib->Width(), dib->Height()) || !section.CreateSection(dc) ||
+        !dib->CopyPixelsTo(&section, 0, 0, {0, 0, dib->Width() - 1, dib->Height() - 1}))
+        return;
+    DrawHandle(section.Handle(), section.Width(), section.Height(), x1, y1, x2, y2);
 }
 
 void YPrintCanvas::DrawHandle(HGDIOBJ handle, int width, int height, double x1, double y1,

@@ -42,7 +42,7 @@ public:
     void DrawArrowHead(int direction, double x, double y, double size);
     void DrawCornerTriangle(int corner, double x1, double y1, double x2, double y2);
     void DrawBitmap(YBitmap* bitmap, double x1, double y1, double x2, double y2);
-    // The same for a DIB section; nothing for a picture without a section.
+    // The same for a picture; one without a section is drawn from a copy.
     void DrawBitmap(YDIB* dib, double x1, double y1, double x2, double y2);
 
     void SetFontSizePt(double points);

@@ -108,5 +108,27 @@ TEST_F(ChartPreview, BeadsPageWithHalfDrop) {
     EXPECT_EQ(p->GetColor(Px(left + 0.4), Py(kAreaTop + 0.6)), RGB(200, 30, 40));
 }
 
+// Page 1 shows the finished picture: 0.8 of the chart area's smaller side
+// across (a picture wider than high), centred, from the chart area's top; the
+// chart follows on page 2.
+TEST_F(ChartPreview, FinishedImageOnPageOne) {
+    YStitch* v = Scene(0, 0);
+    v->finishedImage = new YDIB;
+    ASSERT_TRUE(v->finishedImage->CreateScreen(24, 40, 30));
+    v->finishedImage->Fill(RGB(20, 160, 220));
+    body_.flags.Set(YPrintFlags::kFinishedImage, true);
+    const YDIB* p = Render("chart_print_gallery_finished.png");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(body_.firstChartPage, 2);
+    const double w = kAreaWidth * 0.8, h = w * 30 / 40, left = 15 + (180 - w) / 2;
+    const COLORREF picture = RGB(20, 160, 220);
+    EXPECT_EQ(p->GetColor(Px(left + 1), Py(kAreaTop + 1)), picture);
+    EXPECT_EQ(p->GetColor(Px(left + w - 1), Py(kAreaTop + h - 1)), picture);
+    EXPECT_NE(p->GetColor(Px(left - 1), Py(kAreaTop + 1)), picture);
+    EXPECT_NE(p->GetColor(Px(left + 1), Py(kAreaTop + h + 1)), picture);
+    // Two pages: the number "1 / 2" under the page, and no chart on page 1.
+    EXPECT_NE(p->GetColor(Px(left + 1), Py(kAreaTop - 1)), picture);
+}
+
 } // namespace
 } // namespace printqxetest

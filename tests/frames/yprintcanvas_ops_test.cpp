@@ -118,6 +118,23 @@ TEST_F(CanvasOps, BitmapStretchesIntoItsRectangle) {
     EXPECT_TRUE(WhiteAt(p, 45, 65)) << "nothing below the rectangle";
 }
 
+// A picture with and without a section: both stretched the same way.
+TEST_F(CanvasOps, PicturesStretchIntoTheirRectangle) {
+    for (bool section : {false, true}) {
+        SCOPED_TRACE(section);
+        YDIB picture;
+        ASSERT_TRUE(picture.Allocate(24, 2, 1));
+        if (section) ASSERT_TRUE(picture.CreateSection(nullptr));
+        EXPECT_EQ(picture.Handle() != nullptr, section);
+        picture.SetPixel(0, 0, 0x000000);
+        picture.SetPixel(1, 0, 0xFFFFFF);
+        const YDIB* p = Render([&](YPrintCanvas& c) { c.DrawBitmap(&picture, 40, 40, 80, 60); });
+        EXPECT_TRUE(DarkAt(p, 45, 50)) << "the black left half";
+        EXPECT_TRUE(WhiteAt(p, 75, 50));
+        EXPECT_TRUE(WhiteAt(p, 45, 65)) << "nothing below the rectangle";
+    }
+}
+
 TEST_F(CanvasOps, SymbolsNeedAMarkFont) {
     const YDIB* p = Render([](YPrintCanvas& c) {
         c.SetSymbolSize(8, 8);
