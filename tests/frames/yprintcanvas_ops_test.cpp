@@ -124,7 +124,9 @@ TEST_F(CanvasOps, PicturesStretchIntoTheirRectangle) {
         SCOPED_TRACE(section);
         YDIB picture;
         ASSERT_TRUE(picture.Allocate(24, 2, 1));
-        if (section) ASSERT_TRUE(picture.CreateSection(nullptr));
+        if (section) {
+            ASSERT_TRUE(picture.CreateSection(nullptr));
+        }
         EXPECT_EQ(picture.Handle() != nullptr, section);
         picture.SetPixel(0, 0, 0x000000);
         picture.SetPixel(1, 0, 0xFFFFFF);
