@@ -78,7 +78,12 @@ bool YDlg_SelBackColor2::LoadPalette(YWin0* owner) {
     if (!grid.GetEditImage()) grid.Setup(0, 0, 0);
     grid.cellWidth = kCellWidth;
     grid.cellHeight = kCellHeight;
-    return YPalette_Load(&grid, owner, dataPath, paletteCode, nullptr);
+    if (!YPalette_Load(&grid, owner, dataPath, paletteCode, nullptr)) return false;
+    if (grid.Handle()) {
+        grid.ResizeBackBuffer();
+        grid.Redraw();
+    }
+    return true;
 }
 
 void YDlg_SelBackColor2::SetColor(std::int32_t index, COLORREF colour) {

@@ -62,6 +62,8 @@ void YDlg_SelColor::InitGrid(YPalWin* palette) {
         grid.cellWidth = kCellWidth;
         grid.cellHeight = kCellHeight;
         grid.ApplyCellSize();
+        grid.ResizeBackBuffer();
+        grid.Redraw();
         grid.SetFocus();
         if (preselect) Preselect();
     }

@@ -48,6 +48,7 @@ void YDlg_SelLinePat::FillList(int current) {
         list.AddItem(text, YStr());
     }
     list.UpdateLayout();
+    list.Redraw();
     list.SetCurSel(current + 1, 0, false);
 }
 

@@ -37,6 +37,7 @@ void YDlg_SelMark::FillList() {
         list.AddItem(text, YStr());
     }
     list.UpdateLayout();
+    list.Redraw();
 }
 
 bool YDlg_SelMark::SelectedMark(YChar& mark) const {
