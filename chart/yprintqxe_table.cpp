@@ -201,7 +201,6 @@ void YPrintQXE::DrawSwatch(YPrintCanvas& canvas, YPrintQXE_Tools& tools,
                                  Units(canvas, swatch.y2) - 1);
         } else {
             tools.Brush(colour);
-            tools.Pen(colour, kFramePen);
             canvas.FillRect(swatch.x1, swatch.y1, swatch.x2, swatch.y2);
         }
     }

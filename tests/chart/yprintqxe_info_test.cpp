@@ -377,6 +377,23 @@ TEST_F(InfoPdf, SwatchesWithStripesFillAndMarks) {
     EXPECT_GT(Ink(page, {s1.x1 + 0.4, s1.y1 + 0.4, s1.x2 - 0.4, s1.y2 - 0.4}, 0xFFFFFF, box), 0);
 }
 
+TEST_F(InfoPdf, MonochromeSwatchesAreGreyWithoutStripesAndLinesBlack) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    TableChart();
+    ASSERT_TRUE(printer_.SetColorModeText("M"));
+    const std::string pdf = PdfPath("mono.pdf");
+    Print(pdf);
+    const printtest::PageImage page(pdf, 2, kDpi, nullptr, false);
+    ASSERT_TRUE(page.Loaded());
+    const int red = (77 * 220) >> 8, blue = (28 * 220) >> 8;
+    const YDRect s1 = Swatch(1), s2 = Swatch(2);
+    EXPECT_EQ(page.At(s1.x1 + 0.35, s1.y1 + 0.35), RGB(red, red, red)) << "no stripes";
+    EXPECT_EQ(page.At(s2.x1 + 0.35, s2.y1 + 0.35), RGB(blue, blue, blue));
+    double box[4];
+    EXPECT_EQ(Ink(page, Swatch(4), kGreen, box), 0);
+    EXPECT_GT(Ink(page, Swatch(4), 0, box), 0) << "the back stitch sample in black";
+}
+
 TEST_F(InfoPdf, WithoutFillSwatchesAreOnlyFramedAndLinesBlack) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
     TableChart();
