@@ -51,8 +51,7 @@ void YChartDoc_TargetPath(const YStr& path, YStr& target) {
 }
 
 bool YChartDoc_IsLocked(const YStitch_ChartInfo& info, std::int32_t userId) {
-    return info.password.Length() > 0 && info.cloth.lastSaverId != 0 && userId != 0 &&
-           !info.cloth.IsSavedBy(userId);
+    return info.password.Length() > 0 && !info.cloth.IsSavedBy(userId);
 }
 
 void YChartDoc_ReadMessage(YChartDocRead result, const YStr& path, const YStr& errors, int code,

@@ -91,8 +91,9 @@ struct YChartDocData {
 
 // The path with its extension replaced by ".qxe".
 void YChartDoc_TargetPath(const YStr& path, YStr& target);
-// A chart with a password is locked for everyone but its last saver; a chart
-// without a saver id and a user without an id behave as the owner.
+// A chart with a password is locked for everyone but its last saver: the ids
+// must be equal, so a chart saved without an id opens only for a user without
+// one, and a user without an id opens only such a chart.
 bool YChartDoc_IsLocked(const YStitch_ChartInfo& info, std::int32_t userId);
 
 // Writes the record to the target path of the path. Any failure leaves the

@@ -471,3 +471,25 @@ TEST_F(ChartDocTest, MessagesCarryTheCodesInBothLanguages) {
 
 } // namespace
 } // namespace doctest
+
+// One rule: the lock opens only for the last saver's id, so an id missing on
+// one side alone never opens it.
+TEST(ChartDocLock, OpensOnlyForTheLastSaversId) {
+    struct Case {
+        const char* password;
+        std::int32_t lastSaver;
+        std::int32_t user;
+        bool locked;
+    } const cases[] = {
+        {"", 5, 7, false},   {"pw", 5, 5, false}, {"pw", 5, 7, true},
+        {"pw", 0, 0, false}, {"pw", 0, 7, true},  {"pw", 5, 0, true},
+    };
+    for (const Case& c : cases) {
+        YStitch_ChartInfo info;
+        info.Init();
+        info.password.SetText(c.password, true);
+        info.cloth.lastSaverId = c.lastSaver;
+        EXPECT_EQ(YChartDoc_IsLocked(info, c.user), c.locked)
+            << c.password << " " << c.lastSaver << " " << c.user;
+    }
+}
