@@ -185,16 +185,20 @@ private:
 
     static int Align(bool right) { return right ? YWidget::kLabelRight : YWidget::kLabelLeft; }
 
-    int Measure(const YStr& text) const {
-        YWin* owner = form_.owner_;
-        YClientDC dc(owner && owner->Handle() ? owner : nullptr);
-        YTextStyle style(&dc);
-        YRichText::Measure(&dc, YSubStr::Of(text), &style);
+    // Measures on one device context per pass, made at the first text.
+    int Measure(const YStr& text) {
+        if (!dc_) {
+            YWin* owner = form_.owner_;
+            dc_ = std::make_unique<YClientDC>(owner && owner->Handle() ? owner : nullptr);
+        }
+        YTextStyle style(dc_.get());
+        YRichText::Measure(dc_.get(), YSubStr::Of(text), &style);
         return std::max(0, style.box.right - style.box.left + 1);
     }
 
     template <class T>
     YButton* Button(std::uint16_t id, int x, int width, const YStr& caption, int alignment) {
+        if (!form_.owner_) return nullptr;
         T* control = YAlloc_New<T>();
         if (control && !control->Create(form_.owner_, id, x, y_, width, caption, alignment)) {
             delete control;
@@ -204,6 +208,7 @@ private:
     }
 
     YWidget* Edit(std::uint16_t id, const YStr& spec, int width) {
+        if (!form_.owner_) return nullptr;
         const std::vector<YStr> k = Split(spec, ',');
         auto part = [&](size_t i) { return i < k.size() ? k[i] : YStr(); };
         const bool real = Is(part(1), "R");
@@ -228,6 +233,7 @@ private:
     }
 
     YWidget* ScrollBar(std::uint16_t id, const YStr& spec, int width) {
+        if (!form_.owner_) return nullptr;
         const std::vector<YStr> k = Split(spec, ',');
         auto value = [&](size_t i) { return i < k.size() ? YStr_ParseInt(k[i], 10) : 0; };
         auto* bar = YAlloc_New<YScrollBar>();
@@ -254,6 +260,7 @@ private:
     int column_ = YFormLayout::kTabColumn;
     int widest_ = 0;
     YGroup* group_ = nullptr;
+    std::unique_ptr<YClientDC> dc_;
 };
 
 YFormLayout::YFormLayout() = default;

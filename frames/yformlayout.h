@@ -36,7 +36,8 @@ public:
     void SetTabOrderBuilder(YTabOrderBuilder* builder) { builder_ = builder; }
 
     // Creates the form's controls; the form rectangle, title, type, tab order
-    // and first control come from the text.
+    // and first control come from the text. Without an owner the form is only
+    // laid out: the same rectangle, texts and groups, and no control.
     void Parse(const YStr& text);
     // Joins every control with the tab-stop flag to the builder in creation order.
     void AddTabStops();

@@ -355,5 +355,32 @@ TEST_F(FormTest, ResetDeletesTheControlsAndTexts) {
     EXPECT_EQ(f.FindWidget(101), nullptr);
 }
 
+// Without an owner the form is laid out as with one, and no control is made.
+TEST_F(FormTest, WithoutAnOwnerOnlyTheLayoutIsMade) {
+    const char* texts[] = {
+        "@TITLE`T;@TYPE`ok;@TABORDER`1,2;@FIRST`102;TAB;LABEL`Name:`105;EDIT``101`80;@BR;"
+        "{`900;RADIOBUTTON`A`102;RADIOBUTTON`B`103`40;}`103;@BR2;EDIT`S,R,0,9,4`104;"
+        "SCBAR`0,10,5`106`60;HEADER`Head`107;CHECKBOX`c`108`40`R",
+        "BUTTON`Go`5`60`R;TEXT`abc`110;-`3;COL;BUTTON`b`8`10"};
+    for (const char* text : texts) {
+        FormDialog* d = Dialog(text, false);
+        ASSERT_NE(d, nullptr);
+        YFormLayout layout;
+        layout.Parse(Text(text));
+        const YFormLayout& built = d->Form();
+        EXPECT_GT(built.ControlCount(), 0);
+        EXPECT_EQ(layout.ControlCount(), 0) << text;
+        const YRect a = layout.FormRect(), b = built.FormRect();
+        EXPECT_EQ(std::vector<int>({a.left, a.top, a.right, a.bottom}),
+                  std::vector<int>({b.left, b.top, b.right, b.bottom}))
+            << text;
+        EXPECT_EQ(layout.GroupCount(), built.GroupCount()) << text;
+        EXPECT_EQ(layout.FirstFocusId(), built.FirstFocusId()) << text;
+        EXPECT_TRUE(YStr::Equals(layout.Title(), built.Title())) << text;
+        EXPECT_TRUE(YStr::Equals(layout.TypeText(), built.TypeText())) << text;
+        EXPECT_TRUE(YStr::Equals(layout.TabOrderText(), built.TabOrderText())) << text;
+    }
+}
+
 } // namespace
 } // namespace dlgtest

@@ -1,10 +1,12 @@
 // libFuzzer target: the form-description language over arbitrary string
-// bytes, read as a loaded string is. The controls are made on a hidden headless
-// owner window, made once (the form's look is the control tests' part, and
-// painting each input's controls would cost most of the time); every control
-// must be found again by its id, every group hold
-// only made controls, and the form rectangle stay inside the bounded
+// bytes, read as a loaded string is. One input in kBuildShare (by its size)
+// makes its controls, on a hidden headless owner window made once; the others
+// are only laid out, without an owner, as making 20 to 40 windows would cost
+// most of the time. Every control must be found again by its id, every group
+// hold only made controls, and the form rectangle stay inside the bounded
 // coordinates.
+#include "fuzz_options.h"
+
 #include "controls/ywidget.h"
 #include "foundation/ystr.h"
 #include "frames/yformlayout.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr std::size_t kMaxInput = 4096;
 constexpr std::int32_t kBound = 0x8000;
+constexpr std::size_t kBuildShare = 16;
 
 class Host : public YWin {
 public:
@@ -45,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         YTabOrderBuilder builder(host);
         YFormLayout form;
-        form.SetOwner(host);
+        form.SetOwner(size % kBuildShare == 0 ? host : nullptr);
         form.SetTabOrderBuilder(&builder);
         form.Reset();
         form.Parse(text);

@@ -1,6 +1,8 @@
 // libFuzzer target: the rich-text renderer over arbitrary string bytes. The
 // bytes become a string as a loaded document's text does (taken as is, then
 // normalised), and are measured, drawn and placed in a rectangle.
+#include "fuzz_options.h"
+
 #include "foundation/ystr.h"
 #include "platform/wingdi.h"
 #include "window/ybitmap.h"
