@@ -4,6 +4,7 @@
 #include "window/ytextruns_internal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace yrich {
@@ -22,9 +23,11 @@ void TakeMetrics(HDC dc, YTextStyle* style) {
 }
 
 bool RunFont::Make(const LOGFONTW& logFont) {
+    if (font_ && std::memcmp(&logFont, &logFont_, sizeof logFont) == 0) return true;
     std::unique_ptr<YFont> next(new (std::nothrow) YFont(logFont));
     if (!next || !next->Handle()) return false;
     font_ = std::move(next);
+    logFont_ = logFont;
     return true;
 }
 

@@ -37,7 +37,8 @@ Extent BoxExtent(const YTextStyle& style);
 // The style's metrics from the font selected in the device context (width 0).
 void TakeMetrics(HDC dc, YTextStyle* style);
 
-// The font a run is drawn with. A font that cannot be made leaves the previous one.
+// The font a run is drawn with. A font that cannot be made leaves the previous
+// one; asking again for the font held keeps it.
 class RunFont {
 public:
     bool Make(const LOGFONTW& logFont);
@@ -46,6 +47,7 @@ public:
 
 private:
     std::unique_ptr<YFont> font_;
+    LOGFONTW logFont_{};
 };
 
 // FillLogFont plus the style's height and rotation.

@@ -115,7 +115,7 @@ BOOL Extent(HDC hdc, std::u16string_view text, LPSIZE size) {
     if (!dc || !size) return FALSE;
     auto font = SelectedFont(*dc);
     const double scale = TextScale(*dc);
-    size->cx = ToLogical(LayoutText(*font, text).width, scale);
+    size->cx = ToLogical(TextWidth(*font, text), scale);
     size->cy = ToLogical(font->Metrics().tmHeight, scale);
     return TRUE;
 }

@@ -280,7 +280,10 @@ bool RealizedFont::Covers(char32_t ch) {
 std::u32string DecodeUtf16(std::u16string_view text, std::vector<int>* units) {
     std::u32string out;
     out.reserve(text.size());
-    if (units) units->clear();
+    if (units) {
+        units->clear();
+        units->reserve(text.size());
+    }
     char32_t c = 0;
     for (size_t i = 0; i < text.size();) {
         const size_t taken = DecodeUtf16Char(text.substr(i), &c);

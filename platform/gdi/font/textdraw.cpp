@@ -113,6 +113,15 @@ TextLayout LayoutText(RealizedFont& font, std::u16string_view text, const INT* d
     return layout;
 }
 
+int TextWidth(RealizedFont& font, std::u16string_view text) {
+    std::vector<const FontGlyph*> glyphs;
+    font.Glyphs(DecodeUtf16(text), glyphs);
+    int width = 0;
+    for (const FontGlyph* glyph : glyphs)
+        width += glyph->advance;
+    return width;
+}
+
 POINT TextPoint(const RealizedFont& font, POINT origin, int along, int down) {
     if (!font.Rotated()) return {origin.x + along, origin.y + down};
     const double c = std::cos(font.Angle()), s = std::sin(font.Angle());

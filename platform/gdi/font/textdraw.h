@@ -44,6 +44,8 @@ struct TextLayout {
 // Lays out UTF-16 text. `dx`, when given, holds one advance per UTF-16 unit
 // (the advance of a surrogate pair is the sum of its two entries).
 TextLayout LayoutText(RealizedFont& font, std::u16string_view text, const INT* dx = nullptr);
+// The width LayoutText gives without advances, in device units.
+int TextWidth(RealizedFont& font, std::u16string_view text);
 
 // Text alignment bits (SetTextAlign values).
 namespace text_align {
