@@ -18,6 +18,8 @@
 namespace chartdlgtest {
 namespace {
 
+namespace hl = yplat::headless;
+
 YStr DataPath() {
     return Str(Y_DATA_FILE);
 }
@@ -222,6 +224,20 @@ TEST_F(ColorDlgTest, SearchOnEnterSelectsTheNamedCell) {
     const std::string code = ColourCode(palette->GetPixelColor(1, 5));
     EXPECT_TRUE(YStr::Equals(d->caption.GetCaption(),
                              Caption(Str("Color Selected: "), code.c_str(), name)));
+}
+
+TEST_F(ColorDlgTest, EnterInTheSearchFieldSearches) {
+    YPalWin* palette = Palette(1);
+    YDlg_SelColor* d = ColorDialog(palette, 0, false);
+    d->search.SetFocus();
+    d->search.SetText(palette->CellName(0, 9), true);
+    Pump();
+    hl::KeyDown(VK_RETURN);
+    hl::KeyUp(VK_RETURN);
+    Pump();
+    EXPECT_EQ(Cursor(d->grid).x, 0);
+    EXPECT_EQ(Cursor(d->grid).y, 9);
+    EXPECT_FALSE(Closed(d)) << "Enter in the field ends nothing";
 }
 
 TEST_F(ColorDlgTest, APickInTheGridEnablesOk) {
