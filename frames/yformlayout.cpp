@@ -134,49 +134,75 @@ private:
         form_.groups_.push_back(std::move(group));
     }
 
+    enum class Kind { None, Button, Label, Text, Header, CheckBox, Radio, Edit, ScrollBar };
+
+    static Kind KindOf(const YStr& key) {
+        static const struct {
+            const char* keyword;
+            Kind kind;
+        } kKinds[] = {{"BUTTON", Kind::Button},     {"LABEL", Kind::Label},
+                      {"TEXT", Kind::Text},         {"HEADER", Kind::Header},
+                      {"CHECKBOX", Kind::CheckBox}, {"RADIOBUTTON", Kind::Radio},
+                      {"EDIT", Kind::Edit},         {"SCBAR", Kind::ScrollBar}};
+        for (const auto& k : kKinds)
+            if (Is(key, k.keyword)) return k.kind;
+        return Kind::None;
+    }
+
     void Statement(const Fields& f) {
         const YStr& key = f[1];
         const int n = YStr_ParseInt(f[2], 10);
         if (Place(key, f[2], n)) return;
+        const Kind kind = KindOf(key);
+        bool right = kind == Kind::Label || Is(f[5], "R");
+        if (right) x_ = column_;
+        if (kind == Kind::None) return;
         const auto id = static_cast<std::uint16_t>(YStr_ParseInt(f[3], 10));
-        bool right = Is(key, "LABEL") || Is(f[5], "R");
-        YStr text = Is(key, "HEADER") ? WithPrefix("b+u+H014", f[2]) : f[2];
+        YStr text = kind == Kind::Header ? WithPrefix("b+u+H014", f[2]) : f[2];
         int w = std::min(YStr_ParseInt(f[4], 10), kMaxWidth);
         if (w <= 0) w = std::min(Measure(text), kMaxWidth);
-        if (right) x_ = column_;
         int used = 0;
         int gap = 10;
-        if (Is(key, "BUTTON")) {
+        switch (kind) {
+        case Kind::Button:
             used = w + 20;
             Add(Button<YButton>(id, x_, used, text, YWidget::kLabelCentre), true);
-        } else if (Is(key, "LABEL")) {
+            break;
+        case Kind::Label:
             used = w + 20;
             if (text.Count() > 0) {
                 YButton* label = Button<YStatic>(id, x_, used, text, YWidget::kLabelRight);
                 if (label) label->SetButtonFlags(YButton::kFlagBold, true);
                 Add(label, false);
             }
-        } else if (Is(key, "TEXT") || Is(key, "HEADER")) {
+            break;
+        case Kind::Text:
+        case Kind::Header:
             used = w + 10;
             gap = 5;
-            if (Is(key, "HEADER")) {
+            if (kind == Kind::Header) {
                 x_ = 10;
                 right = false;
             }
             Add(Button<YStatic>(id, x_, used, text, Align(right)), false);
-        } else if (Is(key, "CHECKBOX")) {
+            break;
+        case Kind::CheckBox:
             used = w + 30;
             Add(Button<YCheckBox>(id, x_, used, text, Align(right)), true);
-        } else if (Is(key, "RADIOBUTTON")) {
+            break;
+        case Kind::Radio:
             used = w + 30;
             Add(Button<YRadioButton>(id, x_, used, text, Align(right)), true);
-        } else if (Is(key, "EDIT")) {
+            break;
+        case Kind::Edit:
             used = w + 10;
             Add(Edit(id, f[2], used), true);
-        } else if (Is(key, "SCBAR")) {
+            break;
+        case Kind::ScrollBar:
             used = w + 20;
             Add(ScrollBar(id, f[2], used), true);
-        } else {
+            break;
+        case Kind::None:
             return;
         }
         if (!right) x_ = Clamp(std::int64_t{x_} + used);

@@ -95,6 +95,8 @@ const PlaceCase kPlaces[] = {
     {"-`3;<;BUTTON`b`8`10", 8, 20, -1, 60, 1},
     // Anything else changes nothing; an empty statement ends the form.
     {"FOO`x`9`50;BUTTON`b`8`10", 8, 20, -1, 60, 1},
+    // ... but its R still moves to the tab column.
+    {"FOO`x`9``R;BUTTON`b`8`10", 8, 120, -1, 160, 1},
     {"BUTTON`a`8`10;;BUTTON`b`9`10", 8, 20, -1, 60, 1},
     {"BUTTON`a`8`10;", 8, 20, -1, 60, 1},
 };
