@@ -15,7 +15,8 @@ using namespace newimagetest;
 
 namespace {
 
-constexpr int kNew = 1, kImport = 2, kInfo = 4, kAll = 7, kNI = 3;
+// Mode bits of a row: 1 new chart, 2 import, 4 chart information.
+constexpr int kImport = 2, kInfo = 4, kAll = 7, kNI = 3;
 
 struct Row {
     int n;
