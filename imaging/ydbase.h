@@ -13,6 +13,7 @@
 #include "window/ygdiobj.h"
 
 #include <cstdint>
+#include <vector>
 
 class YDC;
 class YVarItem_YADIB;
@@ -28,6 +29,21 @@ struct YDBase_Image {
     YADIB floating{true};
 
     ~YDBase_Image() { delete mask; }
+};
+
+// What the window shows of the rulers and strip: the bands' ticks, numbers and
+// centre arrow and the strip's ground, kept while what places them stays the
+// same; the mouse marks and the strip's text drawn over them.
+struct YDBase_RulerCache {
+    YDIB ground{true};
+    std::vector<double> layout;
+    // The window shows the bands and strip as last drawn.
+    bool shown = false;
+    // The mouse marks last drawn: of the top band, of the left band.
+    YRect marks[2] = {{0, 0, -1, -1}, {0, 0, -1, -1}};
+    YStr stripText;
+    // The strip's last column with ink of the text, or -1.
+    int stripInk = -1;
 };
 
 class YDBase : public YFrame {
@@ -252,6 +268,8 @@ public:
     std::size_t UndoBytes() const;
     void SetEditLabel(const char* text);
     void NotifyEdit();
+    // Brings the window's rulers and strip up to date, drawing only what changed
+    // since they were last shown.
     void DrawRulersToWindow();
 
     // Coordinates.
@@ -371,7 +389,19 @@ private:
     void DrawCentreMark(YDC* dc, const YRect& repaint);
     COLORREF FrameColour() const;
     void DrawRulerBands(YDC* dc, YRect* top, YRect* left);
+    void RulerBandRects(YRect* top, YRect* left) const;
+    std::vector<double> RulerLayout();
+    void DrawRulerTicks(YDC* dc, const YRect& top, const YRect& left);
+    void MouseMarkRects(const YRect& top, const YRect& left, YRect marks[2]);
+    void DrawMouseMarks(YDC* dc, const YRect& top, const YRect& left);
+    int KeepRulerGround(YDC* screen);
+    int UpdateRulerBands(YDC* dc, bool whole, YRect* shown);
+    bool UpdateStrip(YDC* dc, bool whole, YRect* shown);
+    int InkRight(const YRect& r) const;
+    YRect StripRect() const;
     void DrawStrip(YDC* dc, YRect* strip);
+    void DrawStripGround(YDC* dc, const YRect& strip);
+    void DrawStripText(YDC* dc, const YStr& text);
     void PushSnapshot(YVarItemList* list, const YADIB& source, const YRect& rect, bool region,
                       bool chain);
     // The whole-picture redo snapshot pushed last, when nothing changed the planes since.
@@ -395,6 +425,7 @@ private:
     void CopyStaleRect(const YADIB& edit, const YRect& rect);
 
     YDIB backBuffer_{true};
+    YDBase_RulerCache rulers_;
     YFont rulerFont_;
     YDBase_Image* image_ = nullptr;
     // Where the kept copy may differ from the planes: a few rectangles, or all of it.

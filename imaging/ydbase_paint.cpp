@@ -68,6 +68,7 @@ void YDIB_DashFrame(YDIB* picture, const YRect& r, COLORREF colour) {
 }
 
 void YDBase::PaintAll(YDC* dc) {
+    rulers_.shown = false;
     SetICMMode(dc->Handle(), (paint & kPaintICM) ? ICM_ON : ICM_OFF);
     LayoutView();
     const YRect visible = GetVisibleImageRect();
@@ -133,6 +134,7 @@ bool YDBase::PaintRect(YDC* dc, int x0, int y0, int x1, int y1, bool keep) {
     const YSize size = GetImageSize();
     const bool picture = base && size.width > 0 && size.height > 0;
     if (!picture) {
+        rulers_.shown = false;
         FillBrush(dc, GetInnerRect(), kColourOutside);
         return false;
     }
