@@ -18,10 +18,6 @@ struct Step {
     std::function<void(YDBase*)> run;
 };
 
-void MoveTo(YDBase* v, int x, int y) {
-    v->OnMouseMove(MouseAt(x, y, 0, 0));
-}
-
 // Pixels of the strip and bands where the window (inside its margins) differs
 // from a whole redraw.
 int DifferFromWhole(YDBase* v, std::string* first) {
