@@ -7,6 +7,11 @@ function(y_add_layer layer)
     return()
   endif()
   add_library(y${layer} STATIC ${sources})
+  # Under the sanitizers the libraries run at -O1: the tests and fuzz targets
+  # spend their time there, and the test sources stay at -O0.
+  if(Y_SANITIZE)
+    target_compile_options(y${layer} PRIVATE $<$<CONFIG:Debug>:-O1>)
+  endif()
   target_include_directories(y${layer} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(y${layer} PUBLIC ${ARG_DEPS})
 endfunction()

@@ -1,7 +1,10 @@
 // libFuzzer target: chart documents. A document that reads is written, read and
-// written again (with a fixed clock and user); both writes must be equal.
+// written again (with a fixed clock and user); both writes must be equal. The
+// files live in memory: every save flushes its file and folder.
 #include "chart/ychartdoc.h"
 #include "chart/ystitch_user.h"
+#include "fuzz_folder.h"
+#include "fuzz_options.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,12 +62,11 @@ Bytes Write(YChartDocData& data, const std::filesystem::path& path) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const YFuzzFolder kFolder("chartdoc_fuzz");
     static const std::filesystem::path folder = [] {
-        auto dir = std::filesystem::temp_directory_path() / "chartdoc_fuzz";
-        std::filesystem::create_directories(dir);
         YChartDoc_SetClock(FixedClock);
         YStitch_SetLoginNameSource(FixedUser);
-        return dir;
+        return kFolder.Path();
     }();
     if (size > (1u << 20)) return 0;
     const auto input = folder / "input.qxe";

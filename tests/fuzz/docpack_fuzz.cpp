@@ -3,15 +3,13 @@
 // where the system offers it: on a disk creating and removing them takes most
 // of the time.
 #include "foundation/ydocpack.h"
-#include "platform/winenv.h"
-#include "platform/winprocess.h"
+#include "fuzz_folder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -23,39 +21,10 @@ YStr PathOf(const fs::path& path) {
     return s;
 }
 
-// A new folder of the process in shared memory where it can be made there, else
-// in the temporary folder.
-fs::path MakeFolder() {
-    const std::string name = "docpack_fuzz-" + std::to_string(GetCurrentProcessId());
-    std::error_code error;
-    const fs::path memory = fs::path("/dev/shm") / name;
-    if (fs::create_directories(memory, error)) return memory;
-    const fs::path temporary = fs::temp_directory_path() / name;
-    fs::create_directories(temporary, error);
-    return temporary;
-}
-
-// Made on first use, and the temporary folder of the reader's own files too;
-// removed when the process ends.
-class Folder {
-public:
-    Folder() : path_(MakeFolder()) {
-        SetEnvironmentVariableW(u"TMPDIR", path_.u16string().c_str());
-    }
-    ~Folder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const Folder kFolder;
+    static const YFuzzFolder kFolder("docpack_fuzz");
     const fs::path& folder = kFolder.Path();
     const auto packPath = folder / "input.pack";
     {
