@@ -212,24 +212,44 @@ bool Fits(const Frame& frame, const MarkStamp& stamp, int x, int y) {
            3 * left + 16 * stamp.chunksPerRow <= 3 * (c.right + 1);
 }
 
-// Lays a stamp that fits down with the runs' origin at (x, y), 16 bytes at a time.
-void LayStamp(const Frame& frame, const MarkStamp& stamp, int x, int y) {
-    const MarkStamp::Chunk* chunk = stamp.chunks.data();
-    for (int r = 0; r < stamp.rows; ++r) {
-        std::uint8_t* q = frame.buffer->RowBits(y + stamp.top + r) +
-                          3 * static_cast<std::ptrdiff_t>(x + stamp.left);
-        for (int j = 0; j < stamp.chunksPerRow; ++j, ++chunk, q += 16) {
-            std::uint8_t in[16], out[16];
-            std::memcpy(in, q, 16);
-            for (int k = 0; k < 16; ++k) {
-                // v / 255 for v below 65,281.
-                const auto v = static_cast<std::uint16_t>(chunk->pre[k] + in[k] * chunk->rest[k]);
-                out[k] =
-                    static_cast<std::uint8_t>(static_cast<std::uint16_t>(v + 1 + (v >> 8)) >> 8);
-            }
-            std::memcpy(q, out, 16);
-        }
+// The rows of a 24-bit buffer: row y starts at top + y x stride.
+struct BufferRows {
+    std::uint8_t* top = nullptr;
+    std::ptrdiff_t stride = 0;
+};
+
+BufferRows RowsOf(const YDIB& buffer) {
+    std::uint8_t* top = buffer.RowBits(0);
+    std::uint8_t* next = buffer.RowBits(1);
+    return {top, next ? next - top : 0};
+}
+
+// Blends one 16-byte chunk of a stamp into the bytes at q.
+inline void BlendChunk(std::uint8_t* q, const MarkStamp::Chunk& chunk) {
+    std::uint8_t in[16], out[16];
+    std::memcpy(in, q, 16);
+    for (int k = 0; k < 16; ++k) {
+        // v / 255 for v below 65,281.
+        const auto v = static_cast<std::uint16_t>(chunk.pre[k] + in[k] * chunk.rest[k]);
+        out[k] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(v + 1 + (v >> 8)) >> 8);
     }
+    std::memcpy(q, out, 16);
+}
+
+// Lays a stamp that fits down with the runs' origin at (x, y), 16 bytes at a time.
+void LayStamp(const BufferRows& rows, const MarkStamp& stamp, int x, int y) {
+    const MarkStamp::Chunk* chunk = stamp.chunks.data();
+    // The stamp's first pixel is inside the buffer; the rows' origin need not be.
+    std::uint8_t* q = rows.top + ((y + stamp.top) * rows.stride +
+                                  3 * static_cast<std::ptrdiff_t>(x + stamp.left));
+    if (stamp.chunksPerRow == 1) {
+        for (int r = 0; r < stamp.rows; ++r, q += rows.stride)
+            BlendChunk(q, *chunk++);
+        return;
+    }
+    for (int r = 0; r < stamp.rows; ++r, q += rows.stride)
+        for (int j = 0; j < stamp.chunksPerRow; ++j)
+            BlendChunk(q + 16 * j, *chunk++);
 }
 
 // What a cell of one colour index, colour and size shows: runs in a colour
@@ -311,12 +331,13 @@ void MarkPass(const Frame& frame, Data& cache, YDC* dc, const YStitch_MarkTable&
     // The glyph coverage of the sizes of this paint; the window layer keeps them all.
     cache.glyphRuns.clear();
     RecentShown recent(cache, dc, table);
+    const BufferRows rows = RowsOf(*frame.buffer);
     const auto show = [&](int index, COLORREF colour, const YRect& screen) {
         const Shown& shown = recent.Of(index, colour, screen);
         if (!shown.runs) return;
         const int x = screen.left + shown.dx, y = screen.top + shown.dy;
         if (shown.stamp && Fits(frame, *shown.stamp, x, y))
-            LayStamp(frame, *shown.stamp, x, y);
+            LayStamp(rows, *shown.stamp, x, y);
         else
             Blend(frame, *shown.runs, x, y, shown.colour);
     };
