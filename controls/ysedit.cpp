@@ -2,6 +2,7 @@
 
 #include "controls/yscrollbar.h"
 #include "foundation/yservices.h"
+#include "window/yime.h"
 #include "window/yresdll.h"
 
 #include <algorithm>
@@ -121,6 +122,8 @@ void YSEdit::OnCreated(bool* cancel) {
     YFrame::OnCreated(cancel);
     dragTimer.Set(this, kDragTimerId, kDragPeriod);
     caret.Create(this);
+    detachedIme = nullptr;
+    FollowPasswordIme();
     ResetView();
 }
 
@@ -269,10 +272,21 @@ void YSEdit::SetReadOnly(bool on) {
 void YSEdit::SetPasswordMode(bool on) {
     modeWord = WithBits(modeWord, kModePassword, on);
     if (Handle()) {
+        FollowPasswordIme();
         ClampCaretToLine(true);
         PlaceCaret();
     }
     Redraw();
+}
+
+// A password editor takes no input method: what it composes would show.
+void YSEdit::FollowPasswordIme() {
+    if (IsPassword() && !detachedIme) {
+        detachedIme = YIme_Detach(Handle());
+    } else if (!IsPassword() && detachedIme) {
+        YIme_Attach(Handle(), detachedIme);
+        detachedIme = nullptr;
+    }
 }
 
 const YStr& YSEdit::MaskedText(const YStr& text) {

@@ -141,6 +141,7 @@ public:
     // The window rectangle that puts the text row's baseline at y.
     YRect CreateRect(int x, int y, int width) const;
     void ResetView();
+    void FollowPasswordIme();
     void LayoutScrollBars();
     // The vertical bar's range (the rows), page (the visible rows) and
     // position (the top row); returns no repaint bits.
@@ -195,6 +196,7 @@ public:
     std::uint16_t modeWord = kModeSingleLine | kModeFitArea | kModeFitAreaAlways |
                              kModeSelectAllPending | kModeViewUpdates;
     std::uint16_t stateFlags = 0x3240;
+    HIMC detachedIme = nullptr; // the window's input context while a password editor
     std::uint16_t viewFlags = 0x0061;
     YStr maskedText;
     int fontSize = 16;

@@ -121,6 +121,9 @@ public:
     virtual void SetNativeIcons(int, HICON, HICON) {}
     // Where the input method's candidates go for a native, in screen coordinates.
     virtual void SetImeSpot(int, POINT) {}
+    // Whether the keys of a native go through the input method (off while its
+    // focus window has no input context).
+    virtual void SetImeEnabled(int, bool) {}
     // Logical pixels per inch of the screen (LOGPIXELSX/Y of screen DCs).
     virtual int LogicalDpi() { return 96; }
     // Stacking of the visible natives, topmost first.

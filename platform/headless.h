@@ -69,6 +69,8 @@ COLORREF ReadPixel(HWND hwnd, int x, int y, bool window = false);
 
 // The native record of a top-level or popup window: whether the desktop shows it.
 bool NativeVisible(HWND topLevel);
+// Whether the keys of a top-level window's native go through the input method.
+bool NativeImeEnabled(HWND topLevel);
 
 // The hot spot of the cursor the desktop shows when it is one of its own
 // pixels (a resource cursor); false for a standard or hidden cursor.

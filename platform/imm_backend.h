@@ -20,7 +20,15 @@ bool DeliverImeResult(HWND hwnd, std::u16string text);
 // (GCS_COMPSTR, GCS_CURSORPOS) and sends WM_IME_COMPOSITION with them; Result
 // sends WM_IME_COMPOSITION with GCS_RESULTSTR and an empty composition string;
 // End empties the string and sends WM_IME_ENDCOMPOSITION. False without a target.
+// A target without a context gets the result as WM_CHAR and no other step.
 bool DeliverImeStep(HWND hwnd, const ImeStep& step);
+
+// True when a window's input context was detached (ImmAssociateContext with null).
+bool ImeDetached(HWND hwnd);
+
+// Tells the display whether the keys of the focus window `hwnd` go through the
+// input method (off while it has no context); nothing when it lacks the focus.
+void UpdateImeState(HWND hwnd);
 
 // Tells the display where the candidates of `hwnd` go (ImeSpotOf) when it has the focus.
 void UpdateImeSpot(HWND hwnd);

@@ -26,6 +26,10 @@ struct COMPOSITIONFORM {
 using LPCOMPOSITIONFORM = COMPOSITIONFORM*;
 
 HIMC ImmGetContext(HWND hwnd);
+// Associates `himc` (null: none) with a window and returns the context it had.
+// A window without a context gets no composition and its keys bypass the input
+// method. Only a window's own context goes back to it; another is refused (null).
+HIMC ImmAssociateContext(HWND hwnd, HIMC himc);
 BOOL ImmReleaseContext(HWND hwnd, HIMC himc);
 BOOL ImmSetCompositionWindow(HIMC himc, LPCOMPOSITIONFORM form);
 BOOL ImmGetCompositionWindow(HIMC himc, LPCOMPOSITIONFORM form);

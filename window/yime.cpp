@@ -50,6 +50,14 @@ bool ReadResultBytes(HIMC himc, YStr& text) {
 
 } // namespace
 
+HIMC YIme_Detach(HWND window) {
+    return window ? ImmAssociateContext(window, nullptr) : nullptr;
+}
+
+void YIme_Attach(HWND window, HIMC context) {
+    if (window && context) ImmAssociateContext(window, context);
+}
+
 YCharset YIme_ResultCharset(int langId) {
     switch (langId) {
     case 1028:

@@ -14,5 +14,9 @@ bool YIme_SetCompositionPos(HWND window, int x, int y);
 bool YIme_ReadResult(HWND window, YStr& text);
 // Sets the composition font (face, pixel height); false without a window or context.
 bool YIme_SetCompositionFont(const YStr& face, int height, HWND window);
+// Switches the input method off for a window: detaches its input context and
+// returns it (null when it had none) for YIme_Attach, which switches it back on.
+HIMC YIme_Detach(HWND window);
+void YIme_Attach(HWND window, HIMC context);
 // The charset that a result string prefers under a keyboard language id.
 YCharset YIme_ResultCharset(int langId);

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr char16_t kContextProp[] = u"yplat.ImeContext";
+constexpr char16_t kDetachedProp[] = u"yplat.ImeDetached";
 
 struct Context {
     HWND hwnd = nullptr;
@@ -55,7 +56,7 @@ Context* FindLocked(Contexts& all, HIMC himc) {
 
 // The context of a window, made on first use.
 uintptr_t ContextIdOf(HWND hwnd) {
-    if (!IsWindow(hwnd)) return 0;
+    if (!IsWindow(hwnd) || GetPropW(hwnd, kDetachedProp)) return 0;
     Contexts& all = All();
     std::lock_guard<std::mutex> guard(all.lock);
     const uintptr_t id = IdOf(hwnd);
@@ -85,6 +86,22 @@ HIMC AsHimc(uintptr_t id) {
 
 HIMC ImmGetContext(HWND hwnd) {
     return AsHimc(ContextIdOf(hwnd));
+}
+
+HIMC ImmAssociateContext(HWND hwnd, HIMC himc) {
+    if (!IsWindow(hwnd)) return nullptr;
+    const HIMC previous = ImmGetContext(hwnd);
+    if (himc == previous) return previous;
+    if (himc) {
+        if (IdOf(hwnd) != reinterpret_cast<uintptr_t>(himc) || !WithContext(himc, [](Context&) {}))
+            return nullptr;
+        RemovePropW(hwnd, kDetachedProp);
+    } else {
+        // The context stays the window's, so that it can come back.
+        if (!SetPropW(hwnd, kDetachedProp, reinterpret_cast<HANDLE>(uintptr_t{1}))) return nullptr;
+    }
+    yplat::UpdateImeState(hwnd);
+    return previous;
 }
 
 BOOL ImmReleaseContext(HWND hwnd, HIMC himc) {
@@ -189,12 +206,28 @@ void SetComposition(HWND hwnd, const std::u16string& text, int cursor) {
     });
 }
 
+// Text for a window without a context: the characters as typed.
+void SendPlainChars(HWND hwnd, const std::u16string& text) {
+    for (char16_t unit : text) {
+        if (!IsWindow(hwnd)) return;
+        SendMessageW(hwnd, WM_CHAR, unit, 1);
+    }
+}
+
 } // namespace
+
+bool ImeDetached(HWND hwnd) {
+    return IsWindow(hwnd) && GetPropW(hwnd, kDetachedProp) != nullptr;
+}
 
 bool DeliverImeStep(HWND hwnd, const ImeStep& step) {
     HWND focus = GetFocus();
     HWND target = focus ? focus : hwnd;
     if (!IsWindow(target)) return false;
+    if (ImeDetached(target)) {
+        if (step.kind == ImeStep::Kind::Result) SendPlainChars(target, step.text);
+        return true;
+    }
     switch (step.kind) {
     case ImeStep::Kind::Start:
         SetComposition(target, u"", 0);
@@ -227,6 +260,10 @@ bool DeliverImeResult(HWND hwnd, std::u16string text) {
     HWND focus = GetFocus();
     HWND target = focus ? focus : hwnd;
     if (!IsWindow(target)) return false;
+    if (ImeDetached(target)) {
+        SendPlainChars(target, text);
+        return true;
+    }
     SendMessageW(target, WM_IME_STARTCOMPOSITION, 0, 0);
     if (!IsWindow(target)) return false;
     SetResult(target, &text);
@@ -264,10 +301,7 @@ LRESULT ImeDefaultComposition(HWND hwnd, LPARAM lParam) {
     const LONG got =
         ImmGetCompositionStringW(himc, GCS_RESULTSTR, text.data(), static_cast<DWORD>(bytes));
     text.resize(static_cast<size_t>(std::max<LONG>(got, 0)) / sizeof(char16_t));
-    for (char16_t unit : text) {
-        if (!IsWindow(hwnd)) break;
-        SendMessageW(hwnd, WM_CHAR, unit, 1);
-    }
+    SendPlainChars(hwnd, text);
     return 0;
 }
 

@@ -68,4 +68,10 @@ void UpdateImeSpot(HWND hwnd) {
     if (root && root->native) wm::B().SetImeSpot(root->native, ImeSpotOf(hwnd));
 }
 
+void UpdateImeState(HWND hwnd) {
+    if (!hwnd || GetFocus() != hwnd) return;
+    auto root = wm::Get(wm::RootOf(hwnd));
+    if (root && root->native) wm::B().SetImeEnabled(root->native, !ImeDetached(hwnd));
+}
+
 } // namespace yplat

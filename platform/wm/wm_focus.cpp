@@ -2,6 +2,7 @@
 // focus and activation model.
 #include "platform/wm/wm_internal.h"
 
+#include "platform/imm_backend.h"
 #include "platform/wingdi_font.h"
 #include "platform/winlocale.h"
 
@@ -392,6 +393,7 @@ HWND SetFocus(HWND hwnd) {
     }
     const HWND old = s.focus;
     s.focus = hwnd;
+    UpdateImeState(hwnd);
     if (old && Get(old)) SendInternal(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (s.focus == hwnd && Get(hwnd))
         SendInternal(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);

@@ -4,7 +4,10 @@
 
 #include "controls/yledit.h"
 #include "controls/ymenu.h"
+#include "platform/headless.h"
+#include "platform/headless_ime.h"
 #include "platform/headless_services.h"
+#include "platform/winimm.h"
 #include "window/yclipboard.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +169,36 @@ TEST_F(Password, ShowsStarsAndPlacesTheCaretAfterThem) {
     wide->Redraw();
     Pump();
     EXPECT_GT(Differing(narrow, wide), 0);
+}
+
+TEST_F(Password, HasNoInputContextAndLeavingTheModeRestoresIt) {
+    YLEdit* edit = Field(145, "", true);
+    HWND root = GetAncestor(edit->Handle(), GA_ROOT);
+    EXPECT_EQ(ImmGetContext(edit->Handle()), nullptr);
+    EXPECT_FALSE(hl::NativeImeEnabled(root)) << "its keys bypass the input method";
+    ASSERT_TRUE(hl::CommitImeText(u"pw"));
+    Pump();
+    EXPECT_FALSE(edit->stateFlags & YSEdit::kStateComposing);
+    EXPECT_STREQ(edit->CurrentLineText()->CStr(), "pw") << "typed as plain characters";
+
+    edit->SetPasswordMode(false);
+    HIMC restored = ImmGetContext(edit->Handle());
+    EXPECT_NE(restored, nullptr);
+    EXPECT_TRUE(hl::NativeImeEnabled(root));
+    edit->SetPasswordMode(false);
+    EXPECT_EQ(ImmGetContext(edit->Handle()), restored) << "the same context, once";
+    edit->SetPasswordMode(true);
+    EXPECT_EQ(ImmGetContext(edit->Handle()), nullptr);
+}
+
+TEST_F(Password, SetBeforeTheWindowExistsItStartsWithoutContext) {
+    auto* early = Keep(new YLEdit);
+    early->SetPasswordMode(true);
+    ASSERT_TRUE(early->YWin0::Create({10, 10, 209, 35}, dlg_, 146));
+    auto* plain = Keep(new YLEdit);
+    ASSERT_TRUE(plain->YWin0::Create({10, 60, 209, 85}, dlg_, 147));
+    EXPECT_EQ(ImmGetContext(early->Handle()), nullptr);
+    EXPECT_NE(ImmGetContext(plain->Handle()), nullptr);
 }
 
 } // namespace

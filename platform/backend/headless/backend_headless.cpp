@@ -67,6 +67,11 @@ void HeadlessBackend::SetNativeTitle(int id, const std::u16string& title) {
     if (it != natives_.end()) it->second.title = title;
 }
 
+void HeadlessBackend::SetImeEnabled(int id, bool on) {
+    auto it = natives_.find(id);
+    if (it != natives_.end()) it->second.imeEnabled = on;
+}
+
 const HeadlessBackend::Native* HeadlessBackend::FindNative(int id) const {
     auto it = natives_.find(id);
     return it == natives_.end() ? nullptr : &it->second;

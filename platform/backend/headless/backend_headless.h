@@ -19,6 +19,7 @@ public:
         RECT rect{};
         bool visible = false;
         std::u16string title;
+        bool imeEnabled = true;
     };
     struct MessageBoxRecord {
         std::u16string text;
@@ -45,6 +46,7 @@ public:
         cursorImage_ = image;
     }
     void WarpPointer(POINT) override {}
+    void SetImeEnabled(int id, bool on) override;
     void FocusNative(int id) override { focusedNative_ = id; }
     bool NextEvent(BackendEvent* event) override;
     void Wait(DWORD timeoutMs) override;

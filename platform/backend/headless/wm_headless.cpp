@@ -226,4 +226,11 @@ bool NativeVisible(HWND topLevel) {
     return n && n->visible;
 }
 
+bool NativeImeEnabled(HWND topLevel) {
+    auto w = wm::Get(topLevel);
+    if (!w || !w->native) return false;
+    const auto* n = H().FindNative(w->native);
+    return n && n->imeEnabled;
+}
+
 } // namespace yplat::headless

@@ -38,6 +38,7 @@ public:
     void SetNativeState(int id, NativeState state) override;
     void SetNativeIcons(int id, HICON big, HICON small) override;
     void SetImeSpot(int id, POINT screen) override;
+    void SetImeEnabled(int id, bool on) override;
     int LogicalDpi() override { return dpi_; }
     void RestackNatives(const std::vector<int>& topFirst) override;
     void Present(int id, const Surface& surface, const RECT& rect) override;
@@ -77,6 +78,8 @@ private:
         RECT extents{};                          // _NET_FRAME_EXTENTS
         bool focusWhenMapped = false;            // focus asked for before the window showed
         std::shared_ptr<X11ImeSink> ime;
+        bool imeOff = false;   // its focus window has no input context
+        bool hasFocus = false; // the desktop's keyboard focus
     };
 
     X11Backend() = default;
@@ -109,6 +112,8 @@ private:
     void OpenInputMethod();
     void CreateInputContext(Native& n);
     void SetImeFocus(int id, bool focused);
+    void ApplyImeFocus(const Native& n);
+    bool FilteredByIme(XEvent& ev);
     bool CommitImeText(int id, const std::u16string& text);
     void QueueImeSteps(::Window window, const std::vector<ImeStep>& steps);
     // Xlib declares the preedit callbacks other than start with an XIM.

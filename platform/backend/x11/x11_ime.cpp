@@ -139,11 +139,34 @@ void X11Backend::SetImeSpot(int id, POINT screen) {
 
 void X11Backend::SetImeFocus(int id, bool focused) {
     Native* n = Find(id);
-    if (!n || !n->ic) return;
-    if (focused)
-        XSetICFocus(n->ic);
+    if (!n) return;
+    n->hasFocus = focused;
+    ApplyImeFocus(*n);
+}
+
+void X11Backend::SetImeEnabled(int id, bool on) {
+    Native* n = Find(id);
+    if (!n || n->imeOff == !on) return;
+    n->imeOff = !on;
+    ApplyImeFocus(*n);
+    XFlush(display_);
+}
+
+void X11Backend::ApplyImeFocus(const Native& n) {
+    if (!n.ic) return;
+    if (n.hasFocus && !n.imeOff)
+        XSetICFocus(n.ic);
     else
-        XUnsetICFocus(n->ic);
+        XUnsetICFocus(n.ic);
+}
+
+// Keys of a native whose focus window has no input context skip the input method.
+bool X11Backend::FilteredByIme(XEvent& ev) {
+    if (ev.type == KeyPress || ev.type == KeyRelease) {
+        const Native* n = Find(IdOfWindow(ev.xkey.window));
+        if (n && n->imeOff) return false;
+    }
+    return XFilterEvent(&ev, None);
 }
 
 bool X11Backend::CommitImeText(int id, const std::u16string& text) {

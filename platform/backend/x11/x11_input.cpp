@@ -30,7 +30,7 @@ void X11Backend::Pump() {
     while (XPending(display_)) {
         XEvent ev;
         XNextEvent(display_, &ev);
-        if (XFilterEvent(&ev, None) || ExchangeEvent(ev) || TranslateXkb(ev)) continue;
+        if (FilteredByIme(ev) || ExchangeEvent(ev) || TranslateXkb(ev)) continue;
         if (ev.type == FocusOut && ev.xfocus.detail != NotifyInferior &&
             ev.xfocus.detail != NotifyPointer)
             focusMoved = true;
