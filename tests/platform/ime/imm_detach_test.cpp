@@ -76,6 +76,7 @@ TEST_F(ImmDetach, RestoringBringsTheSameContextAndTheCompositionBack) {
     yplat::headless::CommitImeText(u"x");
     ExpectSequence({{edit_, WM_IME_STARTCOMPOSITION},
                     {edit_, WM_IME_COMPOSITION},
+                    {edit_, WM_CHAR},
                     {edit_, WM_IME_ENDCOMPOSITION}},
                    "restored");
 }
