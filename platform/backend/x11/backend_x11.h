@@ -60,6 +60,8 @@ public:
     Display* Connection() const { return display_; }
     // The desktop frame around a top-level native (left, top, right, bottom), as last read.
     RECT FrameExtentsOf(int id) const;
+    // Whether the keys of a native skip the input method (its focus window has no context).
+    bool KeysBypassIme(int id);
 
 private:
     struct Native {

@@ -152,6 +152,11 @@ void X11Backend::SetImeEnabled(int id, bool on) {
     XFlush(display_);
 }
 
+bool X11Backend::KeysBypassIme(int id) {
+    const Native* n = Find(id);
+    return n && n->imeOff;
+}
+
 void X11Backend::ApplyImeFocus(const Native& n) {
     if (!n.ic) return;
     if (n.hasFocus && !n.imeOff)
