@@ -143,7 +143,7 @@ YStr Filler(int n) {
     return Ansi(std::string(static_cast<size_t>(n), 'X').c_str());
 }
 
-YStr Spec(const char* head, int maximum) {
+YStr SpinFields(const char* head, int maximum) {
     YStr s = Ansi(head);
     s.AppendStr(YStr_FromFmt(YFmtArg_Decimal(maximum)));
     return s;
@@ -187,13 +187,13 @@ YStr StatementText(const Statement& s, const Numbers& n) {
     case kFill10:
         return Filler(10);
     case kWidthSpec:
-        return Spec("S,I,8,1,", n.maxWidth);
+        return SpinFields("S,I,8,1,", n.maxWidth);
     case kWidthCmSpec:
-        return Spec("S,R,1,1,", n.maxWidth);
+        return SpinFields("S,R,1,1,", n.maxWidth);
     case kHeightSpec:
-        return Spec("S,I,1,1,", n.maxHeight);
+        return SpinFields("S,I,1,1,", n.maxHeight);
     case kHeightCmSpec:
-        return Spec("S,R,8,1,", n.maxHeight);
+        return SpinFields("S,R,8,1,", n.maxHeight);
     case kSourceWidth:
         return WithSize(plain, n.sourceWidth);
     case kSourceHeight:
