@@ -74,18 +74,23 @@ YStr SizeText(int width, int height) {
     return s;
 }
 
-// A line with arrow heads at both ends and its number beside its middle.
-void HArrow(YDC* dc, int x1, int x2, int y, int value) {
-    if (x2 < x1) std::swap(x1, x2);
-    Line(dc, kDarkGrey, 1, {x1, y}, {x2, y});
+// Dark grey arrow heads at both ends of a dimension line.
+void ArrowHeads(YDC* dc, YGlyphDirection glyph1, POINT p1, YGlyphDirection glyph2, POINT p2) {
     YBrush brush(kDarkGrey);
     YPen pen(1, kDarkGrey);
     dc->Select(brush);
     dc->Select(pen);
-    YDC_DrawArrowHead(dc, kArrowLength, kGlyphLeft, x1, y);
-    YDC_DrawArrowHead(dc, kArrowLength, kGlyphRight, x2, y);
+    YDC_DrawArrowHead(dc, kArrowLength, glyph1, p1.x, p1.y);
+    YDC_DrawArrowHead(dc, kArrowLength, glyph2, p2.x, p2.y);
     dc->DeselectSlot(YDC::kSlotPen);
     dc->DeselectSlot(YDC::kSlotBrush);
+}
+
+// A line with arrow heads at both ends and its number beside its middle.
+void HArrow(YDC* dc, int x1, int x2, int y, int value) {
+    if (x2 < x1) std::swap(x1, x2);
+    Line(dc, kDarkGrey, 1, {x1, y}, {x2, y});
+    ArrowHeads(dc, kGlyphLeft, {x1, y}, kGlyphRight, {x2, y});
     const int mid = (x1 + x2) / 2;
     Text(dc, kBlue, YRichText::kAlignCentre | YRichText::kAlignBottom,
          {mid - 40, y - kTextHeight - 3, mid + 40, y - 2}, Number(value));
@@ -94,14 +99,7 @@ void HArrow(YDC* dc, int x1, int x2, int y, int value) {
 void VArrow(YDC* dc, int x, int y1, int y2, int value) {
     if (y2 < y1) std::swap(y1, y2);
     Line(dc, kDarkGrey, 1, {x, y1}, {x, y2});
-    YBrush brush(kDarkGrey);
-    YPen pen(1, kDarkGrey);
-    dc->Select(brush);
-    dc->Select(pen);
-    YDC_DrawArrowHead(dc, kArrowLength, kGlyphUp, x, y1);
-    YDC_DrawArrowHead(dc, kArrowLength, kGlyphDown, x, y2);
-    dc->DeselectSlot(YDC::kSlotPen);
-    dc->DeselectSlot(YDC::kSlotBrush);
+    ArrowHeads(dc, kGlyphUp, {x, y1}, kGlyphDown, {x, y2});
     const int mid = (y1 + y2) / 2;
     Text(dc, kBlue, YRichText::kAlignRight | YRichText::kAlignMiddle,
          {x - 60, mid - kTextHeight, x - kArrowWidth, mid + kTextHeight}, Number(value));
