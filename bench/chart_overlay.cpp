@@ -5,6 +5,7 @@
 // marks and in the real view, at every zoom; the first frame after the caches
 // are dropped; and a copy of the frame's bytes to compare with.
 #include "chart/ystitch.h"
+#include "chart_scene.h"
 #include "editview_desktop.h"
 #include "window/ydc.h"
 
@@ -36,20 +37,9 @@ struct Scene {
         view.ResizeBackBuffer();
         view.CreateImage(kSide, kSide, 24);
         MakeTextures(&view.textures);
-        std::vector<COLORREF> colours;
-        for (int n = 0; n < kColours; ++n) {
-            const COLORREF c = RGB((n * 53) % 256, (n * 97) % 256, (n * 151) % 256);
-            YChar mark;
-            int entry = 0;
-            view.markTable.AssignDefaultMark(c, mark, entry);
-            colours.push_back(c);
-        }
+        const std::vector<COLORREF> colours = AddChartColours(view.markTable, kColours);
         YADIB* set = view.GetEditImage();
-        std::uint32_t dice = 5004;
-        const auto roll = [&](int n) {
-            dice = dice * 1103515245u + 12345u;
-            return static_cast<int>((dice >> 16) % static_cast<std::uint32_t>(n));
-        };
+        ChartDice roll;
         for (int y = 0; y < kSide; y += 2)
             for (int x = 0; x < kSide; x += 2) {
                 // Patches of a colour, as a chart from a picture.

@@ -5,6 +5,7 @@
 // the memory they take beyond the loaded chart.
 #include "chart/yprintqxe.h"
 #include "chart/ystitch.h"
+#include "chart_scene.h"
 #include "editview_desktop.h"
 #include "frames/ypreview_image.h"
 #include "frames/yprintjob.h"
@@ -40,20 +41,9 @@ struct Scene {
         view.Setup(0);
         view.ResizeBackBuffer();
         view.CreateImage(kSide, kSide, 24);
-        std::vector<COLORREF> colours;
-        for (int n = 0; n < kColours; ++n) {
-            const COLORREF c = RGB((n * 53) % 256, (n * 97) % 256, (n * 151) % 256);
-            YChar mark;
-            int entry = 0;
-            view.markTable.AssignDefaultMark(c, mark, entry);
-            colours.push_back(c);
-        }
+        const std::vector<COLORREF> colours = AddChartColours(view.markTable, kColours);
         YADIB* set = view.GetEditImage();
-        std::uint32_t dice = 5004;
-        const auto roll = [&](int n) {
-            dice = dice * 1103515245u + 12345u;
-            return static_cast<int>((dice >> 16) % static_cast<std::uint32_t>(n));
-        };
+        ChartDice roll;
         for (int y = 0; y < kSide; y += 2)
             for (int x = 0; x < kSide; x += 2) {
                 const int n = ((x / 24) * 7 + (y / 18) * 13 + roll(3)) % kColours;
