@@ -3,15 +3,28 @@
 // as objects from construction; their windows are made when the frame is.
 #pragma once
 
+#include "app/ycurcolwin.h"
+#include "app/ypreviewqxe.h"
 #include "app/ystitchpal.h"
+#include "chart/yprintqxe.h"
 #include "chart/ystitch.h"
+#include "controls/ybutton.h"
 #include "controls/yfilehist.h"
+#include "controls/yimagelist.h"
+#include "controls/yledit.h"
+#include "controls/ylinestyle.h"
 #include "controls/ylistbox_col.h"
 #include "controls/ystatic.h"
 #include "foundation/ystr.h"
 #include "foundation/yundo.h"
 #include "frames/yappframe.h"
+#include "frames/yeditcommandui.h"
+#include "frames/yframepanel.h"
+#include "frames/ysepwin.h"
+#include "frames/ytabwin.h"
 #include "frames/ytoolbar.h"
+#include "imaging/ycoltable.h"
+#include "window/yform.h"
 
 #include <cstdint>
 
@@ -97,18 +110,42 @@ public:
     // A tag while the log is on.
     void PushTag(const char* text, bool chained);
 
-    // Members, in the order the constructor builds them.
-    YStitch stitch;         // the chart view
-    YStatic countLabel;     // colour and stitch counts
-    YStitchPal palette;     // the thread palette
-    YListBox_Col colorList; // the chart's colour table, with its own undo store
+    // Members, in the order the constructor builds them; destroyed in reverse.
+    YTabWin stitchTabs;               // 10: "CROSS", "OTHER", "COMMENT", one shared page
+    YStitch stitch;                   // 200: the chart view
+    YSepWin rightSplitter;            // 252: between the chart area and the right column
+    YPanel foldPanel;                 // 253: strip at the top of the right column
+    YDButton foldButton;              // 253: expands and folds the palette
+    YSEdit commentEdit;               // 240: the chart comment
+    YSepWin commentSplitter;          // 254: above the comment editor
+    YEditCommandUI editCommandUI;     // the comment editor's commands 201 to 205
+    YTabWin paletteTabs;              // 250: "PALETTE" and "SELCOLLIST"
+    YStatic countLabel;               // 203: colour and stitch counts
+    YCurColWin curColWin;             // 202: drawing colour and fabric colour
+    YButton recountButton;            // 609: "!"
+    YStitchPal palette;               // 201: the thread palette
+    YStatic searchLabel;              // 211
+    YLEdit searchEdit;                // 212: thread name or number to find
+    YTabWin optionTabs;               // 251: "NONE", "LINESTYLE", "BRUSHTYPE", "STITCHTYPE"
+    YListBox_LineStyle lineStyles;    // 221
+    YListBox_BrushStyle brushTypes;   // 222
+    YColTableList colorWork;          // scratch colour list
+    YToolBar drawPalette;             // 190: cross-stitch tools
+    YTabWin backStitchTabs;           // 256: "A" and "BACKSTITCHTYPE"
+    YToolBar backStitchPalette;       // 192: back-stitch tools
+    YListBox backStitchTypes;         // 223: specialty-stitch types
+    YToolBar stitchTypes;             // 224: stitch kinds 650 to 654
+    YPrintQXE printBody;              // chart printing
+    YForm<YPreviewQXE> previewHolder; // the print preview window
+    YToolBar mainToolBar;             // 191: file, edit, zoom and view buttons
+    YImageList imageStrips{2};        // menus and tool bars
+    YListBox_Col colorList;           // 203: the chart's colour table, with its own undo store
     YStr chartPath;
     YStr dataFilePath;
-    YUndoTagLog masterLog; // tags "IMG:", "CLT:", "MKT:"
-    YToolBar mainToolBar;  // file, edit, zoom and view buttons
     // The drawing colour's name: shown beside it and kept for "LastColor_%d".
     YStr drawingColorName;
-    YFileHist fileHist{5, nullptr}; // recent files
+    YFileHist fileHist{5, &MenuBar()}; // recent files
+    YUndoTagLog masterLog;             // tags "IMG:", "CLT:", "MKT:"
 
     // Document state.
     int nextColorNumber = 1;
@@ -117,4 +154,5 @@ public:
     bool readOnly = false;
     bool lockedEditing = false;
     bool masterLogOn = true; // the master log records only while on
+    int commentHeight = 200; // the comment area below the chart view
 };
