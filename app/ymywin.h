@@ -155,4 +155,13 @@ public:
     bool lockedEditing = false;
     bool masterLogOn = true; // the master log records only while on
     int commentHeight = 200; // the comment area below the chart view
+    int zoom = 4;            // the current zoom
+    int viewZoom = 4;        // the copy the view paints with
+    // The colour list's context menu, set on the list only while the chart is editable.
+    YStr colorMenuText;
+    // The last tool chosen on the draw palette (190) and the back-stitch palette (192):
+    // Drag (121) at first.
+    int drawTool = 121;
+    int backStitchTool = 121;
+    bool stampOn = false; // the back-stitch palette's Stamp (144)
 };
