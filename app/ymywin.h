@@ -110,6 +110,46 @@ public:
     // A tag while the log is on.
     void PushTag(const char* text, bool chained);
 
+    // ---- Window state (ymywin_state*.cpp, ymywin_docstate.cpp, ymywin_tools.cpp) ----------
+    // Document states of SetDocumentState.
+    enum DocumentState { kStateLocked = 0, kStateEditable = 1, kStateReadOnly = 2 };
+    // Tool commands of the two palettes.
+    static constexpr std::uint16_t kCmdSelect = 110;
+    static constexpr std::uint16_t kCmdPencil = 111;
+    static constexpr std::uint16_t kCmdPick = 120;
+    static constexpr std::uint16_t kCmdDrag = 121;
+    static constexpr std::uint16_t kCmdSelectLines = 141;
+    static constexpr std::uint16_t kCmdDrawLine = 142;
+    static constexpr std::uint16_t kCmdStamp = 144;
+
+    // The horizontal zoom z, the vertical one from the fabric's counts.
+    void SetZoom(int z);
+    // The palette of the chart's palette code into the palette window and its
+    // remembered colour; false after the loader's message, the window emptied.
+    bool SelectPalette(YColTableList* colours = nullptr);
+    void ResetChartInfo(std::int16_t pixelsPerStitch, int width, int height);
+    void SetNoDocumentState();
+    // mode: a DocumentState; handTool: both palettes start with Drag.
+    void SetDocumentState(int mode, bool handTool);
+    void RefreshAfterLoad(bool handTool, bool editable, bool readOnly);
+    // id 0 restores the remembered tool of the current stitch tab.
+    void SelectTool(int id);
+    void UpdateStitchTypeButtons();
+    void ShowToolPanels();
+    void SetDrawMode();
+    // mode: the 1-based row of the back-stitch type list.
+    void ResetViewTool(int mode);
+    // Half-drop mode 0 none, 1 columns shifted down, 2 rows shifted right.
+    void SetViewMode(int mode);
+    void SetTitle(bool readOnlyMark);
+    // "Tandrel", then " : " and the chart path when one is set, with the read-only mark.
+    YStr TitleText(bool readOnlyMark) const;
+    COLORREF FabricColor() const;
+    void FabricColorLabel(const YStr& text);
+    // Colour indices of the picture against the mark table, colours the table
+    // lacks added; map, when given, replaces colours the palette lacks.
+    void SyncColorTable(const YLegacyColorMap* map = nullptr);
+
     // Members, in the order the constructor builds them; destroyed in reverse.
     YTabWin stitchTabs;               // 10: "CROSS", "OTHER", "COMMENT", one shared page
     YStitch stitch;                   // 200: the chart view
@@ -164,4 +204,9 @@ public:
     int drawTool = 121;
     int backStitchTool = 121;
     bool stampOn = false; // the back-stitch palette's Stamp (144)
+    YPoint fabricCell{-1, -1}; // the palette cell of a thread fabric colour (-1: none)
 };
+
+// The temporary-file failure: the code and the extra text under the message, in
+// a box owned by the owner; the pressed button.
+int YMyWin_ShowTempFileError(int code, const YStr& extra, YWin0* owner = nullptr);

@@ -1,0 +1,114 @@
+// The colour indices of the chart picture brought in line with the mark table:
+// every stitched pixel gets the entry of its colour, colours the table lacks
+// are added from the palette or, for older charts, replaced by the nearest
+// colour of the colour map; unstitched pixels get index 0.
+#include "app/ymywin.h"
+
+#include "chart/ycolorindex.h"
+#include "chart/ylegacycolormap.h"
+#include "imaging/yadib.h"
+
+#include <vector>
+
+namespace {
+
+// What the pixels of one colour become: the colour and its mark-table entry;
+// entry 0 leaves them as they are.
+struct Outcome {
+    COLORREF colour = 0;
+    std::uint32_t entry = 0;
+};
+
+// Each colour is resolved once a run: the table only grows while the run
+// lasts, so a colour's answer stays the same for all its pixels.
+class Resolver {
+public:
+    Resolver(YMyWin& win, const YLegacyColorMap* map) : win_(win), map_(map) {}
+
+    const Outcome& Of(COLORREF colour) {
+        if (colour == last_) return outcomes_[lastSlot_];
+        COLORREF slot = 0;
+        if (!known_.Find(colour, slot)) {
+            slot = static_cast<COLORREF>(outcomes_.size());
+            outcomes_.push_back(Resolve(colour));
+            known_.Set(colour, slot);
+        }
+        last_ = colour;
+        lastSlot_ = slot;
+        return outcomes_[slot];
+    }
+
+private:
+    std::uint32_t Entry(COLORREF colour) const {
+        return static_cast<std::uint32_t>(win_.stitch.markTable.IndexOfColor(colour));
+    }
+    // The entry of the colour, adding it from the palette when the table lacks it.
+    std::uint32_t EntryAdding(COLORREF colour) {
+        if (const std::uint32_t entry = Entry(colour)) return entry;
+        win_.AddColorIfMissing(colour, false, false);
+        return Entry(colour);
+    }
+    Outcome Resolve(COLORREF colour) {
+        if (const std::uint32_t entry = EntryAdding(colour)) return {colour, entry};
+        COLORREF nearest = colour;
+        if (!map_ || !YLegacyColorMap_Nearest(colour, *map_, nearest)) return {colour, 0};
+        return {nearest, EntryAdding(nearest)};
+    }
+
+    YMyWin& win_;
+    const YLegacyColorMap* map_;
+    YColorIndex known_; // colour to its slot in outcomes_
+    std::vector<Outcome> outcomes_;
+    COLORREF last_ = YColorIndex::kNoKey;
+    COLORREF lastSlot_ = 0;
+};
+
+bool IsPlane(const YDIB* plane, int bits, int width, int height) {
+    return plane && plane->Bits() && plane->BitsPerPixel() == bits && plane->Width() == width &&
+           plane->Height() == height;
+}
+
+// Switches the master log's recording off for a scope.
+class LogPause {
+public:
+    explicit LogPause(bool& on) : on_(on), saved_(on) { on_ = false; }
+    ~LogPause() { on_ = saved_; }
+    LogPause(const LogPause&) = delete;
+    LogPause& operator=(const LogPause&) = delete;
+
+private:
+    bool& on_;
+    bool saved_;
+};
+
+} // namespace
+
+void YMyWin::SyncColorTable(const YLegacyColorMap* map) {
+    YADIB* planes = stitch.GetEditImage();
+    YDIB* d = planes ? planes->D() : nullptr;
+    const int width = d ? d->Width() : 0, height = d ? d->Height() : 0;
+    if (!IsPlane(d, 24, width, height) || !IsPlane(planes->A(), 8, width, height)) return;
+    const LogPause pause(masterLogOn);
+    const COLORREF fabric = FabricColor();
+    const bool custom = stitch.chartInfo.cloth.fabricColorIndex >= YStitch_ClothInfo::kCustomFabric;
+    Resolver resolver(*this, map);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* bgr = d->RowBits(y);
+        std::uint8_t* index = planes->A()->RowBits(y);
+        for (int x = 0; x < width; ++x, bgr += 3) {
+            const COLORREF colour = RGB(bgr[2], bgr[1], bgr[0]);
+            if (colour == fabric && !(custom && index[x] != 0)) {
+                index[x] = 0;
+                continue;
+            }
+            const Outcome& to = resolver.Of(colour);
+            if (to.entry == 0) continue;
+            index[x] = static_cast<std::uint8_t>(to.entry);
+            if (to.colour == colour) continue;
+            bgr[0] = GetBValue(to.colour);
+            bgr[1] = GetGValue(to.colour);
+            bgr[2] = GetRValue(to.colour);
+        }
+    }
+    stitch.MarkPlanesChanged();
+}

@@ -1,0 +1,133 @@
+// The chart picture's colour indices brought in line with the mark table:
+// indices renewed, colours added from the palette, colours replaced through
+// an older chart's map, unstitched pixels cleared, the log left alone.
+#include "colortable_fixture.h"
+
+#include "chart/ylegacycolormap.h"
+#include "tests/chart/datafile_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using mywintest::ColorTableTest;
+using mywintest::Str;
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kStranger = RGB(201, 2, 3); // in no palette cell, nearest to P1
+
+class SyncColorTableTest : public ColorTableTest {
+protected:
+    std::uint32_t A(int x, int y) { return Planes().A()->GetPixel(x, y); }
+    COLORREF D(int x, int y) { return Planes().D()->GetColor(x, y); }
+    std::uint32_t EntryOf(COLORREF colour) {
+        return static_cast<std::uint32_t>(View().markTable.IndexOfColor(colour));
+    }
+    // A map whose new colours are palette colours 2 and 1.
+    void MakeMap(YLegacyColorMap& map) {
+        datafiletest::MakePicture(map.oldMap, 2, 1, {RGB(1, 1, 1), RGB(2, 2, 2)});
+        datafiletest::MakePicture(map.newMap, 2, 1, {Colour(2), Colour(1)});
+        ASSERT_TRUE(map.Index());
+    }
+};
+
+TEST_F(SyncColorTableTest, IndicesAreRenewedFromTheMarkTable) {
+    const int one = Add(1), two = Add(2);
+    SetCell(0, 0, Colour(1), 7);
+    SetCell(1, 0, Colour(2), 0);
+    SetCell(2, 0, Colour(2), static_cast<std::uint32_t>(two));
+    SetPixel(6, 0, kWhite, 4); // fabric with a stray index
+    Win().SyncColorTable();
+    EXPECT_EQ(A(0, 0), static_cast<std::uint32_t>(one));
+    EXPECT_EQ(A(1, 1), static_cast<std::uint32_t>(one));
+    EXPECT_EQ(A(2, 0), static_cast<std::uint32_t>(two));
+    EXPECT_EQ(A(4, 1), static_cast<std::uint32_t>(two));
+    EXPECT_EQ(A(6, 0), 0u);
+    EXPECT_EQ(D(0, 0), Colour(1));
+    EXPECT_EQ(Win().colorList.Count(), 2);
+}
+
+TEST_F(SyncColorTableTest, ColoursOfThePaletteAreAddedInPictureOrder) {
+    SetCell(3, 0, Colour(5), 0);
+    SetCell(0, 1, Colour(3), 0);
+    SetCell(1, 2, Colour(5), 0);
+    Win().SyncColorTable();
+    ASSERT_EQ(Win().colorList.Count(), 2);
+    EXPECT_EQ(Win().colorList.GetItem(1)->color, Colour(5)) << "row 0 comes first";
+    EXPECT_EQ(Str(Win().colorList.GetItem(1)->name), "P5");
+    EXPECT_EQ(Win().colorList.GetItem(2)->color, Colour(3));
+    EXPECT_NE(EntryOf(Colour(5)), 0u);
+    EXPECT_EQ(A(6, 0), EntryOf(Colour(5)));
+    EXPECT_EQ(A(3, 5), EntryOf(Colour(5)));
+    EXPECT_EQ(A(0, 2), EntryOf(Colour(3)));
+    EXPECT_EQ(Win().nextColorNumber, 3);
+}
+
+TEST_F(SyncColorTableTest, AColourOutsideThePaletteStaysWithoutAMap) {
+    SetCell(0, 0, kStranger, 9);
+    Win().SyncColorTable();
+    EXPECT_EQ(D(0, 0), kStranger);
+    EXPECT_EQ(A(0, 0), 9u);
+    EXPECT_EQ(Win().colorList.Count(), 0);
+}
+
+TEST_F(SyncColorTableTest, AnOlderChartsMapReplacesItByTheNearestColour) {
+    YLegacyColorMap map;
+    MakeMap(map);
+    SetCell(0, 0, kStranger, 9);
+    SetCell(1, 0, Colour(4), 0); // in the palette: added as it is
+    Win().SyncColorTable(&map);
+    EXPECT_EQ(D(0, 0), Colour(1));
+    EXPECT_EQ(D(1, 1), Colour(1));
+    EXPECT_EQ(A(0, 0), EntryOf(Colour(1)));
+    EXPECT_NE(EntryOf(Colour(1)), 0u);
+    EXPECT_EQ(D(2, 0), Colour(4));
+    EXPECT_EQ(A(2, 0), EntryOf(Colour(4)));
+    EXPECT_EQ(Win().colorList.Count(), 2);
+}
+
+TEST_F(SyncColorTableTest, AMapColourOutsideThePaletteLeavesTheCell) {
+    YLegacyColorMap map;
+    datafiletest::MakePicture(map.oldMap, 1, 1, {RGB(1, 1, 1)});
+    datafiletest::MakePicture(map.newMap, 1, 1, {RGB(7, 7, 7)});
+    ASSERT_TRUE(map.Index());
+    SetCell(0, 0, kStranger, 9);
+    Win().SyncColorTable(&map);
+    EXPECT_EQ(D(0, 0), kStranger);
+    EXPECT_EQ(A(0, 0), 9u);
+}
+
+TEST_F(SyncColorTableTest, OnACustomFabricAnIndexMakesAFabricColouredPixelAStitch) {
+    YStitch_ClothInfo& cloth = View().chartInfo.cloth;
+    cloth.fabricColorIndex = YStitch_ClothInfo::kCustomFabric;
+    cloth.fabricColor = Colour(6);
+    SetCell(0, 0, Colour(6), 3); // a thread of the fabric's colour
+    SetCell(1, 0, Colour(6), 0); // fabric
+    SetCell(2, 0, kWhite, 0);    // white is a thread here (the palette's blank cells)
+    Win().SyncColorTable();
+    EXPECT_NE(EntryOf(Colour(6)), 0u);
+    EXPECT_EQ(A(0, 0), EntryOf(Colour(6)));
+    EXPECT_EQ(A(2, 0), 0u);
+    EXPECT_NE(EntryOf(kWhite), 0u);
+    EXPECT_EQ(A(4, 0), EntryOf(kWhite));
+    cloth.fabricColorIndex = 0; // white
+    Win().SyncColorTable();
+    EXPECT_EQ(A(4, 0), 0u) << "on a standard fabric its colour is never a stitch";
+    EXPECT_EQ(A(2, 0), EntryOf(Colour(6)));
+}
+
+TEST_F(SyncColorTableTest, TheLogRecordsNothingAndTheKeptCopyIsMarkedStale) {
+    Add(1);
+    Win().ResetUndoHistories();
+    SetCell(0, 0, Colour(1), 0);
+    SetCell(1, 0, Colour(2), 0);
+    View().RefreshUndoCopy();
+    ASSERT_TRUE(View().UndoCopyCurrent());
+    Win().SyncColorTable();
+    EXPECT_TRUE(Tags().empty());
+    EXPECT_TRUE(Win().masterLogOn) << "recording restored";
+    EXPECT_FALSE(View().UndoCopyCurrent());
+    EXPECT_EQ(Win().colorList.Count(), 2);
+}
+
+} // namespace
