@@ -139,6 +139,9 @@ public:
     void SetDrawMode();
     // mode: the 1-based row of the back-stitch type list.
     void ResetViewTool(int mode);
+    // The line style's cut-line values are on: new lines keep its own pattern
+    // whatever the drawing colour's.
+    static bool CutLineOn(const YShape& style);
     // Half-drop mode 0 none, 1 columns shifted down, 2 rows shifted right.
     void SetViewMode(int mode);
     void SetTitle(bool readOnlyMark);

@@ -165,11 +165,14 @@ void YMyWin::SetCurrentColor(int entry, COLORREF colour, const YStr& name, int l
     stitch.foreground[1] = static_cast<std::uint32_t>(entry);
     stitch.foreground[0] = colour;
     name.CopyTo(drawingColorName);
-    // New lines look like the lines of the colour after a line-pattern change.
+    // New lines look like the lines of the colour after a line-pattern change;
+    // cut lines keep theirs.
     stitch.lineStyle.colour = colour;
-    stitch.lineStyle.lineKind = lineKind;
-    stitch.lineStyle.pattern = value1;
-    stitch.lineStyle.dashPeriod = static_cast<std::int16_t>(value2);
+    if (!CutLineOn(stitch.lineStyle)) {
+        stitch.lineStyle.lineKind = lineKind;
+        stitch.lineStyle.pattern = value1;
+        stitch.lineStyle.dashPeriod = static_cast<std::int16_t>(value2);
+    }
     if (stitch.templateShape) stitch.templateShape->colour = colour;
 }
 

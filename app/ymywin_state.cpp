@@ -8,7 +8,6 @@
 #include "chart/ylangtext.h"
 #include "chart/ypalette.h"
 #include "chart/ystitch_user.h"
-#include "controls/ysedit.h"
 #include "foundation/yinifile.h"
 #include "frames/ymsgbox.h"
 
@@ -26,6 +25,17 @@ YStr Ansi(const std::string& text) {
 }
 
 // A blank grid of the default size: no colours and no names.
+// The name the fabric colour dialog finds for a thread colour of the chart's
+// palette; empty when the data file lacks the palette, so that its loader's
+// message comes only once.
+YStr FabricThreadName(YMyWin& win, COLORREF colour) {
+    const int code = win.stitch.chartInfo.cloth.paletteCode;
+    if (!YPalette_InDataFile(win.dataFilePath, code)) return YStr();
+    YDlg_SelBackColor2 dialog(win.dataFilePath, code);
+    if (dialog.LoadPalette(&win)) dialog.SelectPaletteColor(colour);
+    return dialog.colorName;
+}
+
 void EmptyPalette(YStitchPal& palette) {
     palette.Setup(0, 0, 0);
     palette.AllocTextTables(kPaletteCells);
@@ -77,7 +87,7 @@ void YMyWin::ResetChartInfo(std::int16_t pixelsPerStitch, int width, int height)
     info.cloth.creatorId = user;
     info.cloth.lastSaverId = user;
     stitch.background[0] = 0xFFFFFF;
-    if (stitch.commentEditor) stitch.commentEditor->ClearText(true);
+    commentEdit.ClearText(true);
 }
 
 void YMyWin::SetViewMode(int mode) {
@@ -107,4 +117,27 @@ COLORREF YMyWin::FabricColor() const {
     COLORREF colour = cloth.fabricColor;
     YFabricColor_Get(cloth.fabricColorIndex, name, colour);
     return colour;
+}
+
+void YMyWin::FabricColorLabel(const YStr& text) {
+    YStitch_ClothInfo& cloth = stitch.chartInfo.cloth;
+    const COLORREF colour = stitch.background[0];
+    YStr label;
+    fabricCell = {-1, -1};
+    if (cloth.fabricColorIndex < YStitch_ClothInfo::kCustomFabric) {
+        COLORREF standard = colour;
+        YFabricColor_Get(cloth.fabricColorIndex, label, standard);
+    } else {
+        const YStr name = text.Count() > 0 ? text : FabricThreadName(*this, colour);
+        label = name;
+        label.SetText(" (Palette)", true);
+        if (name.Count() == 0 || !palette.FindItem(name, &fabricCell.x, &fabricCell.y))
+            fabricCell = {-1, -1};
+    }
+    label.CopyTo(stitch.fabricColorLabel);
+    YCurColWin::Entry& entry = curColWin.entries[YCurColWin::kFabric];
+    entry.colour = colour;
+    entry.name = label;
+    curColWin.Refresh();
+    cloth.fabricColor = colour;
 }

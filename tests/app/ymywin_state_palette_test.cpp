@@ -1,5 +1,6 @@
 // The chart's thread palette in the palette window, with the colour remembered
 // for it under "LastColor_%d"; a palette the data file lacks empties the window.
+// The fabric colour's label: a standard colour's name or a thread's.
 #include "mywin_fixture.h"
 
 #include "foundation/yapppaths.h"
@@ -136,6 +137,86 @@ TEST_F(SelectPaletteTest, APaletteTheDataFileLacksEmptiesTheWindowAfterOneMessag
             EXPECT_EQ(p.GetEditImage()->D()->GetColor(c, r), 0xFFFFFFu);
             EXPECT_EQ(p.CellName(c, r).Count(), 0);
         }
+}
+
+struct StandardLabelCase {
+    int language;
+    std::int16_t index;
+    std::string label;
+};
+
+TEST_F(SelectPaletteTest, BelowIndex255TheLabelIsTheStandardColoursName) {
+    ASSERT_TRUE(Select(1));
+    const StandardLabelCase cases[] = {
+        {kUILanguageEnglish, 0, "White"},
+        {kUILanguageEnglish, 3, "Black"},
+        {kUILanguageEnglish, 254, ""},
+        {kUILanguageJapanese, 7, Std(datafiletest::Japanese(u"薄ピンク"))},
+    };
+    for (const StandardLabelCase& c : cases) {
+        SCOPED_TRACE(c.index);
+        YSetUILanguage(c.language);
+        View().chartInfo.cloth.fabricColorIndex = c.index;
+        View().background[0] = 0x3D3D3D;
+        Win().fabricCell = {4, 4};
+        Win().FabricColorLabel(Str("ignored"));
+        EXPECT_EQ(Std(View().fabricColorLabel), c.label);
+        const YCurColWin::Entry& entry = Win().curColWin.entries[YCurColWin::kFabric];
+        EXPECT_EQ(Std(entry.name), c.label);
+        EXPECT_EQ(entry.colour, 0x3D3D3Du);
+        EXPECT_EQ(Win().fabricCell.x, -1);
+        EXPECT_EQ(Win().fabricCell.y, -1);
+        EXPECT_EQ(View().chartInfo.cloth.fabricColor, 0x3D3D3Du);
+    }
+}
+
+TEST_F(SelectPaletteTest, AtIndex255TheLabelNamesTheThreadOfThePalette) {
+    ASSERT_TRUE(Select(1));
+    YStitchPal& p = Win().palette;
+    // A named cell some way in, the first of its colour.
+    std::string name;
+    COLORREF colour = 0;
+    const YSize size = p.GetImageSize();
+    for (int i = 20; i < size.width * size.height && name.empty(); ++i) {
+        const int c = i / size.height, r = i % size.height;
+        colour = p.GetEditImage()->D()->GetColor(c, r);
+        int row = 0, column = 0;
+        YStr found;
+        if (YPalWin_FindColor(&row, &column, &p, colour, found) && row == r && column == c)
+            name = Std(found);
+    }
+    ASSERT_FALSE(name.empty());
+    View().chartInfo.cloth.fabricColorIndex = YStitch_ClothInfo::kCustomFabric;
+    View().background[0] = colour;
+    for (const std::string& given : {name, std::string()}) {
+        SCOPED_TRACE(given.empty() ? "looked up" : "given");
+        Win().fabricCell = {-1, -1};
+        View().chartInfo.cloth.fabricColor = 0;
+        Win().FabricColorLabel(Str(given));
+        int x = 0, y = 0;
+        ASSERT_TRUE(p.FindItem(Str(name), &x, &y));
+        EXPECT_EQ(Std(View().fabricColorLabel), name + " (Palette)");
+        const YCurColWin::Entry& entry = Win().curColWin.entries[YCurColWin::kFabric];
+        EXPECT_EQ(Std(entry.name), name + " (Palette)");
+        EXPECT_EQ(entry.colour, colour);
+        EXPECT_EQ(Win().fabricCell.x, x);
+        EXPECT_EQ(Win().fabricCell.y, y);
+        EXPECT_EQ(View().chartInfo.cloth.fabricColor, colour);
+    }
+    Win().FabricColorLabel(Str("no such thread"));
+    EXPECT_EQ(Std(View().fabricColorLabel), "no such thread (Palette)");
+    EXPECT_EQ(Win().fabricCell.x, -1);
+}
+
+TEST_F(SelectPaletteTest, AThreadFabricOfAMissingPaletteShowsNoSecondMessage) {
+    View().chartInfo.cloth.paletteCode = 2;
+    View().chartInfo.cloth.fabricColorIndex = YStitch_ClothInfo::kCustomFabric;
+    View().background[0] = 0x123456;
+    const datafiletest::ShownBox box =
+        datafiletest::RunShowingBox([&] { Win().FabricColorLabel(YStr()); });
+    EXPECT_FALSE(box.shown);
+    EXPECT_EQ(Std(View().fabricColorLabel), " (Palette)");
+    EXPECT_EQ(View().chartInfo.cloth.fabricColor, 0x123456u);
 }
 
 } // namespace

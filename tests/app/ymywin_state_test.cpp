@@ -126,11 +126,10 @@ bool LoginAlice(std::u16string& name) {
 
 TEST_F(MyWinStateTest, ResetChartInfoStartsAFreshChartOfTheCurrentUser) {
     YStitch_SetLoginNameSource(LoginAlice);
-    YSEdit comment;
+    YSEdit& comment = Win().commentEdit;
     comment.SetMode(10);
     ASSERT_TRUE(comment.Create(dlg_, 240, 0, 0, 200));
     comment.SetText(Str("an old comment"), true);
-    View().commentEditor = &comment;
     YStitch_ChartInfo& info = View().chartInfo;
     info.author = Str("someone");
     info.title = Str("Old");
@@ -170,7 +169,6 @@ TEST_F(MyWinStateTest, ResetChartInfoStartsAFreshChartOfTheCurrentUser) {
     EXPECT_EQ(Cloth().lastSaverId, alice);
     EXPECT_EQ(View().background[0], 0xFFFFFFu);
     EXPECT_TRUE(comment.IsEmpty());
-    View().commentEditor = nullptr;
 }
 
 TEST_F(MyWinStateTest, ThePixelsPerStitchAndSizeAreTheGivenOnes) {
