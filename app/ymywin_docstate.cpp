@@ -85,7 +85,7 @@ void YMyWin::SetDocumentState(int mode, bool handTool) {
     if (mode == kStateEditable) {
         commentEdit.SetReadOnly(false);
         readOnly = false;
-        colorList.SetContextMenu(colorListMenu);
+        colorList.SetContextMenu(colorMenuText);
     } else {
         commentEdit.SetReadOnly(true);
         allowed.edit = allowed.save = false;

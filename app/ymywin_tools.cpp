@@ -140,9 +140,9 @@ void YMyWin::SelectTool(int id) {
     if (id == 0) {
         drawPalette.PressButton(drawTool);
         backStitchPalette.PressButton(backStitchTool);
-        std::uint16_t* remembered = tab == kTabCross   ? &drawTool
-                                    : tab == kTabOther ? &backStitchTool
-                                                       : nullptr;
+        int* remembered = tab == kTabCross   ? &drawTool
+                          : tab == kTabOther ? &backStitchTool
+                                             : nullptr;
         if (!remembered) return;
         id = *remembered;
         *remembered = 0;
@@ -152,13 +152,12 @@ void YMyWin::SelectTool(int id) {
     stitch.SetTool(row->tool, 0);
     stitch.ClearLineTemplate();
     stitch.Redraw();
-    const auto remembered = static_cast<std::uint16_t>(id);
     if (id == kCmdSelectLines || id == kCmdDrawLine || tab == kTabOther) {
-        backStitchTool = remembered;
+        backStitchTool = id;
         backStitchTabs.SelectPage(row->page);
         SetDrawMode();
     } else if (tab == kTabCross) {
-        drawTool = remembered;
+        drawTool = id;
         optionTabs.SelectPage(row->page);
     }
     if (id == kCmdPencil) UpdateStitchTypeButtons();
