@@ -43,6 +43,37 @@ public:
     YMyWin();
     ~YMyWin() override;
 
+    // ---- Construction (ymywin_create.cpp, ymywin_layout.cpp) -----------------------------
+    static constexpr const char* kDataFileName = "YRT5004.DAT";
+    // The zoom factors and their commands; 14 has no command that selects it.
+    struct ZoomRow {
+        int zoom;
+        std::uint16_t command;
+    };
+    static constexpr ZoomRow kZoomTable[] = {{1, 801}, {2, 802},  {4, 803}, {6, 804},
+                                             {8, 805}, {10, 806}, {14, 807}};
+    static constexpr int kDefaultZoom = 4;
+    static constexpr std::uint16_t kDefaultZoomCommand = 803;
+    // The fold button's state values.
+    static constexpr int kColumnOpen = 0x1001;
+    static constexpr int kColumnFolded = 0x1000;
+
+    // The window size, the document state and the data-file check.
+    void OnPreCreate() override;          // 16
+    void OnCreate(bool* cancel) override; // 17
+
+    // The saved "NormalView_Mag" as a zoom of the table and its command; 4 and
+    // 803 for anything else.
+    static int ReadNormalViewMag(int* command);
+    // The folder the data file is looked for in: the program's, unless set.
+    static YStr ProgramFolder();
+    static void SetProgramFolder(const YStr& folder);
+    // The title, program, version, rights, libraries and palette credits.
+    static YStr BuildAboutText();
+    void SetFoldButtonState(int state);
+    // Splash progress of the creation steps.
+    virtual void ReportStartProgress(int percent);
+
     // Extracts and reads the older-chart colour maps of the palette code;
     // true when both were read.
     static bool LoadLegacyColorMaps(YLegacyColorMap& maps, const YStr& dataPath, int paletteCode);
@@ -153,6 +184,28 @@ public:
     // lacks added; map, when given, replaces colours the palette lacks.
     void SyncColorTable(const YLegacyColorMap* map = nullptr);
 
+private:
+    void ResetDocumentState();
+    void ShowMissingDataFile();
+    void ShowTextureFailure(int code, const YStr& tempPath);
+    bool CreateMenuBar();
+    bool CreateMainToolBar();
+    bool CreateStitchTabs();
+    bool CreateToolPalettes(YWin0* page);
+    bool CreateChartView(YWin0* page);
+    bool CreateOptionTabs(YWin0* page);
+    bool CreateBackStitchTypes(YWin0* page);
+    bool CreateCommentEditor(YWin0* page);
+    bool CreateRightColumn();
+    bool CreatePaletteTabs();
+    bool LoadTextures();
+    bool CreateColorList();
+    void ApplyStartTools();
+    void ApplyStartSettings();
+
+    bool dataFileMissing_ = false;
+
+public:
     // Members, in the order the constructor builds them; destroyed in reverse.
     YTabWin stitchTabs;               // 10: "CROSS", "OTHER", "COMMENT", one shared page
     YStitch stitch;                   // 200: the chart view
@@ -204,8 +257,8 @@ public:
     YStr colorMenuText;
     // The last tool chosen on the draw palette (190) and the back-stitch palette (192):
     // Drag (121) at first.
-    int drawTool = 121;
-    int backStitchTool = 121;
+    int drawTool = kCmdDrag;
+    int backStitchTool = kCmdDrag;
     bool stampOn = false; // the back-stitch palette's Stamp (144)
     YPoint fabricCell{-1, -1}; // the palette cell of a thread fabric colour (-1: none)
 };

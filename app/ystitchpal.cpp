@@ -22,3 +22,10 @@ void YStitchPal_MarkChartColors(YStitchPal* palette, const YMyWin& win, COLORREF
     palette->MarkPlanesChanged();
     palette->Redraw();
 }
+
+YStitchPal::~YStitchPal() = default;
+
+void YStitchPal::OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) {
+    YPalWin::OnCommand(id, code, sender);
+    if (id == kToggleChild && code == 1) YWidget_RelayCommand(this, Id(), 1);
+}

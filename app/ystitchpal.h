@@ -4,7 +4,15 @@
 
 #include "imaging/ypalwin.h"
 
-class YStitchPal : public YPalWin {};
+class YStitchPal : public YPalWin {
+public:
+    static constexpr std::uint16_t kId = 201;
+    static constexpr std::uint16_t kToggleChild = 101;
+
+    ~YStitchPal() override;
+    // A click (code 1) of child 101 goes on to the owner as the palette's own.
+    void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
+};
 
 class YMyWin;
 
