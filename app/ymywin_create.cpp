@@ -172,7 +172,7 @@ bool YMyWin::LoadTextures() {
         YFmt_TempPath(folder, YFmtArg_TempPath(), false);
         extra.AppendStr(folder);
         extra.SetText("]", true);
-        YMyWin_ShowTempFileError(probe.result, extra);
+        YMyWin_ShowTempFileError(probe.result, extra, this);
         return false;
     }
     YStr entry;
