@@ -259,7 +259,7 @@ public:
     // Drag (121) at first.
     int drawTool = kCmdDrag;
     int backStitchTool = kCmdDrag;
-    bool stampOn = false; // the back-stitch palette's Stamp (144)
+    bool stampOn = false;      // the back-stitch palette's Stamp (144)
     YPoint fabricCell{-1, -1}; // the palette cell of a thread fabric colour (-1: none)
 };
 

@@ -125,6 +125,8 @@ void YMyWin::OnCreate(bool* cancel) {
     ResetChartInfo(stitch.chartInfo.pixelsPerStitch, 10, 10);
     RefreshAfterLoad(true, true, true);
     SetNoDocumentState();
+    // The palette stays disabled until a chart is open.
+    palette.EnableTree(false);
     LayoutChildren();
     ReportStartProgress(100);
 }
@@ -224,7 +226,7 @@ void YMyWin::ApplyStartTools() {
     stitch.viewOptions |= YDBase::kViewGrid;
     int command = 0;
     zoom = ReadNormalViewMag(&command);
-    MenuBar().SetItemState(0, YMenu::kStateRadio, static_cast<std::uint16_t>(command), 1);
+    MenuBar().SetItemState(YMenu::kStateRadio, static_cast<std::uint16_t>(command), 1);
     mainToolBar.PressButton(command);
     drawPalette.PressButton(kCmdPencil);
     for (std::uint16_t id : {kCmdUndo, kCmdRedo, std::uint16_t{203}, std::uint16_t{204}, kCmdPaste})
@@ -242,6 +244,6 @@ void YMyWin::ApplyStartSettings() {
     const bool centre = IsOn(ini, "CenterMark");
     stitch.paint = static_cast<std::uint16_t>(centre ? stitch.paint | YDBase::kPaintCentreMark
                                                      : stitch.paint & ~YDBase::kPaintCentreMark);
-    MenuBar().SetItemState(0, YMenu::kStateCheck, kCmdCenterMark, centre ? 1 : 0);
+    MenuBar().SetItemState(YMenu::kStateCheck, kCmdCenterMark, centre ? 1 : 0);
     ini.SaveIfDirty();
 }

@@ -7,6 +7,8 @@
 #include "app/ymywin.h"
 #include "tests/chart/datafile_fixture.h"
 
+#include "chart/ypalette.h"
+#include "foundation/yapppaths.h"
 #include "foundation/yinifile.h"
 #include "window/yform.h"
 #include "window/ywinapp.h"
@@ -55,6 +57,15 @@ class CreateTest : public datafiletest::DataFileTest {
 protected:
     void SetUp() override {
         DataFileTest::SetUp();
+        // A settings file of the test's own.
+        const fs::path config = dir_ / "config";
+        fs::create_directories(config);
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        hadConfig_ = old != nullptr;
+        if (old) oldConfig_ = old;
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        YAppPaths_Release();
+        YAppPaths_Init(YStr());
         UseProgramFolder(Y_PROGRAM_DIR "/");
         SeenBoxes().clear();
         timer_ = SetTimer(nullptr, 1, 50, AnswerBox);
@@ -62,6 +73,11 @@ protected:
     void TearDown() override {
         KillTimer(nullptr, timer_);
         YMyWin::SetProgramFolder(YStr());
+        YAppPaths_Release();
+        if (hadConfig_)
+            setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
         DataFileTest::TearDown();
     }
     static void UseProgramFolder(const std::string& folder) {
@@ -104,6 +120,8 @@ protected:
     }
 
     UINT_PTR timer_ = 0;
+    bool hadConfig_ = false;
+    std::string oldConfig_;
 };
 
 } // namespace mywintest

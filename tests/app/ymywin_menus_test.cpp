@@ -87,7 +87,8 @@ const Item kItems[] = {
     {1, 400, "For&mat", "", 0, "", u"加工(&P)", 0, nullptr},
     {1, 800, "&Tool", "", 0, "", u"ツール(&T)", 0, nullptr},
     {1, 900, "&Help", "", 0, "", u"ヘルプ(&H)", 0, nullptr},
-    {2, 101, "&New...", "Ctrl+N", 0, "Create new chart", u"新規作成(&N)...", 0, u"新しい図案の作成"},
+    {2, 101, "&New...", "Ctrl+N", 0, "Create new chart", u"新規作成(&N)...", 0,
+     u"新しい図案の作成"},
     {2, 102, "&Open...", "Ctrl+O", 0, "Load a chart", u"開く(&O)...", 0, u"図案の読込"},
     {2, 103, "&Save...", "Ctrl+S", 0, "Save the current editing chart", u"保存(&S)...", 0,
      u"図案を保存"},
@@ -147,8 +148,8 @@ TEST_F(LanguageTest, MenuItemsCarryTheirLabelsShortcutsStatesAndHelp) {
             EXPECT_TRUE(YStr::Equals(r->label, Label(Text(japanese, item.label, item.jpLabel))));
             EXPECT_EQ(Std(r->rightText), item.shortcut);
             EXPECT_EQ(r->flags & kStates, japanese ? item.jpFlags : item.flags);
-            const YStr help = japanese ? (item.jpHelp ? Japanese(item.jpHelp) : YStr())
-                                       : Str(item.help);
+            const YStr help =
+                japanese ? (item.jpHelp ? Japanese(item.jpHelp) : YStr()) : Str(item.help);
             EXPECT_TRUE(YStr::Equals(r->help, help));
         }
         // The bar's items open the popups 2 to 8 in order.
@@ -187,8 +188,8 @@ TEST_F(LanguageTest, MenuLevelsHoldHeadingsAndSeparatorsInOrder) {
                 << c.popup << (japanese ? " Japanese" : " English");
         }
         const YMenuLevel* file = menu.GetLevel(menu.FindLevel(2));
-        const char* headings[] = {"Input/Output of chart", "Data exchange", "Print",
-                                  "Application", "Recently Used Files"};
+        const char* headings[] = {"Input/Output of chart", "Data exchange", "Print", "Application",
+                                  "Recently Used Files"};
         const char16_t* jpHeadings[] = {u"図案ファイルの入出力", u"他画像形式との入出力", u"印刷",
                                         u"アプリケーション", u"最近使ったファイル"};
         int n = 0;
