@@ -1,8 +1,12 @@
-# y_add_layer(<layer> [DEPS <lower layer targets>...])
-# Builds every .cpp under the layer folder into the static library y<layer>.
+# y_add_layer(<layer> [DEPS <lower layer targets>...] [EXCLUDE <subfolders>...])
+# Builds every .cpp under the layer folder, except those in the excluded
+# subfolders (a program's own sources), into the static library y<layer>.
 function(y_add_layer layer)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()

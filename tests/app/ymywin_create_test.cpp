@@ -2,6 +2,9 @@
 // the windows and their places, and the failures that end start-up.
 #include "mywin_create_fixture.h"
 
+#include "app/ymyapp.h"
+#include "frames/ysplash.h"
+
 namespace mywintest {
 namespace {
 
@@ -215,6 +218,22 @@ TEST_F(CreateTest, TexturesThatDoNotDecodeLeaveTheRealViewEmpty) {
     EXPECT_EQ(win->stitch.textures.Width(), 0);
     EXPECT_EQ(YWinApp_ExitCode(), 0);
     EXPECT_EQ(datafiletest::FileCount(temp_), 0);
+}
+
+} // namespace
+} // namespace mywintest
+
+namespace mywintest {
+namespace {
+
+TEST_F(CreateTest, TheSplashShowsTheLastProgress) {
+    YMyApp_OpenSplash();
+    ASSERT_NE(YSplash_Get(), nullptr);
+    EXPECT_EQ(YSplash_Get()->Progress(), 0);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(YSplash_Get()->Progress(), 100);
+    YSplash_Close();
+    EXPECT_EQ(YSplash_Get(), nullptr);
 }
 
 } // namespace
