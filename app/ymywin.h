@@ -184,6 +184,26 @@ public:
     // lacks added; map, when given, replaces colours the palette lacks.
     void SyncColorTable(const YLegacyColorMap* map = nullptr);
 
+    // ---- Document: reading and writing (ymywin_doc*.cpp), lifecycle (ymywin_lifecycle*.cpp)
+    // Save: nothing (false) while editing is disabled or the file is read-only; Save As
+    // while the chart has no document path; else the writer on the document path.
+    bool SaveChart();
+    // Asks for a name (".qxe" appended when missing) and whether to overwrite; the
+    // name becomes the document path once the chart is saved there.
+    bool SaveChartAs();
+    // The writer on the ".qxe" target of the path with its messages; true when saved.
+    bool WriteChart(const YStr& path);
+    // The frame's save-to-path: true without writing while editing is disabled.
+    bool SaveToPath(const YStr& path) override;
+    // Reads a chart document into the window; false after the reader's message.
+    bool LoadChart(const YStr& path);
+    // The whole chart through the view's paint pipeline into a new 24-bit picture at
+    // the zoom (0: the view's); the real view with realView; centre mark, grid and
+    // selection frame left out unless realView or keep. The view is restored after.
+    bool RenderChart(YDIB& out, int zoom, bool realView, bool keep);
+    // The save prompt; *cancelled tells the command to stop.
+    void ConfirmSaveChanges(bool* cancelled);
+
 private:
     void ResetDocumentState();
     void ShowMissingDataFile();

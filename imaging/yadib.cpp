@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -91,6 +92,12 @@ void YADIB::Free() {
         delete plane;
         plane = nullptr;
     }
+}
+
+void YADIB::Swap(YADIB& other) {
+    std::swap(mask_, other.mask_);
+    std::swap(planes_, other.planes_);
+    std::swap(section_, other.section_);
 }
 
 YSize YADIB::GetSize() const {

@@ -41,6 +41,8 @@ public:
     void CopyRect(YADIB* destination, int x0, int y0, int x1, int y1) const;
     // The inclusive source rectangle into this set at (x, y), plane by plane.
     void PasteRect(const YADIB& source, int x, int y, int sx0, int sy0, int sx1, int sy1);
+    // Exchanges planes, mask and section flag with the other set.
+    void Swap(YADIB& other);
 
     // Plane by index 0 (D), 1 (A), 2 (B).
     YDIB* Plane(int index) const { return planes_[index]; }

@@ -79,6 +79,27 @@ TEST_F(YADIBTest, CopyFillsOnlyThePlanesTheDestinationHolds) {
     EXPECT_EQ(dest.D()->GetPixel(2, 1), 0x123456u);
 }
 
+TEST_F(YADIBTest, SwapExchangesPlanesMaskAndSectionFlagTwiceBack) {
+    YADIB chart(true);
+    ASSERT_TRUE(chart.Create(24, 8, 8, 3, 2));
+    chart.Fill(0x123456, 7, 9);
+    YADIB lent;
+    lent.Alloc(YADIB::kPlaneD);
+    const YDIB* d = chart.D();
+    chart.Swap(lent);
+    EXPECT_EQ(lent.D(), d) << "the planes move, not their pixels";
+    EXPECT_EQ(lent.Mask(), 7);
+    EXPECT_EQ(lent.SectionFlag(), 1);
+    EXPECT_EQ(chart.Mask(), 1);
+    EXPECT_EQ(chart.A(), nullptr);
+    EXPECT_EQ(chart.SectionFlag(), 0);
+    EXPECT_EQ(lent.B()->GetPixel(2, 1), 9u);
+    lent.Swap(chart);
+    EXPECT_EQ(chart.D(), d);
+    EXPECT_EQ(chart.GetSize().width, 3);
+    EXPECT_EQ(lent.GetSize().width, 0);
+}
+
 TEST_F(YADIBTest, CopyRectTakesTheRectangleInEitherCornerOrder) {
     YADIB source;
     ASSERT_TRUE(source.Create(24, 8, 0, 6, 4));

@@ -1,0 +1,205 @@
+// The main window made as a window for its document tests: a private folder,
+// the interface in English, a fixed clock and user for the writer, scripted
+// file dialogs, and message boxes answered from a script while every box shown
+// is recorded.
+#pragma once
+
+#include "app/ymywin.h"
+#include "chart/ychartdoc.h"
+#include "chart/ystitch_user.h"
+#include "foundation/yapppaths.h"
+#include "foundation/yinifile.h"
+#include "foundation/yservices.h"
+#include "frames/ymsgbox.h"
+#include "platform/headless_services.h"
+#include "platform/winenv.h"
+#include "tests/chart/ychartdoc_fixture.h"
+#include "tests/controls/controlsfixture.h"
+#include "window/ywinapp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace doctest {
+
+inline std::u16string WideOf(const YStr& s) {
+    YMem wide;
+    const int units = wide.SetWide(s);
+    if (units <= 0) return {};
+    return std::u16string(reinterpret_cast<const char16_t*>(wide.Data()),
+                          static_cast<std::size_t>(units));
+}
+
+// What a message box showed and which answer it got.
+struct SeenBox {
+    std::u16string text;
+    std::u16string header;
+    std::uint32_t kind = 0;
+    int answer = 0;
+};
+
+// Answers the message boxes that come to the front: 1 OK, 2 Cancel, 3 Yes,
+// 4 No, taken in order; Enter (the first button) once the script is used up.
+class BoxScript {
+public:
+    static BoxScript& Get() {
+        static BoxScript script;
+        return script;
+    }
+    void Start(std::vector<int> answers) {
+        answers_.assign(answers.begin(), answers.end());
+        seen.clear();
+        last_ = nullptr;
+        timer_ = SetTimer(nullptr, 0, 20, Tick);
+    }
+    void Stop() {
+        if (timer_) KillTimer(nullptr, timer_);
+        timer_ = 0;
+    }
+    std::vector<SeenBox> seen;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { Get().Answer(); }
+    void Answer() {
+        auto* box = dynamic_cast<YMsgBox*>(YWin0::FromHandle(GetForegroundWindow()));
+        if (!box || box == last_) return;
+        last_ = box;
+        SeenBox s{WideOf(box->Text()), WideOf(box->DlgLayout().headerText), box->DlgLayout().kind,
+                  1};
+        if (!answers_.empty()) {
+            s.answer = answers_.front();
+            answers_.pop_front();
+        }
+        seen.push_back(s);
+        namespace hl = yplat::headless;
+        const bool three = (s.kind & 0xF) == 3;
+        if (s.answer == 4) hl::PressKey(VK_RIGHT);
+        hl::PressKey(s.answer == 2 && three ? VK_ESCAPE : VK_RETURN);
+    }
+
+    std::deque<int> answers_;
+    YMsgBox* last_ = nullptr;
+    UINT_PTR timer_ = 0;
+};
+
+class MyWinDocTest : public ctltest::ControlsTest {
+protected:
+    static void FixedClock(YDateTime& now, int& bias) {
+        now = YDateTime{2026, 12, 15, 22, 30, 5, 250};
+        bias = -540;
+    }
+    static bool FixedUser(std::u16string& name) {
+        name = u"stitcher";
+        return true;
+    }
+    void SetUp() override {
+        ControlsTest::SetUp();
+        language_ = YGetUILanguage();
+        YSetUILanguage(kUILanguageEnglish);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& ch : name)
+            if (ch == '/') ch = '_';
+        dir_ = ytest::PrivateRoot() / "mywindoc" / name;
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "config");
+        char16_t old[1024] = {};
+        hadConfig_ = GetEnvironmentVariableW(u"XDG_CONFIG_HOME", old, 1024) != 0;
+        savedConfig_ = old;
+        SetEnvironmentVariableW(u"XDG_CONFIG_HOME", (dir_ / "config").u16string().c_str());
+        YAppPaths_Release();
+        YAppPaths_Init(YStr());
+        YChartDoc_SetClock(FixedClock);
+        YStitch_SetLoginNameSource(FixedUser);
+        yplat::headless::UseScriptedFileDialogs();
+        yplat::headless::ClearFileDialogAnswers();
+        win_ = new YMyWin;
+        win_->dataFilePath.AssignText(Y_DATA_FILE);
+        win_->SetInitialRect(50, 50, 849, 649);
+        ASSERT_EQ(YWinApp_CreateWindow(nullptr, 0, win_), win_);
+        win_->Show();
+        Pump();
+        YStitchPal& palette = win_->palette;
+        palette.Setup(0, 0, 0);
+        palette.AllocTextTables(10 * 11);
+        win_->commentEdit.SetMode(10); // multi-line, as the window makes it
+    }
+    void TearDown() override {
+        BoxScript::Get().Stop();
+        yplat::headless::ClearFileDialogAnswers();
+        YChartDoc_SetClock(nullptr);
+        YStitch_SetLoginNameSource(nullptr);
+        YSetUILanguage(language_);
+        ControlsTest::TearDown();
+        YAppPaths_Release();
+        SetEnvironmentVariableW(u"XDG_CONFIG_HOME", hadConfig_ ? savedConfig_.c_str() : nullptr);
+        std::error_code ignored;
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    YMyWin& Win() { return *win_; }
+    std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
+    YStr PathStr(const std::string& name) const { return Str(Path(name).string()); }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            if (e.path().filename() != "config") names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Runs the call with the boxes answered; the boxes seen.
+    std::vector<SeenBox> Answering(std::vector<int> answers, const std::function<void()>& call) {
+        BoxScript& script = BoxScript::Get();
+        script.Start(std::move(answers));
+        call();
+        script.Stop();
+        return script.seen;
+    }
+
+    // A chart of width x height stitches in the window: fabric white, two
+    // colours in the list and the mark table, two stitched cells of each.
+    void MakeChart(int width, int height) {
+        YMyWin& win = Win();
+        YStitch& view = win.stitch;
+        ASSERT_TRUE(view.CreateImage(width * 2, height * 2, 24));
+        win.hasChart = true;
+        win.lockedEditing = false;
+        win.readOnly = false;
+        view.markTable.Create();
+        ASSERT_TRUE(win.AddColor(0x0000E0, Str("321 Red"), nullptr, false, false));
+        ASSERT_TRUE(win.AddColor(0xE00000, Str("820 Blue"), nullptr, false, false));
+        for (int cell = 0; cell < 2; ++cell) {
+            SetCell(cell, 0, 0x0000E0, 1);
+            SetCell(cell, 1, 0xE00000, 2);
+        }
+    }
+    void SetCell(int column, int row, COLORREF colour, std::uint32_t index) {
+        YADIB& planes = *Win().stitch.GetEditImage();
+        for (int i = 0; i < 4; ++i) {
+            planes.D()->SetPixel(column * 2 + i % 2, row * 2 + i / 2, colour);
+            planes.A()->SetPixel(column * 2 + i % 2, row * 2 + i / 2, index);
+        }
+    }
+    static std::string Setting(const char* key) {
+        YStr value;
+        YProfile_GetString(Str("[Default]"), Str(key), value, YStr());
+        return value.CStr();
+    }
+    static void Pump() { yplat::headless::PumpMessages(); }
+
+    YMyWin* win_ = nullptr;
+    std::filesystem::path dir_;
+    int language_ = 0;
+    bool hadConfig_ = false;
+    std::u16string savedConfig_;
+};
+
+} // namespace doctest
