@@ -15,6 +15,7 @@
 #include "platform/winenv.h"
 #include "tests/chart/ychartdoc_fixture.h"
 #include "tests/controls/controlsfixture.h"
+#include "window/yform.h"
 #include "window/ywinapp.h"
 
 #include <gtest/gtest.h>
@@ -119,16 +120,12 @@ protected:
         YStitch_SetLoginNameSource(FixedUser);
         yplat::headless::UseScriptedFileDialogs();
         yplat::headless::ClearFileDialogAnswers();
-        win_ = new YMyWin;
-        win_->dataFilePath.AssignText(Y_DATA_FILE);
-        win_->SetInitialRect(50, 50, 849, 649);
-        ASSERT_EQ(YWinApp_CreateWindow(nullptr, 0, win_), win_);
+        YMyWin::SetProgramFolder(Str(Y_PROGRAM_DIR "/"));
+        YForm<YMyWin> form; // a modeless main window outlives its holder
+        ASSERT_TRUE(form.Create(nullptr, 0));
+        win_ = form.Get();
         win_->Show();
         Pump();
-        YStitchPal& palette = win_->palette;
-        palette.Setup(0, 0, 0);
-        palette.AllocTextTables(10 * 11);
-        win_->commentEdit.SetMode(10); // multi-line, as the window makes it
     }
     void TearDown() override {
         BoxScript::Get().Stop();
@@ -137,6 +134,7 @@ protected:
         YStitch_SetLoginNameSource(nullptr);
         YSetUILanguage(language_);
         ControlsTest::TearDown();
+        YMyWin::SetProgramFolder(YStr());
         YAppPaths_Release();
         SetEnvironmentVariableW(u"XDG_CONFIG_HOME", hadConfig_ ? savedConfig_.c_str() : nullptr);
         std::error_code ignored;
@@ -170,16 +168,17 @@ protected:
         YMyWin& win = Win();
         YStitch& view = win.stitch;
         ASSERT_TRUE(view.CreateImage(width * 2, height * 2, 24));
-        win.hasChart = true;
-        win.lockedEditing = false;
-        win.readOnly = false;
-        view.markTable.Create();
+        view.ImageReplaced(true);
+        win.stitch.markTable.Clear();
+        win.colorList.Clear();
+        win.nextColorNumber = 1;
         ASSERT_TRUE(win.AddColor(0x0000E0, Str("321 Red"), nullptr, false, false));
         ASSERT_TRUE(win.AddColor(0xE00000, Str("820 Blue"), nullptr, false, false));
         for (int cell = 0; cell < 2; ++cell) {
             SetCell(cell, 0, 0x0000E0, 1);
             SetCell(cell, 1, 0xE00000, 2);
         }
+        win.RefreshAfterLoad(false, true, false);
     }
     void SetCell(int column, int row, COLORREF colour, std::uint32_t index) {
         YADIB& planes = *Win().stitch.GetEditImage();

@@ -85,8 +85,6 @@ TEST_F(SaveTest, ASavedChartShowsSavedAndIsRememberedAsRecentAndItsFolder) {
 TEST_F(SaveTest, TheDocumentHoldsTheListInNumberOrderWithMarkEntriesAndCounts) {
     MakeChart(3, 2);
     YMyWin& win = Win();
-    ASSERT_TRUE(win.colorList.Create({0, 0, 299, 199}, &win, YMyWin::kIdColorList));
-    ASSERT_TRUE(win.CreateColorListHeader());
     // Rows numbered 10, 9, 2 ... as text they would sort 10 before 2.
     for (COLORREF c :
          {0x00AA00u, 0x00BB00u, 0x00CC00u, 0x00DD00u, 0x00EE00u, 0x00FF00u, 0x11AA00u, 0x22AA00u})
