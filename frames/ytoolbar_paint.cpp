@@ -46,8 +46,9 @@ void YToolBar::ShowLook(int addressed, int look) {
     Redraw();
 }
 
+// A bar that is not shown (or whose parents are not) is painted when it shows.
 void YToolBar::Redraw() {
-    if (!Handle()) return;
+    if (!IsVisible()) return;
     YClientDC dc(this);
     if (!dc.Handle()) return;
     Paint(&dc, GetInnerRect(), shownIndex_, shownLook_);

@@ -4,6 +4,7 @@
 
 #include "app/ymyapp.h"
 #include "frames/ysplash.h"
+#include "platform/winlibs.h"
 
 namespace mywintest {
 namespace {
@@ -234,6 +235,30 @@ TEST_F(CreateTest, TheSplashShowsTheLastProgress) {
     EXPECT_EQ(YSplash_Get()->Progress(), 100);
     YSplash_Close();
     EXPECT_EQ(YSplash_Get(), nullptr);
+}
+
+} // namespace
+} // namespace mywintest
+
+namespace mywintest {
+namespace {
+
+TEST_F(CreateTest, TheAboutTextNamesTheLinkedLibrariesAndThePaletteSources) {
+    StartWin* win = Open();
+    ASSERT_NE(win, nullptr);
+    const std::string about = Std(win->AboutText());
+    EXPECT_EQ(about.rfind("Tandrel for Cross Stitch\n", 0), 0u) << about;
+    EXPECT_NE(about.find("\n-\n"), std::string::npos);
+    for (const yplat::LibraryVersion& library : yplat::LinkedLibraries())
+        EXPECT_NE(about.find(library.name + " " + library.version), std::string::npos)
+            << library.name;
+    for (const char* credit : {"craft-color-codes by MakeBead", "CC BY 4.0",
+                               "hanya/CrossStitchTools", "adamaszczos/beadloo-assets",
+                               "CREDITS.txt"})
+        EXPECT_NE(about.find(credit), std::string::npos) << credit;
+    // No library the program does not use.
+    for (const char* absent : {"IJG", "CxImage", "JasPer"})
+        EXPECT_EQ(about.find(absent), std::string::npos) << absent;
 }
 
 } // namespace

@@ -209,3 +209,38 @@ TEST_F(ToolBarTest, HitTestIsStrictAndOnTheCurrentPage) {
 
 } // namespace
 } // namespace bartest
+
+namespace bartest {
+namespace {
+
+// States set while the dialog is hidden are painted when it shows, as a shown
+// bar paints them at once.
+TEST_F(ToolBarTest, StatesSetWhileHiddenShowWhenTheBarShows) {
+    YToolBar* bar = MakeBar();
+    auto pixels = [&] {
+        std::vector<COLORREF> row;
+        for (int x = 0; x < 180; ++x)
+            for (int y = 0; y < 23; y += 3)
+                row.push_back(Pixel(bar, x, y));
+        return row;
+    };
+    bar->SetButtonState(0, YToolBar::kTypeEnabled, 101);
+    bar->SetButtonState(1, YToolBar::kTypeState, 203);
+    Pump();
+    const std::vector<COLORREF> shown = pixels();
+    bar->SetButtonState(1, YToolBar::kTypeEnabled, 101);
+    bar->SetButtonState(0, YToolBar::kTypeState, 203);
+    Pump();
+    ASSERT_NE(pixels(), shown);
+
+    dlg_->Hide();
+    Pump();
+    bar->SetButtonState(0, YToolBar::kTypeEnabled, 101);
+    bar->SetButtonState(1, YToolBar::kTypeState, 203);
+    dlg_->Show();
+    Pump();
+    EXPECT_EQ(pixels(), shown);
+}
+
+} // namespace
+} // namespace bartest
