@@ -188,6 +188,6 @@ YStr YMyWin::CountStatusText() const {
 }
 
 void YMyWin::UpdateCountStatus() {
-    countLabel.SetText(CountStatusText());
+    countLabel.SetCaption(CountStatusText());
     countLabel.Redraw();
 }

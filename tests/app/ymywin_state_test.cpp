@@ -184,6 +184,16 @@ TEST_F(MyWinStateTest, SyncingWithoutAPictureChangesNothing) {
     EXPECT_TRUE(Win().masterLogOn);
 }
 
+TEST_F(MyWinStateTest, TheCountLabelShowsTheColoursAndStitches) {
+    Win().nextColorNumber = 13;
+    Win().stitchTotal = 4051;
+    Win().UpdateCountStatus();
+    EXPECT_EQ(Wide(Win().countLabel.GetCaption()), u" Total 12 Color / 4051 Count");
+    YSetUILanguage(kUILanguageJapanese);
+    Win().UpdateCountStatus();
+    EXPECT_EQ(Wide(Win().countLabel.GetCaption()), u" 全 12 色 / 4051 Count");
+}
+
 struct TempErrorCase {
     int language;
     std::u16string text;
