@@ -70,6 +70,8 @@ void YMyWin::SetNoDocumentState() {
 }
 
 void YMyWin::SetDocumentState(int mode, bool handTool) {
+    // The tabs share one page: the tab bar shows which tab is chosen.
+    stitchTabs.TabBar().SetCurrent(1);
     stitchTabs.SelectPage(1);
     Allowed allowed;
     const bool open = mode == kStateEditable || mode == kStateReadOnly;

@@ -54,6 +54,11 @@ constexpr ToolRow kTools[] = {
     {YMyWin::kCmdDrawLine, YPBoxV::kToolDrawLine, 2},
 };
 
+// The stitch tab the user chose: the tabs share one page, the tab bar knows.
+int CurrentTab(YTabWin& tabs) {
+    return tabs.TabBar().Current();
+}
+
 const ToolRow* FindTool(int id) {
     for (const ToolRow& row : kTools)
         if (row.id == id) return &row;
@@ -136,7 +141,7 @@ bool YMyWin::CutLineOn(const YShape& style) {
 }
 
 void YMyWin::SelectTool(int id) {
-    const int tab = stitchTabs.CurrentPage();
+    const int tab = CurrentTab(stitchTabs);
     if (id == 0) {
         drawPalette.PressButton(drawTool);
         backStitchPalette.PressButton(backStitchTool);
@@ -177,7 +182,7 @@ void YMyWin::UpdateStitchTypeButtons() {
 }
 
 void YMyWin::ShowToolPanels() {
-    const int tab = stitchTabs.CurrentPage();
+    const int tab = CurrentTab(stitchTabs);
     const bool cross = tab == kTabCross, other = tab == kTabOther;
     for (YWin0* w : {static_cast<YWin0*>(&drawPalette), static_cast<YWin0*>(&optionTabs)})
         cross ? w->Show() : w->Hide();
