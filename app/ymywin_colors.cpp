@@ -165,6 +165,10 @@ void YMyWin::SetCurrentColor(int entry, COLORREF colour, const YStr& name, int l
     stitch.foreground[1] = static_cast<std::uint32_t>(entry);
     stitch.foreground[0] = colour;
     name.CopyTo(drawingColorName);
+    YCurColWin::Entry& shown = curColWin.entries[YCurColWin::kDrawing];
+    shown.colour = colour;
+    shown.name = name;
+    curColWin.Refresh();
     // New lines look like the lines of the colour after a line-pattern change;
     // cut lines keep theirs.
     stitch.lineStyle.colour = colour;

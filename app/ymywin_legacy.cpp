@@ -89,6 +89,7 @@ bool YMyWin::ConvertLegacyColors(YStitch& view, const YLegacyColorMap& maps) {
     if (IsBytePlane(d, width, height, 24) && IsBytePlane(planes->A(), width, height, 8)) {
         ConvertStitches(*planes->A(), *d, converter);
         if (IsBytePlane(planes->B(), width, height, 8)) MarkMixedCells(*planes->A(), *planes->B());
+        view.MarkPlanesChanged();
     }
     for (YListNode* node = view.GetShapeSet()->shapes.GetHead(); node; node = node->next) {
         auto* shape = static_cast<YShape*>(node->item);

@@ -155,6 +155,8 @@ void YMyWin::SelectTool(int id) {
     const ToolRow* row = FindTool(id);
     if (!row) return;
     stitch.SetTool(row->tool, 0);
+    // Only the pencil draws partial stitches; the other tools draw whole crosses.
+    stitch.foreground[2] = YStitch::kFullCross;
     stitch.ClearLineTemplate();
     stitch.Redraw();
     if (id == kCmdSelectLines || id == kCmdDrawLine || tab == kTabOther) {

@@ -108,6 +108,16 @@ TEST_F(LegacyConvertTest, AColourTheOldMapLacksKeepsItsValueAndFails) {
     }
 }
 
+TEST_F(LegacyConvertTest, TheKeptUndoCopyIsMarkedStale) {
+    ASSERT_TRUE(Win().LoadLegacyColorMaps(maps_, MakeMaps(), 1));
+    MakeChart(2, 1);
+    SetCell(0, 0, kA, 1);
+    View().RefreshUndoCopy();
+    ASSERT_TRUE(View().UndoCopyCurrent());
+    EXPECT_TRUE(Win().ConvertLegacyColors(View(), maps_));
+    EXPECT_FALSE(View().UndoCopyCurrent());
+}
+
 TEST_F(LegacyConvertTest, BeadPalette20KeepsItsColours) {
     ASSERT_TRUE(Win().LoadLegacyColorMaps(maps_, MakeMaps(), 20));
     MakeChart(2, 2);

@@ -73,6 +73,9 @@ protected:
         YStitchPal& p = Win().palette;
         EXPECT_EQ(Win().stitch.foreground[0], p.GetColorAtCursor());
         EXPECT_EQ(Std(Win().drawingColorName), Std(p.CurrentCellName()));
+        const YCurColWin::Entry& shown = Win().curColWin.entries[YCurColWin::kDrawing];
+        EXPECT_EQ(shown.colour, p.GetColorAtCursor()) << "the current-colour widget";
+        EXPECT_EQ(Std(shown.name), Std(p.CurrentCellName()));
     }
 
 private:

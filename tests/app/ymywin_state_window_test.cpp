@@ -291,6 +291,9 @@ TEST_F(WindowStateTest, ThePencilDrawsTheKindOfThePressedStitchType) {
     W().SelectTool(YMyWin::kCmdPencil);
     EXPECT_EQ(W().stitch.SnapMode(), 1) << "the pencil takes the pressed kind";
     EXPECT_EQ(W().stitch.foreground[2], 4u);
+    W().SelectTool(114);
+    EXPECT_EQ(W().stitch.SnapMode(), 0) << "the brush draws whole crosses";
+    EXPECT_EQ(W().stitch.foreground[2], 0u);
 }
 
 TEST_F(WindowStateTest, EachStitchTabShowsItsPanels) {
