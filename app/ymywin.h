@@ -30,6 +30,14 @@
 
 struct YLegacyColorMap;
 
+// The zoom factors and their commands; no command selects 14.
+struct YZoomRow {
+    int zoom;
+    std::uint16_t command;
+};
+constexpr YZoomRow YZoomTable[] = {{1, 801}, {2, 802},  {4, 803}, {6, 804},
+                                   {8, 805}, {10, 806}, {14, 807}};
+
 class YMyWin : public YAppFrame_W {
 public:
     // Control ids.
@@ -45,13 +53,6 @@ public:
 
     // ---- Construction (ymywin_create.cpp, ymywin_layout.cpp) -----------------------------
     static constexpr const char* kDataFileName = "YRT5004.DAT";
-    // The zoom factors and their commands; 14 has no command that selects it.
-    struct ZoomRow {
-        int zoom;
-        std::uint16_t command;
-    };
-    static constexpr ZoomRow kZoomTable[] = {{1, 801}, {2, 802},  {4, 803}, {6, 804},
-                                             {8, 805}, {10, 806}, {14, 807}};
     static constexpr int kDefaultZoom = 4;
     static constexpr std::uint16_t kDefaultZoomCommand = 803;
     // The fold button's state values.

@@ -69,9 +69,10 @@ bool YMyWin::CreateColorListHeader() {
         int alignment;
         int sortKind;
     } columns[] = {
+        // Alignments: 0 centred, 1 left, 2 right.
         {"#", u"#", 0, 2, YListBox_Col::kSortNumber},
-        {"Col", u"色", 30, 0, YListBox_Col::kSortColour},
-        {"Mark", u"記号", 35, 1, 0},
+        {"Col", u"色", 30, 1, YListBox_Col::kSortColour},
+        {"Mark", u"記号", 35, 0, 0},
         {"Code", u"色番号", 55, 2, 0},
         {"Ct", u"数", 55, 2, 0},
     };

@@ -212,7 +212,7 @@ int YMyWin::ReadNormalViewMag(int* command) {
     YStr value;
     const int saved =
         ini.GetValue("[Default]", "NormalView_Mag", value) ? YStr_ParseInt(value, 10) : 0;
-    for (const ZoomRow& row : kZoomTable)
+    for (const YZoomRow& row : YZoomTable)
         if (row.zoom == saved) {
             *command = row.command;
             return row.zoom;

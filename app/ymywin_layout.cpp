@@ -171,6 +171,7 @@ bool YMyWin::CreateCommentEditor(YWin0* page) {
 
 // ---- The right column ---------------------------------------------------------------------------
 
+// The button shows checked while the column is folded.
 void YMyWin::SetFoldButtonState(int state) {
     foldButton.SetCheck(state != kColumnOpen, true);
 }
@@ -180,8 +181,7 @@ bool YMyWin::CreateRightColumn() {
     rightSplitter.SetOrientation(true, true);
     if (!Place(rightSplitter, client, 252, {215, 0, 210, 0}, kL | kR | kB)) return false;
     if (!Place(foldPanel, client, 253, {212, 0, 0, 22}, kL | kR)) return false;
-    foldButton.SetGlyphKind(YDButton::kGlyphRight);
-    foldButton.SetGlyphFlags(YDButton::kGlyphTurnsWhenChecked);
+    foldButton.SetGlyphKind(YDButton::kGlyphWindow);
     foldButton.SetFaceBits(YWidget::kFaceToggle, true);
     if (!Place(foldButton, &foldPanel, 253, {21, 2, 3, 2}, kL | kR | kB)) return false;
     SetFoldButtonState(kColumnOpen);

@@ -3,6 +3,8 @@
 #include "mywin_create_fixture.h"
 
 #include "app/ymyapp.h"
+#include "app/ymywin_menus.h"
+#include "controls/yheader.h"
 #include "frames/ysplash.h"
 #include "platform/winlibs.h"
 
@@ -252,13 +254,110 @@ TEST_F(CreateTest, TheAboutTextNamesTheLinkedLibrariesAndThePaletteSources) {
     for (const yplat::LibraryVersion& library : yplat::LinkedLibraries())
         EXPECT_NE(about.find(library.name + " " + library.version), std::string::npos)
             << library.name;
-    for (const char* credit : {"craft-color-codes by MakeBead", "CC BY 4.0",
-                               "hanya/CrossStitchTools", "adamaszczos/beadloo-assets",
-                               "CREDITS.txt"})
+    for (const char* credit :
+         {"craft-color-codes by MakeBead", "CC BY 4.0", "hanya/CrossStitchTools",
+          "adamaszczos/beadloo-assets", "CREDITS.txt"})
         EXPECT_NE(about.find(credit), std::string::npos) << credit;
     // No library the program does not use.
     for (const char* absent : {"IJG", "CxImage", "JasPer"})
         EXPECT_EQ(about.find(absent), std::string::npos) << absent;
+}
+
+} // namespace
+} // namespace mywintest
+
+namespace mywintest {
+namespace {
+
+TEST_F(CreateTest, TheColourListHasItsFiveColumns) {
+    for (const bool japanese : {false, true}) {
+        StartWin* win = Open(japanese ? kUILanguageJapanese : kUILanguageEnglish);
+        ASSERT_NE(win, nullptr);
+        const struct {
+            const char* caption;
+            const char16_t* jpCaption;
+            int width;
+            int alignment; // 0 centred, 1 left, 2 right
+            bool sorts;
+        } columns[] = {{"#", u"#", 0, 2, false},
+                       {"Col", u"色", 30, 1, true},
+                       {"Mark", u"記号", 35, 0, false},
+                       {"Code", u"色番号", 55, 2, true},
+                       {"Ct", u"数", 55, 2, true}};
+        YHeader* header = win->colorList.Header();
+        ASSERT_NE(header, nullptr);
+        int n = 1;
+        for (const auto& c : columns) {
+            const YHeaderItem* item = header->Column(n);
+            ASSERT_NE(item, nullptr) << n;
+            EXPECT_TRUE(YStr::Equals(item->caption, japanese ? datafiletest::Japanese(c.jpCaption)
+                                                             : Str(c.caption)))
+                << n;
+            EXPECT_EQ(item->width, c.width) << n;
+            EXPECT_EQ(item->alignment, c.alignment) << n;
+            EXPECT_EQ(item->IsClickable(), c.sorts) << n;
+            ++n;
+        }
+        EXPECT_EQ(win->colorList.SortKind(1), YListBox_Col::kSortNumber) << "numbers, not text";
+        EXPECT_EQ(win->colorList.SortKind(2), YListBox_Col::kSortColour);
+        // The menu is kept for an editable chart; the list has none without a chart.
+        EXPECT_TRUE(YStr::Equals(win->colorMenuText, YMyWin_ColorListMenuText()));
+        EXPECT_EQ(win->colorList.ContextMenuText().Count(), 0);
+        YWinApp_DestroyWindow(win);
+        Pump();
+    }
+}
+
+} // namespace
+} // namespace mywintest
+
+namespace mywintest {
+namespace {
+
+TEST_F(CreateTest, CaptionsAndHintsInBothLanguages) {
+    using datafiletest::Japanese;
+    for (const bool japanese : {false, true}) {
+        StartWin* win = Open(japanese ? kUILanguageJapanese : kUILanguageEnglish);
+        ASSERT_NE(win, nullptr);
+        auto text = [&](const char* english, const char16_t* jp) {
+            return japanese ? Japanese(jp) : Str(english);
+        };
+        const struct {
+            YTabWin* tabs;
+            int index;
+            const char* name;
+            const char* caption;
+            const char16_t* jpCaption;
+        } tabs[] = {{&win->stitchTabs, 1, "CROSS", "Cross Stitch", u"クロスステッチ"},
+                    {&win->stitchTabs, 2, "OTHER", "Other Stitch", u"その他ステッチ"},
+                    {&win->stitchTabs, 3, "COMMENT", "Comment", u"コメント"},
+                    {&win->paletteTabs, 1, "PALETTE", "Palette", u"パレット全体"},
+                    {&win->paletteTabs, 2, "SELCOLLIST", "Selected", u"選択色一覧"}};
+        for (const auto& t : tabs) {
+            const YTabBar_ItemInf* tab = t.tabs->TabBar().Tab(t.index);
+            ASSERT_NE(tab, nullptr) << t.name;
+            EXPECT_EQ(Std(tab->name), t.name);
+            EXPECT_TRUE(YStr::Equals(tab->caption, text(t.caption, t.jpCaption))) << t.name;
+        }
+        EXPECT_EQ(win->stitchTabs.PageCount(), 1) << "one page for the three tabs";
+        EXPECT_EQ(win->optionTabs.PageCount(), 4);
+        EXPECT_EQ(win->backStitchTabs.PageCount(), 2);
+        EXPECT_TRUE(YStr::Equals(win->searchLabel.GetCaption(), text("Search", u"検索:")));
+        EXPECT_EQ(Std(win->recountButton.GetCaption()), "!");
+        EXPECT_TRUE(YStr::Equals(win->recountButton.GetHint(),
+                                 text("Recount Stitch", u"ステッチ数の再カウント")));
+        EXPECT_TRUE(YStr::Equals(win->foldButton.GetHint(),
+                                 text("Expand/fold the palette", u"パレットの格納・展開")));
+        EXPECT_FALSE(win->foldButton.IsChecked()) << "the column starts open";
+        ASSERT_NE(win->MenuBar().CloseButton(), nullptr);
+        EXPECT_TRUE(YStr::Equals(win->MenuBar().CloseButton()->GetHint(),
+                                 text("Close the chart", u"図案を閉じる")));
+        YStr caption;
+        win->GetText(caption);
+        EXPECT_EQ(Std(caption), "Tandrel");
+        YWinApp_DestroyWindow(win);
+        Pump();
+    }
 }
 
 } // namespace
