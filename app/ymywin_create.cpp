@@ -94,8 +94,8 @@ void YMyWin::OnCreate(bool* cancel) {
     *cancel = dataFileMissing_;
     if (!*cancel) YAppFrame_W::OnCreate(cancel);
     if (*cancel) return;
+    // The application frame made this window the application's main frame.
     ReportStartProgress(10);
-    YWinApp_SetMainFrame(this);
     AboutText() = BuildAboutText();
     commentHeight = 200;
     YStr caption;
@@ -167,7 +167,8 @@ bool YMyWin::CreateMainToolBar() {
 bool YMyWin::LoadTextures() {
     YWriteTest probe;
     if (!probe.Run()) {
-        YStr extra = YLangText("Data file name: [", u"Data file name: [");
+        YStr extra;
+        extra.AssignText("Data file name: [");
         extra.AppendStr(dataFilePath);
         extra.SetText("]\nTemp dir name: [", true);
         YStr folder;

@@ -210,7 +210,6 @@ bool YMyWin::CreatePaletteTabs() {
     palette.cellHeight = 20;
     if (!Place(palette, page, kIdPalette, {2, 29, 2, 5}, kR | kB)) return false;
     palette.Setup(0, 0, 0);
-    palette.EnableTree(false);
     ReportStartProgress(60);
     return true;
 }
