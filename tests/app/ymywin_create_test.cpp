@@ -19,12 +19,6 @@ TEST_F(CreateTest, ProgressRunsFrom10To100InOrder) {
     EXPECT_EQ(YWinApp_ExitCode(), 0);
 }
 
-} // namespace
-} // namespace mywintest
-
-namespace mywintest {
-namespace {
-
 TEST_F(CreateTest, CreationEndsInTheNoDocumentState) {
     StartWin* win = Open();
     ASSERT_NE(win, nullptr);
@@ -223,12 +217,6 @@ TEST_F(CreateTest, TexturesThatDoNotDecodeLeaveTheRealViewEmpty) {
     EXPECT_EQ(datafiletest::FileCount(temp_), 0);
 }
 
-} // namespace
-} // namespace mywintest
-
-namespace mywintest {
-namespace {
-
 TEST_F(CreateTest, TheSplashShowsTheLastProgress) {
     YMyApp_OpenSplash();
     ASSERT_NE(YSplash_Get(), nullptr);
@@ -238,12 +226,6 @@ TEST_F(CreateTest, TheSplashShowsTheLastProgress) {
     YSplash_Close();
     EXPECT_EQ(YSplash_Get(), nullptr);
 }
-
-} // namespace
-} // namespace mywintest
-
-namespace mywintest {
-namespace {
 
 TEST_F(CreateTest, TheAboutTextNamesTheLinkedLibrariesAndThePaletteSources) {
     StartWin* win = Open();
@@ -262,12 +244,6 @@ TEST_F(CreateTest, TheAboutTextNamesTheLinkedLibrariesAndThePaletteSources) {
     for (const char* absent : {"IJG", "CxImage", "JasPer"})
         EXPECT_EQ(about.find(absent), std::string::npos) << absent;
 }
-
-} // namespace
-} // namespace mywintest
-
-namespace mywintest {
-namespace {
 
 TEST_F(CreateTest, TheColourListHasItsFiveColumns) {
     for (const bool japanese : {false, true}) {
@@ -307,12 +283,6 @@ TEST_F(CreateTest, TheColourListHasItsFiveColumns) {
         Pump();
     }
 }
-
-} // namespace
-} // namespace mywintest
-
-namespace mywintest {
-namespace {
 
 TEST_F(CreateTest, CaptionsAndHintsInBothLanguages) {
     using datafiletest::Japanese;
@@ -358,6 +328,34 @@ TEST_F(CreateTest, CaptionsAndHintsInBothLanguages) {
         YWinApp_DestroyWindow(win);
         Pump();
     }
+}
+
+TEST_F(CreateTest, TheRecentFilesRelabelTheFileMenu) {
+    YIniFile ini;
+    ini.OpenAppIni();
+    ini.SetValue("[FileHist]", "File_01", Str("/charts/roses.qxe"));
+    ini.Save();
+    StartWin* win = Open();
+    ASSERT_NE(win, nullptr);
+    YMenu& menu = win->MenuBar();
+    EXPECT_EQ(menu.GetItemState(YMenu::kStateShow, 22061), 1);
+    YStr help;
+    menu.GetItemState(YMenu::kStateHelp, 22061, &help);
+    EXPECT_EQ(Std(help), "/charts/roses.qxe");
+    for (std::uint16_t id : {22062, 22063, 22064, 22065})
+        EXPECT_EQ(menu.GetItemState(YMenu::kStateShow, id), 0) << id;
+    EXPECT_EQ(menu.GetItemState(YMenu::kStateShow, 22051), 1) << "the heading shows with a file";
+    YStr path;
+    EXPECT_TRUE(win->fileHist.GetPath(22061, path));
+    EXPECT_EQ(Std(path), "/charts/roses.qxe");
+}
+
+TEST_F(CreateTest, WithoutRecentFilesTheirHeadingIsHidden) {
+    StartWin* win = Open();
+    ASSERT_NE(win, nullptr);
+    YMenu& menu = win->MenuBar();
+    for (std::uint16_t id : {22050, 22051, 22061, 22065})
+        EXPECT_EQ(menu.GetItemState(YMenu::kStateShow, id), 0) << id;
 }
 
 } // namespace
