@@ -96,6 +96,45 @@ private:
     Gdiplus::SmoothingMode old_ = Gdiplus::SmoothingModeNone;
 };
 
+// A run of cells of one colour, in picture pixels (x1 and y1 one past).
+struct FillRun {
+    int x0, x1, y0, y1;
+    COLORREF colour;
+};
+
+// Runs along rows joined with the same runs of the rows below.
+class FillRuns {
+public:
+    // The runs of row y, left to right, after those of row y - 1.
+    void AddRow(int y, const std::vector<FillRun>& row) {
+        next_.clear();
+        std::size_t i = 0;
+        for (const FillRun& r : row) {
+            while (i < open_.size() && open_[i].x0 < r.x0)
+                done_.push_back(open_[i++]);
+            const bool same = i < open_.size() && open_[i].x0 == r.x0 && open_[i].x1 == r.x1 &&
+                              open_[i].colour == r.colour && open_[i].y1 == y;
+            next_.push_back(same ? open_[i++] : r);
+            next_.back().y1 = y + 1;
+        }
+        done_.insert(done_.end(), open_.begin() + static_cast<std::ptrdiff_t>(i), open_.end());
+        open_.swap(next_);
+    }
+    // Every run, those of a colour together.
+    const std::vector<FillRun>& ByColour() {
+        done_.insert(done_.end(), open_.begin(), open_.end());
+        open_.clear();
+        std::stable_sort(done_.begin(), done_.end(),
+                         [](const FillRun& a, const FillRun& b) { return a.colour < b.colour; });
+        return done_;
+    }
+
+private:
+    std::vector<FillRun> open_; // reaching the last row, left to right
+    std::vector<FillRun> next_;
+    std::vector<FillRun> done_;
+};
+
 YStr Number(int n) {
     return YStr_FromFmt(YFmtArg_Decimal(n));
 }
@@ -145,32 +184,28 @@ void YPrintQXE::DrawCellFills(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
     tools.Pen(kBlack, 0.1);
     const bool background = flags.Has(YPrintFlags::kFillBackground);
     const int* range = layout.cellRange;
-    // Runs of one colour along a row are filled at once.
+    FillRuns runs;
+    std::vector<FillRun> row;
+    // Runs of one colour along a row, grown down while the rows below repeat them.
     for (int y = range[1]; y <= range[3]; ++y) {
-        const double y1 = PixelY(y), y2 = PixelY(y + 1);
-        int start = -1;
-        COLORREF runColour = 0;
-        for (int x = range[0]; x <= range[2] + 1; ++x) {
-            bool filled = false;
-            COLORREF colour = 0;
-            if (x <= range[2]) {
-                const bool stitched = planes.Index(x, y) != 0;
-                filled = stitched || background;
-                if (filled)
-                    colour = layout.colourPrinting ? planes.Colour(x, y)
-                             : stitched            ? YPrintQXE_Grey(planes.Colour(x, y))
-                                                   : kWhite;
-            }
-            if (start >= 0 && (!filled || colour != runColour)) {
-                tools.Brush(runColour);
-                canvas.FillRect(PixelX(start), y1, PixelX(x), y2);
-                start = -1;
-            }
-            if (filled && start < 0) {
-                start = x;
-                runColour = colour;
-            }
+        row.clear();
+        for (int x = range[0]; x <= range[2]; ++x) {
+            const bool stitched = planes.Index(x, y) != 0;
+            if (!stitched && !background) continue;
+            const COLORREF colour = layout.colourPrinting ? planes.Colour(x, y)
+                                    : stitched            ? YPrintQXE_Grey(planes.Colour(x, y))
+                                                          : kWhite;
+            if (!row.empty() && row.back().x1 == x && row.back().colour == colour)
+                ++row.back().x1;
+            else
+                row.push_back({x, x + 1, y, y + 1, colour});
         }
+        runs.AddRow(y, row);
+    }
+    // The runs never overlap: one colour after another spares the colour changes.
+    for (const FillRun& r : runs.ByColour()) {
+        tools.Brush(r.colour);
+        canvas.FillRect(PixelX(r.x0), PixelY(r.y0), PixelX(r.x1), PixelY(r.y1));
     }
     if (layout.style == 0 && planes.b) DrawPartialStitches(canvas, tools);
 }

@@ -122,6 +122,7 @@ int YMarkFont::SetSize(int width, int height) {
 void YMarkFont::Rebuild(bool gdiplus) {
     FreeGdiplus();
     gdiplus_ = gdiplus;
+    vector_ = true;
     units_ = kCellUnits;
     setUp_ = gdiplus ? BuildGdiplus() : (BuildGdi(), true);
 }
@@ -170,6 +171,7 @@ bool YMarkFont::Prepare() {
 void YMarkFont::DrawGlyph(int code, int x, int y) {
     if (!IsGlyph(code) || !Prepare()) return;
     if (cache_ && DrawCached(code, x, y)) return;
+    if (gdiplus_ && DrawPicture(code, x, y)) return;
     DrawDirect(code, x, y);
 }
 
@@ -182,8 +184,7 @@ int YMarkFont::DrawGlyphLayer(int code, int x, int y, int layer) {
     return calls_;
 }
 
-bool YMarkFont::DrawCached(int code, int x, int y) {
-    if (width_ > kMaxCachedCell || height_ > kMaxCachedCell || (colour_ >> 24) != 0) return false;
+YMarkCacheKey YMarkFont::CacheKey() const {
     YMarkCacheKey key{width_, height_, gdiplus_, 0, 0, 1};
     YGraphics* g = dc_->Graphics();
     if (g) {
@@ -195,6 +196,13 @@ bool YMarkFont::DrawCached(int code, int x, int y) {
         key.pixelOffset = offset;
         key.thin = dc_->YScale();
     }
+    return key;
+}
+
+bool YMarkFont::DrawCached(int code, int x, int y) {
+    if (width_ > kMaxCachedCell || height_ > kMaxCachedCell || (colour_ >> 24) != 0) return false;
+    YGraphics* g = dc_->Graphics();
+    const YMarkCacheKey key = CacheKey();
     if (!runs_ || !(runs_->Key() == key)) runs_ = YMarkGlyphRuns::Find(key);
     const YMarkGlyphRuns::Glyph& glyph = runs_->Of(code);
     const int count = static_cast<int>(glyph.runs.size());
@@ -203,6 +211,36 @@ bool YMarkFont::DrawCached(int code, int x, int y) {
                                       glyph.runs.data(), count,
                                       ydraw::ToArgb(colour_)) == Gdiplus::Ok;
     return YCoverage_Fill(dc_->Handle(), x, y, width_, height_, glyph.runs.data(), count, colour_);
+}
+
+bool YMarkFont::DrawPicture(int code, int x, int y) {
+    if (!vector_) return false;
+    if (!pictures_) pictures_ = YMarkPictures::ForThread();
+    const YMarkPictures::Key key{CacheKey(), colour_, code};
+    YPicture* picture = pictures_->Find(key);
+    if (!picture) {
+        picture = RecordPicture(code);
+        if (!picture) return false;
+        pictures_->Add(key, picture);
+    }
+    YGraphics* g = dc_->Graphics();
+    return g->Record(YPicture_Draw(g->Native(), picture, static_cast<float>(x),
+                                   static_cast<float>(y))) == Gdiplus::Ok;
+}
+
+// The glyph drawn in the cell at the origin.
+YPicture* YMarkFont::RecordPicture(int code) {
+    YGraphics* g = dc_->Graphics();
+    const GpRect cell{0, 0, width_, height_};
+    const GpStatus begun = YPicture_Begin(g->Native(), &cell);
+    if (begun != Gdiplus::Ok) {
+        vector_ = begun != Gdiplus::NotImplemented;
+        return nullptr;
+    }
+    DrawDirect(code, 0, 0);
+    YPicture* picture = nullptr;
+    g->Record(YPicture_End(g->Native(), &picture));
+    return picture;
 }
 
 // GDI+ strokes straddle their path by half the pen width, and with a half-pixel

@@ -15,7 +15,10 @@
 class YDC;
 class YGraphics;
 class YMarkGlyphRuns;
+class YMarkPictures;
+struct YMarkCacheKey;
 struct YMarkShape;
+struct YPicture;
 
 class YMarkFont {
 public:
@@ -50,6 +53,8 @@ public:
     // On (the default), glyphs on plain pixel targets are laid down from their
     // coverage, drawn once per cell size and back end: the same pixels under
     // GDI; under GDI+ a few blended edge pixels differ, nearly all by one level.
+    // On vector targets (printer pages) each glyph of a size and colour is
+    // recorded once under GDI+ and put down by reference, whatever this says.
     void UseCache(bool on) { cache_ = on; }
 
     static bool IsGlyph(int code);
@@ -73,7 +78,10 @@ private:
 
     bool Prepare();
     YRect Extent(const YMarkShape& shape) const;
+    YMarkCacheKey CacheKey() const;
     bool DrawCached(int code, int x, int y);
+    bool DrawPicture(int code, int x, int y);
+    YPicture* RecordPicture(int code);
     void DrawDirect(int code, int x, int y);
     // True for the drawing call to make now.
     bool Take() { return layer_ < 0 || calls_++ == layer_; }
@@ -106,6 +114,8 @@ private:
     int s_ = 1;
     bool cache_ = true;
     std::shared_ptr<YMarkGlyphRuns> runs_;
-    int layer_ = -1; // the one drawing call to make; all when negative
-    int calls_ = 0;  // drawing calls counted while layer_ is set
+    std::shared_ptr<YMarkPictures> pictures_;
+    bool vector_ = true; // false once the target refused a picture
+    int layer_ = -1;     // the one drawing call to make; all when negative
+    int calls_ = 0;      // drawing calls counted while layer_ is set
 };

@@ -144,3 +144,26 @@ std::shared_ptr<YMarkGlyphRuns> YMarkGlyphRuns::Find(const YMarkCacheKey& key) {
     sizes.push_back(std::make_shared<YMarkGlyphRuns>(key));
     return sizes.back();
 }
+
+std::shared_ptr<YMarkPictures> YMarkPictures::ForThread() {
+    thread_local const std::shared_ptr<YMarkPictures> pictures = std::make_shared<YMarkPictures>();
+    return pictures;
+}
+
+YPicture* YMarkPictures::Find(const Key& key) const {
+    const auto it = pictures_.find(key);
+    return it == pictures_.end() ? nullptr : it->second;
+}
+
+void YMarkPictures::Add(const Key& key, YPicture* picture) {
+    if (pictures_.size() >= kPictures) Clear();
+    YPicture*& slot = pictures_[key];
+    if (slot) YPicture_Delete(slot);
+    slot = picture;
+}
+
+void YMarkPictures::Clear() {
+    for (auto& [key, picture] : pictures_)
+        YPicture_Delete(picture);
+    pictures_.clear();
+}

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "platform/wincoverage.h"
+#include "platform/winpicture.h"
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 // What a glyph's pixels depend on besides its code and colour.
@@ -20,6 +23,7 @@ struct YMarkCacheKey {
     double thin = 1;     // GDI+ thin pen width
 
     bool operator==(const YMarkCacheKey&) const = default;
+    auto Tie() const { return std::tie(width, height, gdiplus, smoothing, pixelOffset, thin); }
 };
 
 class YMarkGlyphRuns {
@@ -48,4 +52,38 @@ private:
     YMarkCacheKey key_;
     std::array<Glyph, kGlyphs> glyphs_;
     std::array<bool, kGlyphs> made_{};
+};
+
+// Glyphs on vector targets (printer pages), each drawn once per code, colour and key into a
+// picture that is put down wherever the glyph goes, on every page and in every document. Kept
+// per thread; starts afresh past kPictures.
+class YMarkPictures {
+public:
+    static constexpr std::size_t kPictures = 1024;
+
+    struct Key {
+        YMarkCacheKey cache;
+        COLORREF colour = 0;
+        int code = 0;
+        bool operator<(const Key& o) const {
+            return std::tuple_cat(cache.Tie(), std::tie(colour, code)) <
+                   std::tuple_cat(o.cache.Tie(), std::tie(o.colour, o.code));
+        }
+    };
+
+    YMarkPictures() = default;
+    ~YMarkPictures() { Clear(); }
+    YMarkPictures(const YMarkPictures&) = delete;
+    YMarkPictures& operator=(const YMarkPictures&) = delete;
+
+    // The pictures of this thread.
+    static std::shared_ptr<YMarkPictures> ForThread();
+    // Null when the glyph was not recorded yet.
+    YPicture* Find(const Key& key) const;
+    // Keeps `picture`, which it deletes in the end.
+    void Add(const Key& key, YPicture* picture);
+    void Clear();
+
+private:
+    std::map<Key, YPicture*> pictures_;
 };

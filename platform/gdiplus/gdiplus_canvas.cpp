@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace yplat::gdip {
 
@@ -67,8 +68,30 @@ std::unique_ptr<Canvas> Canvas::CreateVector(cairo_surface_t* surface, int width
 }
 
 Canvas::~Canvas() {
+    if (page_) cairo_surface_destroy(EndRecording());
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
+}
+
+bool Canvas::BeginRecording(cairo_surface_t* recording) {
+    if (page_) return false;
+    cairo_t* cr = cairo_create(recording);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(cr);
+        return false;
+    }
+    page_ = cr_;
+    cr_ = cr;
+    recording_ = cairo_surface_reference(recording);
+    return true;
+}
+
+cairo_surface_t* Canvas::EndRecording() {
+    if (!page_) return nullptr;
+    cairo_destroy(cr_);
+    cr_ = page_;
+    page_ = nullptr;
+    return std::exchange(recording_, nullptr);
 }
 
 void Canvas::Touch(RECT area) {
@@ -76,7 +99,7 @@ void Canvas::Touch(RECT area) {
     area.top = std::max<LONG>(area.top, 0);
     area.right = std::min<LONG>(area.right, target_.width);
     area.bottom = std::min<LONG>(area.bottom, target_.height);
-    if (!scratch_ || IsRectEmptyArea(area)) return;
+    if (!scratch_ || page_ || IsRectEmptyArea(area)) return;
     bool flushed = false;
     for (LONG ty = area.top / kTile; ty * kTile < area.bottom; ++ty) {
         for (LONG tx = area.left / kTile; tx * kTile < area.right; ++tx) {
@@ -124,7 +147,7 @@ void Canvas::Reload() {
 
 void Canvas::Recover() {
     if (cairo_status(cr_) == CAIRO_STATUS_SUCCESS) return;
-    cairo_t* fresh = cairo_create(surface_);
+    cairo_t* fresh = cairo_create(page_ ? recording_ : surface_);
     if (cairo_status(fresh) != CAIRO_STATUS_SUCCESS) {
         cairo_destroy(fresh);
         return;

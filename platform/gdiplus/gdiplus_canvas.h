@@ -21,8 +21,15 @@ public:
     Canvas& operator=(const Canvas&) = delete;
 
     cairo_t* Context() { return cr_; }
-    // The image surface drawn on; null for a vector canvas.
-    cairo_surface_t* Pixels() { return vector_ ? nullptr : surface_; }
+    // The image surface drawn on; null for a vector canvas and while recording.
+    cairo_surface_t* Pixels() { return vector_ || page_ ? nullptr : surface_; }
+    bool IsVector() const { return vector_; }
+    // Draws on `recording` instead of the target until EndRecording; false when no context
+    // can be made for it.
+    bool BeginRecording(cairo_surface_t* recording);
+    // Back to the target; the recording surface, which the caller releases (null when none).
+    cairo_surface_t* EndRecording();
+    bool Recording() const { return page_ != nullptr; }
     int Width() const { return target_.width; }
     int Height() const { return target_.height; }
     // Called before drawing into `area` (device pixels, clipped to the target here).
@@ -44,6 +51,8 @@ private:
     std::unique_ptr<BYTE[]> scratchBits_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
+    cairo_t* page_ = nullptr; // the target's context while cr_ records
+    cairo_surface_t* recording_ = nullptr;
     // Scratch bookkeeping in tiles of kTile pixels: whether a tile was read in, and the
     // bounds of what was drawn in it since the last flush.
     static constexpr int kTile = 64;
@@ -82,6 +91,16 @@ struct GpSavedGraphics {
     yplat::gdip::ClipQuad clip{};
 };
 
+// What a graphics sets aside while it records a picture.
+struct GpRecording {
+    bool active = false;
+    cairo_matrix_t matrix; // world to device when the recording began
+    bool hasDcClip = false;
+    yplat::Region dcClip;
+    bool hasClip = false;
+    yplat::gdip::ClipQuad clip{};
+};
+
 struct GpGraphics {
     std::unique_ptr<yplat::gdip::Canvas> canvas;
     std::shared_ptr<void> keepAlive;
@@ -105,6 +124,7 @@ struct GpGraphics {
     bool clipApplied = false;
     std::vector<GpSavedGraphics> saved;
     Gdiplus::GraphicsState nextState = 1;
+    GpRecording recording;
 };
 
 namespace yplat::gdip {

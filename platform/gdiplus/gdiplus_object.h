@@ -11,7 +11,7 @@
 
 namespace yplat::gdip {
 
-enum class Kind { Graphics, Pen, Brush, Matrix, Path, FontFamily, Font, Image };
+enum class Kind { Graphics, Pen, Brush, Matrix, Path, FontFamily, Font, Image, Picture };
 
 // Live objects by address; a pointer that is not registered with the asked kind is
 // rejected with InvalidParameter instead of being dereferenced.

@@ -195,4 +195,40 @@ bool PageImage::Box(const std::function<bool(int, int, int)>& match, double box[
     return x1 >= 0;
 }
 
+int FormCount(const std::string& pdf) {
+    const std::string data = ReadAll(pdf);
+    int forms = 0;
+    for (std::size_t at = data.find("/Subtype /Form"); at != std::string::npos;
+         at = data.find("/Subtype /Form", at + 1))
+        ++forms;
+    return forms;
+}
+
+namespace {
+
+bool Near(const PageImage& a, const PageImage& b, int x, int y, int reach) {
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (b.Pixel(x + dx, y + dy) == a.Pixel(x, y)) return true;
+    return false;
+}
+
+} // namespace
+
+int PageImage::Unmatched(const PageImage& other, const RECT& area, int reach) const {
+    int n = 0;
+    for (LONG y = area.top; y < area.bottom; ++y)
+        for (LONG x = area.left; x < area.right; ++x)
+            n += !Near(*this, other, x, y, reach) || !Near(other, *this, x, y, reach);
+    return n;
+}
+
+int PageImage::Ink(const RECT& area) const {
+    int n = 0;
+    for (LONG y = area.top; y < area.bottom; ++y)
+        for (LONG x = area.left; x < area.right; ++x)
+            n += Pixel(x, y) != RGB(255, 255, 255);
+    return n;
+}
+
 } // namespace printtest

@@ -62,6 +62,8 @@ bool HaveTools();
 std::string Output(const std::string& command);
 std::vector<std::string> Lines(const std::string& text);
 std::vector<std::string> Words(const std::string& line);
+// How many drawings the PDF keeps as forms to be referenced (its form XObjects).
+int FormCount(const std::string& pdf);
 // The page count pdfinfo gives for a file; -1 when it gives none.
 int PageCount(const std::string& pdf);
 // Expects pages 1 to `count` of the PDF, and no more among them, each the size
@@ -85,6 +87,12 @@ public:
     COLORREF At(double xMm, double yMm) const;
     // The bounding box in millimetres of the pixels that match; false when none does.
     bool Box(const std::function<bool(int, int, int)>& match, double box[4]) const;
+    // Pixels of `area` (right and bottom exclusive) with no pixel of their colour within
+    // `reach` pixels in `other`, or the other way round: differences beyond edges that round
+    // to a pixel nearby.
+    int Unmatched(const PageImage& other, const RECT& area, int reach = 1) const;
+    // Pixels of `area` that are not white.
+    int Ink(const RECT& area) const;
 
 private:
     int dpi_;

@@ -1,0 +1,269 @@
+// Pictures on printer pages: recorded once, put down by reference, moved, through the clip.
+#include "tests/platform/gdiplus/gdiplus_fixture.h"
+#include "ytest_printer.h"
+#include "ytest_require.h"
+
+#include "platform/wingdi_print.h"
+#include "platform/winpicture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Gdiplus;
+using Draw = std::function<void(GpGraphics*, int dpi)>;
+
+constexpr ARGB kRed = 0xFFFF0000;
+constexpr ARGB kBlue = 0xFF0000FF;
+
+// Prints one page a drawing to a "Save as PDF" file on A4; false when it was not written.
+bool PrintPages(const std::string& file, const std::vector<Draw>& pages) {
+    std::remove(file.c_str());
+    const DEVMODEW dm = printtest::DevMode(DMPAPER_A4, DMORIENT_PORTRAIT);
+    HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, &dm);
+    if (!dc) return false;
+    const std::u16string out(file.begin(), file.end());
+    DOCINFOW info{sizeof info, u"Pictures", out.c_str(), nullptr, 0};
+    bool ok = StartDocW(dc, &info) >= 1;
+    for (const Draw& draw : pages) {
+        ok = ok && StartPage(dc) > 0;
+        GpGraphics* g = nullptr;
+        ok = ok && GdipCreateFromHDC(dc, &g) == Ok;
+        if (ok) draw(g, GetDeviceCaps(dc, LOGPIXELSX));
+        if (g) GdipDeleteGraphics(g);
+        ok = ok && EndPage(dc) > 0;
+    }
+    ok = ok && EndDoc(dc) > 0;
+    DeleteDC(dc);
+    return ok;
+}
+
+int Cell(int dpi) {
+    return dpi / 10;
+}
+
+// Millimetres from the paper's corner to the device origin on A4.
+struct Offset {
+    double x = 0;
+    double y = 0;
+};
+Offset DeviceOrigin() {
+    const DEVMODEW dm = printtest::DevMode(DMPAPER_A4, DMORIENT_PORTRAIT);
+    HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, &dm);
+    if (!dc) return {};
+    const Offset offset{GetDeviceCaps(dc, PHYSICALOFFSETX) * 25.4 / GetDeviceCaps(dc, LOGPIXELSX),
+                        GetDeviceCaps(dc, PHYSICALOFFSETY) * 25.4 / GetDeviceCaps(dc, LOGPIXELSY)};
+    DeleteDC(dc);
+    return offset;
+}
+
+// A mark of a cell at (x, y): a red disc and a thick blue stroke cut by the cell's clip.
+void DrawMark(GpGraphics* g, int x, int y, int cell) {
+    GraphicsState state = 0;
+    GdipSaveGraphics(g, &state);
+    GdipSetClipRectI(g, x, y, cell, cell, CombineModeIntersect);
+    GpSolidFill* red = nullptr;
+    GdipCreateSolidFill(kRed, &red);
+    GdipFillEllipseI(g, red, x + cell / 4, y + cell / 4, cell / 2, cell / 2);
+    GdipDeleteBrush(red);
+    GpPen* blue = nullptr;
+    GdipCreatePen1(kBlue, static_cast<REAL>(cell) / 6, UnitWorld, &blue);
+    GdipDrawLineI(g, blue, x - cell / 2, y + cell, x + cell + cell / 2, y);
+    GdipDeletePen(blue);
+    GdipRestoreGraphics(g, state);
+}
+
+// The mark recorded in the cell at the origin.
+YPicture* RecordMark(GpGraphics* g, int cell) {
+    const GpRect bounds{0, 0, cell, cell};
+    if (YPicture_Begin(g, &bounds) != Ok) return nullptr;
+    DrawMark(g, 0, 0, cell);
+    YPicture* picture = nullptr;
+    EXPECT_EQ(YPicture_End(g, &picture), Ok);
+    return picture;
+}
+
+// Cells of a 6 x 4 grid from 20 mm in, 1.5 cells apart; the clip halves the last column.
+struct Grid {
+    explicit Grid(int dpi) : cell(Cell(dpi)), origin(dpi * 20 * 10 / 254) {}
+    int X(int column) const { return origin + column * cell * 3 / 2; }
+    int Y(int row) const { return origin + row * cell * 3 / 2; }
+    void Clip(GpGraphics* g) const {
+        GdipSetClipRectI(g, 0, 0, X(5) + cell / 2, Y(4), CombineModeReplace);
+    }
+    int cell;
+    int origin;
+};
+
+class PictureTest : public printtest::PrinterDcFixture {};
+
+TEST_F(PictureTest, PlacedPicturesLookLikeTheDrawingTheyRecord) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    const Draw direct = [](GpGraphics* g, int dpi) {
+        const Grid grid(dpi);
+        grid.Clip(g);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 6; ++column)
+                DrawMark(g, grid.X(column), grid.Y(row), grid.cell);
+    };
+    const Draw placed = [](GpGraphics* g, int dpi) {
+        const Grid grid(dpi);
+        grid.Clip(g);
+        YPicture* mark = RecordMark(g, grid.cell);
+        ASSERT_NE(mark, nullptr);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 6; ++column)
+                EXPECT_EQ(YPicture_Draw(g, mark, static_cast<REAL>(grid.X(column)),
+                                        static_cast<REAL>(grid.Y(row))),
+                          Ok);
+        EXPECT_EQ(YPicture_Delete(mark), Ok);
+    };
+    const std::string pdf = printtest::OutPath("picture-placed.pdf");
+    ASSERT_TRUE(PrintPages(pdf, {direct, placed}));
+    const RECT crop{0, 0, 500, 500};
+    const printtest::PageImage one(pdf, 1, 200, &crop, false), two(pdf, 2, 200, &crop, false);
+    ASSERT_TRUE(one.Loaded() && two.Loaded());
+    const RECT inside{1, 1, crop.right - 1, crop.bottom - 1};
+    const int ink = one.Ink(inside);
+    EXPECT_GT(ink, 3000) << "the marks were drawn";
+    EXPECT_EQ(one.Unmatched(two, inside), 0) << "of " << ink << " ink pixels";
+    // The cell clip cuts the stroke on the left, the graphics' clip in the last column.
+    double blue[4];
+    ASSERT_TRUE(two.Box([](int r, int g, int b) { return b > 200 && r < 80 && g < 80; }, blue));
+    const Offset offset = DeviceOrigin();
+    const double mm = 25.4 / 10, left = 20 + offset.x, step = mm * 1.5;
+    EXPECT_NEAR(blue[0], left, 0.3);
+    EXPECT_NEAR(blue[2], left + 5 * step + mm / 2, 0.3);
+}
+
+TEST_F(PictureTest, APictureIsWrittenOnceWhereverItGoes) {
+    YPicture* mark = nullptr;
+    const Draw record = [&](GpGraphics* g, int dpi) {
+        mark = RecordMark(g, Cell(dpi));
+        ASSERT_NE(mark, nullptr);
+    };
+    const Draw place = [&](GpGraphics* g, int dpi) {
+        const Grid grid(dpi);
+        for (int i = 0; i < 30; ++i)
+            EXPECT_EQ(YPicture_Draw(g, mark, static_cast<REAL>(grid.X(i % 6)),
+                                    static_cast<REAL>(grid.Y(i / 6))),
+                      Ok);
+    };
+    const std::string pdf = printtest::OutPath("picture-once.pdf");
+    ASSERT_TRUE(PrintPages(pdf, {record, place, place}));
+    EXPECT_EQ(printtest::FormCount(pdf), 1) << "60 places, one drawing";
+    // A picture outlives its document: the next one writes it again, once.
+    const std::string next = printtest::OutPath("picture-next.pdf");
+    ASSERT_TRUE(PrintPages(next, {place}));
+    EXPECT_EQ(printtest::FormCount(next), 1);
+    EXPECT_EQ(YPicture_Delete(mark), Ok);
+    const Draw direct = [](GpGraphics* g, int dpi) { DrawMark(g, 100, 100, Cell(dpi)); };
+    const std::string none = printtest::OutPath("picture-none.pdf");
+    ASSERT_TRUE(PrintPages(none, {direct}));
+    EXPECT_EQ(printtest::FormCount(none), 0);
+}
+
+TEST_F(PictureTest, PlacesFollowTheTransformAndTheMove) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    const Draw draw = [](GpGraphics* g, int dpi) {
+        const int cell = Cell(dpi);
+        // Clipped to where the mark goes, not to where it is recorded.
+        GdipSetClipRectI(g, 0, 2 * dpi, dpi, dpi, CombineModeReplace);
+        GdipTranslateWorldTransform(g, static_cast<REAL>(dpi), 0, MatrixOrderPrepend);
+        YPicture* mark = RecordMark(g, cell);
+        ASSERT_NE(mark, nullptr);
+        GdipResetWorldTransform(g);
+        // Recorded an inch in; put down two inches down from the page's origin instead.
+        EXPECT_EQ(YPicture_Draw(g, mark, 0, static_cast<REAL>(2 * dpi)), Ok);
+        YPicture_Delete(mark);
+    };
+    const std::string pdf = printtest::OutPath("picture-moved.pdf");
+    ASSERT_TRUE(PrintPages(pdf, {draw}));
+    const printtest::PageImage page(pdf, 1, 200);
+    ASSERT_TRUE(page.Loaded());
+    double red[4];
+    ASSERT_TRUE(page.Box([](int r, int g, int b) { return r > 200 && g < 80 && b < 80; }, red));
+    const Offset offset = DeviceOrigin();
+    const double mm = 25.4 / 10;
+    EXPECT_NEAR((red[0] + red[2]) / 2, offset.x + mm / 2, 0.3);
+    EXPECT_NEAR((red[1] + red[3]) / 2, offset.y + 50.8 + mm / 2, 0.3);
+}
+
+TEST_F(PictureTest, RecordingLeavesThePageAndItsClipAlone) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    const Draw draw = [](GpGraphics* g, int dpi) {
+        GdipSetClipRectI(g, 0, 0, dpi, dpi, CombineModeReplace);
+        YPicture* mark = RecordMark(g, 2 * dpi); // drawn in the picture only, unclipped there
+        ASSERT_NE(mark, nullptr);
+        GpSolidFill* blue = nullptr;
+        GdipCreateSolidFill(kBlue, &blue);
+        GdipFillRectangleI(g, blue, 0, 0, 3 * dpi, 3 * dpi);
+        GdipDeleteBrush(blue);
+        YPicture_Delete(mark);
+    };
+    const std::string pdf = printtest::OutPath("picture-clip.pdf");
+    ASSERT_TRUE(PrintPages(pdf, {draw}));
+    const printtest::PageImage page(pdf, 1, 100);
+    ASSERT_TRUE(page.Loaded());
+    double box[4];
+    EXPECT_FALSE(page.Box([](int r, int g, int b) { return r > 200 && g < 80 && b < 80; }, box))
+        << "the recorded disc is not on the page";
+    ASSERT_TRUE(page.Box([](int r, int g, int b) { return b > 200 && r < 80 && g < 80; }, box));
+    EXPECT_NEAR(box[2] - box[0], 25.4, 0.5) << "the clip of an inch is back";
+    EXPECT_NEAR(box[3] - box[1], 25.4, 0.5);
+}
+
+TEST_F(PictureTest, CallsOutOfTurnAreRefused) {
+    const Draw draw = [](GpGraphics* g, int dpi) {
+        const GpRect bounds{0, 0, Cell(dpi), Cell(dpi)};
+        const GpRect empty{0, 0, 0, 5};
+        YPicture* picture = nullptr;
+        EXPECT_EQ(YPicture_End(g, &picture), WrongState) << "not recording";
+        EXPECT_EQ(YPicture_Begin(g, nullptr), InvalidParameter);
+        EXPECT_EQ(YPicture_Begin(g, &empty), InvalidParameter);
+        ASSERT_EQ(YPicture_Begin(g, &bounds), Ok);
+        EXPECT_EQ(YPicture_Begin(g, &bounds), WrongState) << "one recording at a time";
+        EXPECT_EQ(YPicture_End(g, nullptr), InvalidParameter);
+        ASSERT_EQ(YPicture_End(g, &picture), Ok);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(YPicture_End(g, &picture), WrongState);
+        EXPECT_EQ(picture, nullptr);
+        ASSERT_EQ(YPicture_Begin(g, &bounds), Ok);
+        YPicture* other = nullptr;
+        ASSERT_EQ(YPicture_End(g, &other), Ok);
+        ASSERT_EQ(YPicture_Begin(g, &bounds), Ok);
+        EXPECT_EQ(YPicture_Draw(g, other, 0, 0), WrongState) << "not into a recording";
+        ASSERT_EQ(YPicture_End(g, &picture), Ok);
+        EXPECT_EQ(YPicture_Draw(g, other, std::numeric_limits<REAL>::infinity(), 0),
+                  InvalidParameter);
+        EXPECT_EQ(YPicture_Draw(nullptr, other, 0, 0), InvalidParameter);
+        EXPECT_EQ(YPicture_Delete(other), Ok);
+        EXPECT_EQ(YPicture_Draw(g, other, 0, 0), InvalidParameter) << "deleted";
+        EXPECT_EQ(YPicture_Delete(other), InvalidParameter);
+        EXPECT_EQ(YPicture_Delete(picture), Ok);
+        // A graphics deleted while it records takes the recording with it.
+        EXPECT_EQ(YPicture_Begin(g, &bounds), Ok);
+    };
+    ASSERT_TRUE(PrintPages(printtest::OutPath("picture-turns.pdf"), {draw}));
+}
+
+class PicturePixels : public gdiplus_test::GdiplusTest {};
+
+TEST_F(PicturePixels, GraphicsOfPixelsRecordNothing) {
+    gdiplus_test::Pixels32 pixels(16, 16);
+    GpGraphics* g = Graphics(pixels);
+    ASSERT_NE(g, nullptr);
+    const GpRect bounds{0, 0, 8, 8};
+    EXPECT_EQ(YPicture_Begin(g, &bounds), NotImplemented);
+    YPicture* picture = nullptr;
+    EXPECT_EQ(YPicture_End(g, &picture), WrongState);
+    EXPECT_EQ(YPicture_Delete(nullptr), InvalidParameter);
+}
+
+} // namespace

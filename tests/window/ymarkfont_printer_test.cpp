@@ -1,0 +1,155 @@
+// Mark glyphs on printer pages: each glyph of a size and colour is recorded once and put down
+// by reference, and looks as the glyph drawn straight.
+#include "foundation/yservices.h"
+#include "platform/headless_services.h"
+#include "platform/wingdiplus.h"
+#include "window/ydc.h"
+#include "window/ymarkfont.h"
+#include "window/yprinter.h"
+#include "ytest_printer.h"
+#include "ytest_require.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace Gdiplus;
+
+constexpr COLORREF kInk = RGB(20, 30, 160);
+constexpr COLORREF kRed = RGB(220, 0, 0);
+constexpr int kCell = 250;    // hundredths of a millimetre
+constexpr int kStep = 350;    // between cells
+constexpr int kOrigin = 2000; // the first cell's corner
+constexpr int kColumns = 10;
+
+// Cell corner of glyph i, in hundredths of a millimetre from the paper's corner.
+int CellX(int i) {
+    return kOrigin + (i % kColumns) * kStep;
+}
+int CellY(int i) {
+    return kOrigin + (i / kColumns) * kStep;
+}
+
+// Every glyph, the first half in ink, the others in red.
+void DrawGlyphs(YDC* dc, const std::function<void(YMarkFont&, int code, int x, int y)>& draw) {
+    YMarkFont font(dc);
+    for (int i = 0; i < YMarkFont::kGlyphCount; ++i) {
+        if (i == 0 || i == YMarkFont::kGlyphCount / 2) {
+            SetTextColor(dc->Handle(), i == 0 ? kInk : kRed);
+            font.SetSize(kCell, kCell);
+        }
+        draw(font, YMarkFont::kFirstCode + i, CellX(i), CellY(i));
+    }
+}
+
+void DrawStraight(YMarkFont& font, int code, int x, int y) {
+    for (int layer = 0, layers = 1; layer < layers; ++layer)
+        layers = font.DrawGlyphLayer(code, x, y, layer);
+}
+
+void DrawPlaced(YMarkFont& font, int code, int x, int y) {
+    font.DrawGlyph(code, x, y);
+}
+
+YStr Text(const char* text) {
+    YStr s;
+    s.AssignText(text);
+    return s;
+}
+
+class MarkFontPrinter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        YSetUILanguage(kUILanguageEnglish);
+        GdiplusStartupInput input;
+        ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
+    }
+    void TearDown() override {
+        GdiplusShutdown(token_);
+        YSetUILanguage(0);
+    }
+    // Page 1 draws every glyph straight, page 2 and 3 through the font.
+    void Print(const std::string& pdf) {
+        std::remove(pdf.c_str());
+        YPrinter printer;
+        ASSERT_TRUE(printer.Open(nullptr, Text("Save as PDF")));
+        ASSERT_TRUE(printer.SelectPaper("P", DMPAPER_A4));
+        yplat::headless::PushFileDialogChoice(pdf);
+        ASSERT_TRUE(printer.StartDoc("Marks"));
+        for (int page = 1; page <= 3; ++page) {
+            ASSERT_TRUE(printer.StartPage());
+            ASSERT_NE(printer.Graphics(), nullptr);
+            DrawGlyphs(printer.DC(), page == 1 ? DrawStraight : DrawPlaced);
+            ASSERT_TRUE(printer.EndPage());
+        }
+        ASSERT_TRUE(printer.EndDoc());
+    }
+    printtest::FakePrinting printing_;
+    ULONG_PTR token_ = 0;
+};
+
+// The ink of glyph i's cell grown by 0.4 mm, in millimetres; false when there is none.
+// Only white and `colour` may show there.
+bool GlyphBox(const printtest::PageImage& page, int i, COLORREF colour, double box[4]) {
+    const double k = page.Dpi() / 2540.0;
+    const LONG x0 = std::lround((CellX(i) - 40) * k), y0 = std::lround((CellY(i) - 40) * k);
+    const LONG x1 = std::lround((CellX(i) + kCell + 40) * k);
+    const LONG y1 = std::lround((CellY(i) + kCell + 40) * k);
+    LONG l = x1, t = y1, r = x0, b = y0;
+    for (LONG y = y0; y < y1; ++y)
+        for (LONG x = x0; x < x1; ++x) {
+            const COLORREF c = page.Pixel(x, y);
+            if (c == RGB(255, 255, 255)) continue;
+            EXPECT_EQ(c, colour) << "glyph " << i << " at " << x << ", " << y;
+            if (c != colour) return false;
+            l = std::min(l, x), t = std::min(t, y), r = std::max(r, x + 1), b = std::max(b, y + 1);
+        }
+    const double mm = 25.4 / page.Dpi();
+    box[0] = l * mm, box[1] = t * mm, box[2] = r * mm, box[3] = b * mm;
+    return r > l;
+}
+
+// The straight drawing's clip may be cut to whole points by the PDF writer where a crisp fill
+// meets the cell's edge, so the two agree to a few device pixels, not exactly; a placed glyph
+// keeps to its cell within a device pixel and a rendered one.
+TEST_F(MarkFontPrinter, PlacedGlyphsLieInTheirCellsAsTheGlyphsDrawnStraight) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    const std::string pdf = printtest::OutPath("markfont-printer.pdf");
+    Print(pdf);
+    if (HasFatalFailure()) return;
+    const RECT area{200, 200, 2000, 2000}; // pixels at 600 dpi
+    const printtest::PageImage straight(pdf, 1, 600, &area, false);
+    const printtest::PageImage placed(pdf, 2, 600, &area, false);
+    ASSERT_TRUE(straight.Loaded() && placed.Loaded());
+    for (int i = 0; i < YMarkFont::kGlyphCount; ++i) {
+        SCOPED_TRACE("glyph " + std::to_string(i));
+        const COLORREF colour = i < YMarkFont::kGlyphCount / 2 ? kInk : kRed;
+        double a[4], b[4];
+        ASSERT_TRUE(GlyphBox(straight, i, colour, a));
+        ASSERT_TRUE(GlyphBox(placed, i, colour, b));
+        const double cell[4] = {CellX(i) / 100.0, CellY(i) / 100.0, (CellX(i) + kCell) / 100.0,
+                                (CellY(i) + kCell) / 100.0};
+        for (int side = 0; side < 4; ++side) {
+            EXPECT_NEAR(a[side], b[side], 0.2) << "side " << side;
+            if (side < 2)
+                EXPECT_GE(b[side], cell[side] - 0.1) << "side " << side;
+            else
+                EXPECT_LE(b[side], cell[side] + 0.1) << "side " << side;
+        }
+    }
+}
+
+TEST_F(MarkFontPrinter, EachGlyphIsWrittenOnceADocument) {
+    const std::string pdf = printtest::OutPath("markfont-printer-forms.pdf");
+    Print(pdf);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(printtest::FormCount(pdf), YMarkFont::kGlyphCount) << "two pages of every glyph";
+}
+
+} // namespace
