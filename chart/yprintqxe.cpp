@@ -122,7 +122,6 @@ bool YPrintQXE::PrintPage(YGraphics* graphics, YDC* dc, YPrinter* printer, YPrin
 
 void YPrintQXE::DrawChartPage(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
     PageCellRange(canvas);
-    if (!canvas.preview) DrawPaper(canvas, tools);
     if (flags.Has(YPrintFlags::kFill)) DrawCellFills(canvas, tools);
     if (flags.Has(YPrintFlags::kMark)) {
         if (layout.style == 1)
@@ -133,14 +132,6 @@ void YPrintQXE::DrawChartPage(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
     if (flags.Has(YPrintFlags::kMesh)) DrawGrid(canvas, tools);
     DrawRulers(canvas, tools);
     DrawBackStitches(canvas);
-}
-
-// The chart's paper, white under its symbols: the PDF writer measures what a
-// page covers shape by shape, and thousands of separate symbols make that slow.
-void YPrintQXE::DrawPaper(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
-    const YDRect& r = layout.chartRect;
-    tools.Brush(0xFFFFFF);
-    canvas.FillRect(r.x1, r.y1, r.x2, r.y2);
 }
 
 double YPrintQXE::DrawHeader(YPrintCanvas& canvas) {

@@ -200,7 +200,6 @@ private:
     void NumberPages(YPrintJob* job);
     void ReadPageLayout(YPrintCanvas& canvas);
     void DrawChartPage(YPrintCanvas& canvas, YPrintQXE_Tools& tools);
-    void DrawPaper(YPrintCanvas& canvas, YPrintQXE_Tools& tools);
     void DrawPartialStitches(YPrintCanvas& canvas, YPrintQXE_Tools& tools);
     void DrawBeadsGrid(YPrintCanvas& canvas, YPrintQXE_Tools& tools);
     void DrawHalfDropGrid(YPrintCanvas& canvas, YPrintQXE_Tools& tools);

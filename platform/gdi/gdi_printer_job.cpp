@@ -76,7 +76,9 @@ public:
                                         g.offsetY * 72.0 / g.dpiY);
         cairo_surface_set_device_scale(surface_, 72.0 / g.dpiX, 72.0 / g.dpiY);
         auto sink = std::make_shared<PdfPageSink>(surface_);
-        return sink->Valid() ? sink : nullptr;
+        if (!sink->Valid()) return nullptr;
+        PaintPaper(g);
+        return sink;
     }
 
     // A monochrome page keeps the lightness of its colours only.
@@ -107,6 +109,17 @@ public:
     }
 
 private:
+    // The paper white under everything: the PDF writer keeps the area a page covers as a set
+    // of rectangles and joins each drawing's extent to it, which stays cheap only while one
+    // rectangle holds them all.
+    void PaintPaper(const PageGeometry& g) {
+        cairo_t* cr = cairo_create(surface_);
+        cairo_rectangle(cr, -g.offsetX, -g.offsetY, g.physicalWidth, g.physicalHeight);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+    }
+
     // White painted with the saturation blend takes the colour out of everything drawn.
     void MakeGrey() {
         cairo_t* cr = cairo_create(surface_);
