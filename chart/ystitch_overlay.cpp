@@ -264,9 +264,9 @@ void YStitch::DrawOverlay(YDC* dc, const YRect& buffer, const YRect& repaint) {
         kOverlayCacheItems)
         overlayCache.Clear();
     if (mode == kOverlayTextures) {
+        ystitch::PartialLayer partials(frame, cache, dc, true);
         ystitch::TexturePass(frame, cache, &textures,
-                             YStitch_TextureRect(realViewLevel, TextureBand()));
-        ystitch::PartialPass(frame, cache, dc, true);
+                             YStitch_TextureRect(realViewLevel, TextureBand()), partials);
         return;
     }
     ystitch::PartialPass(frame, cache, dc, false);

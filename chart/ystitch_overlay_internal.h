@@ -203,9 +203,28 @@ void LayDown(const Frame& frame, const Stamp& stamp, int x, int y, const RoleCol
 void Blend(const Frame& frame, const std::vector<YCoverageRun>& runs, int x, int y,
            COLORREF colour);
 
-// The passes.
+// The partial stitches of a paint, laid a range of picture rows at a time in
+// the order of a whole pass.
+class PartialLayer {
+public:
+    PartialLayer(const Frame& frame, YStitch_OverlayCache::Data& cache, YDC* dc, bool textures);
+    ~PartialLayer();
+    PartialLayer(const PartialLayer&) = delete;
+    PartialLayer& operator=(const PartialLayer&) = delete;
+    // The stitches of the reach's picture rows first to last.
+    void Rows(int first, int last);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// How far past a cell or pixel of the size its partial stitch's stamp may reach.
+int StampReach(int width, int height);
+
+// The passes. The texture pass lays the partial stitches over its textures.
 void TexturePass(const Frame& frame, YStitch_OverlayCache::Data& cache, const YDIB* texture,
-                 const YRect& source);
+                 const YRect& source, PartialLayer& partials);
 void PartialPass(const Frame& frame, YStitch_OverlayCache::Data& cache, YDC* dc, bool textures);
 void MarkPass(const Frame& frame, YStitch_OverlayCache::Data& cache, YDC* dc,
               const YStitch_MarkTable& table);

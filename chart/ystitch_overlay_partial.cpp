@@ -194,7 +194,7 @@ const Stamp& StampFor(Data& cache, YDC* dc, const Partial& p, bool textures) {
     int index = cache.stampIndex.Find(key);
     if (index < 0) {
         // Room around the area for strokes across its lines.
-        const int margin = std::max(width, height) + 8;
+        const int margin = StampReach(width, height);
         StampCanvas canvas(dc, std::max(width, height) + 2 * margin);
         Partial local = p;
         const int dx = margin - area.left, dy = margin - area.top;
@@ -281,19 +281,37 @@ int NextPartial(const std::uint8_t* row, int x, int end) {
 
 } // namespace
 
-void PartialPass(const Frame& frame, Data& cache, YDC* dc, bool textures) {
+struct PartialLayer::State {
+    State(const Frame& f, Data& c, YDC* d, bool t)
+        : frame(f), cache(c), dc(d), textures(t), shades(f.fabric) {}
+    const Frame& frame;
+    Data& cache;
+    YDC* dc;
+    bool textures;
+    Shades shades;
+    RecentStamps recent;
+};
+
+PartialLayer::PartialLayer(const Frame& frame, Data& cache, YDC* dc, bool textures) {
     if (!frame.b) return;
     if (cache.stampFabric != frame.fabric) {
         cache.stamps.clear();
         cache.stampIndex.Clear();
         cache.stampFabric = frame.fabric;
     }
-    Shades shades(frame.fabric);
-    RecentStamps recent;
+    state_ = std::make_unique<State>(frame, cache, dc, textures);
+}
+
+PartialLayer::~PartialLayer() = default;
+
+void PartialLayer::Rows(int first, int last) {
+    if (!state_) return;
+    State& s = *state_;
+    const Frame& frame = s.frame;
     const YRect& r = frame.reach;
     // Without half-drop a pixel's cell starts at the even column and row below it.
     const bool plain = frame.halfDropMode == 0;
-    for (int y = r.top; y <= r.bottom; ++y) {
+    for (int y = std::max(first, r.top); y <= std::min(last, r.bottom); ++y) {
         const std::uint8_t* row = frame.direct ? frame.b->RowBits(y) : nullptr;
         const int py = y & ~1;
         const int top = frame.ScreenY(py), bottom = frame.ScreenY(py + 2) - 1;
@@ -304,7 +322,7 @@ void PartialPass(const Frame& frame, Data& cache, YDC* dc, bool textures) {
                 if (x > r.right) break;
             }
             const int kind = row ? row[x] : frame.Kind(x, y);
-            if (kind < 1 || kind > 4 || (!textures && kind == 1)) continue;
+            if (kind < 1 || kind > 4 || (!s.textures && kind == 1)) continue;
             Partial p;
             p.kind = kind;
             if (plain) {
@@ -321,14 +339,22 @@ void PartialPass(const Frame& frame, Data& cache, YDC* dc, bool textures) {
             const YRect& origin = kind == 1 ? p.pixel : p.cell;
             const int width = origin.right - origin.left + 1;
             const int height = origin.bottom - origin.top + 1;
-            const Stamp* stamp = recent.Find(kind, p.quarter, width, height);
+            const Stamp* stamp = s.recent.Find(kind, p.quarter, width, height);
             if (!stamp) {
-                stamp = &StampFor(cache, dc, p, textures);
-                recent.Keep(kind, p.quarter, width, height, stamp);
+                stamp = &StampFor(s.cache, s.dc, p, s.textures);
+                s.recent.Keep(kind, p.quarter, width, height, stamp);
             }
-            LayDown(frame, *stamp, origin.left, origin.top, shades.Of(frame.Colour(x, y)));
+            LayDown(frame, *stamp, origin.left, origin.top, s.shades.Of(frame.Colour(x, y)));
         }
     }
+}
+
+int StampReach(int width, int height) {
+    return std::max(width, height) + 8;
+}
+
+void PartialPass(const Frame& frame, Data& cache, YDC* dc, bool textures) {
+    PartialLayer(frame, cache, dc, textures).Rows(frame.reach.top, frame.reach.bottom);
 }
 
 } // namespace ystitch

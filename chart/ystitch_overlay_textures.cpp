@@ -282,14 +282,180 @@ void PlainRows(const Frame& frame, RecentTiles& recent) {
     }
 }
 
+// v / n rounded down, n > 0.
+int FloorDiv(int v, int n) {
+    return v >= 0 ? v / n : -((n - 1 - v) / n);
+}
+
+// Cells of 4 x 4 pixels everywhere: zoom 2 without half-drop.
+bool SquareCells(const Frame& frame) {
+    if (!frame.direct || frame.halfDropMode != 0 || frame.buffer->BitsPerPixel() != 24)
+        return false;
+    const auto even = [](const std::vector<int>& at) {
+        for (std::size_t i = 1; i < at.size(); ++i)
+            if (at[i] - at[i - 1] != 2) return false;
+        return true;
+    };
+    return even(frame.columnX) && even(frame.rowY);
+}
+
+// The 4 x 4 tiles of a paint by colour index and variant, and the fabric's.
+class SquareTiles {
+public:
+    SquareTiles(RecentTiles& recent, COLORREF fabric) : recent_(recent), fabricColour_(fabric) {}
+    const std::uint8_t* Thread(int index, const std::uint8_t* bgr, int variant) {
+        const COLORREF colour = RGB(bgr[2], bgr[1], bgr[0]);
+        Entry& e = threads_[variant][index];
+        if (e.colour != colour || !e.bgr) e = {colour, Bits(colour, true, variant)};
+        return e.bgr;
+    }
+    const std::uint8_t* Fabric(int variant) {
+        if (!fabric_[variant]) fabric_[variant] = Bits(fabricColour_, false, variant);
+        return fabric_[variant];
+    }
+
+private:
+    const std::uint8_t* Bits(COLORREF colour, bool thread, int variant) {
+        const Data::Tile& tile = recent_.Of(colour, thread, variant, 4, 4);
+        return tile.bgr.empty() ? nullptr : tile.bgr.data();
+    }
+    struct Entry {
+        COLORREF colour = 0;
+        const std::uint8_t* bgr = nullptr;
+    };
+    RecentTiles& recent_;
+    COLORREF fabricColour_;
+    Entry threads_[2][256] = {};
+    const std::uint8_t* fabric_[2] = {};
+};
+
+// The planes' rows of a cell row.
+struct SquarePlanes {
+    const std::uint8_t* d0 = nullptr;
+    const std::uint8_t* d1 = nullptr;
+    const std::uint8_t* a0 = nullptr;
+    const std::uint8_t* b0 = nullptr; // null without the kind plane
+    const std::uint8_t* b1 = nullptr;
+    int row = 0;
+
+    SquarePlanes(const Frame& frame, int cellRow) : row(cellRow) {
+        const int py = 2 * row;
+        d0 = frame.d->RowBits(py);
+        d1 = frame.d->RowBits(py + 1);
+        a0 = frame.a->RowBits(py);
+        if (frame.b) {
+            b0 = frame.b->RowBits(py);
+            b1 = frame.b->RowBits(py + 1);
+        }
+    }
+    // The tile of a cell whose four pixels are inside the picture.
+    const std::uint8_t* Tile(SquareTiles& tiles, int column) const {
+        const int px = 2 * column;
+        const int variant = (column & 1) == (row & 1) ? 1 : 0;
+        if (b0) {
+            std::uint16_t k0, k1;
+            std::memcpy(&k0, b0 + px, 2);
+            std::memcpy(&k1, b1 + px, 2);
+            if (k0 | k1) {
+                // The partial stitches read the colours of the row below soon.
+                __builtin_prefetch(d1 + 3 * px);
+                return tiles.Fabric(variant);
+            }
+        }
+        const int index = a0[px];
+        return index ? tiles.Thread(index, d0 + 3 * px, variant) : tiles.Fabric(variant);
+    }
+};
+
+// Copies the part of a tile at screen (left, top) inside the buffer rectangle.
+void PutSquare(const Frame& frame, const std::uint8_t* in, int left, int top) {
+    const YRect& clip = frame.clip;
+    const int x0 = std::max(left, clip.left), x1 = std::min(left + 3, clip.right);
+    const int y0 = std::max(top, clip.top), y1 = std::min(top + 3, clip.bottom);
+    if (x1 < x0 || y1 < y0 || !in) return;
+    in += 12 * (y0 - top) + 3 * (x0 - left);
+    for (int y = y0; y <= y1; ++y, in += 12)
+        CopyRow(frame.buffer->RowBits(y) + 3 * static_cast<std::size_t>(x0), in,
+                3 * static_cast<std::size_t>(x1 - x0 + 1));
+}
+
+// Lays one cell row's tiles: the cells wholly inside the buffer rectangle
+// as 12-byte rows, the others by their visible part.
+void SquareCellRow(const Frame& frame, SquareTiles& tiles, int row) {
+    const YRect& clip = frame.clip;
+    const int py = 2 * row;
+    const int top = frame.ScreenY(py);
+    if (top + 3 < clip.top || top > clip.bottom) return;
+    const SquarePlanes planes(frame, row);
+    const int c0 = frame.repaint.left / 2, c1 = frame.repaint.right / 2;
+    const int left0 = frame.ScreenX(2 * c0);
+    const bool below = py + 1 < frame.height;
+    // The columns of whole cells: inside the picture and the buffer rectangle.
+    int first = c0, last = c1;
+    if (!below || top < clip.top || top + 3 > clip.bottom) {
+        last = first - 1;
+    } else {
+        first = std::max(first, c0 - FloorDiv(left0 - clip.left, 4));
+        last = std::min(
+            {last, c0 + FloorDiv(clip.right - 3 - left0, 4), FloorDiv(frame.width - 2, 2)});
+    }
+    const auto edge = [&](int column) {
+        const bool complete = below && 2 * column + 1 < frame.width;
+        const int variant = (column & 1) == (row & 1) ? 1 : 0;
+        PutSquare(frame, complete ? planes.Tile(tiles, column) : tiles.Fabric(variant),
+                  left0 + 4 * (column - c0), top);
+    };
+    for (int column = c0; column <= c1 && column < first; ++column)
+        edge(column);
+    if (first <= last) {
+        std::uint8_t* out[4];
+        for (int r = 0; r < 4; ++r)
+            out[r] = frame.buffer->RowBits(top + r);
+        for (int column = first; column <= last; ++column) {
+            const std::uint8_t* in = planes.Tile(tiles, column);
+            if (!in) continue;
+            const std::size_t at = 3 * static_cast<std::size_t>(left0 + 4 * (column - c0));
+            for (int r = 0; r < 4; ++r) {
+                std::memcpy(out[r] + at, in + 12 * r, 8);
+                std::memcpy(out[r] + at + 8, in + 12 * r + 8, 4);
+            }
+        }
+    }
+    for (int column = std::max(first, last + 1); column <= c1; ++column)
+        edge(column);
+}
+
+// The partial stitches of a cell row follow the tiles of the rows their
+// stamps may reach, while the planes' rows are at hand.
+void SquareCellRows(const Frame& frame, RecentTiles& recent, PartialLayer& partials) {
+    SquareTiles tiles(recent, frame.fabric);
+    const int lag = (StampReach(4, 4) + 3) / 4;
+    int next = frame.reach.top;
+    for (int row = frame.repaint.top / 2; row <= frame.repaint.bottom / 2; ++row) {
+        SquareCellRow(frame, tiles, row);
+        partials.Rows(next, 2 * (row - lag) + 1);
+        next = std::max(next, 2 * (row - lag) + 2);
+    }
+    partials.Rows(next, frame.reach.bottom);
+}
+
 } // namespace
 
-void TexturePass(const Frame& frame, Data& cache, const YDIB* texture, const YRect& source) {
-    if (!texture || !TexturesReady(texture)) return;
+void TexturePass(const Frame& frame, Data& cache, const YDIB* texture, const YRect& source,
+                 PartialLayer& partials) {
+    if (!texture || !TexturesReady(texture)) {
+        partials.Rows(frame.reach.top, frame.reach.bottom);
+        return;
+    }
     Validate(cache, texture, source, frame.fabric);
     RecentTiles recent(cache, texture);
+    if (SquareCells(frame)) {
+        SquareCellRows(frame, recent, partials);
+        return;
+    }
     if (frame.direct && frame.halfDropMode == 0 && frame.buffer->BitsPerPixel() == 24) {
         PlainRows(frame, recent);
+        partials.Rows(frame.reach.top, frame.reach.bottom);
         return;
     }
     const bool raw24 = frame.buffer->BitsPerPixel() == 24;
@@ -311,6 +477,7 @@ void TexturePass(const Frame& frame, Data& cache, const YDIB* texture, const YRe
         }
         PutRows(frame, placed);
     });
+    partials.Rows(frame.reach.top, frame.reach.bottom);
 }
 
 } // namespace ystitch

@@ -63,10 +63,11 @@ TEST_F(OverlayReferenceTest, PartialRepaintsEqualWholeOnes) {
     FillScene(slow, 11);
     const YRect rects[] = {
         {3, 5, 8, 6}, {1, 1, 1, 1}, {7, 2, 20, 13}, {0, 9, 31, 10}, {13, 0, 13, 30}};
-    for (const Look& look : {Look{.zx = 5.6, .zy = 5.6, .real = true}, Look{.zx = 7, .zy = 7},
-                             Look{.zx = 4, .zy = 5.6}, Look{.zx = 3, .zy = 3, .real = true},
-                             Look{.zx = 6, .zy = 6, .real = true, .halfDrop = 1},
-                             Look{.zx = 6, .zy = 6, .halfDrop = 2, .parity = 1}}) {
+    for (const Look& look :
+         {Look{.zx = 5.6, .zy = 5.6, .real = true}, Look{.zx = 2, .zy = 2, .real = true},
+          Look{.zx = 7, .zy = 7}, Look{.zx = 4, .zy = 5.6}, Look{.zx = 3, .zy = 3, .real = true},
+          Look{.zx = 6, .zy = 6, .real = true, .halfDrop = 1},
+          Look{.zx = 6, .zy = 6, .halfDrop = 2, .parity = 1}}) {
         Show(fast, look);
         Show(slow, look);
         for (const YRect& r : rects) {
