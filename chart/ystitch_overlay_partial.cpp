@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <deque>
 
@@ -214,7 +215,7 @@ class Shades {
 public:
     explicit Shades(COLORREF fabric) : fabric_(fabric) {}
     const RoleColours& Of(COLORREF c) {
-        Slot& slot = slots_[(c ^ (c >> 9) ^ (c >> 17)) & (kSlots - 1)];
+        Slot& slot = slots_[(c * 0x9E3779B1u) >> 22];
         if (slot.set && slot.colour == c) return *slot.set;
         int index = map_.Find(c);
         if (index < 0) {
@@ -232,7 +233,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kSlots = 256;
+    static constexpr std::size_t kSlots = 1024; // the top 10 bits of a 32-bit hash
     struct Slot {
         COLORREF colour = 0;
         const RoleColours* set = nullptr;
@@ -243,36 +244,78 @@ private:
     Slot slots_[kSlots];
 };
 
+// A stamp with its pixels as byte offsets from its origin in a 24-bit buffer.
+struct LaidStamp {
+    struct Byte {
+        std::int32_t at;
+        Stamp::Role role;
+    };
+    const Stamp* stamp = nullptr;
+    int left = 0; // the stamp's extent
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+    std::vector<Byte> bytes;
+};
+
 // The stamps of the last sizes, by kind and quarter: one cell size and one
 // pixel size (the petite stitch's) at a time.
 class RecentStamps {
 public:
-    const Stamp* Find(int kind, int quarter, int width, int height) const {
+    explicit RecentStamps(std::ptrdiff_t stride) : stride_(stride) {}
+    const LaidStamp* Find(int kind, int quarter, int width, int height) const {
         const Size& s = sizes_[kind == 1];
-        return s.width == width && s.height == height ? s.stamps[kind][quarter] : nullptr;
+        const LaidStamp& laid = s.stamps[kind][quarter];
+        return s.width == width && s.height == height && laid.stamp ? &laid : nullptr;
     }
-    void Keep(int kind, int quarter, int width, int height, const Stamp* stamp) {
+    const LaidStamp& Keep(int kind, int quarter, int width, int height, const Stamp* stamp) {
         Size& s = sizes_[kind == 1];
         if (s.width != width || s.height != height) s = {width, height, {}};
-        s.stamps[kind][quarter] = stamp;
+        LaidStamp& laid = s.stamps[kind][quarter];
+        laid.stamp = stamp;
+        laid.left = stamp->left;
+        laid.top = stamp->top;
+        laid.right = stamp->right;
+        laid.bottom = stamp->bottom;
+        laid.bytes.clear();
+        for (const Stamp::Pixel& p : stamp->pixels)
+            laid.bytes.push_back({static_cast<std::int32_t>(p.dy * stride_ + 3 * p.dx), p.role});
+        return laid;
     }
 
 private:
     struct Size {
         int width = -1;
         int height = -1;
-        const Stamp* stamps[5][4] = {};
+        LaidStamp stamps[5][4] = {};
     };
+    std::ptrdiff_t stride_;
     Size sizes_[2];
 };
 
+// Lays the stamp's bytes from the origin in the colours of the roles.
+void LayBytes(std::uint8_t* origin, const LaidStamp& laid, const RoleColours& colours) {
+    // Kept in locals: the byte stores could otherwise alias them.
+    std::uint8_t bgr[Stamp::kRoles][3];
+    std::memcpy(bgr, colours.bgr, sizeof bgr);
+    for (const LaidStamp::Byte& b : laid.bytes) {
+        std::uint8_t* q = origin + b.at;
+        const std::uint8_t* c = bgr[b.role];
+        q[0] = c[0];
+        q[1] = c[1];
+        q[2] = c[2];
+    }
+}
+
 // The first column from x on, up to the end, whose stitch kind is not 0.
 int NextPartial(const std::uint8_t* row, int x, int end) {
-    while (x + 8 <= end) {
+    for (; x + 8 <= end; x += 8) {
         std::uint64_t word;
         std::memcpy(&word, row + x, 8);
-        if (word) break;
-        x += 8;
+        if (!word) continue;
+        if constexpr (std::endian::native == std::endian::little)
+            return x + std::countr_zero(word) / 8;
+        break;
     }
     while (x < end && row[x] == 0)
         ++x;
@@ -283,13 +326,30 @@ int NextPartial(const std::uint8_t* row, int x, int end) {
 
 struct PartialLayer::State {
     State(const Frame& f, Data& c, YDC* d, bool t)
-        : frame(f), cache(c), dc(d), textures(t), shades(f.fabric) {}
+        : frame(f), cache(c), dc(d), textures(t), raw24(f.buffer->BitsPerPixel() == 24),
+          row0(f.buffer->RowBits(0)),
+          stride(f.buffer->RowBits(1) ? f.buffer->RowBits(1) - f.buffer->RowBits(0) : 0),
+          shades(f.fabric), recent(stride) {}
     const Frame& frame;
     Data& cache;
     YDC* dc;
     bool textures;
+    bool raw24;
+    std::uint8_t* row0;
+    std::ptrdiff_t stride;
     Shades shades;
     RecentStamps recent;
+
+    // The stamp's pixels inside the buffer rectangle with its origin at (x, y).
+    void Lay(const LaidStamp& laid, int x, int y, COLORREF colour) {
+        const YRect& c = frame.clip;
+        const RoleColours& colours = shades.Of(colour);
+        if (raw24 && x + laid.left >= c.left && x + laid.right <= c.right &&
+            y + laid.top >= c.top && y + laid.bottom <= c.bottom)
+            LayBytes(row0 + (y * stride + 3 * std::ptrdiff_t{x}), laid, colours);
+        else
+            LayDown(frame, *laid.stamp, x, y, colours);
+    }
 };
 
 PartialLayer::PartialLayer(const Frame& frame, Data& cache, YDC* dc, bool textures) {
@@ -313,6 +373,7 @@ void PartialLayer::Rows(int first, int last) {
     const bool plain = frame.halfDropMode == 0;
     for (int y = std::max(first, r.top); y <= std::min(last, r.bottom); ++y) {
         const std::uint8_t* row = frame.direct ? frame.b->RowBits(y) : nullptr;
+        const std::uint8_t* colours = frame.direct ? frame.d->RowBits(y) : nullptr;
         const int py = y & ~1;
         const int top = frame.ScreenY(py), bottom = frame.ScreenY(py + 2) - 1;
         const int pixelTop = frame.ScreenY(y), pixelBottom = frame.ScreenY(y + 1) - 1;
@@ -339,12 +400,13 @@ void PartialLayer::Rows(int first, int last) {
             const YRect& origin = kind == 1 ? p.pixel : p.cell;
             const int width = origin.right - origin.left + 1;
             const int height = origin.bottom - origin.top + 1;
-            const Stamp* stamp = s.recent.Find(kind, p.quarter, width, height);
-            if (!stamp) {
-                stamp = &StampFor(s.cache, s.dc, p, s.textures);
-                s.recent.Keep(kind, p.quarter, width, height, stamp);
-            }
-            LayDown(frame, *stamp, origin.left, origin.top, s.shades.Of(frame.Colour(x, y)));
+            const LaidStamp* laid = s.recent.Find(kind, p.quarter, width, height);
+            if (!laid)
+                laid = &s.recent.Keep(kind, p.quarter, width, height,
+                                      &StampFor(s.cache, s.dc, p, s.textures));
+            const std::uint8_t* c = colours + 3 * x;
+            s.Lay(*laid, origin.left, origin.top,
+                  colours ? RGB(c[2], c[1], c[0]) : frame.Colour(x, y));
         }
     }
 }
