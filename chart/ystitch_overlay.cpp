@@ -192,7 +192,8 @@ std::size_t YStitch_OverlayCache::MemoryBytes() const {
     for (const Data::Tile& t : data_->tiles)
         bytes += sizeof t + t.bgr.capacity();
     for (const ystitch::Stamp& s : data_->stamps)
-        bytes += sizeof s + s.pixels.capacity() * sizeof(ystitch::Stamp::Pixel);
+        bytes += sizeof s + s.pixels.capacity() * sizeof(ystitch::Stamp::Pixel) +
+                 s.offsets.capacity() * sizeof(ystitch::Stamp::Offset);
     for (const ystitch::Coverage& c : data_->texts)
         bytes += sizeof c + c.runs.capacity() * sizeof(YCoverageRun);
     for (const ystitch::MarkStamps& m : data_->markStamps)

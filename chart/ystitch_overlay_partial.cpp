@@ -188,7 +188,7 @@ std::uint64_t StampKey(const Partial& p, bool textures, int width, int height) {
 }
 
 // The stamp of the partial stitch, its origin the top-left of what it is drawn in.
-const Stamp& StampFor(Data& cache, YDC* dc, const Partial& p, bool textures) {
+Stamp& StampFor(Data& cache, YDC* dc, const Partial& p, bool textures) {
     const YRect& area = p.kind == 1 ? p.pixel : p.cell;
     const int width = area.right - area.left + 1, height = area.bottom - area.top + 1;
     const std::uint64_t key = StampKey(p, textures, width, height);
@@ -244,63 +244,37 @@ private:
     Slot slots_[kSlots];
 };
 
-// A stamp with its pixels as byte offsets from its origin in a 24-bit buffer.
-struct LaidStamp {
-    struct Byte {
-        std::int32_t at;
-        Stamp::Role role;
-    };
-    const Stamp* stamp = nullptr;
-    int left = 0; // the stamp's extent
-    int top = 0;
-    int right = -1;
-    int bottom = -1;
-    std::vector<Byte> bytes;
-};
-
 // The stamps of the last sizes, by kind and quarter: one cell size and one
 // pixel size (the petite stitch's) at a time.
 class RecentStamps {
 public:
-    explicit RecentStamps(std::ptrdiff_t stride) : stride_(stride) {}
-    const LaidStamp* Find(int kind, int quarter, int width, int height) const {
+    const Stamp* Find(int kind, int quarter, int width, int height) const {
         const Size& s = sizes_[kind == 1];
-        const LaidStamp& laid = s.stamps[kind][quarter];
-        return s.width == width && s.height == height && laid.stamp ? &laid : nullptr;
+        return s.width == width && s.height == height ? s.stamps[kind][quarter] : nullptr;
     }
-    const LaidStamp& Keep(int kind, int quarter, int width, int height, const Stamp* stamp) {
+    void Keep(int kind, int quarter, int width, int height, const Stamp* stamp) {
         Size& s = sizes_[kind == 1];
         if (s.width != width || s.height != height) s = {width, height, {}};
-        LaidStamp& laid = s.stamps[kind][quarter];
-        laid.stamp = stamp;
-        laid.left = stamp->left;
-        laid.top = stamp->top;
-        laid.right = stamp->right;
-        laid.bottom = stamp->bottom;
-        laid.bytes.clear();
-        for (const Stamp::Pixel& p : stamp->pixels)
-            laid.bytes.push_back({static_cast<std::int32_t>(p.dy * stride_ + 3 * p.dx), p.role});
-        return laid;
+        s.stamps[kind][quarter] = stamp;
     }
 
 private:
     struct Size {
         int width = -1;
         int height = -1;
-        LaidStamp stamps[5][4] = {};
+        const Stamp* stamps[5][4] = {};
     };
-    std::ptrdiff_t stride_;
     Size sizes_[2];
 };
 
-// Lays the stamp's bytes from the origin in the colours of the roles.
-void LayBytes(std::uint8_t* origin, const LaidStamp& laid, const RoleColours& colours) {
+// Lays the stamp's pixels from its origin's byte in the colours of the roles.
+void LayBytes(std::uint8_t* origin, const Stamp& stamp, const RoleColours& colours) {
     // Kept in locals: the byte stores could otherwise alias them.
     std::uint8_t bgr[Stamp::kRoles][3];
     std::memcpy(bgr, colours.bgr, sizeof bgr);
-    for (const LaidStamp::Byte& b : laid.bytes) {
-        std::uint8_t* q = origin + b.at;
-        const std::uint8_t* c = bgr[b.role];
+    for (const Stamp::Offset& o : stamp.offsets) {
+        std::uint8_t* q = origin + o.at;
+        const std::uint8_t* c = bgr[o.role];
         q[0] = c[0];
         q[1] = c[1];
         q[2] = c[2];
@@ -329,7 +303,7 @@ struct PartialLayer::State {
         : frame(f), cache(c), dc(d), textures(t), raw24(f.buffer->BitsPerPixel() == 24),
           row0(f.buffer->RowBits(0)),
           stride(f.buffer->RowBits(1) ? f.buffer->RowBits(1) - f.buffer->RowBits(0) : 0),
-          shades(f.fabric), recent(stride) {}
+          shades(f.fabric) {}
     const Frame& frame;
     Data& cache;
     YDC* dc;
@@ -341,14 +315,14 @@ struct PartialLayer::State {
     RecentStamps recent;
 
     // The stamp's pixels inside the buffer rectangle with its origin at (x, y).
-    void Lay(const LaidStamp& laid, int x, int y, COLORREF colour) {
+    void Lay(const Stamp& stamp, int x, int y, COLORREF colour) {
         const YRect& c = frame.clip;
         const RoleColours& colours = shades.Of(colour);
-        if (raw24 && x + laid.left >= c.left && x + laid.right <= c.right &&
-            y + laid.top >= c.top && y + laid.bottom <= c.bottom)
-            LayBytes(row0 + (y * stride + 3 * std::ptrdiff_t{x}), laid, colours);
+        if (raw24 && x + stamp.left >= c.left && x + stamp.right <= c.right &&
+            y + stamp.top >= c.top && y + stamp.bottom <= c.bottom)
+            LayBytes(row0 + (y * stride + 3 * std::ptrdiff_t{x}), stamp, colours);
         else
-            LayDown(frame, *laid.stamp, x, y, colours);
+            LayDown(frame, stamp, x, y, colours);
     }
 };
 
@@ -400,12 +374,15 @@ void PartialLayer::Rows(int first, int last) {
             const YRect& origin = kind == 1 ? p.pixel : p.cell;
             const int width = origin.right - origin.left + 1;
             const int height = origin.bottom - origin.top + 1;
-            const LaidStamp* laid = s.recent.Find(kind, p.quarter, width, height);
-            if (!laid)
-                laid = &s.recent.Keep(kind, p.quarter, width, height,
-                                      &StampFor(s.cache, s.dc, p, s.textures));
+            const Stamp* stamp = s.recent.Find(kind, p.quarter, width, height);
+            if (!stamp) {
+                Stamp& made = StampFor(s.cache, s.dc, p, s.textures);
+                made.SetStride(s.stride);
+                stamp = &made;
+                s.recent.Keep(kind, p.quarter, width, height, stamp);
+            }
             const std::uint8_t* c = colours + 3 * x;
-            s.Lay(*laid, origin.left, origin.top,
+            s.Lay(*stamp, origin.left, origin.top,
                   colours ? RGB(c[2], c[1], c[0]) : frame.Colour(x, y));
         }
     }
