@@ -381,9 +381,9 @@ void PartialLayer::Rows(int first, int last) {
                 stamp = &made;
                 s.recent.Keep(kind, p.quarter, width, height, stamp);
             }
-            const std::uint8_t* c = colours + 3 * x;
             s.Lay(*stamp, origin.left, origin.top,
-                  colours ? RGB(c[2], c[1], c[0]) : frame.Colour(x, y));
+                  colours ? RGB(colours[3 * x + 2], colours[3 * x + 1], colours[3 * x])
+                          : frame.Colour(x, y));
         }
     }
 }
