@@ -8,8 +8,9 @@
 struct YPicture;
 
 // Starts recording on a graphics of a vector target: what it draws from now on goes into a new
-// picture instead of the target, clipped to `bounds` (world units). The graphics' clip and its
-// DC's are set aside until YPicture_End, so the picture holds only its own clipping.
+// picture instead of the target, clipped to the device pixels `bounds` (world units) reaches
+// into. The graphics' clip and its DC's are set aside until YPicture_End, so the picture holds
+// only its own clipping.
 // NotImplemented on a graphics of pixels; WrongState while one records already.
 GpStatus YPicture_Begin(GpGraphics* graphics, const GpRect* bounds);
 // Ends the recording and gives the picture, which the caller deletes; the clips are back.
