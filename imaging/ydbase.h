@@ -271,6 +271,12 @@ public:
     // Brings the window's rulers and strip up to date, drawing only what changed
     // since they were last shown.
     void DrawRulersToWindow();
+    // The whole picture composed as a paint of a window showing all of it at the
+    // zoom would show it, into out (24 bits, the picture's size times the zoom),
+    // bands of rows (0: as many as about 4 MB hold) at a time through the back
+    // buffer, which is made again for the window after. False without a picture
+    // or memory.
+    bool RenderPicture(YDIB& out, int bandRows = 0);
 
     // Coordinates.
     void LayoutView();
