@@ -27,6 +27,7 @@
 #include "window/yform.h"
 
 #include <cstdint>
+#include <functional>
 
 struct YLegacyColorMap;
 
@@ -84,6 +85,42 @@ public:
     // Registers the ".qxe" documents with the desktop for the running program;
     // on failure, failure (when given) names the folder or step that failed.
     static bool RegisterQxeFileType(YStr* failure = nullptr);
+
+    // ---- Document: new, import, open and close (ymywin_lifecycle*.cpp, ymywin_import*.cpp) -
+    // Colours of an import at most: one for each mark of the mark table.
+    static constexpr int kMaxImportColors = YStitch_MarkTable::kMarkedEntries;
+    static constexpr int kMaxChartStitches = 2000;
+
+    // The new-chart dialog (import mode with the flag, the picture's size proposed) from the
+    // "[Image]" settings, and on OK the blank chart; the dialog's result. colors (may be
+    // null) receives the import's colour count.
+    int NewChart(bool import, int* colors, int sourceWidth, int sourceHeight);
+    // A blank chart of width x height pixels in the fabric colour, nothing else kept.
+    void CreateEmptyChart(int width, int height);
+    // File > Import of a picture file: a new chart of its colours reduced to thread colours.
+    void ImportImage(const YStr& path);
+    // The size in stitches proposed for a picture: the longer side at most 2000.
+    static YSize ImportProposedSize(int width, int height);
+    // The reduction level of a colour count (1 for 2 colours ... 7 above 64).
+    static int ImportReductionLevel(int colors);
+    // A conversion list: thread names, "#" comment lines; the palette colour of each name
+    // found is appended. False when the file could not be opened.
+    bool ReadConversionColors(const YStr& file, YColTableList& colours);
+    // Closes the chart: the drawing colour remembered, the no-document state.
+    void CloseChart();
+    // Called with the percentage after each progress step the import shows.
+    std::function<void(int percent)> onImportProgress;
+    // The import's steps. A picture that cannot be read is named in a message.
+    bool LoadImportPicture(const YStr& path, YDIB& picture);
+    void ReduceImportColors(const YDIB& stitches, int colors, YColTableList& list);
+    // To the palette's conversion list, else to the palette's colours; duplicates removed.
+    void MapImportColors(YColTableList& list);
+    void AddImportColors(const YColTableList& list);
+    // One pixel a stitch enlarged into the colour plane, odd columns or rows
+    // shifted by the fabric's half-drop mode.
+    void PlaceImportPicture(const YDIB& stitches);
+    void ShowImportProgress(int percent, const YStr& text);
+    void EndImport();
 
     // ---- Colour table: rows, look-ups and the drawing colour (ymywin_colors.cpp) ----------
     // Columns of a row text, separated by line feeds.
