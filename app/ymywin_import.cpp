@@ -2,6 +2,7 @@
 // colours reduced and mapped to thread colours, and laid into a new chart.
 #include "app/ymywin.h"
 
+#include "chart/ydatafile.h"
 #include "chart/ylangtext.h"
 #include "foundation/ydocpack.h"
 #include "foundation/yfile.h"
@@ -74,7 +75,7 @@ YSize YMyWin::ImportProposedSize(int width, int height) {
     if (longer <= kMaxChartStitches) return {width, height};
     const auto scaled = [&](int side) {
         const int n = static_cast<int>(side * static_cast<double>(kMaxChartStitches) / longer);
-        return std::min(n, kMaxChartStitches);
+        return std::clamp(n, 1, kMaxChartStitches);
     };
     return width >= height ? YSize{kMaxChartStitches, scaled(height)}
                            : YSize{scaled(width), kMaxChartStitches};
@@ -140,8 +141,7 @@ void YMyWin::MapImportColors(YColTableList& list) {
         entry.AssignText(name);
         int value = 0, code = 0;
         // A data file without the palette's list keeps the reduced colours.
-        if (!YDocPack_Extract(dataFilePath, entry, probe.probeName, value, code,
-                              kYDataEntryLimit))
+        if (!YDocPack_Extract(dataFilePath, entry, probe.probeName, value, code, kYDataEntryLimit))
             return YColTable_RemoveDuplicates(list);
         read = ReadConversionColors(probe.probeName, conversion);
     } else {
