@@ -108,6 +108,8 @@ public:
     bool ReadConversionColors(const YStr& file, YColTableList& colours);
     // Closes the chart: the drawing colour remembered, the no-document state.
     void CloseChart();
+    // The frame's query-close: the save prompt; a cancel keeps the window open.
+    void AskSaveBeforeClose(bool* cancel) override;
     // Called with the percentage after each progress step the import shows.
     std::function<void(int percent)> onImportProgress;
     // The import's steps. A picture that cannot be read is named in a message.
