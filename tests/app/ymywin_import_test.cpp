@@ -1,7 +1,7 @@
 // File > Import on the main window: pictures the test writes in five formats
 // with 2, 32 and 214 colours, the progress shown in the status bar, a picture
-// above 2000 pixels a side, half-drop layouts, an unreadable file, and a data
-// file without the palette's conversion list.
+// above 2000 pixels a side, half-drop layouts, an unreadable file, a data file
+// without the palette's conversion list and an unusable temporary folder.
 #include "lifecycle_fixture.h"
 
 #include "chart/ydatafile.h"
@@ -357,6 +357,26 @@ TEST_F(ImportTest, WithoutAConversionListTheReducedColoursStayAndStrangersAreUnn
         EXPECT_EQ(Std(row->name), "???");
     }
     ExpectConsistentChart();
+}
+
+TEST_F(ImportTest, AnUnusableTemporaryFolderIsReportedAndTheImportStillEnds) {
+    YDIB picture;
+    TwoColours(picture, 40, 30);
+    const YStr path = Write(picture, "two.png", kImageTypePng);
+    std::ofstream(dir_ / "not-a-folder") << "x";
+    setenv("TMPDIR", (dir_ / "not-a-folder").c_str(), 1);
+    AnswerImport(2);
+    Win().ImportImage(path);
+    std::vector<std::string> headers;
+    for (const Shown& s : Desk().shown)
+        headers.push_back(s.kind == "box" ? s.header : s.kind);
+    ASSERT_FALSE(headers.empty());
+    EXPECT_EQ(headers.front(), "import");
+    EXPECT_EQ(headers.back(), "System Error") << "the conversion list's temporary file";
+    EXPECT_EQ(Desk().shown.back().text.rfind("Couldn't use a temporary file.\nRC=", 0), 0u);
+    EXPECT_GE(Win().colorList.Count(), 2) << "the reduced colours stay";
+    ExpectConsistentChart();
+    EXPECT_EQ(Win().StatusBar().ShownGroup(), 1);
 }
 
 } // namespace
