@@ -241,6 +241,9 @@ public:
     // the zoom (0: the view's); the real view with realView; centre mark, grid and
     // selection frame left out unless realView or keep. The view is restored after.
     bool RenderChart(YDIB& out, int zoom, bool realView, bool keep);
+    // The frame's open-by-path: the save prompt, then the first of the paths
+    // (one a line); true whatever the reader gave.
+    bool OpenDocuments(const YStr& text, int flag, int fromDrop) override;
     // The save prompt; *cancelled tells the command to stop.
     void ConfirmSaveChanges(bool* cancelled);
 

@@ -77,25 +77,25 @@ void YFileHist::Load() {
     }
 }
 
+// The settings file is read and written once for all the keys.
 bool YFileHist::Save() {
     const YStr section = Ansi(kSection);
-    bool saved = true;
+    YIniFile ini;
+    ini.OpenAppIni();
+    bool set = true;
     int k = 0;
     for (int i = 1; i <= capacity_; ++i)
-        if (Entry(i).Count() > 0) saved = YProfile_SetString(section, Key(++k), Entry(i)) && saved;
+        if (Entry(i).Count() > 0) set = ini.SetValue(section, Key(++k), Entry(i)) && set;
     // Keys left from a longer list would come back on the next load.
     for (++k; k <= capacity_; ++k)
-        saved = YProfile_SetString(section, Key(k), YStr()) && saved;
-    return saved;
+        set = ini.SetValue(section, Key(k), YStr()) && set;
+    return ini.Save() && set;
 }
 
 bool YFileHist::Clear() {
-    const YStr section = Ansi(kSection);
-    bool saved = true;
-    for (int i = 1; i <= capacity_; ++i) {
+    for (int i = 1; i <= capacity_; ++i)
         paths_.SetAt(i, YStr());
-        saved = YProfile_SetString(section, Key(i), YStr()) && saved;
-    }
+    const bool saved = Save();
     UpdateMenu();
     return saved;
 }

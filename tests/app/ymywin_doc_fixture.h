@@ -68,9 +68,10 @@ public:
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { Get().Answer(); }
     void Answer() {
-        auto* box = dynamic_cast<YMsgBox*>(YWin0::FromHandle(GetForegroundWindow()));
-        if (!box || box == last_) return;
-        last_ = box;
+        const HWND front = GetForegroundWindow();
+        auto* box = dynamic_cast<YMsgBox*>(YWin0::FromHandle(front));
+        if (!box || front == last_) return;
+        last_ = front;
         SeenBox s{WideOf(box->Text()), WideOf(box->DlgLayout().headerText), box->DlgLayout().kind,
                   1};
         if (!answers_.empty()) {
@@ -85,7 +86,7 @@ private:
     }
 
     std::deque<int> answers_;
-    YMsgBox* last_ = nullptr;
+    HWND last_ = nullptr; // the box answered last
     UINT_PTR timer_ = 0;
 };
 

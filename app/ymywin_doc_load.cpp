@@ -1,0 +1,223 @@
+// The main window's side of opening a chart: the reader's messages, the
+// document record taken into the view, the mark table, the colour list and the
+// comment, the lock and read-only states, and the frame's open-by-path operation.
+#include "app/ymywin.h"
+
+#include "chart/ychartdoc.h"
+#include "chart/ylangtext.h"
+#include "chart/ylegacycolormap.h"
+#include "chart/ystitch_user.h"
+#include "foundation/yfileinfo.h"
+#include "foundation/yinifile.h"
+#include "foundation/ypath.h"
+#include "foundation/ystrtokenizer.h"
+#include "foundation/ytempfile.h"
+#include "frames/ymsgbox.h"
+#include "imaging/yimagefile_io.h"
+#include "window/ymouseevent.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::uint32_t kMessageKind = 1024;       // OK
+constexpr std::uint32_t kPathListSeparator = 0x0A; // a drop's paths, one a line
+
+YStr Ansi(const char* text) {
+    YStr s;
+    s.AssignText(text);
+    return s;
+}
+
+// The older-chart colour maps of the document's palette, loaded when the reader
+// first asks for a colour of a chart below 0x10700.
+struct LegacyMaps {
+    const YStr& dataPath;
+    const YChartDocData& data;
+    YLegacyColorMap maps;
+    bool tried = false;
+
+    const YLegacyColorMap* Get() {
+        if (!tried) {
+            tried = true;
+            YMyWin::LoadLegacyColorMaps(maps, dataPath, data.info.cloth.paletteCode);
+        }
+        return maps.loaded ? &maps : nullptr;
+    }
+};
+
+bool MapLegacyColor(std::uint32_t color, std::uint32_t& mapped, void* context) {
+    const YLegacyColorMap* maps = static_cast<LegacyMaps*>(context)->Get();
+    return maps && YLegacyColorMap_Lookup(*maps, color, mapped);
+}
+
+void ShowOpenMessage(YMyWin& win, YChartDocRead result, const YStr& path, const YStr& errors,
+                     int code) {
+    YStr text, header;
+    YChartDoc_ReadMessage(result, path, errors, code, text, header);
+    YMsgBox_Show(&win, kMessageKind, text, header);
+}
+
+void ShowNoFabric(YMyWin& win) {
+    YStr text;
+    YChartDoc_NoFabricMessage(text);
+    YMsgBox_Show(&win, kMessageKind, text, YLangText("Open File", u"ファイルを開く"));
+}
+
+YStr RowText(int number, YChar mark, const YStr& name) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", number);
+    YStr text = Ansi(digits);
+    text.AppendChar(YMyWin::kRowSeparator, kCharsetBasic, true);
+    text.AppendChar(YMyWin::kRowSeparator, kCharsetBasic, true);
+    YStitch_MarkTable::MarkToText(mark, text);
+    text.AppendChar(YMyWin::kRowSeparator, kCharsetBasic, true);
+    text.AppendStr(name);
+    return text;
+}
+
+// The mark table and the colour list of the rows read.
+void TakeColors(YMyWin& win, const YChartDocData& data) {
+    YStitch_MarkTable& marks = win.stitch.markTable;
+    marks.Clear();
+    win.colorList.Clear();
+    win.nextColorNumber = 1;
+    const bool lineValues = data.info.formatVersion >= kChartDocLineValues;
+    for (const YChartDoc_ColorRow& row : data.colors) {
+        if (YStitch_MarkTable_Item* entry =
+                row.entry <= YStitch_MarkTable::kMarkedEntries ? marks.Entry(row.entry) : nullptr) {
+            entry->color = static_cast<std::int32_t>(row.color);
+            entry->mark = row.mark;
+            if (lineValues) {
+                entry->lineKind = row.lineKind;
+                entry->lineValue1 = row.lineValue1;
+                entry->lineValue2 = row.lineValue2;
+            }
+        }
+        YLBItem_Col item;
+        item.color = row.color;
+        item.symbol = {row.mark.code, row.mark.charset};
+        item.name = row.threadName;
+        item.key = win.nextColorNumber++;
+        item.text = RowText(item.key, row.mark, row.threadName);
+        win.colorList.AddItem(&item, &row == &data.colors.back(), 0);
+    }
+}
+
+// The planes read become the view's picture, its scroll position kept. They
+// were decoded as sections, as the view makes its own, and change places with
+// the view's.
+bool TakePlanes(YStitch& view, YChartDocData& data) {
+    YADIB& read = data.planes;
+    const YSize size = read.GetSize();
+    const bool fits = read.SectionFlag() && read.Mask() == 7 && read.D()->BitsPerPixel() == 24 &&
+                      read.A() && read.A()->BitsPerPixel() == 8 && read.B() &&
+                      read.B()->BitsPerPixel() == 8;
+    view.EndToolOperation(YDBase::kToolRange);
+    if (!fits || !view.CreateImage(1, 1, 24) || size.width <= 0 || size.height <= 0) return false;
+    view.GetBaseImage()->Swap(read);
+    view.MarkPlanesChanged();
+    view.ImageReplaced(false);
+    return true;
+}
+
+// The comment's text file through a file of the temporary folder into the editor;
+// without a comment entry the editor takes the legacy comment.
+void TakeComment(YSEdit& editor, const YChartDocData& data, const YStr& file) {
+    if (!data.hasComment) {
+        editor.SetText(data.info.comment, true);
+        return;
+    }
+    int lines = 0;
+    const bool written = YImageFile_WriteAll(file, data.comment.Data(),
+                                             static_cast<std::size_t>(data.comment.Length()));
+    const bool recode = data.info.formatVersion < kChartDocStoredText;
+    if (!written || !editor.LoadText(file, &lines, data.commentCharset, recode))
+        editor.ClearText(true);
+    editor.ClearModified();
+    YFile_Delete(file);
+}
+
+// The record read becomes the window's chart; false when the picture could not be made.
+bool TakeDocument(YMyWin& win, YChartDocData& data, LegacyMaps& legacy, const YStr& commentFile) {
+    YStitch& stitch = win.stitch;
+    YStitch_ChartInfo& info = stitch.chartInfo;
+    info = data.info;
+    stitch.background[0] = win.FabricColor();
+    win.FabricColorLabel(YStr());
+    stitch.halfDropParity = info.cloth.halfDropParity & 1;
+    const bool beads = info.cloth.ChartStyle() == YStitch_ClothInfo::kStyleBeads;
+    stitch.viewFlags = static_cast<std::uint16_t>(beads ? stitch.viewFlags | YStitch::kRealBeads
+                                                        : stitch.viewFlags & ~YStitch::kRealBeads);
+    win.SelectPalette();
+    TakeColors(win, data);
+    if (!TakePlanes(stitch, data)) return false;
+    stitch.GetShapeSet()->CopyShapes(data.backStitches, 1, true, true);
+    TakeComment(win.commentEdit, data, commentFile);
+    const YLegacyColorMap* maps = info.formatVersion < kChartDocClothName ? legacy.Get() : nullptr;
+    if (maps) YMyWin::ConvertLegacyColors(stitch, *maps);
+    win.SyncColorTable(maps);
+    return true;
+}
+
+} // namespace
+
+bool YMyWin::LoadChart(const YStr& path) {
+    YStr folder;
+    YPath_Parts(folder, path, kPathDrive | kPathFolder);
+    YProfile_SetString(Ansi("[Default]"), Ansi("QXE_LastLoadedDir"), folder);
+    YChartDocData data;
+    data.planes.SetSectionFlag(1); // decoded as the view's own planes
+    LegacyMaps legacy{dataFilePath, data, {}, false};
+    YStr errors;
+    int code = 0;
+    YCursor_SetWait();
+    const YChartDocRead result = YChartDoc_Read(path, data, errors, code, MapLegacyColor, &legacy);
+    YCursor_SetArrow();
+    YWriteTest probe;
+    probe.prefix.AssignText("qxe");
+    if (result == YChartDocRead::kNoTempFile || (result == YChartDocRead::kRead && !probe.Run())) {
+        YStr temp;
+        YStr_Format(temp, YFmtArg_TempPath());
+        YMyWin_ShowTempFileError(probe.result, temp, this);
+        return false;
+    }
+    if (result != YChartDocRead::kRead) {
+        if (data.infRead && !data.clothRead) ShowNoFabric(*this);
+        ShowOpenMessage(*this, result, path, errors, code);
+        if (result != YChartDocRead::kMissing && result != YChartDocRead::kNotChart) CloseChart();
+        return false;
+    }
+    const bool fileReadOnly = YFile_IsReadOnly(path);
+    const bool locked = YChartDoc_IsLocked(data.info, YStitch_CurrentUserId());
+    YCursor_SetWait();
+    const bool taken = TakeDocument(*this, data, legacy, probe.probeName);
+    YCursor_SetArrow();
+    if (!taken) {
+        errors.AssignText("No IMG Block.\n");
+        ShowOpenMessage(*this, YChartDocRead::kBroken, path, errors, 0);
+        CloseChart();
+        return false;
+    }
+    fileHist.Add(path);
+    RefreshAfterLoad(true, !locked, fileReadOnly);
+    chartPath = path;
+    SetTitle(locked || fileReadOnly);
+    return true;
+}
+
+bool YMyWin::OpenDocuments(const YStr& text, int, int) {
+    YStrTokenizer lines;
+    lines.Make(text, kPathListSeparator, kCharsetBasic);
+    lines.Rewind();
+    YStr path;
+    for (int n = lines.Count(); n > 0 && path.Count() == 0; --n) {
+        path = YStr(lines.Next());
+        lines.Skip();
+    }
+    if (path.Count() == 0) return true;
+    bool cancelled = false;
+    ConfirmSaveChanges(&cancelled);
+    if (!cancelled) LoadChart(path);
+    return true;
+}

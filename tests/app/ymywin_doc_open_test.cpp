@@ -1,0 +1,200 @@
+// Opening a chart document in the main window: the codec's fixture in each
+// state (editable, locked by another saver or by ids 0, a read-only file) with
+// title, lock and commands; what the window takes from the record; the
+// reader's messages; and the frame's open-by-path with several paths.
+#include "ymywin_doc_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using namespace doctest;
+namespace fs = std::filesystem;
+
+bool OtherUser(std::u16string& name) {
+    name = u"someone else";
+    return true;
+}
+
+bool NoUser(std::u16string&) {
+    return false;
+}
+
+class OpenTest : public MyWinDocTest {
+protected:
+    // The codec's fixture chart written by the user of the source.
+    void WriteFixture(const std::string& name, YStitch_LoginNameSource user, bool password = true) {
+        YChartDocData data;
+        MakeFixtureChart(data);
+        if (!password) data.info.password.Clear();
+        data.info.cloth.fabricColorIndex = YStitch_ClothInfo::kCustomFabric; // keeps its colour
+        if (user == NoUser) data.info.cloth.creatorId = data.info.cloth.lastSaverId = 0;
+        YStitch_SetLoginNameSource(user);
+        int code = 0;
+        std::uint32_t error = 0;
+        ASSERT_TRUE(YChartDoc_Write(PathStr(name), data, code, error)) << code;
+        YStitch_SetLoginNameSource(FixedUser);
+    }
+    bool MenuEnabled(std::uint16_t id) {
+        return Win().MenuBar().GetItemState(YMenu::kStateEnable, id) == 0; // the disabled bit
+    }
+    std::u16string Title() {
+        YStr title;
+        Win().GetText(title);
+        return WideOf(title);
+    }
+    std::u16string Expected(const std::string& name, bool readOnlyMark) {
+        return u"Tandrel : " + WideOf(PathStr(name)) + (readOnlyMark ? u" (readonly)" : u"");
+    }
+};
+
+TEST_F(OpenTest, TheFixtureOpensInEachStateWithItsTitleLockAndCommands) {
+    const struct {
+        const char* what;
+        YStitch_LoginNameSource saver;
+        bool password, readOnlyFile;
+        bool locked, readOnly;
+    } cases[] = {
+        {"saved by this user", FixedUser, true, false, false, false},
+        {"saved by another user", OtherUser, true, false, true, true},
+        {"ids 0", NoUser, true, false, true, true},
+        {"ids 0 without password", NoUser, false, false, false, false},
+        {"another user without password", OtherUser, false, false, false, false},
+        {"read-only file", FixedUser, true, true, false, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "chart" + std::to_string(++n) + ".qxe";
+        WriteFixture(name, c.saver, c.password);
+        if (c.readOnlyFile) fs::permissions(Path(name), fs::perms::owner_read);
+        ASSERT_TRUE(Win().LoadChart(PathStr(name))) << c.what;
+        YMyWin& win = Win();
+        EXPECT_EQ(win.lockedEditing, c.locked) << c.what;
+        EXPECT_EQ(win.readOnly, c.readOnly) << c.what;
+        EXPECT_TRUE(win.hasChart) << c.what;
+        EXPECT_EQ(Title(), Expected(name, c.locked || c.readOnlyFile)) << c.what;
+        EXPECT_STREQ(win.chartPath.CStr(), Path(name).string().c_str()) << c.what;
+        EXPECT_STREQ(win.fileHist.Entry(1).CStr(), Path(name).string().c_str()) << c.what;
+        EXPECT_EQ(MenuEnabled(103), !c.locked && !c.readOnly) << c.what << ": Save";
+        EXPECT_EQ(MenuEnabled(104), !c.locked) << c.what << ": Save As";
+        EXPECT_EQ(MenuEnabled(203), !c.locked && !c.readOnly) << c.what << ": edit";
+        EXPECT_EQ(MenuEnabled(605), c.locked) << c.what << ": unlock";
+    }
+    EXPECT_EQ(Setting("QXE_LastLoadedDir"), dir_.string() + "/");
+}
+
+TEST_F(OpenTest, TheWindowTakesEveryPartOfTheRecord) {
+    WriteFixture("fixture.qxe", FixedUser);
+    ASSERT_TRUE(Win().LoadChart(PathStr("fixture.qxe")));
+    YMyWin& win = Win();
+    YChartDocData data;
+    MakeFixtureChart(data);
+    YStitch& view = win.stitch;
+    EXPECT_EQ(Text(view.chartInfo.title), Text(data.info.title));
+    EXPECT_EQ(Text(view.chartInfo.password), Text(data.info.password));
+    EXPECT_EQ(view.chartInfo.cloth.paletteCode, 3);
+    EXPECT_EQ(view.halfDropMode, 1);
+    EXPECT_EQ(view.halfDropParity, 1);
+    EXPECT_EQ(view.background[0], 0xE0F0F8u);
+    ASSERT_EQ(win.colorList.Count(), 2);
+    EXPECT_EQ(win.nextColorNumber, 3);
+    const YLBItem_Col* red = win.colorList.GetItem(1);
+    EXPECT_EQ(red->color, 0x0000E0u);
+    EXPECT_EQ(Text(red->name), "321 Red");
+    EXPECT_EQ(red->symbol.code, static_cast<std::uint32_t>('A'));
+    int entry = 0, kind = 0, value1 = 0, value2 = 0;
+    ASSERT_TRUE(view.markTable.FindColor(0xE00000, entry, kind, value1, value2));
+    EXPECT_EQ(entry, 2);
+    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(value1, 7);
+    EXPECT_EQ(value2, -2);
+    for (int p = 0; p < YADIB::kPlaneCount; ++p)
+        EXPECT_EQ(PlaneBytes(view.GetEditImage()->Plane(p)), PlaneBytes(data.planes.Plane(p))) << p;
+    EXPECT_EQ(view.GetShapeSet()->Count(), 2);
+    EXPECT_EQ(WideOf(win.commentEdit.GetCaption()), u"日本語のコメント");
+    EXPECT_FALSE(win.commentEdit.IsModified());
+    EXPECT_FALSE(view.viewOptions & YDBase::kViewModified);
+    EXPECT_EQ(view.stitchTotal, 8) << "recounted: six cells and two lines";
+}
+
+TEST_F(OpenTest, SavingAnOpenedChartGivesBackItsRecord) {
+    WriteFixture("fixture.qxe", FixedUser, false);
+    ASSERT_TRUE(Win().LoadChart(PathStr("fixture.qxe")));
+    Win().chartPath = PathStr("again.qxe");
+    ASSERT_TRUE(Win().SaveChart());
+    YChartDocData first, second;
+    YStr errors;
+    int code = 0;
+    ASSERT_EQ(YChartDoc_Read(PathStr("fixture.qxe"), first, errors, code), YChartDocRead::kRead);
+    ASSERT_EQ(YChartDoc_Read(PathStr("again.qxe"), second, errors, code), YChartDocRead::kRead);
+    EXPECT_EQ(second.info.cloth.stitchTotal, 8) << "recounted before the write";
+    first.info.cloth.stitchTotal = second.info.cloth.stitchTotal;
+    ExpectSameChart(first, second);
+}
+
+TEST_F(OpenTest, AMissingOrForeignFileIsNamedAndTheChartKept) {
+    MakeChart(3, 3);
+    Win().chartPath = PathStr("current.qxe");
+    std::ofstream(Path("notes.txt")) << "plain text, no pack";
+    const struct {
+        const char* name;
+        std::u16string text;
+    } cases[] = {
+        {"missing.qxe", u"The file doesn't exist.\nPlease check the file name.\nFile name:[" +
+                            WideOf(PathStr("missing.qxe")) + u"]"},
+        {"notes.txt", u"The file isn't a file of Tandrel.("},
+    };
+    for (const auto& c : cases) {
+        bool read = true;
+        const auto boxes = Answering({1}, [&] { read = Win().LoadChart(PathStr(c.name)); });
+        EXPECT_FALSE(read);
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_EQ(boxes[0].kind, 1024u);
+        EXPECT_EQ(boxes[0].header, u"Open File");
+        EXPECT_EQ(boxes[0].text.substr(0, c.text.size()), c.text) << c.name;
+        EXPECT_TRUE(Win().hasChart) << c.name;
+        EXPECT_STREQ(Win().chartPath.CStr(), Path("current.qxe").string().c_str());
+    }
+    EXPECT_EQ(Setting("QXE_LastLoadedDir"), dir_.string() + "/");
+}
+
+TEST_F(OpenTest, ABrokenDocumentIsReportedAndClosesTheChart) {
+    // The information ends after the strings: no fabric record.
+    Builder inf;
+    inf.U32(0x12200).U32(0x12208).Raw(Bytes(44, 0));
+    for (int i = 0; i < 5; ++i)
+        inf.I32(0);
+    const Bytes pack = MakePack(kChartDocType, {{0, 0, 0, "INF", inf.bytes}});
+    WriteFile(Path("broken.qxe"), pack);
+    MakeChart(3, 3);
+    Win().chartPath = PathStr("current.qxe");
+    bool read = true;
+    const auto boxes = Answering({1, 1}, [&] { read = Win().LoadChart(PathStr("broken.qxe")); });
+    EXPECT_FALSE(read);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, u"The FB2 block doesn't exist.");
+    EXPECT_EQ(boxes[0].header, u"Open File");
+    EXPECT_EQ(boxes[1].text, u"The file seems to be broken.\nNo FB2 Block.\n");
+    EXPECT_FALSE(Win().hasChart) << "closed";
+    EXPECT_EQ(Win().chartPath.Count(), 0);
+    EXPECT_EQ(Title(), u"Tandrel");
+}
+
+TEST_F(OpenTest, OfSeveralPathsOnlyTheFirstNotEmptyIsOpened) {
+    WriteFixture("first.qxe", FixedUser);
+    WriteFixture("second.qxe", FixedUser);
+    const YStr list =
+        Str("\n" + Path("first.qxe").string() + "\n" + Path("second.qxe").string() + "\n");
+    EXPECT_TRUE(Win().OpenDocuments(list, 1, 1));
+    EXPECT_STREQ(Win().chartPath.CStr(), Path("first.qxe").string().c_str());
+    EXPECT_STREQ(Win().fileHist.Entry(2).CStr(), "") << "the second was not opened";
+    const auto boxes = Answering({1}, [&] {
+        EXPECT_TRUE(Win().OpenDocuments(PathStr("missing.qxe"), 1, 0))
+            << "whatever the reader gave";
+    });
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+} // namespace
