@@ -22,7 +22,7 @@ bool NoUser(std::u16string&) {
     return false;
 }
 
-class OpenTest : public MyWinDocTest {
+class DocOpenTest : public MyWinDocTest {
 protected:
     // The codec's fixture chart written by the user of the source.
     void WriteFixture(const std::string& name, YStitch_LoginNameSource user, bool password = true) {
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(OpenTest, TheFixtureOpensInEachStateWithItsTitleLockAndCommands) {
+TEST_F(DocOpenTest, TheFixtureOpensInEachStateWithItsTitleLockAndCommands) {
     const struct {
         const char* what;
         YStitch_LoginNameSource saver;
@@ -85,7 +85,7 @@ TEST_F(OpenTest, TheFixtureOpensInEachStateWithItsTitleLockAndCommands) {
     EXPECT_EQ(Setting("QXE_LastLoadedDir"), dir_.string() + "/");
 }
 
-TEST_F(OpenTest, TheWindowTakesEveryPartOfTheRecord) {
+TEST_F(DocOpenTest, TheWindowTakesEveryPartOfTheRecord) {
     WriteFixture("fixture.qxe", FixedUser);
     ASSERT_TRUE(Win().LoadChart(PathStr("fixture.qxe")));
     YMyWin& win = Win();
@@ -119,7 +119,7 @@ TEST_F(OpenTest, TheWindowTakesEveryPartOfTheRecord) {
     EXPECT_EQ(view.stitchTotal, 8) << "recounted: six cells and two lines";
 }
 
-TEST_F(OpenTest, SavingAnOpenedChartGivesBackItsRecord) {
+TEST_F(DocOpenTest, SavingAnOpenedChartGivesBackItsRecord) {
     WriteFixture("fixture.qxe", FixedUser, false);
     ASSERT_TRUE(Win().LoadChart(PathStr("fixture.qxe")));
     Win().chartPath = PathStr("again.qxe");
@@ -134,7 +134,7 @@ TEST_F(OpenTest, SavingAnOpenedChartGivesBackItsRecord) {
     ExpectSameChart(first, second);
 }
 
-TEST_F(OpenTest, AMissingOrForeignFileIsNamedAndTheChartKept) {
+TEST_F(DocOpenTest, AMissingOrForeignFileIsNamedAndTheChartKept) {
     MakeChart(3, 3);
     Win().chartPath = PathStr("current.qxe");
     std::ofstream(Path("notes.txt")) << "plain text, no pack";
@@ -160,7 +160,7 @@ TEST_F(OpenTest, AMissingOrForeignFileIsNamedAndTheChartKept) {
     EXPECT_EQ(Setting("QXE_LastLoadedDir"), dir_.string() + "/");
 }
 
-TEST_F(OpenTest, ABrokenDocumentIsReportedAndClosesTheChart) {
+TEST_F(DocOpenTest, ABrokenDocumentIsReportedAndClosesTheChart) {
     // The information ends after the strings: no fabric record.
     Builder inf;
     inf.U32(0x12200).U32(0x12208).Raw(Bytes(44, 0));
@@ -182,7 +182,7 @@ TEST_F(OpenTest, ABrokenDocumentIsReportedAndClosesTheChart) {
     EXPECT_EQ(Title(), u"Tandrel");
 }
 
-TEST_F(OpenTest, OfSeveralPathsOnlyTheFirstNotEmptyIsOpened) {
+TEST_F(DocOpenTest, OfSeveralPathsOnlyTheFirstNotEmptyIsOpened) {
     WriteFixture("first.qxe", FixedUser);
     WriteFixture("second.qxe", FixedUser);
     const YStr list =

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 constexpr int kOk = 1, kCancel = 2, kYes = 3, kNo = 4;
 const std::u16string kPrompt = u"This file has been changed.\nDo you save this file?";
 
-class PromptTest : public MyWinDocTest {
+class DocPromptTest : public MyWinDocTest {
 protected:
     void SetUp() override {
         MyWinDocTest::SetUp();
@@ -57,7 +57,7 @@ protected:
     Bytes saved_;
 };
 
-TEST_F(PromptTest, OpeningAChangedChartAsksFirstAndFollowsTheAnswer) {
+TEST_F(DocPromptTest, OpeningAChangedChartAsksFirstAndFollowsTheAnswer) {
     const struct {
         int answer;
         bool opened, savedFirst;
@@ -79,7 +79,7 @@ TEST_F(PromptTest, OpeningAChangedChartAsksFirstAndFollowsTheAnswer) {
     }
 }
 
-TEST_F(PromptTest, AFailingSaveInAnswerToYesKeepsTheChart) {
+TEST_F(DocPromptTest, AFailingSaveInAnswerToYesKeepsTheChart) {
     MakeChangedChart();
     fs::permissions(Path("current.qxe"), fs::perms::owner_read);
     const auto boxes = Answering(
@@ -91,7 +91,7 @@ TEST_F(PromptTest, AFailingSaveInAnswerToYesKeepsTheChart) {
     EXPECT_EQ(ReadFile(Path("current.qxe")), saved_);
 }
 
-TEST_F(PromptTest, NoPromptWithoutChangesNorForReadOnlyOrLockedCharts) {
+TEST_F(DocPromptTest, NoPromptWithoutChangesNorForReadOnlyOrLockedCharts) {
     const struct {
         const char* what;
         bool changed, readOnly, locked;
@@ -113,7 +113,7 @@ TEST_F(PromptTest, NoPromptWithoutChangesNorForReadOnlyOrLockedCharts) {
     }
 }
 
-TEST_F(PromptTest, AChangedCommentAsksToo) {
+TEST_F(DocPromptTest, AChangedCommentAsksToo) {
     MakeChart(4, 4);
     Win().chartPath = PathStr("current.qxe");
     Win().commentEdit.stateFlags |= YSEdit::kStateModified;
@@ -123,7 +123,7 @@ TEST_F(PromptTest, AChangedCommentAsksToo) {
     EXPECT_TRUE(Opened("current.qxe"));
 }
 
-TEST_F(PromptTest, ADropAsksFirstAndOpensTheFirstFileOnly) {
+TEST_F(DocPromptTest, ADropAsksFirstAndOpensTheFirstFileOnly) {
     WriteFile(Path("third.qxe"), ReadFile(Path("other.qxe")));
     for (const int answer : {kCancel, kNo}) {
         MakeChangedChart();
@@ -136,7 +136,7 @@ TEST_F(PromptTest, ADropAsksFirstAndOpensTheFirstFileOnly) {
     EXPECT_STRNE(Win().fileHist.Entry(1).CStr(), Path("third.qxe").string().c_str());
 }
 
-TEST_F(PromptTest, AFailedOpenClosesTheChartOnlyAfterThePrompt) {
+TEST_F(DocPromptTest, AFailedOpenClosesTheChartOnlyAfterThePrompt) {
     WriteFile(Path("broken.qxe"), MakePack(kChartDocType, {{0, 0, 0, "CTBL", Bytes(4, 0)}}));
     MakeChangedChart();
     auto boxes = Answering({kCancel}, [&] { Win().OpenDocuments(PathStr("broken.qxe"), 1, 0); });
@@ -150,7 +150,7 @@ TEST_F(PromptTest, AFailedOpenClosesTheChartOnlyAfterThePrompt) {
     EXPECT_EQ(Win().chartPath.Count(), 0);
 }
 
-TEST_F(PromptTest, ClosingTheWindowAsksAndCancelKeepsItOpen) {
+TEST_F(DocPromptTest, ClosingTheWindowAsksAndCancelKeepsItOpen) {
     MakeChangedChart();
     auto boxes = Answering({kCancel}, [&] {
         Win().SendClose();

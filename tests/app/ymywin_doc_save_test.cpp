@@ -17,7 +17,7 @@ using namespace doctest;
 namespace fs = std::filesystem;
 namespace hl = yplat::headless;
 
-class SaveTest : public MyWinDocTest {
+class DocSaveTest : public MyWinDocTest {
 protected:
     YChartDocRead ReadBack(const std::string& name, YChartDocData& data) {
         YStr errors;
@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(SaveTest, SaveAsAppendsTheExtensionUnlessTheNameEndsInItInAnyCase) {
+TEST_F(DocSaveTest, SaveAsAppendsTheExtensionUnlessTheNameEndsInItInAnyCase) {
     const struct {
         const char* chosen;
         const char* written;
@@ -55,7 +55,7 @@ TEST_F(SaveTest, SaveAsAppendsTheExtensionUnlessTheNameEndsInItInAnyCase) {
     EXPECT_EQ(asked.filters.size(), 1u);
 }
 
-TEST_F(SaveTest, SaveAsProposesTheTitleAndStartsInTheLastSavedFolder) {
+TEST_F(DocSaveTest, SaveAsProposesTheTitleAndStartsInTheLastSavedFolder) {
     MakeChart(2, 2);
     Win().stitch.chartInfo.title = Str("Rose/garden");
     YProfile_SetString(Str("[Default]"), Str("QXE_LastSavedDir"), Str(dir_.string() + "/"));
@@ -68,7 +68,7 @@ TEST_F(SaveTest, SaveAsProposesTheTitleAndStartsInTheLastSavedFolder) {
     EXPECT_EQ(Win().chartPath.Count(), 0);
 }
 
-TEST_F(SaveTest, ASavedChartShowsSavedAndIsRememberedAsRecentAndItsFolder) {
+TEST_F(DocSaveTest, ASavedChartShowsSavedAndIsRememberedAsRecentAndItsFolder) {
     MakeChart(3, 2);
     Win().stitch.RefreshView(true);
     Win().commentEdit.SetText(Str("note"), true);
@@ -82,7 +82,7 @@ TEST_F(SaveTest, ASavedChartShowsSavedAndIsRememberedAsRecentAndItsFolder) {
     EXPECT_EQ(Setting("QXE_LastSavedDir"), dir_.string() + "/");
 }
 
-TEST_F(SaveTest, TheDocumentHoldsTheListInNumberOrderWithMarkEntriesAndCounts) {
+TEST_F(DocSaveTest, TheDocumentHoldsTheListInNumberOrderWithMarkEntriesAndCounts) {
     MakeChart(3, 2);
     YMyWin& win = Win();
     // Rows numbered 10, 9, 2 ... as text they would sort 10 before 2.
@@ -110,7 +110,7 @@ TEST_F(SaveTest, TheDocumentHoldsTheListInNumberOrderWithMarkEntriesAndCounts) {
     EXPECT_EQ(win.stitch.chartInfo.modified.year, 2026) << "the window keeps what was stored";
 }
 
-TEST_F(SaveTest, SaveOfAnotherExtensionWritesTheQxeBesideIt) {
+TEST_F(DocSaveTest, SaveOfAnotherExtensionWritesTheQxeBesideIt) {
     MakeChart(2, 2);
     Win().chartPath = PathStr("chart.bak");
     ASSERT_TRUE(Win().SaveChart());
@@ -118,7 +118,7 @@ TEST_F(SaveTest, SaveOfAnotherExtensionWritesTheQxeBesideIt) {
     EXPECT_STREQ(Win().fileHist.Entry(1).CStr(), Path("chart.qxe").string().c_str());
 }
 
-TEST_F(SaveTest, AnExistingFileIsOverwrittenOnlyAfterYesWithItsBackups) {
+TEST_F(DocSaveTest, AnExistingFileIsOverwrittenOnlyAfterYesWithItsBackups) {
     MakeChart(2, 2);
     Win().chartPath = PathStr("old.qxe");
     ASSERT_TRUE(Win().SaveChart());
@@ -143,7 +143,7 @@ TEST_F(SaveTest, AnExistingFileIsOverwrittenOnlyAfterYesWithItsBackups) {
     EXPECT_EQ(Text(back.info.title), "second");
 }
 
-TEST_F(SaveTest, LockedAndReadOnlyChartsAreNeitherSavedNorAsked) {
+TEST_F(DocSaveTest, LockedAndReadOnlyChartsAreNeitherSavedNorAsked) {
     MakeChart(2, 2);
     const struct { bool locked, readOnly; } cases[] = {{true, false}, {false, true}, {true, true}};
     for (const auto& c : cases) {
@@ -168,7 +168,7 @@ TEST_F(SaveTest, LockedAndReadOnlyChartsAreNeitherSavedNorAsked) {
     EXPECT_EQ(Files(), std::vector<std::string>{"frame.qxe"});
 }
 
-TEST_F(SaveTest, AFailedSaveShowsItsCodeKeepsTheOldFileAndTheWindowsState) {
+TEST_F(DocSaveTest, AFailedSaveShowsItsCodeKeepsTheOldFileAndTheWindowsState) {
     MakeChart(2, 2);
     Win().chartPath = PathStr("old.qxe");
     ASSERT_TRUE(Win().SaveChart());
@@ -194,7 +194,7 @@ TEST_F(SaveTest, AFailedSaveShowsItsCodeKeepsTheOldFileAndTheWindowsState) {
     EXPECT_TRUE(Win().stitch.viewOptions & YDBase::kViewModified);
 }
 
-TEST_F(SaveTest, SaveAsIntoAFolderWithoutWriteAccessKeepsThePathAndTheFile) {
+TEST_F(DocSaveTest, SaveAsIntoAFolderWithoutWriteAccessKeepsThePathAndTheFile) {
     MakeChart(2, 2);
     fs::create_directories(Path("shelf"));
     Win().chartPath = PathStr("shelf/old.qxe");
@@ -216,7 +216,7 @@ TEST_F(SaveTest, SaveAsIntoAFolderWithoutWriteAccessKeepsThePathAndTheFile) {
     EXPECT_STREQ(Win().chartPath.CStr(), Path("shelf/old.qxe").string().c_str());
 }
 
-TEST_F(SaveTest, AReadOnlyTargetIsRefusedWith3001) {
+TEST_F(DocSaveTest, AReadOnlyTargetIsRefusedWith3001) {
     MakeChart(2, 2);
     Win().chartPath = PathStr("ro.qxe");
     ASSERT_TRUE(Win().SaveChart());
@@ -229,7 +229,7 @@ TEST_F(SaveTest, AReadOnlyTargetIsRefusedWith3001) {
     EXPECT_EQ(ReadFile(Path("ro.qxe")), before);
 }
 
-TEST_F(SaveTest, ATemporaryFolderThatIsAFileStopsTheSaveWithItsMessage) {
+TEST_F(DocSaveTest, ATemporaryFolderThatIsAFileStopsTheSaveWithItsMessage) {
     MakeChart(2, 2);
     const std::string temp = Path("tmpfile").string();
     std::ofstream(temp) << "x";
