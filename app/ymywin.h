@@ -108,6 +108,8 @@ public:
     bool ReadConversionColors(const YStr& file, YColTableList& colours);
     // Closes the chart: the drawing colour remembered, the no-document state.
     void CloseChart();
+    // File > Open after the save prompt: the open dialog, then the reader.
+    void OpenChartDialog();
     // The frame's query-close: the save prompt; a cancel keeps the window open.
     void AskSaveBeforeClose(bool* cancel) override;
     // Called with the percentage after each progress step the import shows.
