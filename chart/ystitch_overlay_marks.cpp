@@ -121,6 +121,11 @@ const Coverage& TextFor(Data& cache, YDC* dc, YChar mark, int height) {
     return cache.texts[static_cast<std::size_t>(index)];
 }
 
+// The colour of the 24-bit pixel at p.
+inline COLORREF PixelAt(const std::uint8_t* p) {
+    return RGB(p[2], p[1], p[0]);
+}
+
 // Without half-drop the cells stand in plain rows: the full crosses of one
 // colour are found straight from the rows of the chart's planes.
 template <class Show> void PlainRows(const Frame& frame, Show&& show) {
@@ -138,8 +143,10 @@ template <class Show> void PlainRows(const Frame& frame, Show&& show) {
             if (b0 && (b0[px] | b0[px + 1] | b1[px] | b1[px + 1]) != 0) continue;
             const std::uint8_t* p = d0 + 3 * px;
             const std::uint8_t* q = d1 + 3 * px;
-            if (std::memcmp(p, p + 3, 3) != 0 || std::memcmp(p, q, 6) != 0) continue;
-            show(a0[px], RGB(p[2], p[1], p[0]),
+            const COLORREF colour = PixelAt(p);
+            if (PixelAt(p + 3) != colour || PixelAt(q) != colour || PixelAt(q + 3) != colour)
+                continue;
+            show(a0[px], colour,
                  YRect{frame.ScreenX(px), rows.top, frame.ScreenX(px + 2) - 1, rows.bottom});
         }
     }
@@ -203,8 +210,23 @@ const MarkStamp* MarkStampFor(Data& cache, std::uint64_t key, const std::vector<
     return &byColour.back().second;
 }
 
+// Where a stamp lays its chunks, kept beside what a cell shows.
+struct ChunkPlace {
+    bool usable = false;
+    int left = 0;
+    int top = 0;
+    int rows = 0;
+    int chunksPerRow = 0;
+    const MarkStamp::Chunk* chunks = nullptr;
+};
+
+ChunkPlace PlaceOf(const MarkStamp& stamp) {
+    return {stamp.usable, stamp.left,         stamp.top,
+            stamp.rows,   stamp.chunksPerRow, stamp.chunks.data()};
+}
+
 // The stamp lies inside the buffer rectangle of a 24-bit buffer, its chunks too.
-bool Fits(const Frame& frame, const MarkStamp& stamp, int x, int y) {
+inline bool Fits(const Frame& frame, const ChunkPlace& stamp, int x, int y) {
     const YRect& c = frame.clip;
     const int left = x + stamp.left, top = y + stamp.top;
     return stamp.usable && frame.buffer->BitsPerPixel() == 24 && left >= c.left && top >= c.top &&
@@ -237,8 +259,8 @@ inline void BlendChunk(std::uint8_t* q, const MarkStamp::Chunk& chunk) {
 }
 
 // Lays a stamp that fits down with the runs' origin at (x, y), 16 bytes at a time.
-void LayStamp(const BufferRows& rows, const MarkStamp& stamp, int x, int y) {
-    const MarkStamp::Chunk* chunk = stamp.chunks.data();
+void LayStamp(const BufferRows& rows, const ChunkPlace& stamp, int x, int y) {
+    const MarkStamp::Chunk* chunk = stamp.chunks;
     // The stamp's first pixel is inside the buffer; the rows' origin need not be.
     std::uint8_t* q = rows.top + ((y + stamp.top) * rows.stride +
                                   3 * static_cast<std::ptrdiff_t>(x + stamp.left));
@@ -257,7 +279,7 @@ void LayStamp(const BufferRows& rows, const MarkStamp& stamp, int x, int y) {
 // no mark.
 struct Shown {
     const std::vector<YCoverageRun>* runs = nullptr;
-    const MarkStamp* stamp = nullptr;
+    ChunkPlace stamp;
     int dx = 0;
     int dy = 0;
     COLORREF colour = 0;
@@ -277,7 +299,7 @@ Shown ShownFor(Data& cache, YDC* dc, const YStitch_MarkTable& table, int index, 
         const std::uint64_t key = (std::uint64_t{1} << 63) | static_cast<std::uint64_t>(code) |
                                   (static_cast<std::uint64_t>(box.width & 0xFFFF) << 16) |
                                   (static_cast<std::uint64_t>(box.height & 0xFFFF) << 32);
-        shown.stamp = MarkStampFor(cache, key, *shown.runs, shown.colour);
+        shown.stamp = PlaceOf(*MarkStampFor(cache, key, *shown.runs, shown.colour));
         shown.dx = 2;
         shown.dy = 2;
         return shown;
@@ -287,7 +309,7 @@ Shown ShownFor(Data& cache, YDC* dc, const YStitch_MarkTable& table, int index, 
         return shown;
     const Coverage& coverage = TextFor(cache, dc, mark, height);
     shown.runs = &coverage.runs;
-    shown.stamp = MarkStampFor(cache, TextKey(mark, height), coverage.runs, shown.colour);
+    shown.stamp = PlaceOf(*MarkStampFor(cache, TextKey(mark, height), coverage.runs, shown.colour));
     shown.dx = 3 + coverage.dx;
     shown.dy = box.height - 1 + coverage.dy;
     return shown;
@@ -304,11 +326,11 @@ public:
                                   (static_cast<std::uint64_t>(colour & 0xFFFFFF) << 8) |
                                   (static_cast<std::uint64_t>(w & 0xFFF) << 32) |
                                   (static_cast<std::uint64_t>(h & 0xFFF) << 44);
-        Slot& slot = slots_[(key ^ (key >> 13) ^ (key >> 29) ^ (key >> 41)) & (kSlots - 1)];
-        if (slot.key != key) {
-            slot.key = key;
-            slot.shown = ShownFor(cache_, dc_, table_, index, colour, MarkBox(cell));
-        }
+        // A bank of slots per colour index: cell sizes next to one another
+        // differ in parity.
+        const std::uint32_t bank = ((colour * 0x9E3779B1u) >> 30) ^ (w & 1) ^ ((h & 1) << 1);
+        Slot& slot = slots_[static_cast<std::size_t>(index & 0xFF) | (bank << 8)];
+        if (slot.key != key) Fill(slot, key, index, colour, cell);
         return slot.shown;
     }
 
@@ -322,6 +344,11 @@ private:
     YDC* dc_;
     const YStitch_MarkTable& table_;
     std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+
+    void Fill(Slot& slot, std::uint64_t key, int index, COLORREF colour, const YRect& cell) {
+        slot.key = key;
+        slot.shown = ShownFor(cache_, dc_, table_, index, colour, MarkBox(cell));
+    }
 };
 
 } // namespace
@@ -336,8 +363,8 @@ void MarkPass(const Frame& frame, Data& cache, YDC* dc, const YStitch_MarkTable&
         const Shown& shown = recent.Of(index, colour, screen);
         if (!shown.runs) return;
         const int x = screen.left + shown.dx, y = screen.top + shown.dy;
-        if (shown.stamp && Fits(frame, *shown.stamp, x, y))
-            LayStamp(rows, *shown.stamp, x, y);
+        if (Fits(frame, shown.stamp, x, y))
+            LayStamp(rows, shown.stamp, x, y);
         else
             Blend(frame, *shown.runs, x, y, shown.colour);
     };
