@@ -4,7 +4,6 @@
 #include "ymywin_doc_fixture.h"
 
 #include "foundation/yfileinfo.h"
-#include "ytest_require.h"
 
 #include <gtest/gtest.h>
 
@@ -194,25 +193,22 @@ TEST_F(DocSaveTest, AFailedSaveShowsItsCodeKeepsTheOldFileAndTheWindowsState) {
     EXPECT_TRUE(Win().stitch.viewOptions & YDBase::kViewModified);
 }
 
-TEST_F(DocSaveTest, SaveAsIntoAFolderWithoutWriteAccessKeepsThePathAndTheFile) {
+TEST_F(DocSaveTest, SaveAsWhereNoFileCanBeMadeKeepsThePathAndTheFile) {
     MakeChart(2, 2);
     fs::create_directories(Path("shelf"));
     Win().chartPath = PathStr("shelf/old.qxe");
     ASSERT_TRUE(Win().SaveChart());
     const Bytes before = ReadFile(Path("shelf/old.qxe"));
-    fs::permissions(Path("shelf"), fs::perms::owner_read | fs::perms::owner_exec);
-    const bool bypassed = std::ofstream(Path("shelf/probe")).good();
-    fs::remove(Path("shelf/probe"));
-    Y_REQUIRE(!bypassed, "the process writes into folders without write access");
-    hl::PushFileDialogChoice(Path("shelf/new.qxe").string());
+    // A file where the folder should be: nothing can be made inside it, whoever runs the test.
+    std::ofstream(Path("blocked")) << "x";
+    hl::PushFileDialogChoice(Path("blocked/new.qxe").string());
     bool saved = true;
     const auto boxes = Answering({1}, [&] { saved = Win().SaveChartAs(); });
-    fs::permissions(Path("shelf"), fs::perms::owner_all);
     EXPECT_FALSE(saved);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find(u" RC=1001 LE=0"), std::u16string::npos);
     EXPECT_EQ(ReadFile(Path("shelf/old.qxe")), before);
-    EXPECT_FALSE(fs::exists(Path("shelf/new.qxe")));
+    EXPECT_EQ(ReadFile(Path("blocked")), Bytes{'x'});
     EXPECT_STREQ(Win().chartPath.CStr(), Path("shelf/old.qxe").string().c_str());
 }
 
