@@ -110,9 +110,9 @@ void TakeColors(YMyWin& win, const YChartDocData& data) {
 bool TakePlanes(YStitch& view, YChartDocData& data) {
     YADIB& read = data.planes;
     const YSize size = read.GetSize();
-    const bool fits = read.SectionFlag() && read.Mask() == 7 && read.D()->BitsPerPixel() == 24 &&
-                      read.A() && read.A()->BitsPerPixel() == 8 && read.B() &&
-                      read.B()->BitsPerPixel() == 8;
+    const auto depth = [](const YDIB* plane) { return plane ? plane->BitsPerPixel() : 0; };
+    const bool fits =
+        read.SectionFlag() && depth(read.D()) == 24 && depth(read.A()) == 8 && depth(read.B()) == 8;
     view.EndToolOperation(YDBase::kToolRange);
     if (!fits || !view.CreateImage(1, 1, 24) || size.width <= 0 || size.height <= 0) return false;
     view.GetBaseImage()->Swap(read);
