@@ -244,3 +244,29 @@ TEST_F(DocSaveTest, ATemporaryFolderThatIsAFileStopsTheSaveWithItsMessage) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace doctest;
+namespace hl = yplat::headless;
+
+class DocSaveJapaneseTest : public MyWinDocTest {};
+
+TEST_F(DocSaveJapaneseTest, TheOverwriteQuestionAndSavedAreInTheInterfaceLanguage) {
+    MakeChart(2, 2);
+    Win().chartPath = PathStr("old.qxe");
+    ASSERT_TRUE(Win().SaveChart());
+    YSetUILanguage(kUILanguageJapanese);
+    hl::PushFileDialogChoice(Path("old.qxe").string());
+    bool saved = false;
+    const auto boxes = Answering({3}, [&] { saved = Win().SaveChartAs(); });
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].header, u"別名で保存");
+    EXPECT_EQ(boxes[0].text,
+              u"指定されたファイルはすでに存在します。\n上書きしますか？\nファイル名=" +
+                  WideOf(PathStr("old.qxe")) + u"  ");
+    EXPECT_EQ(WideOf(Win().StatusBar().Message()), u"保存しました。");
+}
+
+} // namespace
