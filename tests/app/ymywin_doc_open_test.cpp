@@ -182,6 +182,26 @@ TEST_F(DocOpenTest, ABrokenDocumentIsReportedAndClosesTheChart) {
     EXPECT_EQ(Title(), u"Tandrel");
 }
 
+TEST_F(DocOpenTest, ANewerDocumentIsRefusedWithoutTheBrokenFileLine) {
+    WriteFixture("fixture.qxe", FixedUser);
+    std::string type;
+    std::vector<PackEntry> entries;
+    ASSERT_TRUE(ReadPack(ReadFile(Path("fixture.qxe")), type, entries));
+    for (PackEntry& e : entries) {
+        e.flags = 0; // stored as read back, expanded
+        e.unpacked = 0;
+        if (e.name == "INF") e.data[1] = 0x23; // format version 0x12300
+    }
+    WriteFile(Path("newer.qxe"), MakePack(type, entries));
+    MakeChart(3, 3);
+    const auto boxes = Answering({1}, [&] { EXPECT_FALSE(Win().LoadChart(PathStr("newer.qxe"))); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"I'm sorry but this file was created with newer version of "
+                             u"Tandrel.\nPlease use the latest version of Tandrel to read the "
+                             u"file.\nThank you.\n");
+    EXPECT_FALSE(Win().hasChart);
+}
+
 TEST_F(DocOpenTest, OfSeveralPathsOnlyTheFirstNotEmptyIsOpened) {
     WriteFixture("first.qxe", FixedUser);
     WriteFixture("second.qxe", FixedUser);
