@@ -202,6 +202,41 @@ TEST_F(DocOpenTest, ANewerDocumentIsRefusedWithoutTheBrokenFileLine) {
     EXPECT_FALSE(Win().hasChart);
 }
 
+// The fixture as a document of format 0x10600: no cloth-name string.
+TEST_F(DocOpenTest, AnOlderDocumentIsConvertedAndItsSaveKeepsTheOldFileByVersion) {
+    WriteFixture("fixture.qxe", FixedUser, false);
+    std::string type;
+    std::vector<PackEntry> entries;
+    ASSERT_TRUE(ReadPack(ReadFile(Path("fixture.qxe")), type, entries));
+    for (PackEntry& e : entries) {
+        e.flags = 0;
+        e.unpacked = 0;
+        if (e.name != "INF") continue;
+        e.data[0] = 0x00;
+        e.data[1] = 0x06;
+        e.data[2] = 0x01; // 0x10600
+        std::size_t at = 52;
+        for (int i = 0; i < 4; ++i)
+            at += 4 + static_cast<std::size_t>(GetLe(e.data, at, 4));
+        const std::size_t cloth = 4 + static_cast<std::size_t>(GetLe(e.data, at, 4));
+        e.data.erase(e.data.begin() + static_cast<long>(at),
+                     e.data.begin() + static_cast<long>(at + cloth));
+    }
+    WriteFile(Path("old.qxe"), MakePack(type, entries));
+    const Bytes before = ReadFile(Path("old.qxe"));
+    ASSERT_TRUE(Win().LoadChart(PathStr("old.qxe")));
+    YStitch& view = Win().stitch;
+    EXPECT_EQ(view.chartInfo.formatVersion, 0x10600u);
+    EXPECT_EQ(view.chartInfo.cloth.paletteVersion, YMyWin::kConvertedPaletteVersion);
+    EXPECT_EQ(view.chartInfo.clothName.Count(), 0);
+    EXPECT_EQ(Win().colorList.Count(), 2);
+    EXPECT_FALSE(Win().lockedEditing);
+    ASSERT_TRUE(Win().SaveChart());
+    EXPECT_EQ(ReadFile(Path("old.qxe.bak_10600")), before);
+    EXPECT_EQ(ReadFile(Path("old.qxe.bak")), before);
+    EXPECT_EQ(view.chartInfo.formatVersion, YStitch_ChartInfo::kFormatVersion);
+}
+
 TEST_F(DocOpenTest, OfSeveralPathsOnlyTheFirstNotEmptyIsOpened) {
     WriteFixture("first.qxe", FixedUser);
     WriteFixture("second.qxe", FixedUser);

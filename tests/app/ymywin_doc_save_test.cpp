@@ -51,7 +51,10 @@ TEST_F(DocSaveTest, SaveAsAppendsTheExtensionUnlessTheNameEndsInItInAnyCase) {
     }
     EXPECT_FALSE(fs::exists(Path("notes.txt")));
     const yplat::FileDialogRequest asked = hl::LastFileDialogRequest();
-    EXPECT_EQ(asked.filters.size(), 1u);
+    ASSERT_EQ(asked.filters.size(), 1u);
+    EXPECT_EQ(asked.filters[0].description, "Tandrel(*.qxe)");
+    EXPECT_EQ(asked.filters[0].patterns, std::vector<std::string>{"*.qxe"});
+    EXPECT_TRUE(asked.save);
 }
 
 TEST_F(DocSaveTest, SaveAsProposesTheTitleAndStartsInTheLastSavedFolder) {
