@@ -68,6 +68,15 @@ TEST_F(DocSaveTest, SaveAsProposesTheTitleAndStartsInTheLastSavedFolder) {
     EXPECT_EQ(asked.fileName, "Rose_garden.qxe");
     EXPECT_TRUE(Files().empty());
     EXPECT_EQ(Win().chartPath.Count(), 0);
+    // A chart with a document path proposes it.
+    fs::create_directories(Path("shelf"));
+    Win().chartPath = PathStr("shelf/rose.qxe");
+    hl::PushFileDialogCancel();
+    EXPECT_FALSE(Win().SaveChartAs());
+    const yplat::FileDialogRequest again = hl::LastFileDialogRequest();
+    EXPECT_EQ(again.folder, Path("shelf").string());
+    EXPECT_EQ(again.fileName, "rose.qxe");
+    EXPECT_STREQ(Win().chartPath.CStr(), Path("shelf/rose.qxe").string().c_str());
 }
 
 TEST_F(DocSaveTest, ASavedChartShowsSavedAndIsRememberedAsRecentAndItsFolder) {
