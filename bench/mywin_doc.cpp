@@ -10,7 +10,6 @@
 #include "foundation/yservices.h"
 #include "platform/headless.h"
 #include "platform/wingdiplus.h"
-#include "platform/winprocess.h"
 #include "window/ywinapp.h"
 
 #include <benchmark/benchmark.h>
@@ -32,11 +31,17 @@ YStr Text(const std::string& s) {
     return out;
 }
 
+// One folder for every run, emptied when the program starts and when it ends.
 std::filesystem::path Folder() {
     static const std::filesystem::path folder = [] {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("bench_mywin_doc-" + std::to_string(GetCurrentProcessId()));
+        auto dir = std::filesystem::temp_directory_path() / "bench_mywin_doc";
+        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "config");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(std::filesystem::temp_directory_path() / "bench_mywin_doc",
+                                        ignored);
+        });
         return dir;
     }();
     return folder;
