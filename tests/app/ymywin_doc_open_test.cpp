@@ -237,6 +237,20 @@ TEST_F(DocOpenTest, AnOlderDocumentIsConvertedAndItsSaveKeepsTheOldFileByVersion
     EXPECT_EQ(view.chartInfo.formatVersion, YStitch_ChartInfo::kFormatVersion);
 }
 
+TEST_F(DocOpenTest, ACommandLineFileIsOpenedAfterThePrompt) {
+    WriteFixture("fixture.qxe", FixedUser);
+    MakeChart(3, 3);
+    Win().chartPath = PathStr("current.qxe");
+    Win().stitch.RefreshView(true);
+    const std::u16string path = Path("fixture.qxe").u16string();
+    const char16_t* words[] = {u"tandrel", u"-Leng", path.c_str()};
+    const YCmdLine line(3, words);
+    const auto boxes = Answering({4}, [&] { EXPECT_TRUE(Win().OpenCommandLineFile(line)); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"This file has been changed.\nDo you save this file?");
+    EXPECT_STREQ(Win().chartPath.CStr(), Path("fixture.qxe").string().c_str());
+}
+
 TEST_F(DocOpenTest, OfSeveralPathsOnlyTheFirstNotEmptyIsOpened) {
     WriteFixture("first.qxe", FixedUser);
     WriteFixture("second.qxe", FixedUser);
