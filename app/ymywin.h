@@ -249,6 +249,29 @@ public:
     // The save prompt; *cancelled tells the command to stop.
     void ConfirmSaveChanges(bool* cancelled);
 
+    // ---- Routing (ymywin_route*.cpp, ymywin_pastematch.cpp) ------------------------------------
+    static constexpr int kMinCommentHeight = 47;
+    static constexpr int kMinColumnWidth = 100;
+    static constexpr int kFoldedColumnWidth = 99;
+    static constexpr int kStartColumnWidth = 215;
+
+    // The stitch tab chosen: the comment area, the edit commands, the tool and panels.
+    void OnStitchTabChanged();
+    // A brush-type text: a shape letter and three digits.
+    static YPBox_Footprint BrushOfText(const YStr& text);
+    // Pasted colours: kept when in the table or on the palette, else the nearest palette
+    // colour; fabric, black and white left alone.
+    void MatchPastedColors();
+    // The splitter's drag offset off the comment area's height, kept from 47 up.
+    void ResizeCommentArea(int offset);
+    void LayoutCommentArea();
+    // The splitter's drag offset off the right column's width, kept from 100 up.
+    void ResizeRightColumn(int offset);
+    void ToggleRightColumn();
+    void LayoutRightColumn(int width);
+    // The palette tabs over most of the window, or back in the right column.
+    void TogglePaletteSize();
+
 private:
     void ResetDocumentState();
     void ShowMissingDataFile();
@@ -316,8 +339,12 @@ public:
     bool lockedEditing = false;
     bool masterLogOn = true; // the master log records only while on
     int commentHeight = 200; // the comment area below the chart view
-    int zoom = 4;            // the current zoom
-    int viewZoom = 4;        // the copy the view paints with
+    // The right column's width from the right client edge, and the width kept while folded.
+    int columnWidth = kStartColumnWidth;
+    int savedColumnWidth = kStartColumnWidth;
+    bool paletteEnlarged = false;
+    int zoom = 4;     // the current zoom
+    int viewZoom = 4; // the copy the view paints with
     // The colour list's context menu, set on the list only while the chart is editable.
     YStr colorMenuText;
     // The last tool chosen on the draw palette (190) and the back-stitch palette (192):

@@ -4,7 +4,7 @@
 
 #include <unordered_set>
 
-void YStitchPal_MarkChartColors(YStitchPal* palette, const YMyWin& win, COLORREF colour) {
+void YStitchPal_MarkChartColors(YPalWin* palette, const YMyWin& win, COLORREF colour) {
     YADIB* planes = palette ? palette->GetEditImage() : nullptr;
     if (!planes || !planes->D() || !planes->A()) return;
     std::unordered_set<COLORREF> listed;
@@ -21,6 +21,10 @@ void YStitchPal_MarkChartColors(YStitchPal* palette, const YMyWin& win, COLORREF
         }
     palette->MarkPlanesChanged();
     palette->Redraw();
+}
+
+YStitchPal::YStitchPal() {
+    SetCornerId(kToggleChild);
 }
 
 YStitchPal::~YStitchPal() = default;

@@ -142,7 +142,7 @@ void YFrame::PlaceCorner(bool both, const YRect& margins) {
         box->SetAnchors(kCornerAnchors);
         box->SetTarget(gripTarget_);
         box->SetMode(gripTarget_ ? YResizeBox::kModeGripRight : kCornerPlainBox);
-        if (box->Create({0, 0, 0, 0}, this, 0)) corner_ = std::move(box);
+        if (box->Create({0, 0, 0, 0}, this, cornerId_)) corner_ = std::move(box);
     }
     if (corner_ && both)
         corner_->SetInitialRect(margins.right + kBarSize - 1, margins.bottom + kBarSize - 1,

@@ -74,6 +74,10 @@ public:
     YResizeBox* Corner() const { return corner_.get(); }
     YWin0* GripTarget() const { return gripTarget_; }
     void SetGripTarget(YWin0* target) { gripTarget_ = target; }
+    // The control id the corner box is made with (0 at first); a plain box
+    // with an id reports a click as code 1.
+    std::uint16_t CornerId() const { return cornerId_; }
+    void SetCornerId(std::uint16_t id) { cornerId_ = id; }
     void SetInnerMargins(int left, int top, int right, int bottom);
     double ZoomX() const { return zoomX_; }
     double ZoomY() const { return zoomY_; }
@@ -105,6 +109,7 @@ private:
     std::unique_ptr<YScrollBar> vBar_;
     std::unique_ptr<YResizeBox> corner_;
     YWin0* gripTarget_ = nullptr;
+    std::uint16_t cornerId_ = 0;
     double zoomX_ = 1.0;
     double zoomY_ = 1.0;
     std::uint16_t scrollUnit_ = 1;

@@ -135,7 +135,11 @@ void YResizeBox::ShowCursor(HCURSOR cursor) {
 }
 
 void YResizeBox::OnButtonDown(YMouseEvent) {
-    if (!target_) return;
+    if (!target_) {
+        clickPressed_ = Id() != 0;
+        if (clickPressed_) SetCapture();
+        return;
+    }
     GetCursorPos(&dragStart_);
     targetStart_ = target_->GetRectInParent();
     ShowCursor(GripCursor());
@@ -165,8 +169,13 @@ void YResizeBox::OnMouseMove(YMouseEvent) {
     ShowCursor(GripCursor());
 }
 
-void YResizeBox::OnButtonUp(YMouseEvent) {
+void YResizeBox::OnButtonUp(YMouseEvent event) {
     if (StateWord() & kStateCapture) ReleaseCapture();
+    if (!clickPressed_) return;
+    clickPressed_ = false;
+    const YSize size = GetWindowSize();
+    if (event.x >= 0 && event.y >= 0 && event.x < size.width && event.y < size.height)
+        YWidget_RelayCommand(this, Id(), kCodeClicked);
 }
 
 void YResizeBox::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {

@@ -1,5 +1,7 @@
 // A small square with two uses: a size grip that resizes a target window while
-// dragged, or a colour box that shows a colour, optionally with a bevel.
+// dragged, or a colour box that shows a colour, optionally with a bevel. A box
+// without target and with a control id reports a click (press and release
+// inside) to its owner as code 1.
 #pragma once
 
 #include "controls/ywidget.h"
@@ -20,6 +22,7 @@ public:
     static constexpr int kBorderStyleMask = 0xF;
     // The grip never makes its target smaller than this (or than it was).
     static constexpr int kMinimumTargetSize = 24;
+    static constexpr std::uint16_t kCodeClicked = 1;
 
     YResizeBox();
 
@@ -51,6 +54,7 @@ private:
     HCURSOR sizeNESW_ = nullptr;
     HCURSOR sizeNWSE_ = nullptr;
     YWin0* target_ = nullptr;
+    bool clickPressed_ = false;
 };
 
 // Sides of a grip.

@@ -301,4 +301,33 @@ TEST_F(ScrollFrame, PlainCornerBoxWithoutAGripTarget) {
     EXPECT_EQ(f->Corner()->Mode() & YResizeBox::kModeGripMask, 0);
 }
 
+struct CornerClickCase {
+    const char* what;
+    std::uint16_t id;
+    int releaseX, releaseY;
+    Commands expected;
+};
+
+TEST_F(ScrollFrame, CornerBoxWithAnIdReportsAClickReleasedOverIt) {
+    const CornerClickCase cases[] = {
+        {"no id", 0, 7, 7, {}},
+        {"released inside", 101, 7, 7, {Cmd(101, 1)}},
+        {"released outside", 101, 40, 7, {}},
+    };
+    for (const CornerClickCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingFrame* f = Make(300, 200);
+        f->SetCornerId(c.id);
+        f->SetScrollSize(1000, 1000, 1.0, 1.0, 0, {});
+        ASSERT_TRUE(Shown(f->Corner()));
+        EXPECT_EQ(f->Corner()->Id(), c.id);
+        TakeCommands();
+        MoveTo(f->Corner(), 7, 7);
+        Press();
+        MoveTo(f->Corner(), c.releaseX, c.releaseY);
+        Release();
+        EXPECT_EQ(TakeCommands(), c.expected);
+    }
+}
+
 } // namespace
