@@ -85,6 +85,10 @@ public:
     // Registers the ".qxe" documents with the desktop for the running program;
     // on failure, failure (when given) names the folder or step that failed.
     static bool RegisterQxeFileType(YStr* failure = nullptr);
+    // Writes the ".qxe" type and the program's menu entry "Tandrel" below the
+    // shared data folder of an install, opening charts with programPath.
+    static bool InstallQxeFileType(const YStr& programPath, const YStr& dataFolder,
+                                   YStr* failure = nullptr);
 
     // ---- Document: new, import, open and close (ymywin_lifecycle*.cpp, ymywin_import*.cpp) -
     // Colours of an import at most: one for each mark of the mark table.

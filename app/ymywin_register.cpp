@@ -3,10 +3,27 @@
 #include "chart/ylangtext.h"
 #include "frames/yregister.h"
 
-bool YMyWin::RegisterQxeFileType(YStr* failure) {
+namespace {
+
+YStr QxeExtension() {
     YStr extension;
     extension.AssignText("qxe");
-    const YStr description =
-        YLangText("Tandrel for Cross Stitch File", u"Tandrel for Cross Stitch ファイル");
-    return YShell_RegisterFileType(extension, description, YStr(), failure);
+    return extension;
+}
+
+YStr QxeDescription() {
+    return YLangText("Tandrel for Cross Stitch File", u"Tandrel for Cross Stitch ファイル");
+}
+
+} // namespace
+
+bool YMyWin::RegisterQxeFileType(YStr* failure) {
+    return YShell_RegisterFileType(QxeExtension(), QxeDescription(), YStr(), failure);
+}
+
+bool YMyWin::InstallQxeFileType(const YStr& programPath, const YStr& dataFolder, YStr* failure) {
+    YStr name;
+    name.AssignText("Tandrel");
+    return YShell_InstallFileType(QxeExtension(), QxeDescription(), programPath, dataFolder, name,
+                                  failure);
 }

@@ -31,3 +31,19 @@ bool YShell_RegisterFileType(const YStr& extension, const YStr& description,
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_FLUSH, nullptr, nullptr);
     return true;
 }
+
+bool YShell_InstallFileType(const YStr& extension, const YStr& description, const YStr& programPath,
+                            const YStr& dataFolder, const YStr& name, YStr* failure) {
+    const std::u16string ext = YOsPath_FromStr(extension);
+    const std::u16string text = YOsPath_FromStr(description);
+    const std::u16string program = YOsPath_FromStr(programPath);
+    const std::u16string data = YOsPath_FromStr(dataFolder);
+    const std::u16string entry = YOsPath_FromStr(name);
+    const YDocPackTypeId signature = YDocPack_MakeSignature();
+    std::u16string failed;
+    const bool installed =
+        yplat::InstallFileType(Wide(ext), Wide(text), Wide(program), signature.bytes,
+                               sizeof(signature.bytes), Wide(data), Wide(entry), &failed);
+    if (failure) YOsPath_ToStr(failed, *failure);
+    return installed;
+}

@@ -12,3 +12,12 @@ class YStr;
 // given) names the first folder or step that failed.
 bool YShell_RegisterFileType(const YStr& extension, const YStr& description,
                              const YStr& programPath, YStr* failure = nullptr);
+
+// Writes the type (as registration does, with the same signature) and the
+// program's menu entry under name below the shared data folder of an install
+// (such as <prefix>/share); programPath is the installed program. Sets no
+// default and notifies nobody. On failure, failure names the first folder or
+// step that failed.
+bool YShell_InstallFileType(const YStr& extension, const YStr& description,
+                            const YStr& programPath, const YStr& dataFolder, const YStr& name,
+                            YStr* failure = nullptr);

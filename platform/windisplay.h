@@ -8,6 +8,10 @@
 
 namespace yplat {
 
+// The class (both WM_CLASS strings) of every window the X11 back end makes;
+// the program's menu entry names it as its StartupWMClass.
+inline constexpr char kDesktopWindowClass[] = "tandrel";
+
 // Opens $DISPLAY and installs the X11 back end; false when no display answers.
 bool InstallDisplayBackend();
 

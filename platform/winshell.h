@@ -69,4 +69,18 @@ namespace yplat {
 bool RegisterFileType(LPCWSTR extension, LPCWSTR description, LPCWSTR programPath,
                       const BYTE* magic, DWORD magicSize, std::u16string* failure = nullptr);
 
+// What an install puts below a shared data folder (an absolute path such as
+// <prefix>/share) for the program, from the templates of RegisterFileType:
+// the same MIME package and document icons, and the program's menu entry
+// "applications/<name>.desktop" (file name and icon lower case; shown in
+// menus under Graphics, with the display back end's window class) opening
+// files in the program at programPath, its icons "<name>" in the hicolor
+// theme. The name is 1 to 32 letters, digits, '_', '-', '+'. No default
+// application is set and no database is refreshed. The failure names the
+// first step that failed, as for RegisterFileType ("folder <path>" and
+// "name <text>" for those arguments).
+bool InstallFileType(LPCWSTR extension, LPCWSTR description, LPCWSTR programPath,
+                     const BYTE* magic, DWORD magicSize, LPCWSTR dataFolder, LPCWSTR name,
+                     std::u16string* failure = nullptr);
+
 } // namespace yplat

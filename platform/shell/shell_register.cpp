@@ -1,5 +1,6 @@
 #include "platform/codepage/textconv.h"
 #include "platform/kernel/utf.h"
+#include "platform/windisplay.h"
 #include "platform/winres.h"
 #include "platform/winshell.h"
 
@@ -42,7 +43,7 @@ std::string Trimmed(std::string path) {
     return path;
 }
 
-bool IsExtension(const std::u16string& extension) {
+bool IsPlainName(const std::u16string& extension) {
     if (extension.empty() || extension.size() > 32) return false;
     for (char16_t c : extension) {
         const bool alnum =
@@ -210,10 +211,21 @@ std::string ProgramName(const std::string& program) {
     return name;
 }
 
+// How an entry shows: a hidden handler of the type, or the program's menu
+// entry under its own name.
+struct EntryLook {
+    std::string name; // empty: the program file's name
+    bool inMenus = false;
+};
+
 std::string DesktopEntry(const std::string& program, const std::string& icon,
-                         const std::string& type) {
-    std::string name = ProgramName(program);
+                         const std::string& type, const EntryLook& look) {
+    std::string name = look.name.empty() ? ProgramName(program) : look.name;
     if (name.empty()) name = icon;
+    const std::string shown = look.inMenus ? "Categories=Graphics;\n"
+                                             "StartupWMClass=" +
+                                                 std::string(yplat::kDesktopWindowClass) + "\n"
+                                           : "NoDisplay=true\n";
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=" +
@@ -226,10 +238,7 @@ std::string DesktopEntry(const std::string& program, const std::string& icon,
            icon +
            "\n"
            "MimeType=" +
-           type +
-           ";\n"
-           "NoDisplay=true\n"
-           "Terminal=false\n";
+           type + ";\n" + shown + "Terminal=false\n";
 }
 
 // Every square embedded image of the icon at a theme size, as
@@ -292,38 +301,78 @@ bool RunTool(std::vector<std::string> args, const Folders& folders) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The type's names, from a checked extension.
+struct TypeNames {
+    std::string ext, id, type, documentIcon;
+};
+
+TypeNames NamesOf(const std::u16string& wideExtension) {
+    const std::string ext = yplat::Utf16ToUtf8(wideExtension);
+    return {ext, ext + "File", "application/x-" + Lower(ext), "application-x-" + Lower(ext)};
+}
+
+bool CheckArguments(const std::u16string& extension, const std::u16string& program,
+                    std::string* failure) {
+    if (!IsPlainName(extension))
+        return Failed(failure, "extension " + PlainText(yplat::Utf16ToUtf8(extension)));
+    if (!IsProgramPath(program))
+        return Failed(failure, "program " + PlainText(yplat::Utf16ToUtf8(program)));
+    return true;
+}
+
+bool PutPackage(const std::string& data, const TypeNames& names, const std::u16string& description,
+                const BYTE* magic, DWORD magicSize, std::string* failure) {
+    const std::string comment = PlainText(yplat::Utf16ToUtf8(description));
+    return PutFile(
+        data + "/mime/packages", names.id + ".xml",
+        MimePackage(names.type, comment, names.documentIcon, names.ext, magic, magicSize), failure);
+}
+
 bool Register(const std::u16string& wideExtension, const std::u16string& description,
               const std::u16string& wideProgram, const BYTE* magic, DWORD magicSize,
               std::string* failure) {
-    if (!IsExtension(wideExtension))
-        return Failed(failure, "extension " + PlainText(yplat::Utf16ToUtf8(wideExtension)));
-    if (!IsProgramPath(wideProgram))
-        return Failed(failure, "program " + PlainText(yplat::Utf16ToUtf8(wideProgram)));
+    if (!CheckArguments(wideExtension, wideProgram, failure)) return false;
     const Folders folders{Trimmed(UserFolder("XDG_DATA_HOME", "/.local/share")),
                           Trimmed(UserFolder("XDG_CONFIG_HOME", "/.config"))};
     if (folders.data.empty()) return Failed(failure, "XDG_DATA_HOME");
     if (folders.config.empty()) return Failed(failure, "XDG_CONFIG_HOME");
 
-    const std::string ext = yplat::Utf16ToUtf8(wideExtension);
-    const std::string id = ext + "File";
-    const std::string type = "application/x-" + Lower(ext);
-    const std::string documentIcon = "application-x-" + Lower(ext);
+    const TypeNames names = NamesOf(wideExtension);
     const std::string program = yplat::Utf16ToUtf8(wideProgram);
-    const std::string comment = PlainText(yplat::Utf16ToUtf8(description));
-
-    const bool package =
-        PutFile(folders.data + "/mime/packages", id + ".xml",
-                MimePackage(type, comment, documentIcon, ext, magic, magicSize), failure);
-    const bool entry = PutFile(folders.data + "/applications", id + ".desktop",
-                               DesktopEntry(program, id, type), failure);
-    const bool programIcons = PutIcons(folders.data, kProgramIcon, "apps", id, failure);
+    const bool package = PutPackage(folders.data, names, description, magic, magicSize, failure);
+    const bool entry = PutFile(folders.data + "/applications", names.id + ".desktop",
+                               DesktopEntry(program, names.id, names.type, {}), failure);
+    const bool programIcons = PutIcons(folders.data, kProgramIcon, "apps", names.id, failure);
     const bool documentIcons =
-        PutIcons(folders.data, kDocumentIcon, "mimetypes", documentIcon, failure);
-    const std::vector<std::string> makeDefault = {"xdg-mime", "default", id + ".desktop", type};
+        PutIcons(folders.data, kDocumentIcon, "mimetypes", names.documentIcon, failure);
+    const std::vector<std::string> makeDefault = {"xdg-mime", "default", names.id + ".desktop",
+                                                  names.type};
     const bool isDefault =
         entry && (RunTool(makeDefault, folders) ||
-                  Failed(failure, "xdg-mime default " + id + ".desktop " + type));
+                  Failed(failure, "xdg-mime default " + names.id + ".desktop " + names.type));
     return package && entry && programIcons && documentIcons && isDefault;
+}
+
+bool Install(const std::u16string& wideExtension, const std::u16string& description,
+             const std::u16string& wideProgram, const BYTE* magic, DWORD magicSize,
+             const std::u16string& wideData, const std::u16string& wideName, std::string* failure) {
+    if (!CheckArguments(wideExtension, wideProgram, failure)) return false;
+    if (!IsProgramPath(wideData))
+        return Failed(failure, "folder " + PlainText(yplat::Utf16ToUtf8(wideData)));
+    const std::string name = PlainText(yplat::Utf16ToUtf8(wideName));
+    const std::string file = Lower(name);
+    if (!IsPlainName(wideName)) return Failed(failure, "name " + name);
+
+    const TypeNames names = NamesOf(wideExtension);
+    const std::string data = Trimmed(yplat::Utf16ToUtf8(wideData));
+    const std::string program = yplat::Utf16ToUtf8(wideProgram);
+    const bool package = PutPackage(data, names, description, magic, magicSize, failure);
+    const bool entry = PutFile(data + "/applications", file + ".desktop",
+                               DesktopEntry(program, file, names.type, {name, true}), failure);
+    const bool programIcons = PutIcons(data, kProgramIcon, "apps", file, failure);
+    const bool documentIcons =
+        PutIcons(data, kDocumentIcon, "mimetypes", names.documentIcon, failure);
+    return package && entry && programIcons && documentIcons;
 }
 
 } // namespace
@@ -337,6 +386,16 @@ bool RegisterFileType(LPCWSTR extension, LPCWSTR description, LPCWSTR programPat
                                      WideOrEmpty(programPath), magic, magicSize, &failed);
     if (failure) *failure = Utf8ToUtf16(failed);
     return registered;
+}
+
+bool InstallFileType(LPCWSTR extension, LPCWSTR description, LPCWSTR programPath, const BYTE* magic,
+                     DWORD magicSize, LPCWSTR dataFolder, LPCWSTR name, std::u16string* failure) {
+    std::string failed;
+    const bool installed =
+        Install(WideOrEmpty(extension), WideOrEmpty(description), WideOrEmpty(programPath), magic,
+                magicSize, WideOrEmpty(dataFolder), WideOrEmpty(name), &failed);
+    if (failure) *failure = Utf8ToUtf16(failed);
+    return installed;
 }
 
 } // namespace yplat

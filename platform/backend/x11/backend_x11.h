@@ -12,6 +12,7 @@
 #undef CursorShape
 
 #include <chrono>
+#include <string>
 #include <deque>
 #include <map>
 
@@ -82,6 +83,8 @@ private:
         std::shared_ptr<X11ImeSink> ime;
         bool imeOff = false;   // its focus window has no input context
         bool hasFocus = false; // the desktop's keyboard focus
+        bool presented = false; // pixels shown at least once
+        std::string title;      // UTF-8, as last set
     };
 
     X11Backend() = default;
@@ -97,6 +100,7 @@ private:
     void FreeImage(Native& n);
     void PutRect(Native& n, const RECT& r);
     void WaitForPuts(Native& n);
+    void NoteFirstPresent(Native& n);
     void UpdatePopupGrab();
 
     // Desktop state, frame extents, icons and the input method (x11_wmstate.cpp,

@@ -4,10 +4,16 @@
 #include "platform/backend/x11/backend_x11.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 namespace yplat {
 
@@ -24,7 +30,37 @@ bool Overlaps(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// One line appended with one write, so that the lines of several processes
+// sharing the file stay whole.
+void AppendLine(const char* path, const std::string& line) {
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    while (write(fd, line.data(), line.size()) < 0 && errno == EINTR) {
+    }
+    close(fd);
+}
+
 } // namespace
+
+// With Y_PRESENT_LOG naming a file, the first present of each top-level
+// window, once the server has its pixels, appends "<CLOCK_MONOTONIC in ns>
+// <process id> 0x<X window> <title>".
+void X11Backend::NoteFirstPresent(Native& n) {
+    if (n.presented || !n.visible || n.kind != NativeKind::TopLevel) return;
+    n.presented = true;
+    const char* path = std::getenv("Y_PRESENT_LOG");
+    if (!path || !*path) return;
+    XSync(display_, False);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char head[96];
+    std::snprintf(head, sizeof head, "%lld %ld 0x%lx ",
+                  static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                  static_cast<long>(getpid()), static_cast<unsigned long>(n.window));
+    std::string line = head + n.title;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    AppendLine(path, line + "\n");
+}
 
 void X11Backend::FreeImage(Native& n) {
     if (!n.image) return;
@@ -126,6 +162,7 @@ void X11Backend::Present(int id, const Surface& surface, const RECT& rect) {
                     surface.Row(y) + r.left, bytes);
     PutRect(*n, r);
     XFlush(display_);
+    NoteFirstPresent(*n);
 }
 
 } // namespace yplat

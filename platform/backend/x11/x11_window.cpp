@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -224,7 +225,8 @@ void X11Backend::SetWindowHints(Native& n) {
     hints.input = n.kind == NativeKind::TopLevel;
     hints.initial_state = NormalState;
     XSetWMHints(display_, n.window, &hints);
-    char name[] = "tandrel";
+    char name[sizeof kDesktopWindowClass];
+    std::memcpy(name, kDesktopWindowClass, sizeof name);
     XClassHint cls{name, name};
     XSetClassHint(display_, n.window, &cls);
     XSetWMProtocols(display_, n.window, &wmDelete_, 1);
@@ -299,6 +301,7 @@ void X11Backend::SetNativeTitle(int id, const std::u16string& title) {
     Native* n = Find(id);
     if (!n) return;
     const std::string utf8 = Utf16ToUtf8(title);
+    n->title = utf8;
     XChangeProperty(display_, n->window, netWmName_, utf8String_, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(utf8.data()),
                     static_cast<int>(utf8.size()));

@@ -1,3 +1,4 @@
+#include "platform/windisplay.h"
 #include "platform/winfile.h"
 #include "platform/winres.h"
 #include "platform/winshell.h"
@@ -390,3 +391,56 @@ TEST_F(ShellRegister, AFailedOrMissingDefaultToolFailsTheRegistration) {
 }
 
 } // namespace
+
+// An install's files below a shared folder: the registration's package and
+// document icons, and a menu entry under the program's own name.
+TEST_F(ShellRegister, InstallWritesTheSamePackageAndAMenuEntryBelowTheFolder) {
+    Y_REQUIRE(OnPath("xdg-mime"), "xdg-mime (xdg-utils) is not installed");
+    ASSERT_TRUE(Register("/opt/t/lib/tandrel/tandrel"));
+    const std::u16string share = Wide(Path("share"));
+    std::u16string failure = u"stale";
+    ASSERT_TRUE(yplat::InstallFileType(u"qxe", u"Chart <File> & more", u"/opt/t/bin/tandrel",
+                                       kMagic, sizeof kMagic, share.c_str(), u"Tandrel", &failure));
+    EXPECT_EQ(Narrow(failure), "");
+    const std::map<std::string, std::string> installed = Tree(Path("share"));
+    EXPECT_EQ(installed.at("mime/packages/qxeFile.xml"), Data("mime/packages/qxeFile.xml"));
+    EXPECT_EQ(installed.at("applications/tandrel.desktop"),
+              "[Desktop Entry]\n"
+              "Type=Application\n"
+              "Name=Tandrel\n"
+              "Exec=/opt/t/bin/tandrel %f\n"
+              "Icon=tandrel\n"
+              "MimeType=application/x-qxe;\n"
+              "Categories=Graphics;\n"
+              "StartupWMClass=" +
+                  std::string(yplat::kDesktopWindowClass) +
+                  "\n"
+                  "Terminal=false\n");
+    for (const char* size : {"16x16", "32x32", "48x48", "256x256"}) {
+        const std::string folder = "icons/hicolor/"s + size + "/";
+        EXPECT_EQ(installed.at(folder + "apps/tandrel.png"), Data(folder + "apps/qxeFile.png"));
+        EXPECT_EQ(installed.at(folder + "mimetypes/application-x-qxe.png"),
+                  Data(folder + "mimetypes/application-x-qxe.png"));
+    }
+    EXPECT_EQ(installed.size(), 10u) << "no default-application list below the folder";
+}
+
+TEST_F(ShellRegister, InstallRefusesARelativeFolderAndAnUnplainName) {
+    const std::u16string share = Wide(Path("share"));
+    struct Case {
+        const char16_t* folder;
+        const char16_t* name;
+        const char* failure;
+    } cases[] = {
+        {u"share", u"Tandrel", "folder share"},
+        {share.c_str(), u"../x", "name ../x"},
+        {share.c_str(), u"", "name "},
+    };
+    for (const Case& c : cases) {
+        std::u16string failure;
+        EXPECT_FALSE(yplat::InstallFileType(u"qxe", u"Chart", u"/opt/t/bin/tandrel", kMagic,
+                                            sizeof kMagic, c.folder, c.name, &failure));
+        EXPECT_EQ(Narrow(failure), c.failure);
+    }
+    EXPECT_FALSE(fs::exists(Path("share")));
+}

@@ -1,0 +1,132 @@
+// The first-present log (Y_PRESENT_LOG): one line per top-level window the
+// first time its pixels reach the display, none for popups or later presents.
+#include "x11_fixture.h"
+
+#include "platform/windisplay.h"
+#include "platform/winuser.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace x11test;
+
+long long MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Pumps the messages of the next ms milliseconds.
+void PumpFor(int ms) {
+    const long long end = MonotonicNs() + ms * 1000000LL;
+    PumpUntil([&] { return MonotonicNs() >= end; });
+}
+
+struct Entry {
+    long long ns = 0;
+    long pid = 0;
+    std::string window, title;
+};
+
+Entry Parse(const std::string& line) {
+    Entry e;
+    std::istringstream in(line);
+    in >> e.ns >> e.pid >> e.window;
+    std::getline(in >> std::ws, e.title);
+    return e;
+}
+
+class X11PresentLog : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(RegisterTestClass(u"X11PresentLogWindow", DefWindowProcW));
+        const char* tmp = std::getenv("TMPDIR");
+        log_ = std::string(tmp ? tmp : "/tmp") + "/present-" + std::to_string(getpid()) + ".log";
+        std::remove(log_.c_str());
+        setenv("Y_PRESENT_LOG", log_.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("Y_PRESENT_LOG");
+        std::remove(log_.c_str());
+    }
+
+    HWND Make(DWORD style, const char16_t* title, HWND owner = nullptr) {
+        return CreateWindowExW(0, u"X11PresentLogWindow", title, style, 40, 40, 200, 120, owner,
+                               nullptr, nullptr, nullptr);
+    }
+    // Shows and pumps until the log has `lines` lines, or ten seconds pass.
+    bool PumpToLines(size_t lines) {
+        return PumpUntil([&] { return Lines(log_).size() >= lines; });
+    }
+
+    std::string log_;
+};
+
+TEST_F(X11PresentLog, FirstPresentOfEachTopLevelOnceWithTimePidWindowAndTitle) {
+    const long long before = MonotonicNs();
+    HWND first = Make(WS_OVERLAPPEDWINDOW, u"First présent");
+    ShowWindow(first, SW_SHOW);
+    UpdateWindow(first);
+    ASSERT_TRUE(PumpToLines(1));
+    const long long after = MonotonicNs();
+
+    InvalidateRect(first, nullptr, TRUE);
+    UpdateWindow(first);
+    HWND second = Make(WS_OVERLAPPEDWINDOW, u"Second");
+    ShowWindow(second, SW_SHOW);
+    UpdateWindow(second);
+    ASSERT_TRUE(PumpToLines(2));
+    PumpFor(300);
+
+    const std::vector<std::string> lines = Lines(log_);
+    ASSERT_EQ(lines.size(), 2u);
+    const Entry a = Parse(lines[0]), b = Parse(lines[1]);
+    EXPECT_GE(a.ns, before);
+    EXPECT_LE(a.ns, after);
+    EXPECT_LE(a.ns, b.ns);
+    EXPECT_EQ(a.pid, static_cast<long>(getpid()));
+    EXPECT_EQ("x11:" + a.window.substr(2), yplat::ExternalWindowHandle(first));
+    EXPECT_EQ(a.title, "First présent");
+    EXPECT_EQ("x11:" + b.window.substr(2), yplat::ExternalWindowHandle(second));
+    EXPECT_EQ(b.title, "Second");
+    DestroyWindow(second);
+    DestroyWindow(first);
+}
+
+TEST_F(X11PresentLog, PopupsHiddenWindowsAndNoVariableLogNothing) {
+    HWND top = Make(WS_OVERLAPPEDWINDOW, u"Owner");
+    HWND popup = Make(WS_POPUP, u"Popup", top);
+    ShowWindow(popup, SW_SHOWNOACTIVATE);
+    UpdateWindow(popup);
+    HWND hidden = Make(WS_OVERLAPPEDWINDOW, u"Hidden");
+    UpdateWindow(hidden);
+    unsetenv("Y_PRESENT_LOG");
+    HWND unlogged = Make(WS_OVERLAPPEDWINDOW, u"Unlogged");
+    ShowWindow(unlogged, SW_SHOW);
+    UpdateWindow(unlogged);
+    PumpFor(300);
+    EXPECT_TRUE(Lines(log_).empty());
+    DestroyWindow(unlogged);
+    DestroyWindow(hidden);
+    DestroyWindow(popup);
+    DestroyWindow(top);
+}
+
+} // namespace
