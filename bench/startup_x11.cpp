@@ -1,0 +1,163 @@
+// layer: platform
+// The program from exec to the first present of its main window on the X
+// display, with fresh settings, state and temporary folders each start; beside
+// it a bare Xlib program that maps and fills one 600 x 535 window, timed the
+// same way: the first-present line each writes to Y_PRESENT_LOG, against the
+// monotonic time just before the spawn. Ten starts each; skipped without a
+// display.
+#include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+long long MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The time of the pid's first line with the title, 0 until there is one.
+long long PresentedAt(const fs::path& log, pid_t pid, const std::string& title) {
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        long long ns = 0;
+        long who = 0;
+        std::string window, name;
+        fields >> ns >> who >> window;
+        std::getline(fields >> std::ws, name);
+        if (who == pid && name == title) return ns;
+    }
+    return 0;
+}
+
+// Fresh folders of one start below a temporary folder, and the environment naming them.
+struct Start {
+    explicit Start(int n) {
+        folder = fs::temp_directory_path() /
+                 ("tandrel-start-" + std::to_string(getpid()) + "-" + std::to_string(n));
+        fs::remove_all(folder);
+        for (const char* sub : {"home", "config", "data", "state", "cache", "runtime", "tmp"})
+            fs::create_directories(folder / sub);
+        fs::permissions(folder / "runtime", fs::perms::owner_all);
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            if (name != "HOME" && name.rfind("XDG_", 0) != 0 && name != "TMPDIR" &&
+                name != "Y_PRESENT_LOG" && name != "DBUS_SESSION_BUS_ADDRESS")
+                env.push_back(entry);
+        }
+        const auto set = [&](const std::string& name, const fs::path& value) {
+            env.push_back(name + "=" + value.string());
+        };
+        set("HOME", folder / "home");
+        set("XDG_CONFIG_HOME", folder / "config");
+        set("XDG_DATA_HOME", folder / "data");
+        set("XDG_STATE_HOME", folder / "state");
+        set("XDG_CACHE_HOME", folder / "cache");
+        set("XDG_RUNTIME_DIR", folder / "runtime");
+        set("TMPDIR", folder / "tmp");
+        set("Y_PRESENT_LOG", folder / "present.log");
+    }
+    ~Start() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    fs::path folder;
+    std::vector<std::string> env;
+};
+
+// Nanoseconds from the spawn to the first present of the window, -1 on failure.
+long long TimeToPresent(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& title, int n) {
+    Start start(n);
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    for (std::string& e : start.env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const long long spawned = MonotonicNs();
+    const bool started =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started) return -1;
+    long long presented = 0;
+    const long long deadline = spawned + 20'000'000'000LL;
+    while (!(presented = PresentedAt(start.folder / "present.log", pid, title))) {
+        int status = 0;
+        if (MonotonicNs() > deadline || waitpid(pid, &status, WNOHANG) == pid) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return presented ? presented - spawned : -1;
+}
+
+void Measure(benchmark::State& state, const std::string& program,
+             const std::vector<std::string>& args, const std::string& title) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    static int starts = 0;
+    for (auto _ : state) {
+        const long long ns = TimeToPresent(program, args, title, ++starts);
+        if (ns < 0) {
+            state.SkipWithError("no first present");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(ns) / 1e9);
+    }
+}
+
+void BM_ProgramToMainWindow(benchmark::State& state) {
+    Measure(state, Y_PROGRAM_DIR "/tandrel", {"-Leng"}, "Tandrel");
+}
+
+void BM_BareXlibWindow(benchmark::State& state) {
+    Measure(state, Y_BARE_XLIB, {}, "bare");
+}
+
+} // namespace
+
+BENCHMARK(BM_ProgramToMainWindow)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareXlibWindow)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

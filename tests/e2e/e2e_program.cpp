@@ -1,0 +1,233 @@
+#include "e2e_program.h"
+
+#include "platform/screenshot.h"
+#include "platform/windisplay.h"
+#include "tests/window/pngwrite.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point After(int ms) {
+    return Clock::now() + std::chrono::milliseconds(ms);
+}
+
+// The stand-in file dialog: each call answers the next line of answers.txt in
+// the run folder (empty: cancelled) and records its arguments in asked.txt.
+void WriteDialogStandIn(const fs::path& bin, const fs::path& folder) {
+    fs::create_directories(bin);
+    const fs::path script = bin / "zenity";
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "folder="
+                          << Quoted(folder.string())
+                          << "\n"
+                             "echo \"$*\" >>\"$folder/asked.txt\"\n"
+                             "answer=$(head -n 1 \"$folder/answers.txt\" 2>/dev/null)\n"
+                             "sed -i 1d \"$folder/answers.txt\" 2>/dev/null\n"
+                             "[ -n \"$answer\" ] || exit 1\n"
+                             "printf '%s\\n' \"$answer\"\n";
+    fs::permissions(script, fs::perms::owner_all);
+}
+
+} // namespace
+
+bool DisplayAnswers() {
+    static const bool answers = std::getenv("DISPLAY") &&
+                                RunShell("xdotool getdisplaygeometry 2>/dev/null").status == 0 &&
+                                yplat::InstallDisplayBackend();
+    return answers;
+}
+
+Shell RunShell(const std::string& command) {
+    Shell shell;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return shell;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        shell.output.append(buffer, n);
+    const int status = pclose(pipe);
+    shell.status = status >= 0 && (status & 0x7F) == 0 ? (status >> 8) & 0xFF : -1;
+    return shell;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+Program::Program(const fs::path& program, const fs::path& root) : program_(program) {
+    static int runs = 0;
+    folder_ = root / ("run-" + std::to_string(++runs));
+    fs::remove_all(folder_);
+    for (const char* sub : {"home", "config", "data", "state", "cache", "runtime", "tmp", "docs"})
+        fs::create_directories(folder_ / sub);
+    fs::permissions(folder_ / "runtime", fs::perms::owner_all);
+    WriteDialogStandIn(folder_ / "bin", folder_);
+    log_ = folder_ / "present.log";
+    rc_ = folder_ / "rc";
+    pidFile_ = folder_ / "pid";
+}
+
+Program::~Program() {
+    Kill();
+}
+
+void Program::Start(const std::vector<std::string>& args) {
+    std::string env = "env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -u Y_HEADLESS";
+    const auto set = [&](const char* name, const fs::path& value) {
+        env += std::string(" ") + name + "=" + Quoted(value.string());
+    };
+    set("HOME", folder_ / "home");
+    set("XDG_CONFIG_HOME", folder_ / "config");
+    set("XDG_DATA_HOME", folder_ / "data");
+    set("XDG_STATE_HOME", folder_ / "state");
+    set("XDG_CACHE_HOME", folder_ / "cache");
+    set("XDG_RUNTIME_DIR", folder_ / "runtime");
+    set("XDG_DOCUMENTS_DIR", folder_ / "docs");
+    set("TMPDIR", folder_ / "tmp");
+    set("Y_PRESENT_LOG", log_);
+    const char* path = std::getenv("PATH");
+    env += " PATH=" + Quoted((folder_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
+    std::string command = "cd " + Quoted(folder_.string()) + " && (" + env + " sh -c 'echo $$ >" +
+                          Quoted(pidFile_.string()) + "; exec \"$0\" \"$@\"' " +
+                          Quoted(program_.string());
+    for (const std::string& arg : args)
+        command += " " + Quoted(arg);
+    command += " >" + Quoted((folder_ / "stdout.txt").string()) + " 2>" +
+               Quoted((folder_ / "stderr.txt").string()) + "; echo $? >" + Quoted(rc_.string()) +
+               ") >/dev/null 2>&1 &";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto deadline = After(5000);
+    while (pid_ == 0 && Clock::now() < deadline) {
+        pid_ = std::atol(ReadText(pidFile_).c_str());
+        if (pid_ == 0) Pause(5);
+    }
+    ASSERT_NE(pid_, 0) << "the program did not start";
+}
+
+std::vector<Presented> Program::PresentedWindows() const {
+    std::vector<Presented> windows;
+    std::istringstream lines(ReadText(log_));
+    for (std::string line; std::getline(lines, line);) {
+        Presented p;
+        std::istringstream in(line);
+        in >> p.ns >> p.pid >> p.window;
+        std::getline(in >> std::ws, p.title);
+        if (p.pid == pid_) windows.push_back(p);
+    }
+    return windows;
+}
+
+Presented Program::WaitForWindow(const std::string& title, int ms) {
+    const auto deadline = After(ms);
+    do {
+        for (const Presented& p : PresentedWindows())
+            if (p.title == title) return p;
+        Pause(10);
+    } while (Clock::now() < deadline && Running());
+    for (const Presented& p : PresentedWindows())
+        if (p.title == title) return p;
+    return {};
+}
+
+bool Program::Running() const {
+    return pid_ != 0 && !fs::exists(rc_);
+}
+
+int Program::WaitForExit(int ms) {
+    const auto deadline = After(ms);
+    while (Running() && Clock::now() < deadline)
+        Pause(10);
+    if (Running()) return -1;
+    // The shell writes the code after the process ended; wait for the whole line.
+    for (int i = 0; i < 100 && ReadText(rc_).find('\n') == std::string::npos; ++i)
+        Pause(10);
+    return std::atoi(ReadText(rc_).c_str());
+}
+
+void Program::Kill() {
+    if (!Running()) return;
+    std::system(("kill -9 " + std::to_string(pid_) + " 2>/dev/null").c_str());
+    WaitForExit(5000);
+}
+
+std::string Program::ErrorLog() const {
+    return ReadText(program_.string() + ".log");
+}
+
+Geometry WindowGeometry(const std::string& window) {
+    Geometry g;
+    std::istringstream lines(
+        RunShell("xdotool getwindowgeometry --shell " + window + " 2>/dev/null").output);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X") g.x = value;
+        if (key == "Y") g.y = value;
+        if (key == "WIDTH") g.width = value;
+        if (key == "HEIGHT") g.height = value;
+    }
+    return g;
+}
+
+bool WaitForSize(const std::string& window, int width, int height, int ms) {
+    const auto deadline = After(ms);
+    for (;;) {
+        const Geometry g = WindowGeometry(window);
+        if (g.width == width && g.height == height) return true;
+        if (Clock::now() >= deadline) return false;
+        Pause(20);
+    }
+}
+
+Shot Photograph(const std::string& window) {
+    Pause(200);
+    Shot shot;
+    shot.at = WindowGeometry(window);
+    const Geometry& g = shot.at;
+    if (!yplat::ReadScreenPixels({g.x, g.y, g.x + g.width, g.y + g.height}, &shot.pixels))
+        shot.pixels.clear();
+    for (std::uint32_t& p : shot.pixels)
+        p &= 0xFFFFFF;
+    return shot;
+}
+
+void SaveShot(const Shot& shot, const std::string& name) {
+    std::vector<COLORREF> pixels;
+    for (std::uint32_t p : shot.pixels)
+        pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+    fs::create_directories(Y_TEST_OUT_DIR);
+    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/" + name + ".png", shot.at.width,
+                                  shot.at.height, pixels))
+        << name;
+}
+
+std::string Property(const std::string& window, const std::string& name) {
+    return RunShell("xprop -id " + window + " " + name + " 2>/dev/null").output;
+}
+
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace e2e

@@ -1,0 +1,94 @@
+// The program as its own process on the X display: started with fresh home,
+// settings, state, data and temporary folders and a stand-in file dialog on
+// PATH, found by the first-present log (Y_PRESENT_LOG), driven by xdotool,
+// photographed from the screen.
+#pragma once
+
+#include "ytest_require.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+// Skips (fails under CI) without a display that answers and xdotool.
+#define Y_REQUIRE_E2E_DISPLAY() Y_REQUIRE(::e2e::DisplayAnswers(), "no X display or no xdotool")
+
+bool DisplayAnswers();
+
+// The output of a shell command, and its exit status.
+struct Shell {
+    int status = -1;
+    std::string output;
+};
+Shell RunShell(const std::string& command);
+// The text in single quotes for the shell.
+std::string Quoted(const std::string& text);
+
+// A window of the first-present log.
+struct Presented {
+    long long ns = 0;
+    long pid = 0;
+    std::string window; // "0x..." as xdotool and xprop take it
+    std::string title;
+};
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Screen pixels 0xRRGGBB row by row.
+struct Shot {
+    Geometry at;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * at.width + x]; }
+};
+
+class Program {
+public:
+    // A run of the program file in a folder of its own below root.
+    Program(const fs::path& program, const fs::path& root);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    void Start(const std::vector<std::string>& args = {});
+    // The first top-level window of this process with the title, presented
+    // within the time; empty window when none was.
+    Presented WaitForWindow(const std::string& title, int ms = 15000);
+    // Every window presented so far.
+    std::vector<Presented> PresentedWindows() const;
+    // The exit code once the process ended within the time; -1 when it did not.
+    int WaitForExit(int ms = 10000);
+    bool Running() const;
+    // Ends the process (SIGKILL) when it still runs.
+    void Kill();
+
+    // The error log beside the program file.
+    std::string ErrorLog() const;
+    const fs::path& Folder() const { return folder_; }
+
+private:
+    fs::path program_, folder_, log_, rc_, pidFile_;
+    long pid_ = 0;
+};
+
+Geometry WindowGeometry(const std::string& window);
+// Waits until the window's geometry is the size (the server has taken a resize).
+bool WaitForSize(const std::string& window, int width, int height, int ms = 5000);
+// The screen's pixels over the window, after the display settled for a moment.
+Shot Photograph(const std::string& window);
+// Writes the shot to build/artifacts/<name>.png.
+void SaveShot(const Shot& shot, const std::string& name);
+// xprop's answer for a property of the window.
+std::string Property(const std::string& window, const std::string& name);
+// Sleeps for ms milliseconds.
+void Pause(int ms);
+
+} // namespace e2e
