@@ -88,7 +88,7 @@ TEST_F(E2eInstall, TheLinkInBinReachesTheMainWindow) {
     program.Start({"-Leng"});
     const Presented main = program.WaitForWindow("Tandrel");
     ASSERT_FALSE(main.window.empty()) << "the installed program showed no main window";
-    SaveShot(Photograph(main.window), "e2e_install_main");
+    SaveShot(PhotographSettled(main.window), "e2e_install_main");
     program.Kill();
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace e2e {
 
@@ -210,6 +211,18 @@ Shot Photograph(const std::string& window) {
     for (std::uint32_t& p : shot.pixels)
         p &= 0xFFFFFF;
     return shot;
+}
+
+Shot PhotographSettled(const std::string& window, bool (*ready)(const Shot&)) {
+    const auto deadline = After(10000);
+    Shot last = Photograph(window);
+    for (;;) {
+        Shot next = Photograph(window);
+        const bool same = next.pixels == last.pixels && next.at.width == last.at.width &&
+                          next.at.height == last.at.height;
+        if ((same && (!ready || ready(next))) || Clock::now() >= deadline) return next;
+        last = std::move(next);
+    }
 }
 
 void SaveShot(const Shot& shot, const std::string& name) {

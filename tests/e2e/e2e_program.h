@@ -84,6 +84,9 @@ Geometry WindowGeometry(const std::string& window);
 bool WaitForSize(const std::string& window, int width, int height, int ms = 5000);
 // The screen's pixels over the window, after the display settled for a moment.
 Shot Photograph(const std::string& window);
+// Photographs until two shots running are the same and ready(shot) holds,
+// for ten seconds at the most; the last shot.
+Shot PhotographSettled(const std::string& window, bool (*ready)(const Shot&) = nullptr);
 // Writes the shot to build/artifacts/<name>.png.
 void SaveShot(const Shot& shot, const std::string& name);
 // xprop's answer for a property of the window.

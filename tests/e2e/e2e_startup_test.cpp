@@ -106,12 +106,14 @@ TEST_F(E2eStartup, MainWindowWithTitleClassIconAndItsColumnsAtTwoSizes) {
     EXPECT_NE(Property(main.window, "_NET_WM_ICON").find("Icon (32 x 32)"), std::string::npos);
 
     ASSERT_TRUE(WaitForSize(main.window, kMainWidth, kMainHeight));
-    const Shot small = Photograph(main.window);
+    const Shot small = PhotographSettled(main.window);
     ASSERT_FALSE(small.pixels.empty());
     SaveShot(small, "e2e_01_main_600x535");
     RunShell("xdotool windowsize " + main.window + " 1000 700");
     ASSERT_TRUE(WaitForSize(main.window, 1000, 700));
-    const Shot large = Photograph(main.window);
+    const Shot large = PhotographSettled(main.window, [](const Shot& shot) {
+        return FindChartArea(shot).rightMargin == kRightColumn;
+    });
     ASSERT_FALSE(large.pixels.empty());
     SaveShot(large, "e2e_01_main_1000x700");
 
@@ -132,7 +134,7 @@ TEST_F(E2eStartup, JapaneseWithTheLanguageOption) {
     const Presented shown = english.WaitForWindow("Tandrel");
     ASSERT_FALSE(shown.window.empty());
     ASSERT_TRUE(WaitForSize(shown.window, kMainWidth, kMainHeight));
-    const Shot eng = Photograph(shown.window);
+    const Shot eng = PhotographSettled(shown.window);
     english.Kill();
 
     Program program(CopyProgram(root_ / "step9", true), root_);
@@ -140,7 +142,7 @@ TEST_F(E2eStartup, JapaneseWithTheLanguageOption) {
     const Presented main = program.WaitForWindow("Tandrel");
     ASSERT_FALSE(main.window.empty()) << "no main window presented";
     ASSERT_TRUE(WaitForSize(main.window, kMainWidth, kMainHeight));
-    const Shot jpn = Photograph(main.window);
+    const Shot jpn = PhotographSettled(main.window);
     ASSERT_EQ(jpn.pixels.size(), eng.pixels.size());
     SaveShot(jpn, "e2e_09_main_japanese");
     // The menu bar's captions differ; the chart area is the same grey.
@@ -173,7 +175,7 @@ TEST_P(E2eStartFailure, MessageBoxNoMainWindowAndExitCode1AfterEnter) {
     program.Start({"-Leng"});
     const Presented box = program.WaitForWindow("Tandrel");
     ASSERT_FALSE(box.window.empty()) << "no message box \"" << c.header << "\"";
-    SaveShot(Photograph(box.window), std::string("e2e_fail_") + c.name);
+    SaveShot(PhotographSettled(box.window), std::string("e2e_fail_") + c.name);
     const Geometry at = WindowGeometry(box.window);
     EXPECT_FALSE(at.width == kMainWidth && at.height == kMainHeight) << "the main window showed";
     EXPECT_LT(at.width, kMainWidth);
