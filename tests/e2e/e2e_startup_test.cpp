@@ -155,6 +155,19 @@ TEST_F(E2eStartup, JapaneseWithTheLanguageOption) {
     program.Kill();
 }
 
+// Without a chart nothing asks before the window closes.
+TEST_F(E2eStartup, AltF4WithoutAChartExitsWith0AndAnEmptyErrorLog) {
+    Program program(CopyProgram(root_ / "exit", true), root_);
+    program.Start({"-Leng"});
+    const Presented main = program.WaitForWindow("Tandrel");
+    ASSERT_FALSE(main.window.empty()) << "no main window presented";
+    SaveShot(PhotographSettled(main.window), "e2e_08_before_exit");
+    RunShell("xdotool windowfocus --sync " + main.window + " key alt+F4");
+    EXPECT_EQ(program.WaitForExit(), 0);
+    EXPECT_EQ(program.ErrorLog(), "");
+    EXPECT_EQ(program.PresentedWindows().size(), 1u) << "a question or message showed";
+}
+
 struct FailureCase {
     const char* name;
     bool dataFile;
