@@ -17,5 +17,13 @@ install(CODE "
   if(NOT written EQUAL 0)
     message(FATAL_ERROR \"The menu entry, MIME package or icons were not written\")
   endif()
-  message(STATUS \"Installing: \${root}/share/applications/tandrel.desktop and its type\")
+  file(GLOB_RECURSE written LIST_DIRECTORIES false
+    \"\${root}/share/applications/tandrel.desktop\" \"\${root}/share/mime/packages/qxeFile.xml\"
+    \"\${root}/share/icons/hicolor/*/apps/tandrel.png\"
+    \"\${root}/share/icons/hicolor/*/mimetypes/application-x-qxe.png\")
+  foreach(path IN LISTS written)
+    message(STATUS \"Installing: \${path}\")
+  endforeach()
+  # install_manifest.txt lists them, so that they go with the rest.
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${root}/bin/tandrel\" \${written})
 ")

@@ -37,10 +37,12 @@ protected:
         const Shell install = RunShell(Quoted(Y_CMAKE) + " --install " + Quoted(Y_BUILD_DIR) +
                                        " --prefix " + Quoted(prefix_.string()) + " 2>&1");
         ASSERT_EQ(install.status, 0) << install.output;
+        manifest_ = "\n" + ReadText(fs::path(Y_BUILD_DIR) / "install_manifest.txt") + "\n";
     }
     fs::path Share(const std::string& name) const { return prefix_ / "share" / name; }
 
     fs::path root_, prefix_;
+    std::string manifest_; // of this install, read before another one runs
 };
 
 TEST_F(E2eInstall, ProgramFolderLinkEntryPackageIconsAndCredits) {
@@ -67,6 +69,15 @@ TEST_F(E2eInstall, ProgramFolderLinkEntryPackageIconsAndCredits) {
     EXPECT_EQ(entry.find("NoDisplay"), std::string::npos) << "shown in menus";
     const std::string package = ReadText(Share("mime/packages/qxeFile.xml"));
     EXPECT_NE(package.find("<glob pattern=\"*.qxe\"/>"), std::string::npos) << package;
+
+    // install_manifest.txt names every file and link, so that they can be removed.
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(prefix_)) {
+        if (e.is_directory() && !e.is_symlink()) continue;
+        ++files;
+        EXPECT_NE(manifest_.find("\n" + e.path().string() + "\n"), std::string::npos) << e.path();
+    }
+    EXPECT_EQ(files, 16);
 }
 
 TEST_F(E2eInstall, DesktopToolsAcceptTheEntryAndThePackage) {
