@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::uint16_t kFormId = 300;
+constexpr std::uint16_t kFormId = 11;
 
 } // namespace
 

@@ -174,6 +174,55 @@ public:
     YStr CountStatusText() const;
     void UpdateCountStatus();
 
+    // ---- Commands (ymywin_command*.cpp, ymywin_cmd_*.cpp) ----------------------------------
+    static constexpr std::uint16_t kCmdPreview = 109;
+    static constexpr std::uint16_t kIdPreview = 209;
+    static constexpr std::uint16_t kIdDialog = 11;
+    static constexpr std::uint16_t kCmdMesh = 306;
+    static constexpr std::uint16_t kCmdMark = 307;
+    static constexpr std::uint16_t kCmdRealView = 308;
+    static constexpr std::uint16_t kCmdCenterMark = 310;
+    // The preview picture's limit; a larger one renders at a smaller zoom.
+    static constexpr std::int64_t kMaxPreviewPixels = 16'000'000;
+
+    // Runs one command of the menus, tool bars, palettes, context menus or
+    // shortcuts; a command the chart's state refuses does nothing and says nothing.
+    void DoCommand(int id);
+    // The frame's handler, then the menu's chosen command and the preview's closing.
+    void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
+    // Read me, the chart file commands, export and preview.
+    void RunFileCommand(int id);
+    void ExportChart();
+    void PreviewChart();
+    // The preview's closing: its settings into the fabric record, the picture
+    // deleted, the preview destroyed by a posted command, Preview/Print enabled.
+    void PreviewClosed();
+    void DestroyPreview();
+    void ToggleMesh();
+    void ToggleMark();
+    void ToggleCenterMark();
+    void ToggleRealView();
+    void ClearAll();
+    void ChooseFabricColor();
+    void ShowChartInformation();
+    void ChangeChartSize();
+    void UnlockPassword();
+    void SetupPassword();
+    void SelectZoom(std::uint16_t id);
+    void ShowOptions();
+    // The read-me of the interface language, opened from the program folder.
+    void OpenReadMe();
+    // The preview picture's zoom for a chart picture of width x height pixels:
+    // by the larger side, lowered to fit kMaxPreviewPixels.
+    static int PreviewZoom(int width, int height);
+    // One pixel a stitch: the stitch's colour when its four quarters carry one
+    // colour index, else the grey of interface colour 70.
+    static bool StitchPicture(const YADIB& planes, YDIB& out);
+
+    // The mesh and centre-mark menu checks when the real view was switched on.
+    bool realViewMesh = false;
+    bool realViewCentreMark = false;
+
     // ---- Master undo log (ymywin_undo.cpp) -------------------------------------------------
     void UpdateUndoMenu();
     void Undo();

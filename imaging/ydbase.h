@@ -197,6 +197,9 @@ public:
     virtual void ResetUndoLists();                                                  // 44
     virtual bool NewImage(int width, int height, int dBits);                        // 45
     virtual void CropToSelection(int x0, int y0, int x1, int y1, bool resetScroll); // 46
+    // Crops or extends the picture to a rectangle of cells, inclusive, in the
+    // picture's cell coordinates; (0, 0, 0, 0) is the first cell alone.
+    void CropToCells(const YRect& cells, bool resetScroll);
     virtual void ResizeCanvas(int x0, int y0, int x1, int y1, int, int);            // 47
     virtual void PushUndoAll(bool region);                                          // 48
     virtual void PushUndoRect(int x0, int y0, int x1, int y1, bool region);         // 49
@@ -385,6 +388,8 @@ protected:
     int ViewY(double y) const;
 
 private:
+    // The crop of an inclusive pixel rectangle, recorded as one step.
+    void CropToPixels(const YRect& r, bool resetScroll);
     YRect PreparePaintRect(const YRect& rect, YRect* buffer, YPoint* window);
     void PaintBackground(YDC* dc);
     void FillOutside(YDC* dc, const YRect& inner);

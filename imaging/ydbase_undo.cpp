@@ -304,12 +304,23 @@ void YDBase::ImageReplaced(bool resetScroll) {
 }
 
 void YDBase::CropToSelection(int x0, int y0, int x1, int y1, bool resetScroll) {
-    const int c = CellSize();
-    YRect r = x0 != 0 || y0 != 0 || x1 != 0 || y0 != y1
-                  ? YRect{x0 * c, y0 * c, x1 * c + c - 1, y1 * c + c - 1}
-                  : GetSelectionRect();
-    if (selectionState == 0 && x0 == 0 && y0 == 0 && x1 == 0 && y1 == 0) r = {};
+    if (x0 != 0 || y0 != 0 || x1 != 0 || y0 != y1) {
+        CropToCells({x0, y0, x1, y1}, resetScroll);
+        return;
+    }
+    if (selectionState == 0) return;
+    const YRect r = GetSelectionRect();
     if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) return;
+    CropToPixels(r, resetScroll);
+}
+
+void YDBase::CropToCells(const YRect& cells, bool resetScroll) {
+    const int c = CellSize();
+    CropToPixels({cells.left * c, cells.top * c, cells.right * c + c - 1, cells.bottom * c + c - 1},
+                 resetScroll);
+}
+
+void YDBase::CropToPixels(const YRect& r, bool resetScroll) {
     const int shown = GetShownTool();
     // The rectangle is taken first, then a floating selection is written back.
     EndToolOperation(tool);
