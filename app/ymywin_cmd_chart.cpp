@@ -138,9 +138,8 @@ void FillInformation(YMyWin& win, YDlg_NewImage& d, const ChartFacts& f) {
     form.SetGroupSelection(D::kIdUnit, info.countUnit == YStitch_ChartInfo::kPerCentimetre
                                            ? D::kIdPerCm
                                            : D::kIdPerInch);
-    form.SetGroupSelection(D::kIdCloth, info.cloth.clothKind == YStitch_ClothInfo::kAida
-                                            ? D::kIdAida
-                                            : D::kIdLinen);
+    form.SetGroupSelection(
+        D::kIdCloth, info.cloth.clothKind == YStitch_ClothInfo::kAida ? D::kIdAida : D::kIdLinen);
     form.SetWidgetText(D::kIdClothName, info.clothName);
     form.SetWidgetText(D::kIdSizeText, YDlg_NewImage_SizeSummary(f.width, f.height, f.stitches,
                                                                  f.widthCm, f.heightCm));

@@ -24,8 +24,7 @@ bool ConfirmOverwrite(YMyWin& win, const YStr& path) {
                           u"指定されたファイルはすでに存在します。\n上書きしますか？\nファイル名=");
     text.AppendStr(path);
     text.SetText("  ", true);
-    return YMsgBox_Show(&win, kYesNo, text, YLangText("Export", u"画像ファイルとして出力")) ==
-           kYes;
+    return YMsgBox_Show(&win, kYesNo, text, YLangText("Export", u"画像ファイルとして出力")) == kYes;
 }
 
 void ShowWriteFailure(YMyWin& win, const YStr& path, int status) {

@@ -178,10 +178,9 @@ void YMyWin::ToggleRealView() {
 }
 
 void YMyWin::ClearAll() {
-    const YStr text = YLangText("Are you sure to clear entier image?",
-                                u"図案を全て消去してもよろしいですか？");
-    const YStr caption =
-        YLangText("Confirmation of clearing entier image", u"図案の消去の確認");
+    const YStr text =
+        YLangText("Are you sure to clear entier image?", u"図案を全て消去してもよろしいですか？");
+    const YStr caption = YLangText("Confirmation of clearing entier image", u"図案の消去の確認");
     if (YMsgBox_Show(this, kYesNo, text, caption) == kYes) stitch.ClearImage(true);
 }
 
@@ -213,7 +212,8 @@ void YMyWin::OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) {
         DoCommand(MenuBar().ChosenId());
     } else if (id == kIdPreview) {
         YPreviewQXE* preview = previewHolder.Get();
-        if (code == YPreview::kCodeClosed && preview && sender == preview->Handle()) PreviewClosed();
+        if (code == YPreview::kCodeClosed && preview && sender == preview->Handle())
+            PreviewClosed();
         if (code == kCodePreviewDestroy && sender == Handle()) DestroyPreview();
     }
 }

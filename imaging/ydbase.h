@@ -197,9 +197,6 @@ public:
     virtual void ResetUndoLists();                                                  // 44
     virtual bool NewImage(int width, int height, int dBits);                        // 45
     virtual void CropToSelection(int x0, int y0, int x1, int y1, bool resetScroll); // 46
-    // Crops or extends the picture to a rectangle of cells, inclusive, in the
-    // picture's cell coordinates; (0, 0, 0, 0) is the first cell alone.
-    void CropToCells(const YRect& cells, bool resetScroll);
     virtual void ResizeCanvas(int x0, int y0, int x1, int y1, int, int);            // 47
     virtual void PushUndoAll(bool region);                                          // 48
     virtual void PushUndoRect(int x0, int y0, int x1, int y1, bool region);         // 49
@@ -247,6 +244,9 @@ public:
     bool GetValuesAtMouse(COLORREF* d, std::uint32_t* a, std::uint32_t* b);
     YRect GetVisibleImageRect();
     void RefreshView(bool modified);
+    // Crops or extends the picture to a rectangle of cells, inclusive, in the
+    // picture's cell coordinates; (0, 0, 0, 0) is the first cell alone.
+    void CropToCells(const YRect& cells, bool resetScroll);
     void ResizeBackBuffer();
     void ClearEdgeLine();
     void ImageReplaced(bool resetScroll);

@@ -32,9 +32,9 @@ TEST_F(ChartCommandTest, AStandardFabricColourRepaintsTheEmptyCellsOnly) {
     ASSERT_NE(standard, 0xFFFFFFu);
     const std::vector<Seen> seen =
         Run(309, Steps{OnDialog<YDlg_SelBackColor2>([](YDlg_SelBackColor2& d) {
-            EXPECT_EQ(d.color, 0xFFFFFFu) << "the fabric colour preselected";
-            d.SetColor(3, 0x010203);
-        })});
+                EXPECT_EQ(d.color, 0xFFFFFFu) << "the fabric colour preselected";
+                d.SetColor(3, 0x010203);
+            })});
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(View().background[0], standard);
     EXPECT_EQ(Info().cloth.fabricColorIndex, 3);
@@ -71,8 +71,9 @@ TEST_F(ChartCommandTest, AReadOnlyChartsInformationIsAMessageBox) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].header, u"Chart Information");
     const std::u16string& text = seen[0].text;
-    for (const char16_t* part : {u"Title:  Roses", u"Author:  Anna", u"Chart Size:  4 x 3  :  4 Ct.",
-                                 u"Colors:  2", u"Cloth:  Linen", u"Password:  Off"})
+    for (const char16_t* part :
+         {u"Title:  Roses", u"Author:  Anna", u"Chart Size:  4 x 3  :  4 Ct.", u"Colors:  2",
+          u"Cloth:  Linen", u"Password:  Off"})
         EXPECT_NE(text.find(part), std::u16string::npos) << std::filesystem::path(text).string();
 }
 

@@ -101,9 +101,9 @@ TEST_F(ExportTest, AFailedWriteIsReportedWithItsCode) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].header, u"Export");
     EXPECT_EQ(seen[1].text.rfind(u"I'm sorry I couldn't write the file.\nRC=", 0), 0u);
-    EXPECT_NE(seen[1].text.find(u"\nFile name: [" + std::filesystem::path(path).u16string() +
-                                u"]\n"),
-              std::u16string::npos);
+    EXPECT_NE(
+        seen[1].text.find(u"\nFile name: [" + std::filesystem::path(path).u16string() + u"]\n"),
+        std::u16string::npos);
 }
 
 TEST_F(ExportTest, CancelInEitherDialogEndsQuietly) {

@@ -18,8 +18,8 @@
 namespace commandtest {
 
 using doctest::MyWinDocTest;
-using doctest::WideOf;
 using doctest::Str;
+using doctest::WideOf;
 
 // A window seen in front: its class and, for a message box, its text and caption.
 struct Seen {

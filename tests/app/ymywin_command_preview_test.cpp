@@ -1,0 +1,137 @@
+// Preview/Print: the zoom of the finished picture by the chart's larger side
+// and within the picture limit, the mesh and paper from the fabric record,
+// the preview in the main window's place, and its closing.
+#include "ymywin_command_fixture.h"
+
+#include "ytest_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace commandtest {
+namespace {
+
+TEST(PreviewZoom, TheLargerSideChoosesAndThePictureStaysWithinTheLimit) {
+    const struct {
+        int width;
+        int height;
+        int zoom;
+    } cases[] = {
+        {201, 10, 4},    {10, 201, 4},    {200, 200, 6}, {151, 3, 6},     {150, 3, 8},
+        {101, 3, 8},     {100, 100, 10},  {2, 2, 10},    {1000, 1000, 4}, {1001, 1001, 3},
+        {2000, 2000, 2}, {4000, 4000, 1}, {4000, 10, 4}, {8000, 8000, 1},
+    };
+    for (const auto& c : cases) {
+        const int z = YMyWin::PreviewZoom(c.width, c.height);
+        EXPECT_EQ(z, c.zoom) << c.width << " x " << c.height;
+        if (z > 1) {
+            EXPECT_LE(std::int64_t{c.width} * z * c.height * z, YMyWin::kMaxPreviewPixels);
+        }
+    }
+}
+
+class PreviewCommandTest : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        printing_.emplace();
+    }
+    void TearDown() override {
+        Win().previewHolder.Destroy();
+        printing_.reset();
+        CommandTest::TearDown();
+    }
+    bool PreviewEnabled() {
+        const YButtonItem* b = Win().mainToolBar.Button(Win().mainToolBar.FindButton(109));
+        // The menu's state is its disabled mark.
+        return Win().MenuBar().GetItemState(YMenu::kStateEnable, 109) == 0 && b &&
+               (b->flags & YToolBar::kEnabled);
+    }
+    // A chart picture of the size in picture pixels.
+    void Picture(int width, int height) {
+        ASSERT_TRUE(Win().stitch.CreateImage(width, height, 24));
+        Win().stitch.ImageReplaced(true);
+    }
+
+    std::optional<printtest::FakePrinting> printing_;
+};
+
+TEST_F(PreviewCommandTest, ThePictureZoomFollowsTheLargerSide) {
+    const struct {
+        int side;
+        int zoom;
+    } cases[] = {{201, 4}, {200, 6}};
+    for (const auto& c : cases) {
+        Enter(kEditable);
+        Picture(c.side, 40);
+        Run(109);
+        YPreviewQXE* preview = Win().previewHolder.Get();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(Win().stitch.finishedImage, nullptr);
+        EXPECT_EQ(Win().stitch.finishedImage->Width(), c.side * c.zoom) << c.side;
+        EXPECT_EQ(Win().stitch.finishedImage->Height(), 40 * c.zoom) << c.side;
+        preview->BackButton().Notify(YButton::kCodeClicked);
+        Pump();
+    }
+}
+
+TEST_F(PreviewCommandTest, TheMeshOutsideItsRangeIsTheDefault) {
+    const struct {
+        int stored; // tenths of a millimetre
+        double mesh;
+    } cases[] = {{5, 2.6}, {10, 1.0}, {45, 4.5}, {100, 10.0}, {120, 2.6}};
+    for (const auto& c : cases) {
+        Enter(kEditable);
+        Win().stitch.chartInfo.cloth.meshSize = c.stored;
+        Run(109);
+        ASSERT_NE(Win().previewHolder.Get(), nullptr);
+        EXPECT_DOUBLE_EQ(Win().previewHolder.Get()->Mesh(), c.mesh) << c.stored;
+        Win().previewHolder.Get()->BackButton().Notify(YButton::kCodeClicked);
+        Pump();
+    }
+}
+
+TEST_F(PreviewCommandTest, ThePreviewTakesTheWindowsPlaceUntilItCloses) {
+    Enter(kReadOnly);
+    YStitch_ClothInfo& cloth = Win().stitch.chartInfo.cloth;
+    cloth.meshSize = 30;
+    cloth.printOptions = YStitch_ClothInfo::kPrintTableApart;
+    Win().printBody.flags.Set(YPrintFlags::kFinishedImage, true);
+    Run(109);
+    YPreviewQXE* preview = Win().previewHolder.Get();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Id(), YMyWin::kIdPreview);
+    EXPECT_TRUE(preview->IsVisible());
+    EXPECT_FALSE(Win().IsVisible()) << "the preview in the window's place";
+    EXPECT_FALSE(PreviewEnabled());
+    EXPECT_FALSE(Win().printBody.flags.Has(YPrintFlags::kFinishedImage));
+    EXPECT_FALSE(preview->FinishedImageBox().IsChecked());
+    EXPECT_TRUE(preview->SeparateTableBox().IsChecked());
+    preview->SetMeshSize(true, 4.25);
+    preview->SeparateTableBox().SetCheck(false, false);
+    preview->BackButton().Notify(YButton::kCodeClicked);
+    Pump();
+    EXPECT_EQ(Win().previewHolder.Get(), nullptr) << "destroyed by the posted command";
+    EXPECT_EQ(Win().stitch.finishedImage, nullptr);
+    EXPECT_TRUE(Win().IsVisible());
+    EXPECT_TRUE(PreviewEnabled());
+    EXPECT_EQ(cloth.meshSize, 42);
+    EXPECT_EQ(cloth.printOptions, 0);
+}
+
+TEST_F(PreviewCommandTest, EveryChartButNoChartIsPreviewed) {
+    for (State state : {kNoChart, kLocked, kReadOnly, kEditable}) {
+        SCOPED_TRACE(state);
+        Enter(state);
+        EXPECT_TRUE(Run(109).empty());
+        YPreviewQXE* preview = Win().previewHolder.Get();
+        EXPECT_EQ(preview != nullptr, state != kNoChart);
+        if (!preview) continue;
+        preview->BackButton().Notify(YButton::kCodeClicked);
+        Pump();
+    }
+}
+
+} // namespace
+} // namespace commandtest
