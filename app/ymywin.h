@@ -182,6 +182,8 @@ public:
     static constexpr std::uint16_t kCmdMark = 307;
     static constexpr std::uint16_t kCmdRealView = 308;
     static constexpr std::uint16_t kCmdCenterMark = 310;
+    static constexpr std::uint16_t kCmdFirstRecent = 22061;
+    static constexpr std::uint16_t kCmdLastRecent = 22065;
     // The preview picture's limit; a larger one renders at a smaller zoom.
     static constexpr std::int64_t kMaxPreviewPixels = 16'000'000;
 
@@ -190,8 +192,12 @@ public:
     void DoCommand(int id);
     // The frame's handler, then the menu's chosen command and the preview's closing.
     void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
-    // Read me, the chart file commands, export and preview.
+    // Read me, the chart file commands, export, preview and the recent files.
     void RunFileCommand(int id);
+    // A recent file (22061 to 22065): the save prompt, then the chart at its path.
+    void OpenRecentFile(std::uint16_t id);
+    // The save prompt, the picture import dialog and the import of the chosen file.
+    void ImportChartPicture();
     void ExportChart();
     void PreviewChart();
     // The preview's closing: its settings into the fabric record, the picture

@@ -78,12 +78,12 @@ private:
     UINT_PTR timer_ = 0;
 };
 
-// Steps for a message box.
+// Steps for a message box: 3 Yes (or OK), 4 No, 2 Cancel.
 inline UiScript::Step Answer(int button) {
     return [button](YDlgBase*) {
         namespace hl = yplat::headless;
         if (button == 4) hl::PressKey(VK_RIGHT);
-        hl::PressKey(VK_RETURN);
+        hl::PressKey(button == 2 ? VK_ESCAPE : VK_RETURN);
     };
 }
 // A dialog of the kind: the action, then OK (or the result given).
