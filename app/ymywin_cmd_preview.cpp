@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::uint16_t kCodeClosed = YPreview::kCodeClosed;
 constexpr std::uint16_t kCodeDestroy = 2;
 constexpr int kColNameSort = YMyWin::kColName;
 

@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::uint32_t kYesNo = 2;
 constexpr int kYes = 3;
-constexpr std::uint16_t kMenuBarId = 21002;
 constexpr std::uint16_t kCodePreviewDestroy = 2;
 
 enum : std::uint16_t {

@@ -21,9 +21,6 @@ namespace {
 
 constexpr std::uint32_t kMessageKind = 1024;
 constexpr int kButtonSize = 28;
-constexpr std::uint16_t kCmdCenterMark = 310;
-constexpr std::uint16_t kCmdMesh = 306;
-constexpr std::uint16_t kCmdMark = 307;
 constexpr std::uint16_t kToolPencil = 100;
 
 YStr& ProgramFolderOverride() {

@@ -12,7 +12,6 @@ namespace {
 constexpr std::uint16_t kCmdSave = 103;
 constexpr std::uint16_t kCmdSaveAs = 104;
 constexpr std::uint16_t kCmdExport = 106;
-constexpr std::uint16_t kCmdPreview = 109;
 constexpr std::uint16_t kCmdCut = 203;
 constexpr std::uint16_t kCmdCopy = 204;
 constexpr std::uint16_t kCmdClearAll = 210;
