@@ -1,5 +1,5 @@
-// The file commands: read-me, new, save, import, export, close, preview and
-// the recent files.
+// The file commands: read-me, open, new, save, import, export, close,
+// preview and the recent files.
 #include "app/ymywin.h"
 
 #include "foundation/yosfile.h"
@@ -12,6 +12,7 @@ namespace {
 enum : std::uint16_t {
     kCmdReadMe = 990,
     kCmdNew = 101,
+    kCmdOpen = 102,
     kCmdSave = 103,
     kCmdSaveAs = 104,
     kCmdImport = 105,
@@ -26,6 +27,10 @@ void YMyWin::RunFileCommand(int id) {
     switch (id) {
     case kCmdReadMe:
         OpenReadMe();
+        break;
+    case kCmdOpen:
+        ConfirmSaveChanges(&cancelled);
+        if (!cancelled) OpenChartDialog();
         break;
     case kCmdNew:
         ConfirmSaveChanges(&cancelled);

@@ -1,4 +1,4 @@
-// The file commands around the save prompt: New, Import, Close and the
+// The file commands around the save prompt: New, Open, Import, Close and the
 // recent files, each stopped by Cancel in the prompt.
 #include "ymywin_command_fixture.h"
 
@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(FileCommandTest, CancelInTheSavePromptStopsEveryFileCommand) {
-    for (int id : {101, 105, 107, 22061}) {
+    for (int id : {101, 102, 105, 107, 22061}) {
         SCOPED_TRACE(id);
         SavedChart("recent.qxe");
         Enter(kEditable);
@@ -63,6 +63,15 @@ TEST_F(FileCommandTest, ARecentFileIsOpenedAndAnEmptyEntryDoesNothing) {
     EXPECT_TRUE(Run(22062).empty());
     EXPECT_FALSE(Win().hasChart);
     EXPECT_TRUE(Run(22061).empty());
+    EXPECT_TRUE(Win().hasChart);
+    EXPECT_EQ(Win().stitch.GetImageSize().width, 6);
+}
+
+TEST_F(FileCommandTest, OpenReadsTheChosenChart) {
+    SavedChart("chosen.qxe");
+    Win().CloseChart();
+    hl::PushFileDialogChoice(Path("chosen.qxe").string());
+    EXPECT_TRUE(Run(102).empty());
     EXPECT_TRUE(Win().hasChart);
     EXPECT_EQ(Win().stitch.GetImageSize().width, 6);
 }
