@@ -349,7 +349,7 @@ struct SquarePlanes {
         }
     }
     // The tile of a cell whose four pixels are inside the picture.
-    const std::uint8_t* Tile(SquareTiles& tiles, int column) const {
+    [[gnu::always_inline]] const std::uint8_t* Tile(SquareTiles& tiles, int column) const {
         const int px = 2 * column;
         const int variant = (column & 1) == (row & 1) ? 1 : 0;
         if (b0) {
