@@ -115,21 +115,18 @@ struct Stamp {
     int top = 0;
     int right = -1;
     int bottom = -1;
-    // The pixels as byte offsets from the origin's in a 24-bit buffer of the stride.
+    // The pixels as byte offsets from the origin's in a 24-bit buffer of the
+    // stride: first, left to right, those whose right neighbour is in the stamp
+    // too (they may be written four bytes at a time), then the others.
     struct Offset {
         std::int32_t at;
         Role role;
     };
     std::vector<Offset> offsets;
+    std::size_t wide = 0;
     std::ptrdiff_t offsetStride = 0;
 
-    void SetStride(std::ptrdiff_t stride) {
-        if (stride == offsetStride && offsets.size() == pixels.size()) return;
-        offsets.clear();
-        for (const Pixel& p : pixels)
-            offsets.push_back({static_cast<std::int32_t>(p.dy * stride + 3 * p.dx), p.role});
-        offsetStride = stride;
-    }
+    void SetStride(std::ptrdiff_t stride);
 };
 
 // The colours of a stamp's roles, also as the bytes of a 24-bit pixel.

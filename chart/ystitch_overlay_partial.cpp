@@ -270,15 +270,17 @@ private:
 // Lays the stamp's pixels from its origin's byte in the colours of the roles.
 void LayBytes(std::uint8_t* origin, const Stamp& stamp, const RoleColours& colours) {
     // Kept in locals: the byte stores could otherwise alias them.
-    std::uint8_t bgr[Stamp::kRoles][3];
-    std::memcpy(bgr, colours.bgr, sizeof bgr);
-    for (const Stamp::Offset& o : stamp.offsets) {
-        std::uint8_t* q = origin + o.at;
-        const std::uint8_t* c = bgr[o.role];
-        q[0] = c[0];
-        q[1] = c[1];
-        q[2] = c[2];
-    }
+    std::uint8_t bgr[Stamp::kRoles][4] = {};
+    for (int role = 0; role < Stamp::kRoles; ++role)
+        std::memcpy(bgr[role], colours.bgr[role], 3);
+    const Stamp::Offset* o = stamp.offsets.data();
+    const Stamp::Offset* const wide = o + stamp.wide;
+    const Stamp::Offset* const end = o + stamp.offsets.size();
+    // The fourth byte is the right neighbour's, written after.
+    for (; o != wide; ++o)
+        std::memcpy(origin + o->at, bgr[o->role], 4);
+    for (; o != end; ++o)
+        std::memcpy(origin + o->at, bgr[o->role], 3);
 }
 
 // The first column from x on, up to the end, whose stitch kind is not 0.
@@ -386,6 +388,22 @@ void PartialLayer::Rows(int first, int last) {
                           : frame.Colour(x, y));
         }
     }
+}
+
+void Stamp::SetStride(std::ptrdiff_t stride) {
+    if (stride == offsetStride && offsets.size() == pixels.size()) return;
+    offsets.clear();
+    std::vector<Offset> narrow;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const Pixel& p = pixels[i];
+        const Offset o{static_cast<std::int32_t>(p.dy * stride + 3 * p.dx), p.role};
+        const bool right =
+            i + 1 < pixels.size() && pixels[i + 1].dy == p.dy && pixels[i + 1].dx == p.dx + 1;
+        (right ? offsets : narrow).push_back(o);
+    }
+    wide = offsets.size();
+    offsets.insert(offsets.end(), narrow.begin(), narrow.end());
+    offsetStride = stride;
 }
 
 int StampReach(int width, int height) {
