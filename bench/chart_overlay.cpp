@@ -123,7 +123,8 @@ void BM_FirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrame)
     ->ArgNames({"mode", "zoom"})
-    ->ArgsProduct({{1, 2}, {2, 3, 8, 14}})
+    ->ArgsProduct({{1, 2}, {3, 8, 14}})
+    ->Args({2, 2})
     ->Unit(benchmark::kMillisecond);
 
 void BM_FirstFrameUnequalZoom(benchmark::State& state) {
