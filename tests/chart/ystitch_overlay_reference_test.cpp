@@ -121,3 +121,45 @@ TEST_F(OverlayReferenceTest, ThirtyTwoBitPicturesPaintAlike) {
 
 } // namespace
 } // namespace overlaytest
+
+namespace overlaytest {
+namespace {
+
+// A picture of an odd width and height ends in cells cut by its edges: they
+// take the fabric, in whole and partial repaints alike.
+TEST_F(OverlayReferenceTest, OddPictureSizesPaintAlike) {
+    const auto make = [&](auto* v) {
+        EXPECT_TRUE(v->CreateImage(61, 47, 24));
+        v->ResizeBackBuffer();
+        v->GetEditImage()->Fill(kFabric, 0, 0);
+        v->ImageReplaced(true);
+        FillScene(v, 3);
+        // The last column and row hold stitches too.
+        for (int y = 0; y < 47; y += 3)
+            PutQuarter(v, 60, y, 1 + y % 10, y % 5);
+        for (int x = 0; x < 61; x += 3)
+            PutQuarter(v, x, 46, 1 + x % 10, x % 5);
+    };
+    YStitch* fast = MakeChart(kViewW, kViewH, 30, 24);
+    ReferenceStitch* slow = MakeChart<ReferenceStitch>(kViewW, kViewH, 30, 24);
+    make(fast);
+    make(slow);
+    const int width = fast->GetInnerRect().right + 1;
+    for (const Look& look : {Look{.zx = 2, .zy = 2, .real = true},
+                             Look{.zx = 3, .zy = 3, .real = true}, Look{.zx = 4, .zy = 4}}) {
+        Show(fast, look);
+        Show(slow, look);
+        EXPECT_EQ(FirstDifference(Pixels(fast), Pixels(slow), width), "") << Name(look);
+        const YRect r{55, 41, 60, 46};
+        const auto over = [&](YStitch* v) {
+            return PixelsOf(*Render(v, [&](YDC* dc) {
+                v->PaintAll(dc);
+                v->PaintRect(dc, r.left, r.top, r.right, r.bottom, true);
+            }));
+        };
+        EXPECT_EQ(FirstDifference(over(fast), over(slow), width), "") << Name(look);
+    }
+}
+
+} // namespace
+} // namespace overlaytest
