@@ -178,6 +178,8 @@ public:
     static constexpr std::uint16_t kCmdPreview = 109;
     static constexpr std::uint16_t kIdPreview = 209;
     static constexpr std::uint16_t kIdDialog = 11;
+    // Posted by the preview's closing to the window itself, under kIdPreview.
+    static constexpr std::uint16_t kCodePreviewDestroy = 2;
     static constexpr std::uint16_t kCmdMesh = 306;
     static constexpr std::uint16_t kCmdMark = 307;
     static constexpr std::uint16_t kCmdRealView = 308;
@@ -190,8 +192,6 @@ public:
     // Runs one command of the menus, tool bars, palettes, context menus or
     // shortcuts; a command the chart's state refuses does nothing and says nothing.
     void DoCommand(int id);
-    // The frame's handler, then the menu's chosen command and the preview's closing.
-    void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
     // Read me, the chart file commands, export, preview and the recent files.
     void RunFileCommand(int id);
     // A recent file (22061 to 22065): the save prompt, then the chart at its path.
@@ -308,12 +308,36 @@ public:
     // The save prompt; *cancelled tells the command to stop.
     void ConfirmSaveChanges(bool* cancelled);
 
-    // ---- Routing (ymywin_route*.cpp, ymywin_pastematch.cpp) ------------------------------------
+    // ---- Routing (ymywin_route*.cpp, ymywin_notify.cpp, ymywin_keys.cpp, ymywin_pastematch.cpp)
     static constexpr int kMinCommentHeight = 47;
     static constexpr int kMinColumnWidth = 100;
     static constexpr int kFoldedColumnWidth = 99;
     static constexpr int kStartColumnWidth = 215;
 
+    // The frame's handler, then the notifications of the child windows by sender id.
+    void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
+    // One command of the menu bar or the main tool bar.
+    void RouteCommand(std::uint16_t id);
+    // The frame's keys, then Ctrl+N, O, P, S, Y, Z and Alt+Backspace.
+    void OnKeyDown(YKey key, bool* stop) override; // 69
+    // The command of a shortcut key, 0 for none.
+    static std::uint16_t ShortcutCommand(const YKey& key);
+    // Edit commands and Paste refreshed, the focus to the chart view or, on the
+    // COMMENT tab, back to the comment editor.
+    void OnActivate(int how) override; // 73
+    void OnMenuBarCommand(std::uint16_t code, bool editable);
+    void OnPreviewCommand(std::uint16_t code, HWND sender);
+    void OnChartViewNotify(std::uint16_t code);
+    // The line context menu's command.
+    void OnLineMenuCommand(std::uint16_t command);
+    void OnPaletteNotify(std::uint16_t code);
+    void OnColorListCommand();
+    // The selected lines take a thread colour chosen in the colour dialog.
+    void ChangeLineColor();
+    // Cut, Copy and, for an area, Crop, flips and rotations follow a selection.
+    void SetSelectionCommands(bool present, bool area);
+    // Paste 205 and Paste here 215 of the open context menu follow the clipboard.
+    void UpdateContextPaste();
     // The stitch tab chosen: the comment area, the edit commands, the tool and panels.
     void OnStitchTabChanged();
     // A brush-type text: a shape letter and three digits.

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::uint16_t kCodeDestroy = 2;
 constexpr int kColNameSort = YMyWin::kColName;
 
 void EnablePreview(YMyWin& win, bool on) {
@@ -62,7 +61,7 @@ void YMyWin::PreviewClosed() {
     delete stitch.finishedImage;
     stitch.finishedImage = nullptr;
     if (YPreviewQXE* preview = previewHolder.Get()) preview->StoreInFabric(stitch.chartInfo.cloth);
-    YWin0_PostCommand(this, kCodeDestroy, this, kIdPreview);
+    YWin0_PostCommand(this, kCodePreviewDestroy, this, kIdPreview);
     EnablePreview(*this, true);
 }
 

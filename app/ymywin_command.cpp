@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::uint32_t kYesNo = 2;
 constexpr int kYes = 3;
-constexpr std::uint16_t kCodePreviewDestroy = 2;
 
 enum : std::uint16_t {
     kCmdCut = 203,
@@ -202,17 +201,4 @@ void YMyWin::ShowOptions() {
     if (!form.Create(this, kIdDialog)) return;
     form.Get()->owner = this;
     form.Show();
-}
-
-// The frame's menu relay and the preview's notifications.
-void YMyWin::OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) {
-    YAppFrame_W::OnCommand(id, code, sender);
-    if (id == kMenuBarId && code == YMenu::kCodeClosed) {
-        DoCommand(MenuBar().ChosenId());
-    } else if (id == kIdPreview) {
-        YPreviewQXE* preview = previewHolder.Get();
-        if (code == YPreview::kCodeClosed && preview && sender == preview->Handle())
-            PreviewClosed();
-        if (code == kCodePreviewDestroy && sender == Handle()) DestroyPreview();
-    }
 }

@@ -1,0 +1,88 @@
+// The main window start-up makes, holding an editable chart of 20 x 20 stitches
+// with three palette colours in its colour table, for the tests of the
+// notifications, commands and keys that reach it.
+#pragma once
+
+#include "mywin_create_fixture.h"
+
+#include "controls/ymenu.h"
+
+#include <gtest/gtest.h>
+
+namespace mywintest {
+
+class RouteTest : public CreateTest {
+protected:
+    static constexpr int kStitches = 20;
+
+    void SetUp() override {
+        CreateTest::SetUp();
+        win_ = Open();
+        ASSERT_NE(win_, nullptr);
+        YStitch& v = W().stitch;
+        ASSERT_TRUE(v.CreateImage(kStitches * 2, kStitches * 2, 24));
+        v.ImageReplaced(true);
+        W().hasChart = true;
+        W().SetDocumentState(YMyWin::kStateEditable, false);
+        for (int i = 1; i <= 3; ++i)
+            ASSERT_TRUE(W().AddColorIfMissing(Cell(i), false, false)) << i;
+        W().ResetUndoHistories();
+        Pump();
+    }
+
+public:
+    YMyWin& W() { return *win_; }
+    // Palette cell i (1-based, down the first column).
+    COLORREF Cell(int i) { return W().palette.GetPixelColor(0, i - 1); }
+    YStr CellName(int i) { return W().palette.CellName(0, i - 1); }
+    // Stitches a whole cell in palette colour i.
+    void StitchCell(int column, int row, int i) {
+        YADIB& p = *W().stitch.GetEditImage();
+        const auto entry = static_cast<std::uint32_t>(W().stitch.markTable.IndexOfColor(Cell(i)));
+        for (int q = 0; q < 4; ++q) {
+            p.D()->SetPixel(column * 2 + q % 2, row * 2 + q / 2, Cell(i));
+            p.A()->SetPixel(column * 2 + q % 2, row * 2 + q / 2, entry);
+        }
+        W().stitch.MarkPlanesChanged();
+    }
+    void ChooseTab(int tab) {
+        W().stitchTabs.TabBar().SetCurrent(tab);
+        W().stitchTabs.SelectPage(tab);
+        Pump();
+    }
+    // A left click in the middle of a chart cell, through the desktop's mouse.
+    void ClickCell(int column, int row) {
+        YStitch& v = W().stitch;
+        const YRect client = v.GetClientRect();
+        for (int y = client.top; y <= client.bottom; ++y)
+            for (int x = client.left; x <= client.right; ++x) {
+                const YPoint p = v.ClientToImage(false, false, false, x, y);
+                if (p.x != column * 2 || p.y != row * 2) continue;
+                const YPoint q = v.ClientToImage(false, false, false, x + 2, y + 2);
+                if (q.x != p.x || q.y != p.y) continue;
+                MoveTo(&v, x + 1, y + 1);
+                Press();
+                Release();
+                return;
+            }
+        ADD_FAILURE() << "cell " << column << "," << row << " not shown";
+    }
+    void MakeReadOnly() { W().SetDocumentState(YMyWin::kStateReadOnly, false); }
+    bool MenuEnabled(std::uint16_t id) {
+        return W().MenuBar().GetItemState(YMenu::kStateEnable, id) == 0;
+    }
+    bool ToolEnabled(YToolBar& bar, std::uint16_t id) {
+        const YButtonItem* b = bar.Button(bar.FindButton(id));
+        return b && (b->flags & YToolBar::kEnabled);
+    }
+    bool Pressed(YToolBar& bar, std::uint16_t id) {
+        int state = 0;
+        return bar.ButtonState(id, &state) && state != 0;
+    }
+    void Send(std::uint16_t id, std::uint16_t code) { W().OnCommand(id, code, nullptr); }
+    COLORREF Drawing() { return W().stitch.foreground[0]; }
+
+    StartWin* win_ = nullptr;
+};
+
+} // namespace mywintest
