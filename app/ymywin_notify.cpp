@@ -180,7 +180,8 @@ void YMyWin::OnChartViewNotify(std::uint16_t code) {
         OnLineMenuCommand(stitch.contextCommand);
         break;
     case YDBase::kCodeToolSet:
-        PressToolButton(*this, stitch.tool);
+        // The line tools show their own tool over the range tool they run on.
+        PressToolButton(*this, stitch.GetShownTool());
         break;
     case YDBase::kCodePasted:
         if (stitch.pasteKind == 'D') MatchPastedColors();

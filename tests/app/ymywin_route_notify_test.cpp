@@ -121,6 +121,7 @@ TEST_F(RouteNotifyTest, TheViewsNewToolPressesItsPaletteButton) {
         W().drawPalette.PressButton(113);
         W().backStitchPalette.PressButton(144);
         W().stitch.tool = c.tool;
+        W().stitch.shownTool = c.tool;
         Send(YMyWin::kIdStitch, YDBase::kCodeToolSet);
         EXPECT_TRUE(Pressed(W().drawPalette, c.draw ? c.draw : 113));
         if (c.back) {
