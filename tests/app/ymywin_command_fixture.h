@@ -52,9 +52,11 @@ public:
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { Get().Act(); }
     void Act() {
-        auto* w = dynamic_cast<YDlgBase*>(YWin0::FromHandle(GetForegroundWindow()));
-        if (!w || w == last_) return;
-        last_ = w;
+        // By handle: a new window can take a closed one's address, never its handle.
+        const HWND front = GetForegroundWindow();
+        auto* w = dynamic_cast<YDlgBase*>(YWin0::FromHandle(front));
+        if (!w || front == last_) return;
+        last_ = front;
         Seen s{typeid(*w).name(), {}, {}};
         if (auto* box = dynamic_cast<YMsgBox*>(w)) {
             s.text = WideOf(box->Text());
@@ -74,7 +76,7 @@ private:
     }
 
     std::deque<Step> steps_;
-    YDlgBase* last_ = nullptr;
+    HWND last_ = nullptr;
     UINT_PTR timer_ = 0;
 };
 
