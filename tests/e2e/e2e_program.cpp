@@ -105,6 +105,8 @@ void Program::Start(const std::vector<std::string>& args) {
     set("XDG_DOCUMENTS_DIR", folder_ / "docs");
     set("TMPDIR", folder_ / "tmp");
     set("Y_PRESENT_LOG", log_);
+    // No CUPS server: the built-in "Save as PDF" is the only and default printer.
+    set("CUPS_SERVER", folder_ / "no-cups.sock");
     const char* path = std::getenv("PATH");
     env += " PATH=" + Quoted((folder_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
     std::string command = "cd " + Quoted(folder_.string()) + " && (" + env + " sh -c 'echo $$ >" +
@@ -137,16 +139,19 @@ std::vector<Presented> Program::PresentedWindows() const {
     return windows;
 }
 
-Presented Program::WaitForWindow(const std::string& title, int ms) {
+Presented Program::WaitForWindow(const std::string& title, int ms, size_t after) {
+    const auto find = [&]() -> Presented {
+        const std::vector<Presented> windows = PresentedWindows();
+        for (size_t i = after; i < windows.size(); ++i)
+            if (windows[i].title == title) return windows[i];
+        return {};
+    };
     const auto deadline = After(ms);
     do {
-        for (const Presented& p : PresentedWindows())
-            if (p.title == title) return p;
+        if (Presented p = find(); !p.window.empty()) return p;
         Pause(10);
     } while (Clock::now() < deadline && Running());
-    for (const Presented& p : PresentedWindows())
-        if (p.title == title) return p;
-    return {};
+    return find();
 }
 
 bool Program::Running() const {
@@ -174,6 +179,26 @@ std::string Program::ErrorLog() const {
     return ReadText(program_.string() + ".log");
 }
 
+void Program::Answer(const std::vector<std::string>& lines) {
+    std::ofstream out(folder_ / "answers.txt", std::ios::app);
+    for (const std::string& line : lines)
+        out << line << "\n";
+}
+
+std::string Program::Asked() const {
+    return ReadText(folder_ / "asked.txt");
+}
+
+fs::path CopyProgram(const fs::path& folder, bool withData) {
+    const fs::path built = Y_PROGRAM_DIR;
+    fs::create_directories(folder);
+    fs::copy_file(built / "tandrel", folder / "tandrel", fs::copy_options::overwrite_existing);
+    if (withData)
+        for (const char* name : {"YRT5004.DAT", "readme_e.txt", "readme_j.txt"})
+            fs::copy_file(built / name, folder / name, fs::copy_options::overwrite_existing);
+    return folder / "tandrel";
+}
+
 Geometry WindowGeometry(const std::string& window) {
     Geometry g;
     std::istringstream lines(
@@ -189,6 +214,35 @@ Geometry WindowGeometry(const std::string& window) {
         if (key == "HEIGHT") g.height = value;
     }
     return g;
+}
+
+bool WaitForWindowGone(const std::string& window, int ms) {
+    const auto deadline = After(ms);
+    for (;;) {
+        const Shell info = RunShell("xwininfo -id " + window + " 2>/dev/null");
+        if (info.status != 0 || info.output.find("IsViewable") == std::string::npos) return true;
+        if (Clock::now() >= deadline) return false;
+        Pause(20);
+    }
+}
+
+// xdotool key and type without --window go through XTEST to the focus, as a
+// keyboard's keys do; events sent to a window (XSendEvent) are another path.
+void PressKeys(const std::string& window, const std::string& keys) {
+    RunShell("xdotool windowfocus --sync " + window + " 2>/dev/null");
+    RunShell("xdotool key --delay 60 " + keys + " 2>/dev/null");
+}
+
+void TypeText(const std::string& window, const std::string& text) {
+    RunShell("xdotool windowfocus --sync " + window + " 2>/dev/null");
+    RunShell("xdotool type --delay 30 " + Quoted(text) + " 2>/dev/null");
+}
+
+void ClickAt(const std::string& window, int x, int y) {
+    RunShell("xdotool mousemove --sync --window " + window + " " + std::to_string(x) + " " +
+             std::to_string(y) + " 2>/dev/null");
+    Pause(50);
+    RunShell("xdotool click 1 2>/dev/null");
 }
 
 bool WaitForSize(const std::string& window, int width, int height, int ms) {
@@ -213,8 +267,8 @@ Shot Photograph(const std::string& window) {
     return shot;
 }
 
-Shot PhotographSettled(const std::string& window, bool (*ready)(const Shot&)) {
-    const auto deadline = After(10000);
+Shot PhotographSettled(const std::string& window, bool (*ready)(const Shot&), int ms) {
+    const auto deadline = After(ms);
     Shot last = Photograph(window);
     for (;;) {
         Shot next = Photograph(window);

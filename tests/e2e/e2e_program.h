@@ -60,8 +60,9 @@ public:
 
     void Start(const std::vector<std::string>& args = {});
     // The first top-level window of this process with the title, presented
-    // within the time; empty window when none was.
-    Presented WaitForWindow(const std::string& title, int ms = 15000);
+    // within the time, passing over the first `after` windows presented;
+    // empty window when none was.
+    Presented WaitForWindow(const std::string& title, int ms = 15000, size_t after = 0);
     // Every window presented so far.
     std::vector<Presented> PresentedWindows() const;
     // The exit code once the process ended within the time; -1 when it did not.
@@ -72,6 +73,10 @@ public:
 
     // The error log beside the program file.
     std::string ErrorLog() const;
+    // Lines the stand-in file dialog answers next, one a call.
+    void Answer(const std::vector<std::string>& lines);
+    // The stand-in's calls so far, one line each.
+    std::string Asked() const;
     const fs::path& Folder() const { return folder_; }
 
 private:
@@ -79,14 +84,28 @@ private:
     long pid_ = 0;
 };
 
+// A copy of the built program in a folder of its own, so that it finds the
+// data file (when asked for) beside its real path and writes its error log there.
+fs::path CopyProgram(const fs::path& folder, bool withData);
+
 Geometry WindowGeometry(const std::string& window);
+// Waits until the window is unmapped or destroyed.
+bool WaitForWindowGone(const std::string& window, int ms = 10000);
+// Keys through the XTEST extension after the window took the input focus:
+// xdotool key names separated by spaces ("alt f i", "ctrl+p").
+void PressKeys(const std::string& window, const std::string& keys);
+// Text typed the same way.
+void TypeText(const std::string& window, const std::string& text);
+// A left click at a point of the window.
+void ClickAt(const std::string& window, int x, int y);
 // Waits until the window's geometry is the size (the server has taken a resize).
 bool WaitForSize(const std::string& window, int width, int height, int ms = 5000);
 // The screen's pixels over the window, after the display settled for a moment.
 Shot Photograph(const std::string& window);
 // Photographs until two shots running are the same and ready(shot) holds,
-// for ten seconds at the most; the last shot.
-Shot PhotographSettled(const std::string& window, bool (*ready)(const Shot&) = nullptr);
+// for ms milliseconds at the most; the last shot.
+Shot PhotographSettled(const std::string& window, bool (*ready)(const Shot&) = nullptr,
+                       int ms = 10000);
 // Writes the shot to build/artifacts/<name>.png.
 void SaveShot(const Shot& shot, const std::string& name);
 // xprop's answer for a property of the window.

@@ -35,18 +35,6 @@ YStr Str(const std::string& text) {
     return s;
 }
 
-// A copy of the program in a folder of its own, so that it finds the data file
-// (when asked for) beside its real path and writes its error log there.
-fs::path CopyProgram(const fs::path& folder, bool withData) {
-    fs::create_directories(folder);
-    fs::copy_file(kProgramDir / "tandrel", folder / "tandrel",
-                  fs::copy_options::overwrite_existing);
-    if (withData)
-        for (const char* name : {"YRT5004.DAT", "readme_e.txt", "readme_j.txt"})
-            fs::copy_file(kProgramDir / name, folder / name, fs::copy_options::overwrite_existing);
-    return folder / "tandrel";
-}
-
 // A data file beside the program holding only the named entries of the real one.
 void WriteDataFile(const fs::path& folder, const std::vector<std::string>& entries) {
     const YStr source = Str((kProgramDir / "YRT5004.DAT").string());
@@ -162,7 +150,7 @@ TEST_F(E2eStartup, AltF4WithoutAChartExitsWith0AndAnEmptyErrorLog) {
     const Presented main = program.WaitForWindow("Tandrel");
     ASSERT_FALSE(main.window.empty()) << "no main window presented";
     SaveShot(PhotographSettled(main.window), "e2e_08_before_exit");
-    RunShell("xdotool windowfocus --sync " + main.window + " key alt+F4");
+    PressKeys(main.window, "alt+F4");
     EXPECT_EQ(program.WaitForExit(), 0);
     EXPECT_EQ(program.ErrorLog(), "");
     EXPECT_EQ(program.PresentedWindows().size(), 1u) << "a question or message showed";
@@ -194,7 +182,7 @@ TEST_P(E2eStartFailure, MessageBoxNoMainWindowAndExitCode1AfterEnter) {
     EXPECT_LT(at.width, kMainWidth);
     EXPECT_EQ(program.PresentedWindows().size(), 1u) << "a window besides the message box";
     EXPECT_TRUE(program.Running());
-    RunShell("xdotool windowfocus --sync " + box.window + " key Return");
+    PressKeys(box.window, "Return");
     EXPECT_EQ(program.WaitForExit(), 1);
     EXPECT_EQ(program.PresentedWindows().size(), 1u) << "a window showed after the box";
 }
