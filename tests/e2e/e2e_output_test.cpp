@@ -197,7 +197,8 @@ class E2eOutput : public ::testing::Test {
 protected:
     void SetUp() override {
         Y_REQUIRE_E2E_DISPLAY();
-        Y_REQUIRE(RunShell("pdfinfo -v 2>&1 && pdftoppm -v 2>&1").status == 0, "no poppler-utils");
+        Y_REQUIRE(RunShell("{ pdfinfo -v && pdftotext -v && pdftoppm -v; } 2>&1").status == 0,
+                  "no poppler-utils");
         root_ = ytest::PrivateRoot() / "e2e";
         fs::create_directories(root_);
     }
@@ -266,6 +267,8 @@ TEST_F(E2eOutput, ImportPrintToPdfAndExitAnsweringNo) {
     EXPECT_NE(text.find(kTitle), std::string::npos) << text;
     for (const Thread& t : kThreads)
         EXPECT_NE(text.find(t.number), std::string::npos) << t.number;
+    RunShell("pdftoppm -png -singlefile -r 60 -f 1 -l 1 " + Quoted(pdf.string()) + " " +
+             Quoted(std::string(Y_TEST_OUT_DIR) + "/e2e_06_pdf_page1"));
     // The grid of each chart page: a line at every stitch's edge, one mesh apart.
     const double mesh = 2.6 * kDpi / 25.4;
     for (int column = 0; column < expected.columns; ++column) {

@@ -226,8 +226,8 @@ bool WaitForWindowGone(const std::string& window, int ms) {
     }
 }
 
-// xdotool key and type without --window go through XTEST to the focus, as a
-// keyboard's keys do; events sent to a window (XSendEvent) are another path.
+// Without --window, xdotool's keys and text go through XTEST to the window
+// holding the input focus, as a keyboard's do.
 void PressKeys(const std::string& window, const std::string& keys) {
     RunShell("xdotool windowfocus --sync " + window + " 2>/dev/null");
     RunShell("xdotool key --delay 60 " + keys + " 2>/dev/null");
