@@ -302,6 +302,8 @@ TEST_F(E2eOutput, ImportPrintToPdfAndExitAnsweringNo) {
     PressKeys(question.window, "Right Return");
     EXPECT_EQ(program.WaitForExit(kLongWait), 0);
     EXPECT_EQ(program.ErrorLog(), "");
+    // The main window, the import dialog, the preview and the question: no message box.
+    EXPECT_EQ(program.PresentedWindows().size(), 4u);
     for (const auto& entry : fs::recursive_directory_iterator(program.Folder()))
         EXPECT_NE(entry.path().extension(), ".qxe") << entry.path() << " saved";
 }
