@@ -92,7 +92,9 @@ Geometry WindowGeometry(const std::string& window);
 // Waits until the window is unmapped or destroyed.
 bool WaitForWindowGone(const std::string& window, int ms = 10000);
 // Keys through the XTEST extension after the window took the input focus:
-// xdotool key names separated by spaces ("alt f i", "ctrl+p").
+// xdotool key names separated by spaces ("alt f i", "ctrl+p"). Return presses
+// a dialog's bar button only while that button has the focus; a form dialog
+// opens focused on its first field, so its OK takes a click.
 void PressKeys(const std::string& window, const std::string& keys);
 // Text typed the same way.
 void TypeText(const std::string& window, const std::string& text);
