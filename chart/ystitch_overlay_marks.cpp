@@ -121,37 +121,6 @@ const Coverage& TextFor(Data& cache, YDC* dc, YChar mark, int height) {
     return cache.texts[static_cast<std::size_t>(index)];
 }
 
-// The colour of the 24-bit pixel at p.
-inline COLORREF PixelAt(const std::uint8_t* p) {
-    return RGB(p[2], p[1], p[0]);
-}
-
-// Without half-drop the cells stand in plain rows: the full crosses of one
-// colour are found straight from the rows of the chart's planes.
-template <class Show> void PlainRows(const Frame& frame, Show&& show) {
-    const YRect& area = frame.reach;
-    for (int py = area.top & ~1; py + 1 <= area.bottom && py + 1 < frame.height; py += 2) {
-        const YRect rows{0, frame.ScreenY(py), 0, frame.ScreenY(py + 2) - 1};
-        if (rows.bottom < frame.clip.top - kReach || rows.top > frame.clip.bottom) continue;
-        const std::uint8_t* d0 = frame.d->RowBits(py);
-        const std::uint8_t* d1 = frame.d->RowBits(py + 1);
-        const std::uint8_t* a0 = frame.a->RowBits(py);
-        const std::uint8_t* b0 = frame.b ? frame.b->RowBits(py) : nullptr;
-        const std::uint8_t* b1 = frame.b ? frame.b->RowBits(py + 1) : nullptr;
-        for (int px = area.left & ~1; px + 1 <= area.right && px + 1 < frame.width; px += 2) {
-            if (a0[px] == 0) continue;
-            if (b0 && (b0[px] | b0[px + 1] | b1[px] | b1[px + 1]) != 0) continue;
-            const std::uint8_t* p = d0 + 3 * px;
-            const std::uint8_t* q = d1 + 3 * px;
-            const COLORREF colour = PixelAt(p);
-            if (PixelAt(p + 3) != colour || PixelAt(q) != colour || PixelAt(q + 3) != colour)
-                continue;
-            show(a0[px], colour,
-                 YRect{frame.ScreenX(px), rows.top, frame.ScreenX(px + 2) - 1, rows.bottom});
-        }
-    }
-}
-
 // The runs in the colour as a premultiplied stamp; unusable when runs overlap.
 MarkStamp MakeMarkStamp(const std::vector<YCoverageRun>& runs, COLORREF colour) {
     MarkStamp stamp;
@@ -210,30 +179,6 @@ const MarkStamp* MarkStampFor(Data& cache, std::uint64_t key, const std::vector<
     return &byColour.back().second;
 }
 
-// Where a stamp lays its chunks, kept beside what a cell shows.
-struct ChunkPlace {
-    bool usable = false;
-    int left = 0;
-    int top = 0;
-    int rows = 0;
-    int chunksPerRow = 0;
-    const MarkStamp::Chunk* chunks = nullptr;
-};
-
-ChunkPlace PlaceOf(const MarkStamp& stamp) {
-    return {stamp.usable, stamp.left,         stamp.top,
-            stamp.rows,   stamp.chunksPerRow, stamp.chunks.data()};
-}
-
-// The stamp lies inside the buffer rectangle of a 24-bit buffer, its chunks too.
-inline bool Fits(const Frame& frame, const ChunkPlace& stamp, int x, int y) {
-    const YRect& c = frame.clip;
-    const int left = x + stamp.left, top = y + stamp.top;
-    return stamp.usable && frame.buffer->BitsPerPixel() == 24 && left >= c.left && top >= c.top &&
-           top + stamp.rows - 1 <= c.bottom &&
-           3 * left + 16 * stamp.chunksPerRow <= 3 * (c.right + 1);
-}
-
 // The rows of a 24-bit buffer: row y starts at top + y x stride.
 struct BufferRows {
     std::uint8_t* top = nullptr;
@@ -251,86 +196,113 @@ inline void BlendChunk(std::uint8_t* q, const MarkStamp::Chunk& chunk) {
     std::uint8_t in[16], out[16];
     std::memcpy(in, q, 16);
     for (int k = 0; k < 16; ++k) {
-        // v / 255 for v below 65,281.
+        // At most 255 x 255 + 127: a 16-bit division, a multiply and a shift.
         const auto v = static_cast<std::uint16_t>(chunk.pre[k] + in[k] * chunk.rest[k]);
-        out[k] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(v + 1 + (v >> 8)) >> 8);
+        out[k] = static_cast<std::uint8_t>(v / 255);
     }
     std::memcpy(q, out, 16);
 }
 
-// Lays a stamp that fits down with the runs' origin at (x, y), 16 bytes at a time.
-void LayStamp(const BufferRows& rows, const ChunkPlace& stamp, int x, int y) {
-    const MarkStamp::Chunk* chunk = stamp.chunks;
-    // The stamp's first pixel is inside the buffer; the rows' origin need not be.
-    std::uint8_t* q = rows.top + ((y + stamp.top) * rows.stride +
-                                  3 * static_cast<std::ptrdiff_t>(x + stamp.left));
-    if (stamp.chunksPerRow == 1) {
-        for (int r = 0; r < stamp.rows; ++r, q += rows.stride)
-            BlendChunk(q, *chunk++);
-        return;
-    }
-    for (int r = 0; r < stamp.rows; ++r, q += rows.stride)
-        for (int j = 0; j < stamp.chunksPerRow; ++j)
-            BlendChunk(q + 16 * j, *chunk++);
+int FloorDiv(int v, int d) {
+    return v >= 0 ? v / d : -((d - 1 - v) / d);
 }
 
 // What a cell of one colour index, colour and size shows: runs in a colour
-// from a point relative to the cell's top-left, and their stamp; no runs for
-// no mark.
+// from a point relative to the cell's top-left, no runs for no mark; and
+// where their stamp goes in the paint's buffer: its first chunk's byte offset
+// from the cell's top-left pixel, and the cell positions at which the whole
+// stamp lies inside the buffer rectangle (none: the runs are blended).
 struct Shown {
     const std::vector<YCoverageRun>* runs = nullptr;
-    ChunkPlace stamp;
     int dx = 0;
     int dy = 0;
     COLORREF colour = 0;
+    const MarkStamp::Chunk* chunks = nullptr;
+    int rows = 0;
+    int chunksPerRow = 0;
+    std::ptrdiff_t at = 0;
+    YRect fits{0, 0, -1, -1};
+
+    // Where the stamp goes for a buffer rectangle and stride.
+    void Place(const MarkStamp& stamp, const YRect& clip, std::ptrdiff_t stride) {
+        if (!stamp.usable) return;
+        const int left = dx + stamp.left, top = dy + stamp.top;
+        chunks = stamp.chunks.data();
+        rows = stamp.rows;
+        chunksPerRow = stamp.chunksPerRow;
+        at = top * stride + 3 * static_cast<std::ptrdiff_t>(left);
+        fits = {clip.left - left, clip.top - top,
+                FloorDiv(3 * (clip.right + 1) - 16 * chunksPerRow, 3) - left,
+                clip.bottom - (rows - 1) - top};
+    }
 };
 
-Shown ShownFor(Data& cache, YDC* dc, const YStitch_MarkTable& table, int index, COLORREF colour,
-               const YSize& box) {
-    Shown shown;
+// Lays the stamp down from its first chunk's place q, 16 bytes at a time.
+void LayStamp(std::uint8_t* q, std::ptrdiff_t stride, const Shown& shown) {
+    const MarkStamp::Chunk* chunk = shown.chunks;
+    if (shown.chunksPerRow == 1) {
+        for (int r = 0; r < shown.rows; ++r, q += stride)
+            BlendChunk(q, *chunk++);
+        return;
+    }
+    for (int r = 0; r < shown.rows; ++r, q += stride)
+        for (int j = 0; j < shown.chunksPerRow; ++j)
+            BlendChunk(q + 16 * j, *chunk++);
+}
+
+// The mark of a cell whose top-left pixel is (x, y) in the buffer; y * stride is at.
+inline void Show(const Frame& frame, const BufferRows& rows, const Shown& shown, int x, int y,
+                 std::ptrdiff_t at) {
+    const YRect& f = shown.fits;
+    if (x >= f.left && x <= f.right && y >= f.top && y <= f.bottom)
+        LayStamp(rows.top + (at + 3 * static_cast<std::ptrdiff_t>(x) + shown.at), rows.stride,
+                 shown);
+    else if (shown.runs)
+        Blend(frame, *shown.runs, x + shown.dx, y + shown.dy, shown.colour);
+}
+
+// The mark's runs and where they go from the cell, and their stamp.
+const MarkStamp* Resolve(Data& cache, YDC* dc, const YStitch_MarkTable& table, int index,
+                         COLORREF colour, const YSize& box, Shown& shown) {
     YChar mark;
     std::uint32_t text = 0;
-    if (!table.MarkOf(index, colour, mark, text)) return shown;
+    if (!table.MarkOf(index, colour, mark, text)) return nullptr;
     shown.colour = text;
     if (mark.charset == kMarkVector) {
         const int code = static_cast<int>(mark.code | 0x2000);
-        if (!YMarkFont::IsGlyph(code)) return shown;
+        if (!YMarkFont::IsGlyph(code)) return nullptr;
         shown.runs = &GlyphRuns(cache, box).Of(code).runs;
         const std::uint64_t key = (std::uint64_t{1} << 63) | static_cast<std::uint64_t>(code) |
                                   (static_cast<std::uint64_t>(box.width & 0xFFFF) << 16) |
                                   (static_cast<std::uint64_t>(box.height & 0xFFFF) << 32);
-        shown.stamp = PlaceOf(*MarkStampFor(cache, key, *shown.runs, shown.colour));
         shown.dx = 2;
         shown.dy = 2;
-        return shown;
+        return MarkStampFor(cache, key, *shown.runs, shown.colour);
     }
     const int height = box.height - 2;
     if (mark.code == 0 || (mark.charset == kMarkLatin && mark.code == ' ') || height < 1)
-        return shown;
+        return nullptr;
     const Coverage& coverage = TextFor(cache, dc, mark, height);
     shown.runs = &coverage.runs;
-    shown.stamp = PlaceOf(*MarkStampFor(cache, TextKey(mark, height), coverage.runs, shown.colour));
     shown.dx = 3 + coverage.dx;
     shown.dy = box.height - 1 + coverage.dy;
-    return shown;
+    return MarkStampFor(cache, TextKey(mark, height), coverage.runs, shown.colour);
 }
 
-// What recent cells showed, by a slot of their index, colour and size.
+// What recent cells of the paint showed, by a slot of their index, colour and size.
 class RecentShown {
 public:
-    RecentShown(Data& cache, YDC* dc, const YStitch_MarkTable& table)
-        : cache_(cache), dc_(dc), table_(table) {}
-    const Shown& Of(int index, COLORREF colour, const YRect& cell) {
-        const int w = cell.right - cell.left + 1, h = cell.bottom - cell.top + 1;
-        const std::uint64_t key = static_cast<std::uint64_t>(index & 0xFF) |
-                                  (static_cast<std::uint64_t>(colour & 0xFFFFFF) << 8) |
-                                  (static_cast<std::uint64_t>(w & 0xFFF) << 32) |
-                                  (static_cast<std::uint64_t>(h & 0xFFF) << 44);
-        // A bank of slots per colour index: cell sizes next to one another
-        // differ in parity.
-        const std::uint32_t bank = ((colour * 0x9E3779B1u) >> 30) ^ (w & 1) ^ ((h & 1) << 1);
-        Slot& slot = slots_[static_cast<std::size_t>(index & 0xFF) | (bank << 8)];
-        if (slot.key != key) Fill(slot, key, index, colour, cell);
+    RecentShown(const Frame& frame, const BufferRows& rows, Data& cache, YDC* dc,
+                const YStitch_MarkTable& table)
+        : frame_(frame), rows_(rows), cache_(cache), dc_(dc), table_(table) {}
+    // A cell of the width and height whose colour's bytes are B | G << 8 | R << 16.
+    [[gnu::always_inline]] const Shown& Of(int index, std::uint32_t bgr, int w, int h) {
+        const std::uint64_t key = bgr | (static_cast<std::uint64_t>(w & 0xFFF) << 24) |
+                                  (static_cast<std::uint64_t>(h & 0xFFF) << 36) |
+                                  (static_cast<std::uint64_t>(index & 0xFFFF) << 48);
+        // Slots per colour index: cell sizes next to one another differ in parity.
+        Slot& slot = slots_[static_cast<std::size_t>(index & 0xFF) << 2 | (w & 1) | (h & 1) << 1];
+        if (slot.key != key) Fill(slot, key, index, bgr, {w, h});
         return slot.shown;
     }
 
@@ -340,16 +312,69 @@ private:
         std::uint64_t key = ~std::uint64_t{0};
         Shown shown;
     };
+    const Frame& frame_;
+    const BufferRows rows_;
     Data& cache_;
     YDC* dc_;
     const YStitch_MarkTable& table_;
     std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
 
-    void Fill(Slot& slot, std::uint64_t key, int index, COLORREF colour, const YRect& cell) {
+    [[gnu::noinline]] void Fill(Slot& slot, std::uint64_t key, int index, std::uint32_t bgr,
+                                const YSize& cell) {
         slot.key = key;
-        slot.shown = ShownFor(cache_, dc_, table_, index, colour, MarkBox(cell));
+        slot.shown = Shown{};
+        const COLORREF colour = RGB(bgr >> 16, (bgr >> 8) & 0xFF, bgr & 0xFF);
+        const MarkStamp* stamp =
+            Resolve(cache_, dc_, table_, index, colour,
+                    MarkBox({0, 0, cell.width - 1, cell.height - 1}), slot.shown);
+        if (stamp && frame_.buffer->BitsPerPixel() == 24)
+            slot.shown.Place(*stamp, frame_.clip, rows_.stride);
     }
 };
+
+// Four bytes from p, the first in the lowest.
+inline std::uint32_t Load32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline std::uint16_t Load16(const std::uint8_t* p) {
+    std::uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+// Without half-drop the cells stand in plain rows: the full crosses of one
+// colour are found straight from the rows of the chart's planes.
+void PlainRows(const Frame& frame, const BufferRows& rows, RecentShown& recent) {
+    const YRect& area = frame.reach;
+    const int first = area.left & ~1, last = std::min(area.right, frame.width - 1);
+    for (int py = area.top & ~1; py + 1 <= area.bottom && py + 1 < frame.height; py += 2) {
+        const int top = frame.ScreenY(py), h = frame.ScreenY(py + 2) - top;
+        if (top + h - 1 < frame.clip.top - kReach || top > frame.clip.bottom) continue;
+        const std::ptrdiff_t at = top * rows.stride;
+        const std::uint8_t* d0 = frame.d->RowBits(py);
+        const std::uint8_t* d1 = frame.d->RowBits(py + 1);
+        const std::uint8_t* a0 = frame.a->RowBits(py);
+        const std::uint8_t* b0 = frame.b ? frame.b->RowBits(py) : nullptr;
+        const std::uint8_t* b1 = frame.b ? frame.b->RowBits(py + 1) : nullptr;
+        for (int px = first; px + 1 <= last; px += 2) {
+            const int index = a0[px];
+            if (index == 0) continue;
+            if (b0 && (Load16(b0 + px) | Load16(b1 + px)) != 0) continue;
+            // The four pixels' bytes, the second of a row read from its own first byte.
+            const std::uint8_t* p = d0 + 3 * px;
+            const std::uint8_t* q = d1 + 3 * px;
+            const std::uint32_t bgr = Load32(p) & 0xFFFFFF;
+            if (((Load32(p + 2) >> 8) ^ bgr) | ((Load32(q) & 0xFFFFFF) ^ bgr) |
+                ((Load32(q + 2) >> 8) ^ bgr))
+                continue;
+            const int x = frame.ScreenX(px);
+            Show(frame, rows, recent.Of(index, bgr, frame.ScreenX(px + 2) - x, h), x, top, at);
+        }
+    }
+}
 
 } // namespace
 
@@ -357,25 +382,21 @@ void MarkPass(const Frame& frame, Data& cache, YDC* dc, const YStitch_MarkTable&
     if (!table.Present()) return;
     // The glyph coverage of the sizes of this paint; the window layer keeps them all.
     cache.glyphRuns.clear();
-    RecentShown recent(cache, dc, table);
     const BufferRows rows = RowsOf(*frame.buffer);
-    const auto show = [&](int index, COLORREF colour, const YRect& screen) {
-        const Shown& shown = recent.Of(index, colour, screen);
-        if (!shown.runs) return;
-        const int x = screen.left + shown.dx, y = screen.top + shown.dy;
-        if (Fits(frame, shown.stamp, x, y))
-            LayStamp(rows, shown.stamp, x, y);
-        else
-            Blend(frame, *shown.runs, x, y, shown.colour);
-    };
+    RecentShown recent(frame, rows, cache, dc, table);
     if (frame.direct && frame.halfDropMode == 0) {
-        PlainRows(frame, show);
+        PlainRows(frame, rows, recent);
         return;
     }
     frame.ForEachCell(frame.reach, [&](const Cell& cell) {
         COLORREF colour = 0;
         int index = 0;
-        if (Marked(frame, cell, &colour, &index)) show(index, colour, cell.screen);
+        if (!Marked(frame, cell, &colour, &index)) return;
+        const YRect& s = cell.screen;
+        const std::uint32_t bgr =
+            GetBValue(colour) | GetGValue(colour) << 8 | GetRValue(colour) << 16;
+        Show(frame, rows, recent.Of(index, bgr, s.right - s.left + 1, s.bottom - s.top + 1), s.left,
+             s.top, s.top * rows.stride);
     });
 }
 
