@@ -122,8 +122,6 @@ void YMyWin::OnCreate(bool* cancel) {
     ResetChartInfo(stitch.chartInfo.pixelsPerStitch, 10, 10);
     RefreshAfterLoad(true, true, true);
     SetNoDocumentState();
-    // The palette stays disabled until a chart is open.
-    palette.EnableTree(false);
     LayoutChildren();
     ReportStartProgress(100);
 }

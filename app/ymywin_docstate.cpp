@@ -57,6 +57,7 @@ void YMyWin::SetNoDocumentState() {
     readOnly = lockedEditing = true;
     colorList.SetContextMenu(YStr());
     commentEdit.SetReadOnly(true);
+    palette.EnableTree(false);
     EnableMenu(MenuBar(),
                {kCmdSave, kCmdSaveAs, kCmdExport, kCmdPreview, kCmdCut, kCmdCopy, kCmdPaste,
                 kCmdClearAll, kCmdSheetColor, kCmdCrop, kCmdChartSize, kCmdInformation,
@@ -93,6 +94,8 @@ void YMyWin::SetDocumentState(int mode, bool handTool) {
         readOnly = true;
         colorList.SetContextMenu(YStr());
     }
+    // Colours can be looked up in the palette on any chart that is not locked.
+    palette.EnableTree(open);
     const bool e = allowed.edit, c = allowed.copy;
     // Unlock is a command of a locked chart alone.
     const bool unlock = lockedEditing && stitch.chartInfo.password.Count() > 0;
@@ -121,7 +124,6 @@ void YMyWin::RefreshAfterLoad(bool handTool, bool editable, bool readOnlyChart) 
     SetZoom(zoom);
     SetViewMode(stitch.chartInfo.cloth.halfDropMode);
     stitch.ResetScrollRange();
-    palette.EnableTree(editable);
     colorList.Sort(kColNumber, 1, 0);
     colorList.Redraw();
     RecountStitches();

@@ -52,9 +52,11 @@ TEST_F(FileCommandTest, NewOpensTheNewChartDialogAndMakesTheChart) {
 
 TEST_F(FileCommandTest, CloseLeavesNoChart) {
     Enter(kEditable);
+    ASSERT_TRUE(Win().palette.IsEnabled());
     EXPECT_TRUE(Run(107).empty()) << "an unchanged chart closes without a question";
     EXPECT_FALSE(Win().hasChart);
     EXPECT_TRUE(Win().lockedEditing);
+    EXPECT_FALSE(Win().palette.IsEnabled()) << "as at start-up";
 }
 
 TEST_F(FileCommandTest, ARecentFileIsOpenedAndAnEmptyEntryDoesNothing) {

@@ -154,11 +154,13 @@ TEST_F(WindowStateTest, EveryListedCommandFollowsTheDocumentState) {
         for (const Expected& e : kBackTools)
             EXPECT_EQ(ToolEnabled(W().backStitchPalette, e.id), e.on[doc]) << "back " << e.what;
         const bool editable = doc == kEditable || doc == kEditablePassword;
+        const bool locked = doc == kNone || doc == kLocked || doc == kLockedPassword;
+        EXPECT_EQ(W().palette.IsEnabled(), !locked) << "the palette follows the lock";
         EXPECT_EQ(W().recountButton.IsEnabled(), editable);
         EXPECT_EQ(W().commentEdit.InReadOnlyState(), !editable);
         EXPECT_EQ(W().colorList.ContextMenuText().Count() > 0, editable);
         EXPECT_EQ(W().readOnly, !editable);
-        EXPECT_EQ(W().lockedEditing, doc == kNone || doc == kLocked || doc == kLockedPassword);
+        EXPECT_EQ(W().lockedEditing, locked);
     }
 }
 
