@@ -168,7 +168,7 @@ int YMenu::GetItemState(int level, int kind, std::uint16_t id, YStr* text) const
     const YMenuItemData* item = FindItem(level, id, 0);
     if (!item) return -1;
     switch (kind) {
-    case kStateEnable:
+    case kStateDisabled:
         return Bit(*item, YMenuItemData::kDisabled);
     case kStateCheck:
         return Bit(*item, YMenuItemData::kChecked);

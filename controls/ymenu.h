@@ -44,9 +44,11 @@ public:
     static constexpr std::uint16_t kCodeUp = 407;
     static constexpr std::uint16_t kCodeDown = 408;
 
-    // Kinds of SetItemState and GetItemState.
+    // Kinds of SetItemState and GetItemState. Kind 1 is set as the enabled
+    // state but read back as the disabled bit, hence its two names.
     enum ItemState {
         kStateEnable = 1,
+        kStateDisabled = 1,
         kStateCheck = 2,
         kStateShow = 3,
         kStateRadio = 4,
@@ -103,6 +105,8 @@ public:
     bool SetItemChecked(std::uint16_t id, bool on) { return SetItemState(kStateCheck, id, on); }
     bool SetItemRadio(std::uint16_t id, bool on) { return SetItemState(kStateRadio, id, on); }
     bool IsItemChecked(std::uint16_t id) const { return GetItemState(kStateCheck, id) == 1; }
+    // False also when no item has the id.
+    bool IsItemEnabled(std::uint16_t id) const { return GetItemState(kStateDisabled, id) == 0; }
     // The help text of the item made hot last in the chain, null when none.
     const YStr* GetHotItemHelp() const;
 

@@ -161,10 +161,8 @@ protected:
     }
     std::string UndoStates() {
         YMenu& m = Win().MenuBar();
-        // The enable state reads back the disabled flag.
-        const int undo = 1 - m.GetItemState(YMenu::kStateEnable, YMyWin::kCmdUndo);
-        const int redo = 1 - m.GetItemState(YMenu::kStateEnable, YMyWin::kCmdRedo);
-        return std::to_string(undo) + "/" + std::to_string(redo) + " " +
+        return std::string(m.IsItemEnabled(YMyWin::kCmdUndo) ? "1" : "0") + "/" +
+               (m.IsItemEnabled(YMyWin::kCmdRedo) ? "1" : "0") + " " +
                (ToolEnabled(YMyWin::kCmdUndo) ? "1" : "0") + "/" +
                (ToolEnabled(YMyWin::kCmdRedo) ? "1" : "0");
     }

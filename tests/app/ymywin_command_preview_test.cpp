@@ -45,8 +45,7 @@ protected:
     bool PreviewEnabled() {
         const YButtonItem* b = Win().mainToolBar.Button(Win().mainToolBar.FindButton(109));
         // The menu's state is its disabled mark.
-        return Win().MenuBar().GetItemState(YMenu::kStateEnable, 109) == 0 && b &&
-               (b->flags & YToolBar::kEnabled);
+        return Win().MenuBar().IsItemEnabled(109) && b && (b->flags & YToolBar::kEnabled);
     }
     // A chart picture of the size in picture pixels.
     void Picture(int width, int height) {

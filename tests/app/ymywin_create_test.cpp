@@ -35,13 +35,12 @@ TEST_F(CreateTest, CreationEndsInTheNoDocumentState) {
     EXPECT_TRUE(win->stampOn);
     EXPECT_EQ(win->drawTool, YMyWin::kCmdDrag);
     EXPECT_EQ(win->backStitchTool, YMyWin::kCmdDrag);
-    // The document commands are off (the state answers the disabled bit); New,
-    // Open and Import stay on.
+    // The document commands are off; New, Open and Import stay on.
     YMenu& menu = win->MenuBar();
     for (std::uint16_t id : {103, 104, 106, 109, 203, 204, 205, 601, 602, 604, 605})
-        EXPECT_EQ(menu.GetItemState(YMenu::kStateEnable, id), 1) << id;
+        EXPECT_FALSE(menu.IsItemEnabled(id)) << id;
     for (std::uint16_t id : {101, 102, 105, 107, 22001, 981, 990, 22002})
-        EXPECT_EQ(menu.GetItemState(YMenu::kStateEnable, id), 0) << id;
+        EXPECT_TRUE(menu.IsItemEnabled(id)) << id;
     // The view: the hand of Drag (the no-document tool), grid, clipboard format and
     // the context menus.
     EXPECT_EQ(win->stitch.tool, YDBase::kToolHand);

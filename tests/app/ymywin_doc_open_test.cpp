@@ -37,9 +37,7 @@ protected:
         ASSERT_TRUE(YChartDoc_Write(PathStr(name), data, code, error)) << code;
         YStitch_SetLoginNameSource(FixedUser);
     }
-    bool MenuEnabled(std::uint16_t id) {
-        return Win().MenuBar().GetItemState(YMenu::kStateEnable, id) == 0; // the disabled bit
-    }
+    bool MenuEnabled(std::uint16_t id) { return Win().MenuBar().IsItemEnabled(id); }
     std::u16string Title() {
         YStr title;
         Win().GetText(title);

@@ -68,9 +68,7 @@ public:
         ADD_FAILURE() << "cell " << column << "," << row << " not shown";
     }
     void MakeReadOnly() { W().SetDocumentState(YMyWin::kStateReadOnly, false); }
-    bool MenuEnabled(std::uint16_t id) {
-        return W().MenuBar().GetItemState(YMenu::kStateEnable, id) == 0;
-    }
+    bool MenuEnabled(std::uint16_t id) { return W().MenuBar().IsItemEnabled(id); }
     bool ToolEnabled(YToolBar& bar, std::uint16_t id) {
         const YButtonItem* b = bar.Button(bar.FindButton(id));
         return b && (b->flags & YToolBar::kEnabled);

@@ -31,9 +31,7 @@ protected:
     int ClientWidth() { return W().Self()->GetClientRect().right + 1; }
     // The distance of a child's left edge from the client's right edge.
     int FromRight(YWin0& w) { return W().Self()->GetClientRect().right - w.GetRectInParent().left; }
-    bool MenuEnabled(std::uint16_t id) {
-        return W().MenuBar().GetItemState(YMenu::kStateEnable, id) == 0;
-    }
+    bool MenuEnabled(std::uint16_t id) { return W().MenuBar().IsItemEnabled(id); }
 
     StartWin* win_ = nullptr;
 };

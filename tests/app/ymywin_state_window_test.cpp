@@ -120,9 +120,7 @@ protected:
             break;
         }
     }
-    bool MenuEnabled(std::uint16_t id) {
-        return W().MenuBar().GetItemState(YMenu::kStateEnable, id) == 0;
-    }
+    bool MenuEnabled(std::uint16_t id) { return W().MenuBar().IsItemEnabled(id); }
 
     StartWin* win_ = nullptr;
 };

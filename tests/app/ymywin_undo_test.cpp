@@ -455,9 +455,7 @@ TEST_F(MasterLog, PasteFollowsTheClipboardAndTheChartsState) {
     View().SetTool(YPBoxV::kToolSelectLines, 0);
     Line(1)->selected = 1;
     View().CopyLines(false);
-    const auto paste = [&] {
-        return 1 - Win().MenuBar().GetItemState(YMenu::kStateEnable, YMyWin::kCmdPaste);
-    };
+    const auto paste = [&] { return Win().MenuBar().IsItemEnabled(YMyWin::kCmdPaste) ? 1 : 0; };
     Win().UpdatePasteState();
     EXPECT_EQ(paste(), 1);
     EXPECT_TRUE(ToolEnabled(YMyWin::kCmdPaste));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // A bar of two popups; popup 3 opens popup 4; popup 5 and 6 open each other.
@@ -22,9 +24,9 @@ protected:
 };
 
 TEST_F(MenuItemsTest, StatesAreReadAndSetByCommandId) {
-    EXPECT_EQ(menu_.GetItemState(YMenu::kStateEnable, 103), 1); // disabled
+    EXPECT_EQ(menu_.GetItemState(YMenu::kStateDisabled, 103), 1);
     EXPECT_TRUE(menu_.SetItemState(YMenu::kStateEnable, 103, 1));
-    EXPECT_EQ(menu_.GetItemState(YMenu::kStateEnable, 103), 0);
+    EXPECT_EQ(menu_.GetItemState(YMenu::kStateDisabled, 103), 0);
     EXPECT_FALSE(menu_.IsItemChecked(201));
     EXPECT_TRUE(menu_.SetItemChecked(201, true));
     EXPECT_TRUE(menu_.IsItemChecked(201));
@@ -45,7 +47,28 @@ TEST_F(MenuItemsTest, StatesAreReadAndSetByCommandId) {
     EXPECT_TRUE(menu_.SetItemState(77, 102, 1)); // an unknown kind changes nothing
     EXPECT_EQ(menu_.GetItemState(77, 102), -1);
     EXPECT_FALSE(menu_.SetItemState(YMenu::kStateEnable, 12345, 1));
-    EXPECT_EQ(menu_.GetItemState(YMenu::kStateEnable, 12345), -1);
+    EXPECT_EQ(menu_.GetItemState(YMenu::kStateDisabled, 12345), -1);
+}
+
+// Kind 1 is set as "enable" and read as "disabled"; IsItemEnabled reads it the
+// way it was set, and an id without an item is not enabled.
+TEST_F(MenuItemsTest, TheEnabledStateReadsBackAsItWasSet) {
+    struct Case {
+        std::uint16_t id;
+        int set; // -1: left as parsed
+        bool enabled;
+        int disabledBit;
+    };
+    const Case cases[] = {
+        {103, -1, false, 1}, {102, -1, true, 0},    {103, 1, true, 0},     {102, 0, false, 1},
+        {401, 0, false, 1},  {12345, 1, false, -1}, {12345, 0, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " set " + std::to_string(c.set));
+        if (c.set >= 0) menu_.SetItemState(YMenu::kStateEnable, c.id, c.set);
+        EXPECT_EQ(menu_.IsItemEnabled(c.id), c.enabled);
+        EXPECT_EQ(menu_.GetItemState(YMenu::kStateDisabled, c.id), c.disabledBit);
+    }
 }
 
 TEST_F(MenuItemsTest, SearchOrderFindsTheFirstRecordAndLevelHeaders) {
@@ -57,13 +80,13 @@ TEST_F(MenuItemsTest, SearchOrderFindsTheFirstRecordAndLevelHeaders) {
     EXPECT_TRUE(menu_.SetItemState(YMenu::kStateCheck, 4, 1));
     EXPECT_TRUE(menu_.Levels()->GetItem(4, 1)->Has(YMenuItemData::kChecked));
     // Searching from a popup level stays inside it and what it opens.
-    EXPECT_EQ(menu_.GetItemState(3, YMenu::kStateEnable, 102), -1);
-    EXPECT_EQ(menu_.GetItemState(3, YMenu::kStateEnable, 401), 0);
+    EXPECT_EQ(menu_.GetItemState(3, YMenu::kStateDisabled, 102), -1);
+    EXPECT_EQ(menu_.GetItemState(3, YMenu::kStateDisabled, 401), 0);
 }
 
 TEST_F(MenuItemsTest, LevelsThatOpenEachOtherEndTheSearch) {
-    EXPECT_EQ(menu_.GetItemState(YMenu::kStateEnable, 601), 0);
-    EXPECT_EQ(menu_.GetItemState(YMenu::kStateEnable, 4242), -1);
+    EXPECT_EQ(menu_.GetItemState(YMenu::kStateDisabled, 601), 0);
+    EXPECT_EQ(menu_.GetItemState(YMenu::kStateDisabled, 4242), -1);
 }
 
 TEST_F(MenuItemsTest, ShowLevelGivesTheRange) {

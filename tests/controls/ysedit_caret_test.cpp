@@ -475,7 +475,7 @@ TEST_F(SEditCaret, TheContextMenuOffersWhatTheSelectionAllows) {
         ASSERT_NE(root, nullptr);
         disabled.clear();
         for (std::uint16_t item : {22012, 22013, 22014, 22017})
-            disabled.push_back(root->GetItemState(YMenu::kStateEnable, item));
+            disabled.push_back(root->GetItemState(YMenu::kStateDisabled, item));
         for (UINT k : answer) {
             hl::KeyDown(k);
             hl::KeyUp(k);

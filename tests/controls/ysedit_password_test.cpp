@@ -124,7 +124,7 @@ TEST_F(Password, TheContextMenuOffersNeitherCutNorCopy) {
         YMenu* root = YMenu_PopupAt(1);
         ASSERT_NE(root, nullptr);
         for (std::uint16_t item : {22012, 22013, 22014, 22017})
-            disabled.push_back(root->GetItemState(YMenu::kStateEnable, item));
+            disabled.push_back(root->GetItemState(YMenu::kStateDisabled, item));
         hl::KeyDown(VK_ESCAPE);
         hl::KeyUp(VK_ESCAPE);
     };

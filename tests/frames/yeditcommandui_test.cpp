@@ -58,7 +58,7 @@ protected:
     std::string States() {
         std::string out;
         for (std::uint16_t id : kIds) {
-            const bool inMenu = menu_->GetItemState(YMenu::kStateEnable, id) == 0;
+            const bool inMenu = menu_->IsItemEnabled(id);
             const YButtonItem* b = tools_->Button(tools_->FindButton(id));
             const bool onBar = b && (b->flags & YToolBar::kEnabled);
             out += std::string(out.empty() ? "" : " ") + (inMenu ? "1" : "0") + "/" +
