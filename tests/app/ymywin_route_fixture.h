@@ -50,8 +50,9 @@ public:
         W().stitchTabs.SelectPage(tab);
         Pump();
     }
-    // A left click in the middle of a chart cell, through the desktop's mouse.
-    void ClickCell(int column, int row) {
+    // A client point in the middle of a chart cell's first pixel; false when
+    // the cell is not shown.
+    bool CellPoint(int column, int row, YPoint& at) {
         YStitch& v = W().stitch;
         const YRect client = v.GetClientRect();
         for (int y = client.top; y <= client.bottom; ++y)
@@ -60,12 +61,21 @@ public:
                 if (p.x != column * 2 || p.y != row * 2) continue;
                 const YPoint q = v.ClientToImage(false, false, false, x + 2, y + 2);
                 if (q.x != p.x || q.y != p.y) continue;
-                MoveTo(&v, x + 1, y + 1);
-                Press();
-                Release();
-                return;
+                at = {x + 1, y + 1};
+                return true;
             }
-        ADD_FAILURE() << "cell " << column << "," << row << " not shown";
+        return false;
+    }
+    // A left click in the middle of a chart cell, through the desktop's mouse.
+    void ClickCell(int column, int row) {
+        YPoint at;
+        if (!CellPoint(column, row, at)) {
+            ADD_FAILURE() << "cell " << column << "," << row << " not shown";
+            return;
+        }
+        MoveTo(&W().stitch, at.x, at.y);
+        Press();
+        Release();
     }
     void MakeReadOnly() { W().SetDocumentState(YMyWin::kStateReadOnly, false); }
     bool MenuEnabled(std::uint16_t id) { return W().MenuBar().IsItemEnabled(id); }

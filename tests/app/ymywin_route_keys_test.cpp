@@ -1,7 +1,9 @@
 // Commands on their way from the menu bar, the main tool bar and the keys: the
 // COMMENT tab's edit commands, the shortcuts, the Undo each takes, activation.
-#include "ymywin_doc_fixture.h"
+#include "ymywin_command_fixture.h"
 #include "ymywin_route_fixture.h"
+
+#include "app/ydlg_newimage.h"
 
 #include <gtest/gtest.h>
 
@@ -48,13 +50,26 @@ TEST(RouteKeys, ShortcutsOfCtrlAndAltBackspace) {
 
 class RouteKeysTest : public RouteTest {
 protected:
-    // A stitch drawn with the pencil in palette colour 1 at a cell of row 5: one
-    // action in the master log.
+    // A stitch drawn with the pencil in palette colour 2 at a cell of row 5: one
+    // action in the master log. (Colour 1 is white like the fabric: its stitch
+    // changes the index plane alone.)
     void DrawStitch(int column = 5) {
-        W().palette.SetCellCursor(false, 0, 0);
+        ASSERT_NE(Cell(2), W().FabricColor());
+        W().palette.SetCellCursor(false, 0, 1);
         W().CurrentColorFromPalette();
         W().stitch.SetTool(YPBox::kToolPencil, 0);
         ClickCell(column, 5);
+    }
+    // A cell of row 5 as the planes hold it and the screen shows it, with the
+    // mouse over it: "colour index screen".
+    std::string Look(int column) {
+        YPoint at;
+        if (!CellPoint(column, 5, at)) return "not shown";
+        MoveTo(&W().stitch, at.x, at.y);
+        const YADIB& p = *W().stitch.GetEditImage();
+        return std::to_string(p.D()->GetColor(column * 2, 10)) + " " +
+               std::to_string(p.A()->GetPixel(column * 2, 10)) + " " +
+               std::to_string(Pixel(&W().stitch, at.x, at.y));
     }
     // The chart's last action is done: the master log's cursor stands at its end.
     bool Stitched() {
@@ -84,16 +99,48 @@ protected:
 TEST_F(RouteKeysTest, CtrlZAndAltBackspaceUndoTheChart) {
     int column = 2;
     for (const std::uint16_t modifiers : {YKey::kCtrl, std::uint16_t(YKey::kCtrl | YKey::kShift)}) {
-        DrawStitch(column++);
+        const std::string fabric = Look(column);
+        DrawStitch(column);
         ASSERT_TRUE(Stitched());
+        const std::string drawn = Look(column);
+        ASSERT_NE(drawn, fabric);
         EXPECT_TRUE(Key('Z', modifiers));
         EXPECT_FALSE(Stitched());
+        EXPECT_EQ(Look(column), fabric);
         EXPECT_TRUE(Key('Y', YKey::kCtrl));
         EXPECT_TRUE(Stitched());
+        EXPECT_EQ(Look(column), drawn);
         EXPECT_TRUE(Key(VK_BACK, YKey::kAlt));
         EXPECT_FALSE(Stitched());
+        EXPECT_EQ(Look(column++), fabric);
     }
     EXPECT_FALSE(Key('Z', 0));
+}
+
+// File > New makes the chart anew (CreateImage): Undo and Redo still take the
+// pencil's stitch away and back, in the planes and on the screen.
+TEST_F(RouteKeysTest, UndoOnANewChartTakesThePencilsStitchAwayAndRedoBack) {
+    commandtest::UiScript& desk = commandtest::UiScript::Get();
+    desk.Start({commandtest::OnDialog<YDlg_NewImage>(nullptr)});
+    W().DoCommand(101);
+    Pump();
+    desk.Stop();
+    ASSERT_EQ(desk.seen.size(), 1u);
+    ASSERT_TRUE(W().hasChart);
+    ASSERT_EQ(W().masterLog.history.GetCount(), 0);
+    const std::string fabric = Look(5);
+    DrawStitch(5);
+    const std::string drawn = Look(5);
+    ASSERT_NE(drawn, fabric);
+    ASSERT_TRUE(Stitched()) << "the colour's row and entry, and the stitch";
+    W().DoCommand(201);
+    EXPECT_EQ(W().masterLog.history.cursor, 0);
+    EXPECT_EQ(Look(5), fabric);
+    EXPECT_EQ(W().colorList.Count(), 0);
+    W().DoCommand(202);
+    EXPECT_TRUE(Stitched());
+    EXPECT_EQ(Look(5), drawn);
+    EXPECT_EQ(W().colorList.Count(), 1);
 }
 
 TEST_F(RouteKeysTest, OnTheCommentTabMenuUndoActsOnTheCommentAndCtrlZOnTheChart) {
