@@ -4,6 +4,8 @@
 // comment; beside them zlib's own compress (at the PNG writer's level 3) and
 // inflate of the same plane bytes, the document's size and the peak memory
 // beyond the chart.
+#include "chartdoc_scene.h"
+
 #include "chart/ychartdoc.h"
 #include "platform/wingzip.h"
 
@@ -16,9 +18,6 @@
 
 namespace {
 
-constexpr int kSide = 4000; // pixels, 2 x 2 a stitch
-constexpr int kColours = 200;
-constexpr int kBackStitches = 10000;
 constexpr int kPngLevel = 3;
 
 std::filesystem::path Folder() {
@@ -49,58 +48,10 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-std::uint32_t Colour(int index) {
-    return static_cast<std::uint32_t>((index * 2654435761u) & 0xFFFFFF);
-}
-
-void MakeChart(YChartDocData& data) {
-    data.Reset();
-    data.info.width = data.info.height = kSide / 2;
-    data.info.cloth.countX = data.info.cloth.countY = 14.0f;
-    for (int i = 0; i < kColours; ++i) {
-        YChartDoc_ColorRow row;
-        row.color = Colour(i);
-        row.mark = YChar{static_cast<std::uint32_t>('!' + i % 90), kCharsetBasic};
-        row.threadName.AssignText(("thread " + std::to_string(i)).c_str());
-        row.entry = i + 1;
-        data.colors.push_back(std::move(row));
-    }
-    data.planes.Create(24, 8, 8, kSide, kSide);
-    for (int sy = 0; sy < kSide / 2; ++sy)
-        for (int sx = 0; sx < kSide / 2; ++sx) {
-            const unsigned noise =
-                (static_cast<unsigned>(sx) * 73856093u) ^ (static_cast<unsigned>(sy) * 19349663u);
-            const int index = ((sx / 6 + sy / 9) * 7 + static_cast<int>(noise % 3)) % kColours;
-            const int kind = noise % 7 == 0 ? static_cast<int>(1 + noise / 7 % 4) : 0;
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) {
-                    const int x = 2 * sx + dx, y = 2 * sy + dy;
-                    data.planes.D()->SetPixel24(x, y, Colour(index));
-                    data.planes.A()->SetPixel(x, y, static_cast<std::uint32_t>(index + 1));
-                    data.planes.B()->SetPixel(x, y, static_cast<std::uint32_t>(kind));
-                }
-        }
-    for (int i = 0; i < kBackStitches; ++i) {
-        double frame[6];
-        const double x = (i * 37) % kSide * 100.0, y = (i * 91) % kSide * 100.0;
-        YShapeFrame_FromRect(x, y, x + 200, y + 200, frame);
-        auto* line = new YShape;
-        line->Reset(YShape::kLine, frame);
-        line->applicationKind = 1;
-        line->colour = Colour(i % kColours);
-        data.backStitches.Add(line);
-    }
-    std::string comment = "$VIRUV/YSTR_TEXT /002\r\n$BODY(YSTR_TEXT)\r\n";
-    while (comment.size() < 100000)
-        comment += "A long comment about the chart, its threads and how to stitch it.\r\n";
-    data.comment.Assign(static_cast<int>(comment.size()), comment.data(), false);
-    data.hasComment = true;
-}
-
 YChartDocData& Chart() {
     static YChartDocData* data = [] {
         auto* d = new YChartDocData;
-        MakeChart(*d);
+        chartdoc_bench::MakeChart(*d);
         return d;
     }();
     return *data;

@@ -3,6 +3,8 @@
 // with 10,000 back stitches. The recount, and the colour edits with their undo
 // records, their Undo and their Redo; the bytes each edit adds to the view's
 // undo lists.
+#include "mywin_scene.h"
+
 #include "app/ymywin.h"
 #include "imaging/yshape.h"
 #include "imaging/yshape_varitem.h"
@@ -39,17 +41,10 @@ std::unique_ptr<YMyWin> MakeChart() {
     win->hasChart = true;
     for (int i = 0; i < kColours; ++i)
         win->AddColor(Colour(i), Name(i), nullptr, true, false);
-    YADIB& planes = *view.GetEditImage();
     std::mt19937 random(7);
-    for (int y = 0; y < kPixels; y += 2)
-        for (int x = 0; x < kPixels; x += 2) {
-            const int c = static_cast<int>(random() % kColours);
-            if (random() % 8 == 0) continue;
-            for (int q = 0; q < 4; ++q) {
-                planes.D()->SetPixel(x + q % 2, y + q / 2, Colour(c));
-                planes.A()->SetPixel(x + q % 2, y + q / 2, static_cast<std::uint32_t>(c + 1));
-            }
-        }
+    mywin_bench::StitchAtRandom(
+        *view.GetEditImage(), kColours, Colour,
+        [](int c) { return static_cast<std::uint32_t>(c + 1); }, random);
     for (int i = 0; i < kBackStitches; ++i) {
         auto* shape = new YShape;
         const double frame[6] = {static_cast<double>(random() % 3990), 5.0, 4.0, 0.0, 0.0, 2.0};

@@ -3,13 +3,13 @@
 // picture: saved as JPEG and PNG beside this program, loaded again and reduced
 // to 214 colours (division at level 7, colour picking, mapping onto 214 thread
 // colours, nearest-colour replacement), each step on its own.
+#include "photo_scene.h"
+
 #include "imaging/yimagefile.h"
 #include "imaging/yimagefilter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -29,25 +29,11 @@ std::string BuildFile(const char* name) {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
 
-// Smooth light and colour fields with fine noise, as in a photograph.
+// The picture, made once.
 const YDIB& Photo() {
     static YDIB* photo = [] {
         auto* p = new YDIB;
-        p->Allocate(24, kWidth, kHeight);
-        std::uint32_t seed = 1;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                const double fx = x / 600.0, fy = y / 450.0;
-                const int noise = static_cast<int>(seed >> 28) - 8;
-                const auto channel = [&](double v) {
-                    return static_cast<BYTE>(std::clamp(static_cast<int>(v) + noise, 0, 255));
-                };
-                p->SetPixel24(x, y,
-                              RGB(channel(128 + 100 * std::sin(fx + 0.3 * fy)),
-                                  channel(120 + 90 * std::cos(fy * 1.3 - fx * 0.4)),
-                                  channel(110 + 80 * std::sin(fx * 0.7 + fy * 0.9 + 1))));
-            }
+        PaintPhoto(*p, kWidth, kHeight);
         return p;
     }();
     return *photo;

@@ -6,26 +6,16 @@
 // the resize, the colour division, the colour picking, the mapping to thread
 // colours, the replacement, the colour table, the chart's planes with the
 // table sync and the refresh, and the recount.
+#include "mywin_desktop.h"
+#include "photo_scene.h"
+
 #include "app/ydlg_newimage.h"
-#include "app/ymyapp.h"
-#include "app/ymywin.h"
-#include "foundation/yapppaths.h"
-#include "foundation/yservices.h"
 #include "imaging/yimagefile.h"
-#include "platform/headless.h"
-#include "platform/wingdiplus.h"
-#include "platform/winprocess.h"
-#include "window/ywinapp.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 
 namespace {
@@ -35,56 +25,18 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 
-YStr Text(const std::string& s) {
-    YStr out;
-    out.AssignText(s.c_str());
-    return out;
-}
+using mywin_bench::Text;
 
-// Smooth light and colour fields with fine noise, as in a photograph.
-void Photo(YDIB& p) {
-    p.Allocate(24, kWidth, kHeight);
-    std::uint32_t seed = 1;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const double fx = x / 600.0, fy = y / 450.0;
-            const int noise = static_cast<int>(seed >> 28) - 8;
-            const auto channel = [&](double v) {
-                return static_cast<BYTE>(std::clamp(static_cast<int>(v) + noise, 0, 255));
-            };
-            p.SetPixel24(x, y,
-                         RGB(channel(128 + 100 * std::sin(fx + 0.3 * fy)),
-                             channel(120 + 90 * std::cos(fy * 1.3 - fx * 0.4)),
-                             channel(110 + 80 * std::sin(fx * 0.7 + fy * 0.9 + 1))));
-        }
-}
-
-// The headless desktop, a settings folder of its own, the main window and the picture.
-struct Desktop {
-    Desktop() {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() /
-            ("tandrel-import-bench-" + std::to_string(GetCurrentProcessId()));
-        std::filesystem::create_directories(folder);
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-        yplat::headless::Reset();
-        app.reset(static_cast<YMyApp*>(YMyApp_Make()));
-        Gdiplus::GdiplusStartupInput input;
-        ULONG_PTR token = 0;
-        Gdiplus::GdiplusStartup(&token, &input, nullptr);
-        YAppPaths_Init(YStr());
-        YSetUILanguage(kUILanguageEnglish);
-        YMyWin::SetProgramFolder(Text(Y_PROGRAM_DIR "/"));
-        app->InitInstance();
-        win = dynamic_cast<YMyWin*>(YWinApp_MainFrame());
+// Start-up's main window and the picture.
+struct Desktop : mywin_bench::Desktop {
+    Desktop() : mywin_bench::Desktop("import") {
+        win = StartUp();
         YDIB photo;
-        Photo(photo);
-        path = Text((folder / "photo.jpg").string());
+        PaintPhoto(photo, kWidth, kHeight);
+        path = PathOf("photo.jpg");
         int status = 0;
         YImageFile_SaveDIB(kImageTypeJpeg, &photo, path, &status);
     }
-    std::unique_ptr<YMyApp> app;
     YMyWin* win = nullptr;
     YStr path;
 };

@@ -3,6 +3,8 @@
 // colours in random order onto a palette of 150 cells, the colour table empty
 // at each run: every colour matched once (nearest palette colour), every pixel
 // rewritten in one pass.
+#include "mywin_scene.h"
+
 #include "app/ymywin.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +13,6 @@
 #include <cstring>
 #include <memory>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -32,21 +33,6 @@ COLORREF PastedColour(int i) {
                static_cast<BYTE>(7 + (i * 13) % 240));
 }
 
-void FillPalette(YStitchPal& palette) {
-    palette.Setup(0, 15, 10);
-    palette.AllocTextTables(kCells);
-    YADIB& planes = *palette.GetEditImage();
-    for (int i = 0; i < kCells; ++i) {
-        const int x = i / 10, y = i % 10;
-        planes.D()->SetPixel(x, y, CellColour(i));
-        const std::string name = std::to_string(100 + i);
-        palette.Table(YPalWin::kTableNames)
-            ->GetAt(palette.CellIndex(x, y))
-            ->AssignText(name.c_str());
-    }
-    palette.MarkPlanesChanged();
-}
-
 struct Scene {
     std::unique_ptr<YMyWin> win = std::make_unique<YMyWin>();
     std::vector<std::uint8_t> pasted; // the D rows as pasted
@@ -55,7 +41,7 @@ struct Scene {
 Scene MakeScene() {
     Scene scene;
     YMyWin& win = *scene.win;
-    FillPalette(win.palette);
+    mywin_bench::FillPalette(win.palette, 15, 10, kCells, CellColour);
     YStitch& view = win.stitch;
     view.CreateImage(40, 40, 24);
     win.hasChart = true;

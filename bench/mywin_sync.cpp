@@ -3,6 +3,8 @@
 // stitches in 200 colours of the palette, one cell in eight bare. Renew: the
 // table holds every colour and the indices are stale. Add: the table is empty,
 // every colour is added from the palette as the run meets it.
+#include "mywin_scene.h"
+
 #include "app/ymywin.h"
 
 #include <benchmark/benchmark.h>
@@ -10,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <random>
-#include <string>
 
 namespace {
 
@@ -22,39 +23,16 @@ COLORREF Colour(int i) {
                static_cast<BYTE>(200 - i / 2));
 }
 
-// A palette of 20 x 10 cells, cell i holding colour i named "100" + i.
-void FillPalette(YStitchPal& palette) {
-    palette.Setup(0, 20, 10);
-    palette.AllocTextTables(kColours);
-    YADIB& planes = *palette.GetEditImage();
-    for (int i = 0; i < kColours; ++i) {
-        const int x = i / 10, y = i % 10;
-        planes.D()->SetPixel(x, y, Colour(i));
-        const std::string name = std::to_string(100 + i);
-        palette.Table(YPalWin::kTableNames)
-            ->GetAt(palette.CellIndex(x, y))
-            ->AssignText(name.c_str());
-    }
-    palette.MarkPlanesChanged();
-}
-
 std::unique_ptr<YMyWin> MakeChart() {
     auto win = std::make_unique<YMyWin>();
-    FillPalette(win->palette);
+    mywin_bench::FillPalette(win->palette, 20, 10, kColours, Colour);
     YStitch& view = win->stitch;
     view.CreateImage(kPixels, kPixels, 24);
     win->hasChart = true;
-    YADIB& planes = *view.GetEditImage();
     std::mt19937 random(7);
-    for (int y = 0; y < kPixels; y += 2)
-        for (int x = 0; x < kPixels; x += 2) {
-            const int c = static_cast<int>(random() % kColours);
-            if (random() % 8 == 0) continue;
-            for (int q = 0; q < 4; ++q) {
-                planes.D()->SetPixel(x + q % 2, y + q / 2, Colour(c));
-                planes.A()->SetPixel(x + q % 2, y + q / 2, static_cast<std::uint32_t>(c % 7));
-            }
-        }
+    mywin_bench::StitchAtRandom(
+        *view.GetEditImage(), kColours, Colour,
+        [](int c) { return static_cast<std::uint32_t>(c % 7); }, random);
     view.MarkPlanesChanged();
     return win;
 }
@@ -64,8 +42,9 @@ YMyWin& Chart() {
     return *win;
 }
 
+// As a new chart empties it: the rows with their count, the entries, the numbering.
 void EmptyTable(YMyWin& win) {
-    win.colorList.DeleteAllItems();
+    win.colorList.Clear();
     win.stitch.markTable.Clear();
     win.nextColorNumber = 1;
 }

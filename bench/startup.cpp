@@ -2,55 +2,21 @@
 // Start-up on the headless desktop: the application's InitInstance with the
 // splash to the end of the main window's OnCreate, and the two data-file
 // stages in it: the textures and thread palette 1.
-#include "app/ymyapp.h"
-#include "app/ymywin.h"
+#include "mywin_desktop.h"
+
 #include "chart/ydatafile.h"
 #include "chart/ypalette.h"
-#include "foundation/yapppaths.h"
-#include "foundation/yservices.h"
 #include "imaging/yimagefile.h"
-#include "platform/headless.h"
-#include "platform/wingdiplus.h"
-#include "platform/winprocess.h"
-#include "window/ywinapp.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
 namespace {
 
-YStr Text(const std::string& s) {
-    YStr out;
-    out.AssignText(s.c_str());
-    return out;
-}
-
-// The headless desktop, a settings folder of its own and the generated data file.
-struct Desktop {
-    Desktop() {
-        const std::filesystem::path config =
-            std::filesystem::temp_directory_path() /
-            ("tandrel-bench-" + std::to_string(GetCurrentProcessId()));
-        std::filesystem::create_directories(config);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        yplat::headless::Reset();
-        app.reset(static_cast<YMyApp*>(YMyApp_Make()));
-        Gdiplus::GdiplusStartupInput input;
-        ULONG_PTR token = 0;
-        Gdiplus::GdiplusStartup(&token, &input, nullptr);
-        YAppPaths_Init(YStr());
-        YSetUILanguage(kUILanguageEnglish);
-        YMyWin::SetProgramFolder(Text(Y_PROGRAM_DIR "/"));
-    }
-    std::unique_ptr<YMyApp> app;
-};
+using mywin_bench::Desktop;
+using mywin_bench::Text;
 
 Desktop& TheDesktop() {
-    static Desktop desktop;
+    static Desktop desktop("startup");
     return desktop;
 }
 
