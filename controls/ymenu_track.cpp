@@ -477,7 +477,10 @@ LRESULT CALLBACK YMenu_HookProc(int code, WPARAM wParam, LPARAM lParam) {
     const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
     if (code == HC_ACTION && c.active && info) {
         const bool move = wParam == WM_MOUSEMOVE || wParam == WM_NCMOUSEMOVE;
-        const bool release = wParam == WM_LBUTTONUP;
+        // Any button's release: letting go of the button that opened a context
+        // menu beside the pointer must not close it.
+        const bool release =
+            wParam == WM_LBUTTONUP || wParam == WM_RBUTTONUP || wParam == WM_MBUTTONUP;
         YMenu* target = nullptr;
         std::uint16_t post = 0;
         if (info->hwnd == c.active->Handle()) {

@@ -253,6 +253,25 @@ TEST_F(MenuTrack, AContextMenuReturnsItsChoice) {
     EXPECT_EQ(Reports(), (Commands{Cmd(1, YMenu::kCodeOpened), Cmd(1, YMenu::kCodeClosed)}));
 }
 
+// A right or middle press opens a list's menu beside the pointer; letting the
+// button go there leaves the menu open for the click that chooses.
+TEST_F(MenuTrack, TheReleaseOfTheOpeningButtonLeavesAContextMenuOpen) {
+    const YStr text = Text("@<`1;Change Mark`701;Change Color`702;-;Delete`706;>;@>");
+    for (const int button : {1, 2}) {
+        const YPoint pointer = frame_->ClientToScreen(38, 48);
+        frame_->onCommand = [&](std::uint16_t, std::uint16_t code, HWND) {
+            if (code != YMenu::kCodeOpened) return;
+            hl::ReleaseButton(button);
+            ClickRecord(Popup(1), 3);
+        };
+        hl::MoveMouse(pointer.x, pointer.y);
+        hl::PressButton(button);
+        Pump();
+        EXPECT_EQ(YMenu_ContextMenuAt(text, 1, 40, 50, frame_), 702) << "button " << button;
+        EXPECT_EQ(YMenu_OpenPopupCount(), 0);
+    }
+}
+
 TEST_F(MenuTrack, AContextMenuClosedOutsideReturnsNothing) {
     const YStr text = Text("@<`1;Change Mark`701;>;@>");
     frame_->onCommand = [&](std::uint16_t, std::uint16_t code, HWND) {

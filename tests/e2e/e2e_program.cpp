@@ -238,11 +238,54 @@ void TypeText(const std::string& window, const std::string& text) {
     RunShell("xdotool type --delay 30 " + Quoted(text) + " 2>/dev/null");
 }
 
-void ClickAt(const std::string& window, int x, int y) {
-    RunShell("xdotool mousemove --sync --window " + window + " " + std::to_string(x) + " " +
-             std::to_string(y) + " 2>/dev/null");
+namespace {
+
+std::string MoveTo(const std::string& window, Point at) {
+    return " mousemove --sync --window " + window + " " + std::to_string(at.x) + " " +
+           std::to_string(at.y);
+}
+
+} // namespace
+
+void ClickAt(const std::string& window, int x, int y, int button) {
+    RunShell("xdotool" + MoveTo(window, {x, y}) + " 2>/dev/null");
     Pause(50);
-    RunShell("xdotool click 1 2>/dev/null");
+    RunShell("xdotool click " + std::to_string(button) + " 2>/dev/null");
+}
+
+void DragThrough(const std::string& window, const std::vector<Point>& path) {
+    if (path.empty()) return;
+    std::string command = "xdotool" + MoveTo(window, path.front()) + " mousedown 1";
+    for (size_t i = 1; i < path.size(); ++i)
+        command += " sleep 0.05" + MoveTo(window, path[i]);
+    RunShell(command + " sleep 0.05 mouseup 1 2>/dev/null");
+}
+
+void MovePointer(const std::string& window, Point at) {
+    RunShell("xdotool" + MoveTo(window, at) + " 2>/dev/null");
+}
+
+void MovePointerAway() {
+    std::istringstream size(RunShell("xdotool getdisplaygeometry").output);
+    int width = 0, height = 0;
+    size >> width >> height;
+    RunShell("xdotool mousemove --sync " + std::to_string(width - 1) + " " +
+             std::to_string(height - 1));
+}
+
+std::string WindowTitle(const std::string& window) {
+    std::string title = RunShell("xdotool getwindowname " + window + " 2>/dev/null").output;
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+}
+
+bool WaitForTitle(const std::string& window, const std::string& title, int ms) {
+    const auto deadline = After(ms);
+    while (WindowTitle(window) != title) {
+        if (Clock::now() >= deadline) return false;
+        Pause(20);
+    }
+    return true;
 }
 
 bool WaitForSize(const std::string& window, int width, int height, int ms) {
@@ -267,7 +310,8 @@ Shot Photograph(const std::string& window) {
     return shot;
 }
 
-Shot PhotographSettled(const std::string& window, bool (*ready)(const Shot&), int ms) {
+Shot PhotographSettled(const std::string& window, const std::function<bool(const Shot&)>& ready,
+                       int ms) {
     const auto deadline = After(ms);
     Shot last = Photograph(window);
     for (;;) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,16 +99,30 @@ bool WaitForWindowGone(const std::string& window, int ms = 10000);
 void PressKeys(const std::string& window, const std::string& keys);
 // Text typed the same way.
 void TypeText(const std::string& window, const std::string& text);
-// A left click at a point of the window.
-void ClickAt(const std::string& window, int x, int y);
+// A click of a mouse button (1 left, 2 middle, 3 right) at a point of the window.
+void ClickAt(const std::string& window, int x, int y, int button = 1);
+// A point in a window's own coordinates.
+struct Point {
+    int x = 0, y = 0;
+};
+// Button 1 pressed at the path's first point, moved through the others, let go.
+void DragThrough(const std::string& window, const std::vector<Point>& path);
+// The pointer moved to a point of the window, or away from every window the
+// program places (the screen's bottom-right corner).
+void MovePointer(const std::string& window, Point at);
+void MovePointerAway();
+// The window's title; empty when it is gone.
+std::string WindowTitle(const std::string& window);
+// Waits until the window's title is the text.
+bool WaitForTitle(const std::string& window, const std::string& title, int ms = 15000);
 // Waits until the window's geometry is the size (the server has taken a resize).
 bool WaitForSize(const std::string& window, int width, int height, int ms = 5000);
 // The screen's pixels over the window, after the display settled for a moment.
 Shot Photograph(const std::string& window);
 // Photographs until two shots running are the same and ready(shot) holds,
 // for ms milliseconds at the most; the last shot.
-Shot PhotographSettled(const std::string& window, bool (*ready)(const Shot&) = nullptr,
-                       int ms = 10000);
+Shot PhotographSettled(const std::string& window,
+                       const std::function<bool(const Shot&)>& ready = {}, int ms = 10000);
 // Writes the shot to build/artifacts/<name>.png.
 void SaveShot(const Shot& shot, const std::string& name);
 // xprop's answer for a property of the window.
