@@ -112,7 +112,7 @@ void LayDown(const Frame& frame, const Stamp& stamp, int x, int y, const RoleCol
                         y + stamp.top >= c.top && y + stamp.bottom <= c.bottom;
     if (inside && out->BitsPerPixel() == 24) {
         // Kept in locals: the byte stores could otherwise alias them.
-        std::uint8_t bgr[Stamp::kRoles][3];
+        std::uint8_t bgr[Stamp::kRoles][4];
         std::memcpy(bgr, colours.bgr, sizeof bgr);
         const std::ptrdiff_t stride = out->RowBits(1) ? out->RowBits(1) - out->RowBits(0) : 0;
         // The stamp's origin may lie outside the buffer; its pixels do not.

@@ -129,10 +129,11 @@ struct Stamp {
     void SetStride(std::ptrdiff_t stride);
 };
 
-// The colours of a stamp's roles, also as the bytes of a 24-bit pixel.
+// The colours of a stamp's roles, also as the bytes of a 24-bit pixel and a
+// fourth of 0.
 struct RoleColours {
     COLORREF colour[Stamp::kRoles] = {};
-    std::uint8_t bgr[Stamp::kRoles][3] = {};
+    std::uint8_t bgr[Stamp::kRoles][4] = {};
 
     void Set(int role, COLORREF c) {
         colour[role] = c;

@@ -270,9 +270,8 @@ private:
 // Lays the stamp's pixels from its origin's byte in the colours of the roles.
 void LayBytes(std::uint8_t* origin, const Stamp& stamp, const RoleColours& colours) {
     // Kept in locals: the byte stores could otherwise alias them.
-    std::uint8_t bgr[Stamp::kRoles][4] = {};
-    for (int role = 0; role < Stamp::kRoles; ++role)
-        std::memcpy(bgr[role], colours.bgr[role], 3);
+    std::uint8_t bgr[Stamp::kRoles][4];
+    std::memcpy(bgr, colours.bgr, sizeof bgr);
     const Stamp::Offset* o = stamp.offsets.data();
     const Stamp::Offset* const wide = o + stamp.wide;
     const Stamp::Offset* const end = o + stamp.offsets.size();
