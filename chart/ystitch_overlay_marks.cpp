@@ -196,7 +196,7 @@ inline void BlendChunk(std::uint8_t* q, const MarkStamp::Chunk& chunk) {
     std::uint8_t in[16], out[16];
     std::memcpy(in, q, 16);
     for (int k = 0; k < 16; ++k) {
-        // At most 255 x 255 + 127: a 16-bit division, a multiply and a shift.
+        // v is at most 255 x 255 + 127; the division comes out as a multiply and a shift.
         const auto v = static_cast<std::uint16_t>(chunk.pre[k] + in[k] * chunk.rest[k]);
         out[k] = static_cast<std::uint8_t>(v / 255);
     }
