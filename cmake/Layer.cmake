@@ -25,6 +25,8 @@ endfunction()
 # the foundation layer (tests/CMakeLists.txt applies it to every test_* program).
 function(y_test_support target)
   target_link_libraries(${target} PRIVATE ytest_env)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${Y_UNITY_TESTS}
+    UNITY_BUILD_BATCH_SIZE ${Y_UNITY_BATCH_SIZE})
   get_target_property(libraries ${target} LINK_LIBRARIES)
   if(NOT "yplatform" IN_LIST libraries)
     target_link_libraries(${target} PRIVATE ytest_errorlog)

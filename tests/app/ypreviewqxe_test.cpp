@@ -202,7 +202,7 @@ TEST_F(PreviewQXETest, WithFreshSettingsTheShownPreviewsBodyHoldsTheBoxes) {
     EXPECT_EQ(body_.draws, draws) << "an unchanged body is not drawn again";
 }
 
-struct Row {
+struct OptionRow {
     const char* name;
     std::uint16_t id;
     const char* key;    // written by the click, or null
@@ -210,7 +210,7 @@ struct Row {
     bool relayout;      // a new layout, else a redraw
 };
 
-const Row kRows[] = {
+const OptionRow kOptionRows[] = {
     {"Fill", YPreviewQXE::kFillId, "Fill", YPrintFlags::kFill, false},
     {"FillBack", YPreviewQXE::kFillBackId, "FillBack", YPrintFlags::kFillBackground, false},
     {"Mesh", YPreviewQXE::kMeshId, "Mesh", YPrintFlags::kMesh, false},
@@ -241,7 +241,7 @@ YButton& Control(YPreviewQXE& p, std::uint16_t id) {
 TEST_F(PreviewQXETest, EachBoxWritesItsKeySetsItsFlagAndRedrawsOrLaysOut) {
     YPreviewQXE* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
-    for (const Row& row : kRows) {
+    for (const OptionRow& row : kOptionRows) {
         SCOPED_TRACE(row.name);
         for (int turn = 0; turn < 2; ++turn) {
             YButton& box = Control(*preview, row.id);
@@ -261,7 +261,7 @@ TEST_F(PreviewQXETest, EachBoxWritesItsKeySetsItsFlagAndRedrawsOrLaysOut) {
 TEST_F(PreviewQXETest, AnotherCodeOfAnOptionsIdDoesNothing) {
     YPreviewQXE* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
-    for (const Row& row : kRows) {
+    for (const OptionRow& row : kOptionRows) {
         SCOPED_TRACE(row.name);
         YButton& box = Control(*preview, row.id);
         box.SetCheck(!box.IsChecked(), false);

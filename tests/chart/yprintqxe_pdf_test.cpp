@@ -16,15 +16,15 @@
 namespace printqxetest {
 namespace {
 
-constexpr int kDpi = 200;
-constexpr double kTolerance = 0.3;
+constexpr int kPdfDpi = 200;
+constexpr double kPdfTolerance = 0.3;
 constexpr double kMesh = 1.3;
 // A 20 x 15 stitch chart (52 x 39 mm) centred in the 180 mm drawable width.
 constexpr double kLeft = 15 + (180 - 52) / 2.0;
 constexpr double kTop = kAreaTop;
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 160, 0);
+constexpr COLORREF kPdfRed = RGB(255, 0, 0);
+constexpr COLORREF kPdfBlue = RGB(0, 0, 255);
+constexpr COLORREF kPdfGreen = RGB(0, 160, 0);
 constexpr COLORREF kMagenta = RGB(200, 0, 200);
 constexpr COLORREF kOrange = RGB(255, 128, 0);
 
@@ -36,18 +36,18 @@ double Y(int py) {
 }
 
 // One word of pdftotext's bounding-box output, in millimetres.
-struct Word {
+struct PdfWord {
     std::string text;
     double x0, y0, x1, y1;
 };
 
-std::vector<Word> Words(const std::string& pdf, int page) {
+std::vector<PdfWord> PdfWords(const std::string& pdf, int page) {
     const std::string html = printtest::Output("pdftotext -bbox -f " + std::to_string(page) +
                                                " -l " + std::to_string(page) + " '" + pdf + "' -");
     static const std::regex word(
         "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)"
         "</word>");
-    std::vector<Word> out;
+    std::vector<PdfWord> out;
     constexpr double mm = 25.4 / 72;
     for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
          it != std::sregex_iterator(); ++it)
@@ -56,8 +56,8 @@ std::vector<Word> Words(const std::string& pdf, int page) {
     return out;
 }
 
-const Word* Find(const std::vector<Word>& words, const std::string& text, double nearY = -1) {
-    for (const Word& w : words)
+const PdfWord* FindWord(const std::vector<PdfWord>& words, const std::string& text, double nearY = -1) {
+    for (const PdfWord& w : words)
         if (w.text == text && (nearY < 0 || std::abs((w.y0 + w.y1) / 2 - nearY) < 2.0)) return &w;
     return nullptr;
 }
@@ -106,13 +106,13 @@ protected:
     // The standard chart: two full crosses, a quarter, a three-quarter stitch, a back stitch.
     YStitch* StandardChart() {
         YStitch* v = MakeChart(20, 15);
-        Entry(v, 1, kRed, {0x2023, kMarkVector});
-        Entry(v, 2, kBlue, {'A', kMarkLatin});
-        Entry(v, 3, kGreen, {'q', kMarkLatin});
+        Entry(v, 1, kPdfRed, {0x2023, kMarkVector});
+        Entry(v, 2, kPdfBlue, {'A', kMarkLatin});
+        Entry(v, 3, kPdfGreen, {'q', kMarkLatin});
         Entry(v, 4, kMagenta, {'m', kMarkLatin});
-        Cross(v, 0, 0, kRed, 1);
-        Cross(v, 10, 10, kBlue, 2);
-        Put(v, 6, 0, kGreen, 3, YStitch::kQuarter);
+        Cross(v, 0, 0, kPdfRed, 1);
+        Cross(v, 10, 10, kPdfBlue, 2);
+        Put(v, 6, 0, kPdfGreen, 3, YStitch::kQuarter);
         Put(v, 9, 1, kMagenta, 4, YStitch::kThreeQuarter);
         BackStitch(v, 20, 20, 30, 20, kOrange);
         v->chartInfo.author.AssignText("Author");
@@ -154,7 +154,7 @@ TEST_F(ChartPdf, FillsAndPartialStitchesAtTheirMillimetres) {
     Options(true, false, false);
     const std::string pdf = PdfPath("fills.pdf");
     Print(pdf);
-    const printtest::PageImage page(pdf, 1, kDpi, nullptr, false);
+    const printtest::PageImage page(pdf, 1, kPdfDpi, nullptr, false);
     ASSERT_TRUE(page.Loaded());
     struct Case {
         const char* what;
@@ -162,10 +162,10 @@ TEST_F(ChartPdf, FillsAndPartialStitchesAtTheirMillimetres) {
         double box[4];
     };
     const Case cases[] = {
-        {"red cross", kRed, {X(0), Y(0), X(2), Y(2)}},
-        {"blue cross", kBlue, {X(10), Y(10), X(12), Y(12)}},
+        {"red cross", kPdfRed, {X(0), Y(0), X(2), Y(2)}},
+        {"blue cross", kPdfBlue, {X(10), Y(10), X(12), Y(12)}},
         // The quarter's line runs from the stitch's corner to its centre.
-        {"quarter line", kGreen, {X(6) - 0.1, Y(0) - 0.1, X(7) + 0.1, Y(1) + 0.1}},
+        {"quarter line", kPdfGreen, {X(6) - 0.1, Y(0) - 0.1, X(7) + 0.1, Y(1) + 0.1}},
         // The three-quarter stitch's triangle covers half the stitch.
         {"three-quarter", kMagenta, {X(8), Y(0), X(10), Y(2)}},
         {"back stitch", kOrange, {X(20), Y(20) - 0.075, X(30), Y(20) + 0.075}},
@@ -177,14 +177,14 @@ TEST_F(ChartPdf, FillsAndPartialStitchesAtTheirMillimetres) {
         double box[4];
         ASSERT_TRUE(page.Box([&](int r, int g, int b) { return Is(r, g, b, c.colour, 12); }, box));
         for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(box[i], c.box[i], kTolerance) << "side " << i;
+            EXPECT_NEAR(box[i], c.box[i], kPdfTolerance) << "side " << i;
     }
     // The quarter's pixel is fabric, its line a diagonal: fabric at the pixel's
     // top-right corner, green at its centre.
     const COLORREF corner = page.At(X(7) - 0.2, Y(0) + 0.2);
     EXPECT_TRUE(Is(GetRValue(corner), GetGValue(corner), GetBValue(corner), kFabric, 8));
     const COLORREF centre = page.At(X(6) + 0.65, Y(0) + 0.65);
-    EXPECT_TRUE(Is(GetRValue(centre), GetGValue(centre), GetBValue(centre), kGreen, 12));
+    EXPECT_TRUE(Is(GetRValue(centre), GetGValue(centre), GetBValue(centre), kPdfGreen, 12));
     // The triangle has its right angle at the bottom-right.
     const COLORREF topLeft = page.At(X(8) + 0.3, Y(0) + 0.3);
     EXPECT_FALSE(Is(GetRValue(topLeft), GetGValue(topLeft), GetBValue(topLeft), kMagenta, 12));
@@ -202,7 +202,7 @@ TEST_F(ChartPdf, SymbolsInTheirInsetCells) {
     Options(true, true, false);
     const std::string pdf = PdfPath("marks.pdf");
     Print(pdf);
-    const printtest::PageImage page(pdf, 1, kDpi, nullptr, false);
+    const printtest::PageImage page(pdf, 1, kPdfDpi, nullptr, false);
     ASSERT_TRUE(page.Loaded());
     // The box of the pixels of one colour inside a rectangle.
     const auto boxIn = [&](double x0, double y0, double x1, double y1, auto match, double b[4]) {
@@ -252,7 +252,7 @@ TEST_F(ChartPdf, HeavyGridEveryFifthStitchFrameAndCentreArrows) {
     Options(false, false, true);
     const std::string pdf = PdfPath("grid.pdf");
     Print(pdf);
-    const printtest::PageImage page(pdf, 1, kDpi, nullptr, false);
+    const printtest::PageImage page(pdf, 1, kPdfDpi, nullptr, false);
     ASSERT_TRUE(page.Loaded());
     // The frame (0.45 mm) around the chart rectangle.
     double box[4];
@@ -260,7 +260,7 @@ TEST_F(ChartPdf, HeavyGridEveryFifthStitchFrameAndCentreArrows) {
         page.Box([](int r, int g, int b) { return r == g && g == b && r > 100 && r < 120; }, box));
     const double frame[4] = {X(0) - 0.225, Y(0) - 0.225, X(40) + 0.225, Y(30) + 0.225};
     for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(box[i], frame[i], kTolerance) << "frame side " << i;
+        EXPECT_NEAR(box[i], frame[i], kPdfTolerance) << "frame side " << i;
     // Along a cell row: the darkest pixel near each stitch column's left edge.
     const double y = Y(5) + 0.65;
     const auto darkest = [&](double x) {
@@ -298,9 +298,9 @@ TEST_F(ChartPdf, HeavyGridEveryFifthStitchFrameAndCentreArrows) {
     };
     double down[4];
     ASSERT_GT(inBand(X(0), Y(0) - 4, X(40), Y(0) - 0.3, down), 0);
-    EXPECT_NEAR(down[3], Y(0) - 1.0, kTolerance) << "tip";
-    EXPECT_NEAR((down[0] + down[2]) / 2, X(20), kTolerance);
-    EXPECT_NEAR(down[1], Y(0) - 3.6, kTolerance) << "base";
+    EXPECT_NEAR(down[3], Y(0) - 1.0, kPdfTolerance) << "tip";
+    EXPECT_NEAR((down[0] + down[2]) / 2, X(20), kPdfTolerance);
+    EXPECT_NEAR(down[1], Y(0) - 3.6, kPdfTolerance) << "base";
     int nearTip = 0, nearBase = 0;
     for (double xx = X(20) - 1.5; xx <= X(20) + 1.5; xx += 0.05) {
         const COLORREF t = page.At(xx, Y(0) - 1.3), b = page.At(xx, Y(0) - 3.3);
@@ -310,9 +310,9 @@ TEST_F(ChartPdf, HeavyGridEveryFifthStitchFrameAndCentreArrows) {
     EXPECT_LT(nearTip, nearBase) << "points down";
     double right[4];
     ASSERT_GT(inBand(X(0) - 4, Y(0), X(0) - 0.3, Y(30), right), 0);
-    EXPECT_NEAR(right[2], X(0) - 1.0, kTolerance) << "tip";
-    EXPECT_NEAR((right[1] + right[3]) / 2, Y(15), kTolerance);
-    EXPECT_NEAR(right[0], X(0) - 3.6, kTolerance) << "base";
+    EXPECT_NEAR(right[2], X(0) - 1.0, kPdfTolerance) << "tip";
+    EXPECT_NEAR((right[1] + right[3]) / 2, Y(15), kPdfTolerance);
+    EXPECT_NEAR(right[0], X(0) - 3.6, kPdfTolerance) << "base";
 }
 
 TEST_F(ChartPdf, MonochromePrintsGreyFillsAndBlackBackStitches) {
@@ -322,7 +322,7 @@ TEST_F(ChartPdf, MonochromePrintsGreyFillsAndBlackBackStitches) {
     Options(true, false, false);
     const std::string pdf = PdfPath("mono.pdf");
     Print(pdf);
-    const printtest::PageImage page(pdf, 1, kDpi, nullptr, false);
+    const printtest::PageImage page(pdf, 1, kPdfDpi, nullptr, false);
     ASSERT_TRUE(page.Loaded());
     const int red = (77 * 255) >> 8, blue = (28 * 255) >> 8;
     EXPECT_EQ(page.At(X(1), Y(1)), RGB(red, red, red));
@@ -342,38 +342,38 @@ TEST_F(ChartPdf, TitleCopyrightNumbersInEnglishAndJapanese) {
         YSetUILanguage(language);
         const std::string pdf = PdfPath("text-" + std::to_string(language) + ".pdf");
         Print(pdf);
-        const std::vector<Word> words = Words(pdf, 1);
+        const std::vector<PdfWord> words = PdfWords(pdf, 1);
         const char* title = language == kUILanguageJapanese ? "無題" : "Untitled";
-        const Word* t = Find(words, title);
+        const PdfWord* t = FindWord(words, title);
         ASSERT_NE(t, nullptr);
         EXPECT_NEAR((t->x0 + t->x1) / 2, 105, 1.0) << "centred";
         EXPECT_NEAR(t->y1, 15 + 6.0, 1.5) << "on the first line";
-        ASSERT_NE(Find(words, "Copyright"), nullptr);
-        EXPECT_NE(Find(words, "2024-2026"), nullptr);
-        EXPECT_NE(Find(words, "Author"), nullptr);
+        ASSERT_NE(FindWord(words, "Copyright"), nullptr);
+        EXPECT_NE(FindWord(words, "2024-2026"), nullptr);
+        EXPECT_NE(FindWord(words, "Author"), nullptr);
         // Row numbers 1, 10 and the last (15) on both sides, columns 1, 10, 20.
         for (int n : {1, 10, 15}) {
             const double at = Y(2 * (n - 1)) + 0.65;
             int sides = 0;
-            for (const Word& w : words)
+            for (const PdfWord& w : words)
                 if (w.text == std::to_string(n) && std::abs((w.y0 + w.y1) / 2 - at) < 0.8)
                     sides += w.x1 < X(0) ? 1 : w.x0 > X(40) ? 2 : 0;
             EXPECT_EQ(sides, 3) << "row " << n;
         }
         for (int n : {10, 20}) {
-            const Word* w = Find(words, std::to_string(n), Y(0) - 1.5);
+            const PdfWord* w = FindWord(words, std::to_string(n), Y(0) - 1.5);
             ASSERT_NE(w, nullptr) << "column " << n;
             EXPECT_NEAR((w->x0 + w->x1) / 2, X(2 * (n - 1)) + 1.3, 0.8);
         }
-        EXPECT_EQ(Find(words, "/"), nullptr) << "a single page has no number";
+        EXPECT_EQ(FindWord(words, "/"), nullptr) << "a single page has no number";
     }
 }
 
 TEST_F(ChartPdf, AChartWiderThanTwentyPagesPrintsEveryPageColumn) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
     YStitch* v = MakeChart(2000, 40);
-    Entry(v, 1, kRed, {0x2023, kMarkVector});
-    Cross(v, 3998, 78, kRed, 1);
+    Entry(v, 1, kPdfRed, {0x2023, kMarkVector});
+    Cross(v, 3998, 78, kPdfRed, 1);
     Options(true, true, true);
     for (int language : {kUILanguageEnglish, kUILanguageJapanese}) {
         SCOPED_TRACE(language);
@@ -381,23 +381,23 @@ TEST_F(ChartPdf, AChartWiderThanTwentyPagesPrintsEveryPageColumn) {
         const std::string pdf = PdfPath("wide-" + std::to_string(language) + ".pdf");
         Print(pdf);
         ASSERT_EQ(printtest::PageCount(pdf), 34);
-        const std::vector<Word> words = Words(pdf, 34);
-        EXPECT_NE(Find(words, language == kUILanguageJapanese ? "無題" : "Untitled"), nullptr);
-        const Word* number = Find(words, "34", 277 - 1.5);
+        const std::vector<PdfWord> words = PdfWords(pdf, 34);
+        EXPECT_NE(FindWord(words, language == kUILanguageJapanese ? "無題" : "Untitled"), nullptr);
+        const PdfWord* number = FindWord(words, "34", 277 - 1.5);
         ASSERT_NE(number, nullptr) << "34 / 34";
-        EXPECT_NE(Find(words, "/", 277 - 1.5), nullptr);
+        EXPECT_NE(FindWord(words, "/", 277 - 1.5), nullptr);
         // The last page holds stitch columns 1948 to 2000, 106 pixels (137.8 mm).
-        EXPECT_NE(Find(words, "1948"), nullptr);
-        EXPECT_NE(Find(words, "2000"), nullptr);
+        EXPECT_NE(FindWord(words, "1948"), nullptr);
+        EXPECT_NE(FindWord(words, "2000"), nullptr);
     }
     const std::string pdf = PdfPath("wide-" + std::to_string(kUILanguageJapanese) + ".pdf");
-    const printtest::PageImage page(pdf, 34, kDpi, nullptr, false);
+    const printtest::PageImage page(pdf, 34, kPdfDpi, nullptr, false);
     ASSERT_TRUE(page.Loaded());
     double box[4];
-    ASSERT_TRUE(page.Box([](int r, int g, int b) { return Is(r, g, b, kRed, 12); }, box));
+    ASSERT_TRUE(page.Box([](int r, int g, int b) { return Is(r, g, b, kPdfRed, 12); }, box));
     const double left = 15 + (180 - 106 * kMesh) / 2;
-    EXPECT_NEAR(box[0], left + 104 * kMesh, kTolerance) << "the last stitch, on the paper";
-    EXPECT_NEAR(box[2], left + 106 * kMesh, kTolerance);
+    EXPECT_NEAR(box[0], left + 104 * kMesh, kPdfTolerance) << "the last stitch, on the paper";
+    EXPECT_NEAR(box[2], left + 106 * kMesh, kPdfTolerance);
     EXPECT_LT(box[2], 195);
 }
 
@@ -410,21 +410,21 @@ TEST_F(ChartPdf, BeadsChartsWithHalfDrop) {
         YStitch* v = MakeChart(20, 15);
         v->chartInfo.cloth.style = 0x10;
         v->SetHalfDropMode(mode);
-        Entry(v, 1, kRed, {0x2023, kMarkVector});
+        Entry(v, 1, kPdfRed, {0x2023, kMarkVector});
         // Stitch column 1 (mode 1) or row 1 (mode 2) is shifted.
         const int x = mode == 1 ? 2 : 3, y = mode == 1 ? 1 : 2;
-        Cross(v, x, y, kRed, 1);
+        Cross(v, x, y, kPdfRed, 1);
         Options(true, true, true);
         const std::string pdf = PdfPath("beads-" + std::to_string(mode) + ".pdf");
         Print(pdf);
-        const printtest::PageImage page(pdf, 1, kDpi, nullptr, false);
+        const printtest::PageImage page(pdf, 1, kPdfDpi, nullptr, false);
         ASSERT_TRUE(page.Loaded());
         double box[4];
-        ASSERT_TRUE(page.Box([](int r, int g, int b) { return Is(r, g, b, kRed, 12); }, box));
-        EXPECT_NEAR(box[0], X(x), kTolerance);
-        EXPECT_NEAR(box[1], Y(y), kTolerance);
-        EXPECT_NEAR(box[2], X(x + 2), kTolerance);
-        EXPECT_NEAR(box[3], Y(y + 2), kTolerance);
+        ASSERT_TRUE(page.Box([](int r, int g, int b) { return Is(r, g, b, kPdfRed, 12); }, box));
+        EXPECT_NEAR(box[0], X(x), kPdfTolerance);
+        EXPECT_NEAR(box[1], Y(y), kPdfTolerance);
+        EXPECT_NEAR(box[2], X(x + 2), kPdfTolerance);
+        EXPECT_NEAR(box[3], Y(y + 2), kPdfTolerance);
         // The symbol in white (contrasting with red) inside the shifted cell.
         double mark[4];
         ASSERT_TRUE(

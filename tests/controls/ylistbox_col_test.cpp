@@ -20,13 +20,13 @@ namespace {
 
 using ctltest::ControlsTest;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kItemRed = RGB(255, 0, 0);
 constexpr COLORREF kCrimson = RGB(220, 20, 60);
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr COLORREF kOrange = RGB(255, 140, 0);
 constexpr COLORREF kYellow = RGB(240, 240, 0);
-constexpr COLORREF kGreen = RGB(0, 160, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kItemGreen = RGB(0, 160, 0);
+constexpr COLORREF kItemBlue = RGB(0, 0, 255);
 constexpr COLORREF kPurple = RGB(120, 0, 200);
 
 YLBItem_Col Item(const char* text, COLORREF color = 0, int key = 0) {
@@ -38,7 +38,7 @@ YLBItem_Col Item(const char* text, COLORREF color = 0, int key = 0) {
     return item;
 }
 
-std::string Str(const YStr& s) {
+std::string ColStr(const YStr& s) {
     return std::string(s.CStr() ? s.CStr() : "");
 }
 
@@ -60,7 +60,7 @@ protected:
     static std::string Names(const YListBox_Col* list) {
         std::string out;
         for (int i = 1; i <= list->Count(); ++i)
-            out += Str(YListBox_Field(list->GetItem(i)->text, 3)) + ",";
+            out += ColStr(YListBox_Field(list->GetItem(i)->text, 3)) + ",";
         return out;
     }
 };
@@ -75,15 +75,15 @@ TEST_F(ColourList, SortsByTheKindOfTheColumn) {
         {YListBox_Col::kSortColour,
          2,
          1,
-         {Item("1\n\nblue", kBlue), Item("2\n\ngrey", kGrey), Item("3\n\nred", kRed),
-          Item("4\n\ngreen", kGreen), Item("5\n\npurple", kPurple), Item("6\n\norange", kOrange),
+         {Item("1\n\nblue", kItemBlue), Item("2\n\ngrey", kGrey), Item("3\n\nred", kItemRed),
+          Item("4\n\ngreen", kItemGreen), Item("5\n\npurple", kPurple), Item("6\n\norange", kOrange),
           Item("7\n\nyellow", kYellow)},
          "grey,red,orange,yellow,green,blue,purple,"},
         {YListBox_Col::kSortColour,
          2,
          2,
-         {Item("1\n\nred", kRed), Item("2\n\ncrimson", kCrimson), Item("3\n\ngrey", kGrey),
-          Item("4\n\ngreen", kGreen)},
+         {Item("1\n\nred", kItemRed), Item("2\n\ncrimson", kCrimson), Item("3\n\ngrey", kGrey),
+          Item("4\n\ngreen", kItemGreen)},
          "crimson,green,red,grey,"},
         {YListBox_Col::kSortNumber,
          1,
@@ -117,7 +117,7 @@ TEST_F(ColourList, GreyHasTheHueOfTheColourConversion) {
     YColor_RGBToHSV(0.5, 0.5, 0.5, h, s, v);
     EXPECT_EQ(YListBox_Col_Hue(kGrey), h);
     EXPECT_EQ(YListBox_Col_Hue(RGB(0, 0, 0)), kHueUndefined);
-    EXPECT_EQ(YListBox_Col_Hue(kRed), 0.0);
+    EXPECT_EQ(YListBox_Col_Hue(kItemRed), 0.0);
 }
 
 TEST_F(ColourList, SortingKeepsTheCurrentItem) {
@@ -130,7 +130,7 @@ TEST_F(ColourList, SortingKeepsTheCurrentItem) {
     list->Sort(3, 1, 0);
     EXPECT_EQ(Names(list), "a,b,c,");
     EXPECT_EQ(list->Current(), 3);
-    EXPECT_EQ(Str(list->GetCurrentItem()->name), "1\n\nc");
+    EXPECT_EQ(ColStr(list->GetCurrentItem()->name), "1\n\nc");
     EXPECT_TRUE(list->IsSelected(3));
 }
 
@@ -183,13 +183,13 @@ TEST_F(ColourList, ClearSortAndEditAreUndoneFromTheirSnapshots) {
     YListBox_Col* list = MakeList();
     list->Undo().Reset();
     for (const char* t : {"1\n\nc", "2\n\na", "3\n\nb"})
-        list->AddItemWithUndo(Item(t, kBlue), false);
+        list->AddItemWithUndo(Item(t, kItemBlue), false);
     // The owner records after sorting and editing.
     list->Sort(3, 1, 0);
     list->Undo().Record();
     YLBItem_Col edited = *list->GetItem(1);
     edited.text = Text("2\n\nz");
-    edited.color = kRed;
+    edited.color = kItemRed;
     list->SetItem(1, &edited, 0);
     list->Undo().Record();
     list->ClearWithUndo();
@@ -197,10 +197,10 @@ TEST_F(ColourList, ClearSortAndEditAreUndoneFromTheirSnapshots) {
 
     ASSERT_TRUE(list->Undo().Step(false));
     EXPECT_EQ(Names(list), "z,b,c,");
-    EXPECT_EQ(list->GetItem(1)->color, kRed);
+    EXPECT_EQ(list->GetItem(1)->color, kItemRed);
     ASSERT_TRUE(list->Undo().Step(false));
     EXPECT_EQ(Names(list), "a,b,c,");
-    EXPECT_EQ(list->GetItem(1)->color, kBlue);
+    EXPECT_EQ(list->GetItem(1)->color, kItemBlue);
     ASSERT_TRUE(list->Undo().Step(false));
     EXPECT_EQ(Names(list), "c,a,b,");
     ASSERT_TRUE(list->Undo().Step(true));
@@ -225,8 +225,8 @@ TEST_F(ColourList, TheHistoryKeepsTwentyFiveSnapshots) {
 
 TEST_F(ColourList, ARowShowsItsSwatchInTheColourColumnAndTheSelection) {
     YListBox_Col* list = MakeList();
-    list->AddItem(&static_cast<const YLBItem_Col&>(Item("1\n\nred", kRed)), false, 0);
-    list->AddItem(&static_cast<const YLBItem_Col&>(Item("2\n\nblue", kBlue)), true, 0);
+    list->AddItem(&static_cast<const YLBItem_Col&>(Item("1\n\nred", kItemRed)), false, 0);
+    list->AddItem(&static_cast<const YLBItem_Col&>(Item("2\n\nblue", kItemBlue)), true, 0);
     list->SetFocus();
     list->SetCurSel(2, 0, false);
     Pump();
@@ -234,10 +234,10 @@ TEST_F(ColourList, ARowShowsItsSwatchInTheColourColumnAndTheSelection) {
     const int rowTop = m.top + YHeader::kHeight;
     // Column 2 runs from x 51 (after column 1 and its gap) to 110; the swatch is inset by 5.
     const int swatchLeft = m.left + 51 + 5;
-    EXPECT_EQ(Pixel(list, swatchLeft + 10, rowTop + 10), kRed);
+    EXPECT_EQ(Pixel(list, swatchLeft + 10, rowTop + 10), kItemRed);
     EXPECT_EQ(Pixel(list, swatchLeft, rowTop + 10), RGB(0, 0, 0)) << "the swatch frame";
     EXPECT_EQ(Pixel(list, swatchLeft - 2, rowTop + 10), YUIColors_Color(41));
-    EXPECT_EQ(Pixel(list, swatchLeft + 10, rowTop + 22 + 10), kBlue);
+    EXPECT_EQ(Pixel(list, swatchLeft + 10, rowTop + 22 + 10), kItemBlue);
     EXPECT_EQ(Pixel(list, swatchLeft - 2, rowTop + 22 + 10), YUIColors_Color(43))
         << "the selected row";
     YHeader* header = list->Header();
@@ -246,11 +246,11 @@ TEST_F(ColourList, ARowShowsItsSwatchInTheColourColumnAndTheSelection) {
 
 TEST_F(ColourList, WithoutAHeaderTheSwatchLeadsTheRow) {
     YListBox_Col* list = MakeList(false);
-    list->AddItem(&static_cast<const YLBItem_Col&>(Item("green", kGreen)), true, 0);
+    list->AddItem(&static_cast<const YLBItem_Col&>(Item("green", kItemGreen)), true, 0);
     Pump();
     const YBorderMargins m = YWin_BorderMargins(list->BorderStyle(), list->HasFocusFrame());
     EXPECT_EQ(Pixel(list, m.left + 3, m.top + 10), RGB(0, 0, 0));
-    EXPECT_EQ(Pixel(list, m.left + 15, m.top + 10), kGreen);
+    EXPECT_EQ(Pixel(list, m.left + 15, m.top + 10), kItemGreen);
     EXPECT_EQ(Pixel(list, m.left + 31, m.top + 10), RGB(0, 0, 0));
 }
 
@@ -362,12 +362,12 @@ TEST(StyledFields, KeepTheHiddenRunsOfEachField) {
     styled.AppendRef(YTextRef::RichCode("H017FA"));
     styled.AppendChar('x', kCharsetBasic, true);
     styled.AppendRef(YTextRef::RichCode("0H012FA"));
-    EXPECT_EQ(Str(YListBox_StyledField(text, 2)), Str(styled));
+    EXPECT_EQ(ColStr(YListBox_StyledField(text, 2)), ColStr(styled));
     EXPECT_EQ(YListBox_StyledField(text, 2).Count(), 1);
-    EXPECT_EQ(Str(YListBox_Field(text, 2)), "x");
-    EXPECT_EQ(Str(YListBox_StyledField(text, 1)), "7");
-    EXPECT_EQ(Str(YListBox_StyledField(text, 3)), "name");
-    EXPECT_EQ(Str(YListBox_StyledField(text, 4)), "");
+    EXPECT_EQ(ColStr(YListBox_Field(text, 2)), "x");
+    EXPECT_EQ(ColStr(YListBox_StyledField(text, 1)), "7");
+    EXPECT_EQ(ColStr(YListBox_StyledField(text, 3)), "name");
+    EXPECT_EQ(ColStr(YListBox_StyledField(text, 4)), "");
     EXPECT_EQ(YListBox_StyledFields(text, '\n').size(), 3u);
     EXPECT_EQ(YListBox_StyledFields(Text(""), '\n').size(), 1u);
 }

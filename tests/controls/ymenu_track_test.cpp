@@ -17,7 +17,7 @@ namespace hl = yplat::headless;
 
 const std::string kOpened = Cmd(kBarId, YMenu::kCodeOpened);
 const std::string kClosed = Cmd(kBarId, YMenu::kCodeClosed);
-const std::string kHot = Cmd(kBarId, YMenu::kCodeHot);
+const std::string kHotCmd = Cmd(kBarId, YMenu::kCodeHot);
 
 TEST_F(MenuTest, ClickOnTheBarOpensThePopupAndAClickOnAnItemChoosesIt) {
     Over(bar_, 2);
@@ -31,7 +31,7 @@ TEST_F(MenuTest, ClickOnTheBarOpensThePopupAndAClickOnAnItemChoosesIt) {
     EXPECT_TRUE(file->IsVisible());
     EXPECT_EQ(file->LevelIndex(), bar_->FindLevel(2));
     EXPECT_EQ(bar_->ChosenId(), 100) << "the hot bar item is reported";
-    EXPECT_EQ(Reports(true), (Commands{kOpened, kHot}));
+    EXPECT_EQ(Reports(true), (Commands{kOpened, kHotCmd}));
     Over(file, 3);
     EXPECT_EQ(file->HotItem(), 3);
     EXPECT_EQ(bar_->ChosenId(), 102);
@@ -229,7 +229,7 @@ TEST_F(MenuTrack, MnemonicsOpenAndChoose) {
 TEST_F(MenuTrack, HotItemsAreReportedWithTheirHelp) {
     YMenu* file = OpenFile();
     Over(file, kNew);
-    EXPECT_EQ(Reports(true), (Commands{kHot}));
+    EXPECT_EQ(Reports(true), (Commands{kHotCmd}));
     ASSERT_NE(bar_->GetHotItemHelp(), nullptr);
     EXPECT_EQ(Readable(*bar_->GetHotItemHelp()), "Create new chart");
 }

@@ -22,7 +22,7 @@ YStr Text(const char* s) {
 }
 
 // Each row's text with its kind and line-end type: "ab|1,3".
-std::string Rows(const YSEdit& edit) {
+std::string RowKinds(const YSEdit& edit) {
     std::string out;
     for (int n = 1; n <= edit.lines.GetCount(); ++n) {
         const YSEditLineData* row = edit.lines.RowAt(n);
@@ -93,9 +93,9 @@ TEST_F(SEditText, ReplacingTheCaptionOfASingleLineEdit) {
 TEST_F(SEditText, WithoutReplaceTheRowsStayAndTheViewResets) {
     YSEdit* edit = Make(YSEdit::kModeMultiLine);
     Dirty(edit);
-    const std::string rows = Rows(*edit);
+    const std::string rows = RowKinds(*edit);
     edit->SetText(Text("ignored"), false);
-    EXPECT_EQ(Rows(*edit), rows);
+    EXPECT_EQ(RowKinds(*edit), rows);
     ExpectFresh(*edit);
 }
 
@@ -103,7 +103,7 @@ TEST_F(SEditText, TheClearCommandEmptiesTheText) {
     YSEdit* edit = Make(YSEdit::kModeMultiLine);
     Dirty(edit);
     edit->ExecuteCommand(YSEdit::kCmdClear, false);
-    EXPECT_EQ(Rows(*edit), "|3,0\n");
+    EXPECT_EQ(RowKinds(*edit), "|3,0\n");
     ExpectFresh(*edit);
 }
 
@@ -120,7 +120,7 @@ TEST_F(SEditText, BulkLoadedRowsKeepTheirLineEnds) {
     edit->AppendLine(Text("beta"), YSEditLineData::kEndLF);
     edit->AppendLine(Text("gamma"), YSEditLineData::kEndNone);
     edit->EndLoad();
-    EXPECT_EQ(Rows(*edit), "alpha|1,3\nbeta|1,2\ngamma|3,0\n");
+    EXPECT_EQ(RowKinds(*edit), "alpha|1,3\nbeta|1,2\ngamma|3,0\n");
     EXPECT_EQ(edit->lines.LogicalCount(), 3);
     EXPECT_TRUE(edit->IsModified());
     EXPECT_TRUE(edit->modeWord & YSEdit::kModeViewUpdates);
@@ -134,7 +134,7 @@ TEST_F(SEditText, ALoadWithoutRowsLeavesOneEmptyRow) {
     YSEdit* edit = Make(YSEdit::kModeMultiLine);
     edit->BeginLoad();
     edit->EndLoad();
-    EXPECT_EQ(Rows(*edit), "|3,0\n");
+    EXPECT_EQ(RowKinds(*edit), "|3,0\n");
     EXPECT_EQ(Caret(*edit), "1,1");
 }
 
@@ -147,7 +147,7 @@ TEST_F(SEditText, ReplaceSelectionInsertsInPlaceOfTheSelection) {
     edit->GoTo(7, 1);
     edit->ExtendSelection();
     EXPECT_TRUE(edit->ReplaceSelection(Text("a\r\nb")) & YSEdit::kRepaintCaretRow);
-    EXPECT_EQ(Rows(*edit), "a|1,3\nbworld|3,0\n");
+    EXPECT_EQ(RowKinds(*edit), "a|1,3\nbworld|3,0\n");
     EXPECT_EQ(Caret(*edit), "2,2");
     EXPECT_TRUE(edit->IsModified());
 }

@@ -20,7 +20,7 @@ namespace {
 using ctltest::Cmd;
 using ctltest::ControlsTest;
 
-YStr Text(const char* s) {
+YStr UndoText(const char* s) {
     YStr text;
     text.AssignText(s);
     return text;
@@ -93,7 +93,7 @@ protected:
     }
     // Puts the text in and starts a fresh history.
     void Load(const char* text) {
-        edit.InsertString(Text(text));
+        edit.InsertString(UndoText(text));
         edit.history.Clear();
         edit.GoTo(1, 1);
     }
@@ -215,10 +215,10 @@ TEST_F(SEditUndo, CrLfTextsReplayWithTheirRowBreaks) {
         YSEdit local;
         local.SetMode(YSEdit::kModeMultiLine);
         local.ResetView();
-        local.InsertString(Text("xy"));
+        local.InsertString(UndoText("xy"));
         local.history.Clear();
         local.GoTo(2, 1);
-        local.InsertString(Text(c.text));
+        local.InsertString(UndoText(c.text));
         EXPECT_EQ(Dump(local), c.after);
         local.Undo();
         EXPECT_EQ(Dump(local), "xy|3,0\n");
@@ -230,10 +230,10 @@ TEST_F(SEditUndo, CrLfTextsReplayWithTheirRowBreaks) {
 
 TEST(SEditUndoSingle, ASingleLineEditDropsLineEndsAndUndoesExactly) {
     YSEdit edit;
-    edit.InsertString(Text("one"));
+    edit.InsertString(UndoText("one"));
     edit.history.Clear();
     edit.GoTo(2, 1);
-    edit.InsertString(Text("A\r\nB"));
+    edit.InsertString(UndoText("A\r\nB"));
     EXPECT_EQ(Dump(edit), "oABne");
     edit.Undo();
     EXPECT_EQ(Dump(edit), "one");
@@ -246,7 +246,7 @@ TEST_F(SEditUndo, OverwriteTypingRestoresTheCoveredCharacters) {
     edit.editFlags &= ~YSEdit::kEditInsert;
     edit.GoTo(2, 1);
     edit.InsertChar('X', kCharsetBasic);
-    edit.InsertText(0, kCharsetBasic, Text("YZW"));
+    edit.InsertText(0, kCharsetBasic, UndoText("YZW"));
     EXPECT_EQ(Dump(edit), "aXYZW|3,0\n");
     EXPECT_EQ(UndoAll(&edit), 2);
     EXPECT_EQ(Dump(edit), "abcd|3,0\n");
@@ -259,7 +259,7 @@ TEST_F(SEditUndo, OverwriteTypingRestoresTheCoveredCharacters) {
 // Random edits, each one group; undoing them walks back through every state
 // and redoing them forward again.
 void RoundTripRandomEdits(YSEdit& edit, std::string (*dump)(const YSEdit&)) {
-    edit.InsertString(Text("alpha beta\r\n  gamma\r\ndelta\nepsilon\rzeta"));
+    edit.InsertString(UndoText("alpha beta\r\n  gamma\r\ndelta\nepsilon\rzeta"));
     edit.history.Clear();
     std::mt19937 random(20261215u);
     auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -281,7 +281,7 @@ void RoundTripRandomEdits(YSEdit& edit, std::string (*dump)(const YSEdit&)) {
             edit.InsertChar('a' + pick(26), kCharsetBasic);
             break;
         case 1:
-            edit.InsertString(Text(texts[pick(7)]));
+            edit.InsertString(UndoText(texts[pick(7)]));
             break;
         case 2:
             edit.ExecuteCommand(YSEdit::kCmdNewLine, false);
@@ -300,12 +300,12 @@ void RoundTripRandomEdits(YSEdit& edit, std::string (*dump)(const YSEdit&)) {
             if (pick(2) == 0)
                 edit.InsertChar('S', kCharsetBasic);
             else
-                edit.InsertString(Text(texts[pick(7)]));
+                edit.InsertString(UndoText(texts[pick(7)]));
             break;
         }
         case 6:
             edit.editFlags &= ~YSEdit::kEditInsert;
-            edit.InsertText(0, kCharsetBasic, Text("OVER"));
+            edit.InsertText(0, kCharsetBasic, UndoText("OVER"));
             edit.editFlags |= YSEdit::kEditInsert;
             break;
         default:
@@ -417,9 +417,9 @@ TEST_F(SEditMacro, AShiftMoveALetterAndAPastePlayBack) {
     auto* edit = Keep(new YSEdit);
     edit->SetMode(YSEdit::kModeMultiLine);
     ASSERT_TRUE(edit->YWin0::Create({10, 10, 309, 200}, dlg_, 140));
-    edit->InsertString(Text("abcdef"));
+    edit->InsertString(UndoText("abcdef"));
     edit->GoTo(1, 1);
-    ASSERT_TRUE(YClipboard_CopyText(edit, Text("PQ")));
+    ASSERT_TRUE(YClipboard_CopyText(edit, UndoText("PQ")));
     TakeCommands();
 
     EXPECT_EQ(edit->ExecuteCommand(YSEdit::kCmdMacroRecord, false), YSEdit::kRepaintStatus);

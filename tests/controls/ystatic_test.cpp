@@ -16,7 +16,7 @@ using ctltest::ControlsTest;
 using Commands = std::vector<std::string>;
 namespace hl = yplat::headless;
 
-COLORREF C(unsigned index) {
+COLORREF UiColor(unsigned index) {
     return YUIColors_Color(index);
 }
 
@@ -26,7 +26,7 @@ bool Near(COLORREF pixel, COLORREF colour) {
         return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
                std::abs(GetBValue(a) - GetBValue(b));
     };
-    return distance(pixel, colour) < distance(pixel, C(22));
+    return distance(pixel, colour) < distance(pixel, UiColor(22));
 }
 
 class Simple : public ControlsTest {
@@ -79,7 +79,7 @@ TEST_F(Simple, LabelGridAndFrameRelayTheCommandsOfTheirChildren) {
 TEST_F(Simple, LabelDrawsItsCaptionOnTheBackground) {
     YStatic* s = Label(40, {10, 10, 109, 29});
     Pump();
-    EXPECT_EQ(Pixel(s, 0, 0), C(22));
+    EXPECT_EQ(Pixel(s, 0, 0), UiColor(22));
     int dark = 0;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 100; ++x)
@@ -97,12 +97,12 @@ TEST_F(GroupFrame, TopEdgeLeavesAGapForTheCaptionEvenWithoutOne) {
     Pump();
     const COLORREF edge = YStaticFrame::kEdgeColour;
     EXPECT_EQ(Pixel(bare, 6, 10), edge);
-    EXPECT_EQ(Pixel(bare, 7, 10), C(22)) << "the gap";
+    EXPECT_EQ(Pixel(bare, 7, 10), UiColor(22)) << "the gap";
     EXPECT_EQ(Pixel(bare, 8, 10), edge);
     EXPECT_EQ(Pixel(bare, 0, 50), edge);
     EXPECT_EQ(Pixel(bare, 199, 50), edge);
     EXPECT_EQ(Pixel(bare, 100, 99), edge);
-    EXPECT_EQ(Pixel(bare, 0, 9), C(22)) << "nothing above the edge";
+    EXPECT_EQ(Pixel(bare, 0, 9), UiColor(22)) << "nothing above the edge";
     int x = 8;
     while (x < 200 && Pixel(titled, x, 10) != edge)
         ++x;
@@ -205,11 +205,11 @@ TEST_F(Grip, GripWithoutATargetPaintsButIgnoresPresses) {
     EXPECT_EQ(GetCapture(), nullptr);
     Pump();
     // The main line runs from (right - 3, bottom - 10) to (right - 11, bottom - 2).
-    EXPECT_TRUE(Near(Pixel(grip_, 11, 4), C(61)));
-    EXPECT_TRUE(Near(Pixel(grip_, 7, 8), C(61)));
-    EXPECT_TRUE(Near(Pixel(grip_, 11, 7), C(61))) << "the second dark line, k = 3";
-    EXPECT_FALSE(Near(Pixel(grip_, 11, 5), C(61))) << "a light line between";
-    EXPECT_EQ(Pixel(grip_, 2, 2), C(22));
+    EXPECT_TRUE(Near(Pixel(grip_, 11, 4), UiColor(61)));
+    EXPECT_TRUE(Near(Pixel(grip_, 7, 8), UiColor(61)));
+    EXPECT_TRUE(Near(Pixel(grip_, 11, 7), UiColor(61))) << "the second dark line, k = 3";
+    EXPECT_FALSE(Near(Pixel(grip_, 11, 5), UiColor(61))) << "a light line between";
+    EXPECT_EQ(Pixel(grip_, 2, 2), UiColor(22));
 }
 
 class ColourBox : public ControlsTest {
@@ -239,7 +239,7 @@ TEST_F(ColourBox, NoColourWithAFrameShowsTheBackgroundCrossedInItsColour) {
     EXPECT_EQ(Pixel(b, 19, 5), ink) << "frame";
     EXPECT_EQ(Pixel(b, 5, 19), ink);
     EXPECT_TRUE(Near(Pixel(b, 10, 10), ink)) << "diagonal";
-    EXPECT_EQ(Pixel(b, 15, 4), C(22));
+    EXPECT_EQ(Pixel(b, 15, 4), UiColor(22));
 }
 
 TEST_F(ColourBox, BorderStylesDrawTheirBevels) {
@@ -249,7 +249,7 @@ TEST_F(ColourBox, BorderStylesDrawTheirBevels) {
         COLORREF topLeft;
         COLORREF bottomRight;
     };
-    const Case cases[] = {{1, C(55), C(60)}, {2, C(60), C(55)}};
+    const Case cases[] = {{1, UiColor(55), UiColor(60)}, {2, UiColor(60), UiColor(55)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         YResizeBox* b = Box(YResizeBox::kModeBorder | c.style, fill);

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Text(const YStr& s) {
+std::string ArgText(const YStr& s) {
     return s.Data() ? std::string(reinterpret_cast<const char*>(s.Data()), s.Length()) : "";
 }
 
@@ -21,7 +21,7 @@ TEST(CmdLineTest, ProgramAloneHasNoArguments) {
     YStr value;
     EXPECT_FALSE(line.GetFileArg(value));
     EXPECT_FALSE(line.GetOption('L', value));
-    EXPECT_EQ(Text(YStr(line.Arg(0))), "/opt/tandrel");
+    EXPECT_EQ(ArgText(YStr(line.Arg(0))), "/opt/tandrel");
     EXPECT_EQ(line.Arg(1).charCount, 0);
     EXPECT_EQ(line.Arg(-1).charCount, 0);
 }
@@ -42,7 +42,7 @@ TEST(CmdLineTest, OptionForms) {
         YStr value;
         value.SetText("stale", false);
         EXPECT_EQ(line.GetOption(c.letter, value), c.found);
-        EXPECT_EQ(Text(value), c.value);
+        EXPECT_EQ(ArgText(value), c.value);
     }
 }
 
@@ -50,7 +50,7 @@ TEST(CmdLineTest, FirstMatchingOptionWins) {
     const YCmdLine line = Make({u"prog", u"-Ljpn", u"-L:eng"});
     YStr value;
     EXPECT_TRUE(line.GetOption('L', value));
-    EXPECT_EQ(Text(value), "jpn");
+    EXPECT_EQ(ArgText(value), "jpn");
 }
 
 TEST(CmdLineTest, FileArgumentIsTheFirstPlainOne) {
@@ -58,7 +58,7 @@ TEST(CmdLineTest, FileArgumentIsTheFirstPlainOne) {
     EXPECT_EQ(line.Count(), 5);
     YStr value;
     EXPECT_TRUE(line.GetFileArg(value));
-    EXPECT_EQ(Text(value), "my doc.qxe");
+    EXPECT_EQ(ArgText(value), "my doc.qxe");
 }
 
 TEST(CmdLineTest, WordsAreKeptWhole) {
@@ -79,16 +79,16 @@ TEST(CmdLineTest, ParseSplitsAtBlanksKeepingQuotedParts) {
     EXPECT_EQ(line.Count(), 2);
     YStr value;
     EXPECT_TRUE(line.GetFileArg(value));
-    EXPECT_EQ(Text(value), "C:\\My Charts\\a.qxe");
+    EXPECT_EQ(ArgText(value), "C:\\My Charts\\a.qxe");
     EXPECT_TRUE(line.GetOption('L', value));
-    EXPECT_EQ(Text(value), "eng");
+    EXPECT_EQ(ArgText(value), "eng");
     line.Parse(YStr());
     EXPECT_EQ(line.Count(), 0);
 }
 
 TEST(CmdLineTest, ProcessArgumentsStartWithTheProgram) {
     const YCmdLine line;
-    const std::string program = Text(YStr(line.Arg(0)));
+    const std::string program = ArgText(YStr(line.Arg(0)));
     EXPECT_NE(program.find("test_foundation"), std::string::npos);
 }
 

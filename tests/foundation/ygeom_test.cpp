@@ -10,32 +10,32 @@
 
 namespace {
 
-std::string Fmt(const YFmtArg& arg) {
+std::string GeomFmt(const YFmtArg& arg) {
     return TextOf(YStr_FromFmt(arg));
 }
 
 TEST(PointText, Templates) {
     const YPoint p{3, -4};
-    EXPECT_EQ(Fmt(p.Format()), "(3,-4)");
+    EXPECT_EQ(GeomFmt(p.Format()), "(3,-4)");
     YStr empty;
-    EXPECT_EQ(Fmt(p.Format(empty)), "(3,-4)");
-    EXPECT_EQ(Fmt(p.Format("%q")), "");
-    EXPECT_EQ(Fmt(p.Format("x=%x y=%y w=%w %")), "x=3 y=-4 w=0 ");
-    EXPECT_EQ(Fmt(p.Format("\\%x=%x\\\\")), "%x=3\\");
-    EXPECT_EQ(Fmt(YPoint{INT_MIN, 0}.Format("%x")), "-2147483648");
+    EXPECT_EQ(GeomFmt(p.Format(empty)), "(3,-4)");
+    EXPECT_EQ(GeomFmt(p.Format("%q")), "");
+    EXPECT_EQ(GeomFmt(p.Format("x=%x y=%y w=%w %")), "x=3 y=-4 w=0 ");
+    EXPECT_EQ(GeomFmt(p.Format("\\%x=%x\\\\")), "%x=3\\");
+    EXPECT_EQ(GeomFmt(YPoint{INT_MIN, 0}.Format("%x")), "-2147483648");
 }
 
 TEST(SizeText, Templates) {
     const YSize s{640, 480};
-    EXPECT_EQ(Fmt(s.Format()), "(640,480)");
-    EXPECT_EQ(Fmt(s.Format("[%w,%h]")), "[640,480]");
-    EXPECT_EQ(Fmt(s.Format("%x")), "0");
+    EXPECT_EQ(GeomFmt(s.Format()), "(640,480)");
+    EXPECT_EQ(GeomFmt(s.Format("[%w,%h]")), "[640,480]");
+    EXPECT_EQ(GeomFmt(s.Format("%x")), "0");
 }
 
 TEST(DPointText, RealFields) {
     const YDPoint p{1.5, -0.25};
-    EXPECT_EQ(Fmt(p.Format()), "(1.5,-0.25)");
-    EXPECT_EQ(Fmt(p.Format("%x1;%y1;%x2;%y2;%w")), "1.5;-0.25;0;0;0");
+    EXPECT_EQ(GeomFmt(p.Format()), "(1.5,-0.25)");
+    EXPECT_EQ(GeomFmt(p.Format("%x1;%y1;%x2;%y2;%w")), "1.5;-0.25;0;0;0");
     YStr text;
     YDPoint{1.0 / 3, 1e20}.ToText(text);
     EXPECT_EQ(TextOf(text), "(0.333333333333333,1e+20)");
@@ -43,8 +43,8 @@ TEST(DPointText, RealFields) {
 
 TEST(DSizeText, RealFields) {
     const YDSize s{2.0, 3.5};
-    EXPECT_EQ(Fmt(s.Format()), "(2,3.5)");
-    EXPECT_EQ(Fmt(s.Format("%x2x%y2 %x1")), "2x3.5 0");
+    EXPECT_EQ(GeomFmt(s.Format()), "(2,3.5)");
+    EXPECT_EQ(GeomFmt(s.Format("%x2x%y2 %x1")), "2x3.5 0");
 }
 
 TEST(Rect, InclusiveExtents) {

@@ -14,13 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-YStr S(const char* text) {
+YStr IniStr(const char* text) {
     YStr s;
     s.SetText(text, false);
     return s;
 }
 
-std::string Text(const YStr& s) {
+std::string IniText(const YStr& s) {
     return std::string(reinterpret_cast<const char*>(s.Data() ? s.Data() : nullptr),
                        s.Data() ? s.Length() : 0);
 }
@@ -35,7 +35,7 @@ protected:
     }
 
     fs::path File(const char* name = "test.ini") const { return folder_ / name; }
-    YStr PathOf(const fs::path& p) const { return S(p.string().c_str()); }
+    YStr PathOf(const fs::path& p) const { return IniStr(p.string().c_str()); }
 
     // An unsaved file whose content is the given text.
     void Fill(YIniFile& ini, const char* text) {
@@ -49,7 +49,7 @@ protected:
 TEST_F(IniFileTest, LoadJoinsLinesWithLineFeedAndDropsCarriageReturns) {
     YIniFile ini;
     Fill(ini, "[A]\r\nx = 1 \r\n\r\n;note\r\n[B]\ny=2");
-    EXPECT_EQ(Text(ini.Content()), "[A]\nx = 1 \n\n;note\n[B]\ny=2");
+    EXPECT_EQ(IniText(ini.Content()), "[A]\nx = 1 \n\n;note\n[B]\ny=2");
     EXPECT_TRUE(ini.IsLoaded());
     EXPECT_FALSE(ini.IsDirty());
 }
@@ -57,9 +57,9 @@ TEST_F(IniFileTest, LoadJoinsLinesWithLineFeedAndDropsCarriageReturns) {
 TEST_F(IniFileTest, MissingFileReadsAsEmptyAndGivesNoValues) {
     YIniFile ini;
     EXPECT_FALSE(ini.Open(PathOf(File("absent.ini"))));
-    YStr value = S("keep");
+    YStr value = IniStr("keep");
     EXPECT_FALSE(ini.GetValue("[A]", "x", value));
-    EXPECT_EQ(Text(value), "keep");
+    EXPECT_EQ(IniText(value), "keep");
 }
 
 TEST_F(IniFileTest, GetValueMatchesSectionsAndKeysWithoutCaseOrBlanks) {
@@ -76,10 +76,10 @@ TEST_F(IniFileTest, GetValueMatchesSectionsAndKeysWithoutCaseOrBlanks) {
         {"[Main]", "", nullptr},
     };
     for (const Case& c : cases) {
-        YStr value = S("untouched");
+        YStr value = IniStr("untouched");
         const bool found = ini.GetValue(c.section, c.key, value);
         EXPECT_EQ(found, c.expected != nullptr) << c.section << " " << c.key;
-        EXPECT_EQ(Text(value), c.expected ? c.expected : "untouched") << c.section << " " << c.key;
+        EXPECT_EQ(IniText(value), c.expected ? c.expected : "untouched") << c.section << " " << c.key;
     }
 }
 
@@ -104,12 +104,12 @@ TEST_F(IniFileTest, SetValueInsertsAndReplacesLines) {
     for (const Case& c : cases) {
         YIniFile ini;
         Fill(ini, c.content);
-        EXPECT_TRUE(ini.SetValue(c.section, c.key, S(c.value)));
-        EXPECT_EQ(Text(ini.Content()), c.expected) << c.content;
+        EXPECT_TRUE(ini.SetValue(c.section, c.key, IniStr(c.value)));
+        EXPECT_EQ(IniText(ini.Content()), c.expected) << c.content;
         EXPECT_TRUE(ini.IsDirty());
         YStr value;
         EXPECT_TRUE(ini.GetValue(c.section, c.key, value)) << c.content;
-        EXPECT_EQ(Text(value), c.value) << c.content;
+        EXPECT_EQ(IniText(value), c.value) << c.content;
         ini.Load(); // drop the change
     }
 }
@@ -119,35 +119,35 @@ TEST_F(IniFileTest, HeaderWithLeadingBlanksIsFoundByReadsAsByWrites) {
     Fill(ini, "   [Print]\r\nMargin=5\r\n");
     YStr value;
     EXPECT_TRUE(ini.GetValue("[print]", "margin", value));
-    EXPECT_EQ(Text(value), "5");
-    EXPECT_TRUE(ini.SetValue("[PRINT]", "Margin", S("6")));
-    EXPECT_EQ(Text(ini.Content()), "   [Print]\nMargin=6");
+    EXPECT_EQ(IniText(value), "5");
+    EXPECT_TRUE(ini.SetValue("[PRINT]", "Margin", IniStr("6")));
+    EXPECT_EQ(IniText(ini.Content()), "   [Print]\nMargin=6");
 }
 
 TEST_F(IniFileTest, SetValueRefusesEmptySectionOrKey) {
     YIniFile ini;
     Fill(ini, "[A]\nx=1");
-    EXPECT_FALSE(ini.SetValue("", "x", S("1")));
-    EXPECT_FALSE(ini.SetValue("[A]", "  ", S("1")));
+    EXPECT_FALSE(ini.SetValue("", "x", IniStr("1")));
+    EXPECT_FALSE(ini.SetValue("[A]", "  ", IniStr("1")));
     EXPECT_FALSE(ini.IsDirty());
 }
 
 TEST_F(IniFileTest, LongSectionsAndKeysMatchInFull) {
-    const std::string section = "[" + std::string(60, 'S') + "]";
+    const std::string section = "[" + std::string(60, 'IniStr') + "]";
     const std::string key(70, 'k');
     YIniFile ini;
     Fill(ini, "");
-    ASSERT_TRUE(ini.SetValue(section.c_str(), key.c_str(), S("1")));
-    ASSERT_TRUE(ini.SetValue(section.c_str(), key.c_str(), S("2")));
-    EXPECT_EQ(Text(ini.Content()), section + "\n" + key + "=2\n");
+    ASSERT_TRUE(ini.SetValue(section.c_str(), key.c_str(), IniStr("1")));
+    ASSERT_TRUE(ini.SetValue(section.c_str(), key.c_str(), IniStr("2")));
+    EXPECT_EQ(IniText(ini.Content()), section + "\n" + key + "=2\n");
 }
 
 TEST_F(IniFileTest, RoundTripKeepsValuesAndOtherLines) {
     {
         YIniFile ini;
         Fill(ini, "; comment\r\n[Default]\r\nzoom=4\r\n");
-        ASSERT_TRUE(ini.SetValue("[Default]", "lang", S("eng")));
-        ASSERT_TRUE(ini.SetValue("[Image]", "dir", S("/tmp/x y")));
+        ASSERT_TRUE(ini.SetValue("[Default]", "lang", IniStr("eng")));
+        ASSERT_TRUE(ini.SetValue("[Image]", "dir", IniStr("/tmp/x y")));
     } // saved by the destructor
     EXPECT_EQ(
         ReadWholeFile(File()),
@@ -156,9 +156,9 @@ TEST_F(IniFileTest, RoundTripKeepsValuesAndOtherLines) {
     ASSERT_TRUE(again.Open(PathOf(File())));
     YStr value;
     EXPECT_TRUE(again.GetValue("[default]", "LANG", value));
-    EXPECT_EQ(Text(value), "eng");
+    EXPECT_EQ(IniText(value), "eng");
     EXPECT_TRUE(again.GetValue("[IMAGE]", "Dir", value));
-    EXPECT_EQ(Text(value), "/tmp/x y");
+    EXPECT_EQ(IniText(value), "/tmp/x y");
     again.Save();
     EXPECT_EQ(
         ReadWholeFile(File()),
@@ -196,7 +196,7 @@ TEST_F(IniFileTest, AtMost1001LinesAreReadAndWritten) {
         text += "l" + std::to_string(i) + "\r\n";
     YIniFile ini;
     Fill(ini, text.c_str());
-    const std::string content = Text(ini.Content());
+    const std::string content = IniText(ini.Content());
     EXPECT_NE(content.find("\nl1001"), std::string::npos);
     EXPECT_EQ(content.find("l1002"), std::string::npos);
     ini.Save();
@@ -204,7 +204,7 @@ TEST_F(IniFileTest, AtMost1001LinesAreReadAndWritten) {
     EXPECT_EQ(saved, text.substr(0, text.find("l1002")));
 
     // A content grown beyond the limit in memory is cut when written.
-    ASSERT_TRUE(ini.SetValue("[New]", "k", S("v")));
+    ASSERT_TRUE(ini.SetValue("[New]", "k", IniStr("v")));
     ASSERT_TRUE(ini.Save());
     EXPECT_EQ(ReadWholeFile(File()), saved);
 }
@@ -228,7 +228,7 @@ TEST_F(IniFileTest, SaveFailingHalfWayLeavesOldFileAndStaysDirty) {
     WriteWholeFile(File(), old);
     FailingIniFile ini(2);
     ASSERT_TRUE(ini.Open(PathOf(File())));
-    ASSERT_TRUE(ini.SetValue("[A]", "x", S("changed")));
+    ASSERT_TRUE(ini.SetValue("[A]", "x", IniStr("changed")));
     EXPECT_FALSE(ini.Save());
     EXPECT_TRUE(ini.IsDirty());
     EXPECT_EQ(ReadWholeFile(File()), old);
@@ -244,7 +244,7 @@ TEST_F(IniFileTest, SaveFailingHalfWayLeavesOldFileAndStaysDirty) {
 TEST_F(IniFileTest, SaveIntoMissingFolderFailsAndStaysDirty) {
     YIniFile ini;
     EXPECT_FALSE(ini.Open(PathOf(folder_ / "no" / "such.ini")));
-    ASSERT_TRUE(ini.SetValue("[A]", "k", S("v")));
+    ASSERT_TRUE(ini.SetValue("[A]", "k", IniStr("v")));
     EXPECT_FALSE(ini.Save());
     EXPECT_TRUE(ini.IsDirty());
     EXPECT_FALSE(fs::exists(folder_ / "no"));
@@ -253,7 +253,7 @@ TEST_F(IniFileTest, SaveIntoMissingFolderFailsAndStaysDirty) {
 TEST_F(IniFileTest, SetIntoMissingFileCreatesItOnSave) {
     YIniFile ini;
     EXPECT_FALSE(ini.Open(PathOf(File("new.ini"))));
-    ASSERT_TRUE(ini.SetValue("[C]", "k", S("v")));
+    ASSERT_TRUE(ini.SetValue("[C]", "k", IniStr("v")));
     EXPECT_TRUE(ini.Save());
     EXPECT_FALSE(ini.IsDirty());
     EXPECT_EQ(ReadWholeFile(File("new.ini")), "[C]\r\nk=v\r\n\r\n");
@@ -262,7 +262,7 @@ TEST_F(IniFileTest, SetIntoMissingFileCreatesItOnSave) {
 std::string AppPath(int kind) {
     YStr out;
     YStr_Format(out, YFmtArg_AppPath(kind));
-    return Text(out);
+    return IniText(out);
 }
 
 TEST(AppPathsTest, SettingsLiveInTheConfigFolderAndInitRunsOnce) {
@@ -275,7 +275,7 @@ TEST(AppPathsTest, SettingsLiveInTheConfigFolderAndInitRunsOnce) {
     EXPECT_EQ(AppPath(3), "");
     EXPECT_EQ(AppPath(kAppPathDocuments).back(), '/');
 
-    YAppPaths_Init(S("quenlab\\Tandrel"));
+    YAppPaths_Init(IniStr("quenlab\\Tandrel"));
     EXPECT_EQ(AppPath(kAppPathFolder), folder);
 }
 
@@ -284,11 +284,11 @@ TEST(AppPathsTest, ProfileStringsGoThroughTheSettingsFile) {
     const fs::path settings = AppPath(kAppPathSettings);
     fs::remove(settings);
     YStr value;
-    EXPECT_FALSE(YProfile_GetString(S("[Default]"), S("lang"), value, S("jpn")));
-    EXPECT_EQ(Text(value), "jpn");
-    EXPECT_TRUE(YProfile_SetString(S("[Default]"), S("lang"), S("eng")));
-    EXPECT_TRUE(YProfile_GetString(S("[DEFAULT]"), S("Lang"), value, S("jpn")));
-    EXPECT_EQ(Text(value), "eng");
+    EXPECT_FALSE(YProfile_GetString(IniStr("[Default]"), IniStr("lang"), value, IniStr("jpn")));
+    EXPECT_EQ(IniText(value), "jpn");
+    EXPECT_TRUE(YProfile_SetString(IniStr("[Default]"), IniStr("lang"), IniStr("eng")));
+    EXPECT_TRUE(YProfile_GetString(IniStr("[DEFAULT]"), IniStr("Lang"), value, IniStr("jpn")));
+    EXPECT_EQ(IniText(value), "eng");
     EXPECT_EQ(ReadWholeFile(settings), "[Default]\r\nlang=eng\r\n\r\n");
 }
 
@@ -298,11 +298,11 @@ TEST(AppPathsTest, ASettingsFileThatCannotBeSavedAnswersFalse) {
     fs::remove(settings);
     // A folder in the file's place: the new file cannot replace it.
     fs::create_directory(settings);
-    EXPECT_FALSE(YProfile_SetString(S("[Default]"), S("lang"), S("eng")));
-    EXPECT_FALSE(YProfile_SetString(S(""), S("lang"), S("eng")));
+    EXPECT_FALSE(YProfile_SetString(IniStr("[Default]"), IniStr("lang"), IniStr("eng")));
+    EXPECT_FALSE(YProfile_SetString(IniStr(""), IniStr("lang"), IniStr("eng")));
     fs::remove(settings);
-    EXPECT_TRUE(YProfile_SetString(S("[Default]"), S("lang"), S("eng")));
-    EXPECT_FALSE(YProfile_SetString(S("[Default]"), S(""), S("eng")));
+    EXPECT_TRUE(YProfile_SetString(IniStr("[Default]"), IniStr("lang"), IniStr("eng")));
+    EXPECT_FALSE(YProfile_SetString(IniStr("[Default]"), IniStr(""), IniStr("eng")));
 }
 
 } // namespace

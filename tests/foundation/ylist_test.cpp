@@ -37,7 +37,7 @@ void AddValues(YList<Counted>& list, std::initializer_list<int> values) {
 
 class ListTest : public CountedTest {};
 
-struct OwnershipCase {
+struct ListOwnershipCase {
     const char* name;
     std::function<void(YList<Counted>&)> act;
     int destroyed; // items the operation deleted
@@ -45,7 +45,7 @@ struct OwnershipCase {
 };
 
 TEST_F(ListTest, OwningListDeletesExactlyItsItems) {
-    const OwnershipCase cases[] = {
+    const ListOwnershipCase cases[] = {
         {"nothing", [](YList<Counted>&) {}, 0, 3},
         {"remove node with item", [](YList<Counted>& l) { l.RemoveNode(l.GetHead(), true); }, 1, 2},
         {"remove all", [](YList<Counted>& l) { l.RemoveAll(); }, 3, 0},

@@ -17,32 +17,32 @@ YStr S(const char* text) {
     return s;
 }
 
-struct IntCase {
+struct ParseIntCase {
     const char* text;
     int radix;
     int expected;
 };
 
-class ParseInt : public ::testing::TestWithParam<IntCase> {};
+class ParseInt : public ::testing::TestWithParam<ParseIntCase> {};
 
 TEST_P(ParseInt, Values) {
-    const IntCase& c = GetParam();
+    const ParseIntCase& c = GetParam();
     EXPECT_EQ(YStr_ParseInt(S(c.text), c.radix), c.expected) << c.text << " " << c.radix;
     EXPECT_EQ(YStr_ToInt(S(c.text), c.radix), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseInt,
-    ::testing::Values(IntCase{"  -12ab", 10, -12}, IntCase{"  -12ab", 16, -4779},
-                      IntCase{"", 10, 0}, IntCase{"abc", 10, 0}, IntCase{"+7", 10, 7},
-                      IntCase{"- 5", 10, 0}, IntCase{"\t5", 10, 0}, IntCase{"zZ", 36, 1295},
-                      IntCase{"19", 8, 1}, IntCase{"102", 2, 2}, IntCase{"7", 0, 0},
-                      IntCase{"2147483647", 10, INT_MAX}, IntCase{"-2147483648", 10, INT_MIN},
+    ::testing::Values(ParseIntCase{"  -12ab", 10, -12}, ParseIntCase{"  -12ab", 16, -4779},
+                      ParseIntCase{"", 10, 0}, ParseIntCase{"abc", 10, 0}, ParseIntCase{"+7", 10, 7},
+                      ParseIntCase{"- 5", 10, 0}, ParseIntCase{"\t5", 10, 0}, ParseIntCase{"zZ", 36, 1295},
+                      ParseIntCase{"19", 8, 1}, ParseIntCase{"102", 2, 2}, ParseIntCase{"7", 0, 0},
+                      ParseIntCase{"2147483647", 10, INT_MAX}, ParseIntCase{"-2147483648", 10, INT_MIN},
                       // Out of range: the value wraps modulo 2^32.
-                      IntCase{"2147483648", 10, INT_MIN}, IntCase{"4294967295", 10, -1},
-                      IntCase{"4294967296", 10, 0}, IntCase{"-4294967297", 10, -1},
-                      IntCase{"99999999999999999999", 10, 1661992959},
-                      IntCase{"fFfFfFfF", 16, -1}));
+                      ParseIntCase{"2147483648", 10, INT_MIN}, ParseIntCase{"4294967295", 10, -1},
+                      ParseIntCase{"4294967296", 10, 0}, ParseIntCase{"-4294967297", 10, -1},
+                      ParseIntCase{"99999999999999999999", 10, 1661992959},
+                      ParseIntCase{"fFfFfFfF", 16, -1}));
 
 TEST(ParseInt, UnsignedReadsTheSameBits) {
     EXPECT_EQ(YStr_ToUInt(S("4294967295")), 4294967295u);
@@ -57,31 +57,31 @@ TEST(ParseInt, StopsAtAnotherCharset) {
     EXPECT_EQ(YStr_ToInt(s), 12);
 }
 
-struct RealCase {
+struct ParseRealCase {
     const char* text;
     double expected;
 };
 
-class ParseReal : public ::testing::TestWithParam<RealCase> {};
+class ParseReal : public ::testing::TestWithParam<ParseRealCase> {};
 
 TEST_P(ParseReal, Values) {
-    const RealCase& c = GetParam();
+    const ParseRealCase& c = GetParam();
     EXPECT_EQ(YStr_ToDouble(S(c.text)), c.expected) << c.text;
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseReal,
-                         ::testing::Values(RealCase{"1.5", 1.5}, RealCase{"  -2.5e3xyz", -2500},
-                                           RealCase{"\t\n+.5", 0.5}, RealCase{"5.", 5},
-                                           RealCase{"1e", 1}, RealCase{"1,5", 1}, RealCase{"", 0},
-                                           RealCase{"abc", 0}, RealCase{"+-1", 0},
-                                           RealCase{"0x1.8p1", 3}, RealCase{"-0X10", -16},
-                                           RealCase{"0x", 0}, RealCase{"0xg", 0},
-                                           RealCase{"inf", kInf}, RealCase{"-Infinity", -kInf},
-                                           RealCase{"1e400", kInf}, RealCase{"-1e400", -kInf},
-                                           RealCase{"0.000001e-400", 0}, RealCase{"1e-400", 0},
-                                           RealCase{"0x1p5000", kInf}));
+                         ::testing::Values(ParseRealCase{"1.5", 1.5}, ParseRealCase{"  -2.5e3xyz", -2500},
+                                           ParseRealCase{"\t\n+.5", 0.5}, ParseRealCase{"5.", 5},
+                                           ParseRealCase{"1e", 1}, ParseRealCase{"1,5", 1}, ParseRealCase{"", 0},
+                                           ParseRealCase{"abc", 0}, ParseRealCase{"+-1", 0},
+                                           ParseRealCase{"0x1.8p1", 3}, ParseRealCase{"-0X10", -16},
+                                           ParseRealCase{"0x", 0}, ParseRealCase{"0xg", 0},
+                                           ParseRealCase{"inf", kInf}, ParseRealCase{"-Infinity", -kInf},
+                                           ParseRealCase{"1e400", kInf}, ParseRealCase{"-1e400", -kInf},
+                                           ParseRealCase{"0.000001e-400", 0}, ParseRealCase{"1e-400", 0},
+                                           ParseRealCase{"0x1p5000", kInf}));
 
 TEST(ParseReal, NanAndSubnormal) {
     EXPECT_TRUE(std::isnan(YStr_ToDouble(S("nan"))));

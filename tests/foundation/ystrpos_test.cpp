@@ -115,7 +115,7 @@ TEST(YStrPosTest, MoveToCountsFromEitherEnd) {
     EXPECT_EQ(s.CharAt(9), (YChar{0, ' '}));
 }
 
-struct EditCase {
+struct PosEditCase {
     const char* name;
     std::function<YStr()> make;
     int index;
@@ -125,7 +125,7 @@ struct EditCase {
     YChar after; // the character the position is on afterwards
 };
 
-void PrintTo(const EditCase& c, std::ostream* os) {
+void PrintTo(const PosEditCase& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -137,7 +137,7 @@ YStr KanjiThen(std::initializer_list<YChar> rest) {
     return s;
 }
 
-YStr Text(const char* text) {
+YStr PosText(const char* text) {
     YStr s;
     s.SetText(text, false);
     return s;
@@ -151,9 +151,9 @@ const YChar kEnd{0, ' '};
 auto InsertKanjiB = [](YStrPos& p) { return p.InsertChar(kKanjiB, '5'); };
 auto InsertX = [](YStrPos& p) { return p.InsertChar('x', ' '); };
 
-const EditCase kEdits[] = {
+const PosEditCase kPosEdits[] = {
     {"InsertKanjiBeforeB",
-     [] { return Text("ab"); },
+     [] { return PosText("ab"); },
      2,
      InsertKanjiB,
      {'a', ESC, '5', ' ', 0x83, 0x42, ESC, ' ', '5', 'b'},
@@ -175,7 +175,7 @@ const EditCase kEdits[] = {
      kEnd},
     {"InsertKanjiMergesIntoRun",
      [] {
-         YStr s = Text("a");
+         YStr s = PosText("a");
          s.AddChar(kKanjiA, '5');
          return s;
      },
@@ -186,7 +186,7 @@ const EditCase kEdits[] = {
      kK1},
     {"InsertBasicBeforeKanjiRun",
      [] {
-         YStr s = Text("a");
+         YStr s = PosText("a");
          s.AddChar(kKanjiA, '5');
          return s;
      },
@@ -229,13 +229,13 @@ const EditCase kEdits[] = {
      {kKanjiB, '5'}},
     {"InsertTextEndingInRunMergesSeam",
      [] {
-         YStr s = Text("a");
+         YStr s = PosText("a");
          s.AddChar(kKanjiA, '5');
          return s;
      },
      2,
      [](YStrPos& p) {
-         YStr text = Text("x");
+         YStr text = PosText("x");
          text.AddChar(kKanjiB, '5');
          return p.Insert(text);
      },
@@ -243,7 +243,7 @@ const EditCase kEdits[] = {
      2,
      kK1},
     {"InsertTextStartingInRun",
-     [] { return Text("ab"); },
+     [] { return PosText("ab"); },
      2,
      [](YStrPos& p) {
          return p.Insert(KanjiThen({{'y', ' '}}));
@@ -253,7 +253,7 @@ const EditCase kEdits[] = {
      kB},
     {"InsertAfterHiddenRun",
      [] {
-         YStr s = Text("a");
+         YStr s = PosText("a");
          s.AddChar('h', 0xFF);
          s.AddChar('b', ' ');
          return s;
@@ -265,7 +265,7 @@ const EditCase kEdits[] = {
      kB},
     {"DeleteAfterHiddenRunKeepsIt",
      [] {
-         YStr s = Text("a");
+         YStr s = PosText("a");
          s.AddChar('h', 0xFF);
          s.AddChar('b', ' ');
          return s;
@@ -276,14 +276,14 @@ const EditCase kEdits[] = {
      1,
      kEnd},
     {"InsertAtPastEndAppends",
-     [] { return Text("ab"); },
+     [] { return PosText("ab"); },
      3,
      InsertKanjiB,
      {'a', 'b', ESC, '5', ' ', 0x83, 0x42, ESC, ' ', '5'},
      0,
      kEnd},
     {"InsertItself",
-     [] { return Text("ab"); },
+     [] { return PosText("ab"); },
      2,
      [](YStrPos& p) { return p.Insert(*const_cast<YStr*>(p.String())); },
      {'a', 'a', 'b', 'b'},
@@ -291,10 +291,10 @@ const EditCase kEdits[] = {
      kB},
 };
 
-class YStrPosEditTest : public ::testing::TestWithParam<EditCase> {};
+class YStrPosEditTest : public ::testing::TestWithParam<PosEditCase> {};
 
 TEST_P(YStrPosEditTest, RepairsMarkers) {
-    const EditCase& c = GetParam();
+    const PosEditCase& c = GetParam();
     YStr s = c.make();
     const int before = s.Count();
     YStrPos p;
@@ -314,11 +314,11 @@ TEST_P(YStrPosEditTest, RepairsMarkers) {
     EXPECT_NE(s.Count(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edits, YStrPosEditTest, ::testing::ValuesIn(kEdits),
+INSTANTIATE_TEST_SUITE_P(Edits, YStrPosEditTest, ::testing::ValuesIn(kPosEdits),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(YStrPosTest, ReadOnlyPositionsDoNotEdit) {
-    YStr s = Text("ab");
+    YStr s = PosText("ab");
     YStrPos p;
     p.AttachConst(s);
     EXPECT_EQ(p.InsertChar('x', ' '), 0);
@@ -342,7 +342,7 @@ void PrintTo(const ViewCase& c, std::ostream* os) {
 
 // a, two Shift-JIS characters, b.
 YStr Wide() {
-    YStr s = Text("a");
+    YStr s = PosText("a");
     s.AddChar(kKanjiA, '5');
     s.AddChar(kKanjiB, '5');
     s.AddChar('b', ' ');
@@ -397,7 +397,7 @@ const ViewCase kViews[] = {
      3},
     {"BetweenStrings",
      [](const YStr& s) {
-         static const YStr other = Text("zz");
+         static const YStr other = PosText("zz");
          return At(s, 1).Between(At(other, 1));
      },
      {},

@@ -8,13 +8,13 @@
 
 namespace {
 
-struct TokenCase {
+struct TokenizerCase {
     const char* text;
     YChar delimiter;
     std::vector<std::string> tokens;
 };
 
-const TokenCase kTokens[] = {
+const TokenizerCase kTokens[] = {
     {"a,,b", {',', ' '}, {"a", "", "b"}}, {"", {',', ' '}, {""}},
     {",a,", {',', ' '}, {"", "a", ""}},   {"abc", {',', ' '}, {"abc"}},
     {"x;y`z", {';', ' '}, {"x", "y`z"}},  {"a\tb\t", {'\t', ' '}, {"a", "b", ""}},
@@ -43,7 +43,7 @@ std::vector<std::string> ByWalking(const YStr& s, YChar delimiter) {
 }
 
 TEST(YStrTokenizerTest, TokensBetweenDelimiters) {
-    for (const TokenCase& c : kTokens) {
+    for (const TokenizerCase& c : kTokens) {
         YStr s;
         s.SetText(c.text, false);
         EXPECT_EQ(ByToken(s, c.delimiter), c.tokens) << c.text;

@@ -26,7 +26,7 @@ YChar E32(std::uint32_t a, int charset) {
     return C(YChar_Escape32(a), charset);
 }
 
-u16string ToWide(const YStr& s) {
+u16string WideOf(const YStr& s) {
     u16string out(static_cast<std::size_t>(s.Count()) * 2 + 1, u'\0');
     out.resize(static_cast<std::size_t>(YStr_ToWide(s, out.data(), static_cast<int>(out.size()))));
     return out;
@@ -134,7 +134,7 @@ TEST_P(WideRoundTripTest, EveryBasicPlaneUnitComesBack) {
     YStr s;
     EXPECT_EQ(s.SetWide(text.c_str(), GetParam()), static_cast<int>(text.size()));
     EXPECT_TRUE(IsSoundForm(s));
-    const u16string back = ToWide(s);
+    const u16string back = WideOf(s);
     ASSERT_EQ(back.size(), text.size());
     for (std::size_t i = 0; i < text.size(); ++i)
         ASSERT_EQ(back[i], text[i]) << "unit " << std::hex << int(text[i]);
@@ -150,14 +150,14 @@ TEST(YStrWideTest, SupplementaryCharactersKeepTheirCodePoint) {
     EXPECT_EQ(s.SetWide(text.c_str(), ' '), 5);
     EXPECT_EQ(s.CharAt(3).charset, kCharsetUnicode32);
     EXPECT_TRUE(IsSoundForm(s));
-    EXPECT_EQ(ToWide(s), text);
+    EXPECT_EQ(WideOf(s), text);
 }
 
 TEST(YStrWideTest, LoneSurrogatesComeBackAsThemselves) {
     const char16_t text[] = {0xDC00, 'x', 0xD800, 0};
     YStr s;
     EXPECT_EQ(s.SetWide(text, ' '), 3);
-    EXPECT_EQ(ToWide(s), u16string(text));
+    EXPECT_EQ(WideOf(s), u16string(text));
 }
 
 TEST(YStrWideTest, LineEndsBecomeControlCodes) {
@@ -166,7 +166,7 @@ TEST(YStrWideTest, LineEndsBecomeControlCodes) {
     EXPECT_EQ(s.CharAt(2), C(0x40, 0xFC));
     EXPECT_EQ(s.CharAt(4), C('-', 0xFC));
     EXPECT_EQ(s.CharAt(6), C('*', 0xFC));
-    EXPECT_EQ(ToWide(s), u"a\r\nb\rc\n");
+    EXPECT_EQ(WideOf(s), u"a\r\nb\rc\n");
 }
 
 TEST(YStrWideTest, NullTextAssignsEmpty) {
@@ -195,7 +195,7 @@ TEST(YStrWideTest, BufferFormStopsAtTheFirstNul) {
     buffer.Append(sizeof units, units);
     YStr s;
     EXPECT_EQ(s.SetWideBuf(buffer, '5'), 2);
-    EXPECT_EQ(ToWide(s), u"a\u3042");
+    EXPECT_EQ(WideOf(s), u"a\u3042");
 }
 
 TEST(YStrWideTest, OutputWritesWholeCharactersWithinCapacity) {
@@ -218,7 +218,7 @@ TEST(YStrWideTest, CharsetsWithoutTextVanish) {
     s.AddChar('b', kCharsetHidden);
     s.AddChar(0x41, 0xF1);
     s.AddChar('c', ' ');
-    EXPECT_EQ(ToWide(s), u"ac");
+    EXPECT_EQ(WideOf(s), u"ac");
 }
 
 TEST(YStrWideTest, BufferCopyKeepsLengthInBytes) {

@@ -202,7 +202,7 @@ TEST(VarItem, TypeIds) {
     EXPECT_FALSE(base.IsChained());
 }
 
-YStr Text(const char* text) {
+YStr UndoText(const char* text) {
     YStr s;
     s.SetText(text, false);
     return s;
@@ -211,8 +211,8 @@ YStr Text(const char* text) {
 TEST_F(UndoTest, TagLogPushStepAndRead) {
     YUndoTagLog log;
     log.Reset();
-    EXPECT_TRUE(log.PushTag(Text("IMG:Draw Pixel"), true));
-    EXPECT_TRUE(log.PushTag(Text("CLT:SetClor"), false));
+    EXPECT_TRUE(log.PushTag(UndoText("IMG:Draw Pixel"), true));
+    EXPECT_TRUE(log.PushTag(UndoText("CLT:SetClor"), false));
     EXPECT_TRUE(log.GetCurrentTag());
     EXPECT_TRUE(log.currentTag.EqualsAnsi("CLT:SetClor"));
     EXPECT_FALSE(log.IsCurrentChained());
@@ -225,7 +225,7 @@ TEST_F(UndoTest, TagLogPushStepAndRead) {
     EXPECT_FALSE(log.GetCurrentTag());
     EXPECT_EQ(log.currentTag.Count(), 0);
     EXPECT_TRUE(log.StepForward());
-    EXPECT_TRUE(log.PushTag(Text("MKT:SetClor"), false));
+    EXPECT_TRUE(log.PushTag(UndoText("MKT:SetClor"), false));
     EXPECT_EQ(log.history.GetCount(), 2);
     EXPECT_EQ(log.history.cursor, 2);
 }
@@ -240,7 +240,7 @@ TEST_F(UndoTest, TagLogSkipsRecordsOfOtherKinds) {
 
 TEST_F(UndoTest, TagLogCopiesTheText) {
     YUndoTagLog log;
-    YStr text = Text("IMG:Fill");
+    YStr text = UndoText("IMG:Fill");
     log.PushTag(text, false);
     text.SetText("changed", false);
     ASSERT_NE(log.GetCurrentRecord(), nullptr);

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-YStr Text(const char* text) {
+YStr RegStr(const char* text) {
     YStr s;
     s.SetText(text, false);
     return s;
@@ -86,7 +86,7 @@ TEST_F(Register, AnEmptyProgramPathRegistersTheRunningProgram) {
     Y_REQUIRE(OnPath("xdg-mime"), "xdg-mime (xdg-utils) is not installed");
     YStr description;
     description.SetWide(u"Chart \u30d5\u30a1\u30a4\u30eb", 0);
-    ASSERT_TRUE(YShell_RegisterFileType(Text("qxe"), description, YStr()));
+    ASSERT_TRUE(YShell_RegisterFileType(RegStr("qxe"), description, YStr()));
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     EXPECT_NE(Data("applications/qxeFile.desktop").find("\nExec=" + self + " %f\n"),
               std::string::npos);
@@ -98,14 +98,14 @@ TEST_F(Register, AnEmptyProgramPathRegistersTheRunningProgram) {
 
 TEST_F(Register, AGivenProgramPathIsRegisteredAsItStands) {
     Y_REQUIRE(OnPath("xdg-mime"), "xdg-mime (xdg-utils) is not installed");
-    ASSERT_TRUE(YShell_RegisterFileType(Text("qxe"), Text("Chart"), Text("/opt/my chart/run")));
+    ASSERT_TRUE(YShell_RegisterFileType(RegStr("qxe"), RegStr("Chart"), RegStr("/opt/my chart/run")));
     EXPECT_NE(Data("applications/qxeFile.desktop").find("\nExec=\"/opt/my chart/run\" %f\n"),
               std::string::npos);
 }
 
 TEST_F(Register, ABadExtensionRegistersNothing) {
     YStr failure;
-    EXPECT_FALSE(YShell_RegisterFileType(Text("../qxe"), Text("Chart"), YStr(), &failure));
+    EXPECT_FALSE(YShell_RegisterFileType(RegStr("../qxe"), RegStr("Chart"), YStr(), &failure));
     EXPECT_EQ(Narrow(failure), "extension ../qxe");
     EXPECT_FALSE(fs::exists(root_ / "data"));
 }
@@ -113,9 +113,9 @@ TEST_F(Register, ABadExtensionRegistersNothing) {
 TEST_F(Register, RegisteringTwiceRecordsTheIconsAndTheDefaultApplication) {
     Y_REQUIRE(OnPath("xdg-mime"), "xdg-mime (xdg-utils) is not installed");
     for (int round = 1; round <= 2; ++round) {
-        YStr failure = Text("stale");
+        YStr failure = RegStr("stale");
         ASSERT_TRUE(
-            YShell_RegisterFileType(Text("qxe"), Text("Chart"), Text("/opt/chart/run"), &failure))
+            YShell_RegisterFileType(RegStr("qxe"), RegStr("Chart"), RegStr("/opt/chart/run"), &failure))
             << round;
         EXPECT_EQ(Narrow(failure), "") << round;
         EXPECT_EQ(Read(root_ / "config" / "mimeapps.list"),
@@ -147,7 +147,7 @@ TEST_F(Register, AFolderThatCannotBeWrittenIsNamed) {
     fs::create_directories(root_ / "data");
     std::ofstream(root_ / "data" / "icons") << "in the way";
     YStr failure;
-    EXPECT_FALSE(YShell_RegisterFileType(Text("qxe"), Text("Chart"), YStr(), &failure));
+    EXPECT_FALSE(YShell_RegisterFileType(RegStr("qxe"), RegStr("Chart"), YStr(), &failure));
     EXPECT_EQ(Narrow(failure), (root_ / "data/icons/hicolor/16x16/apps").string());
     EXPECT_TRUE(fs::exists(root_ / "data/applications/qxeFile.desktop"));
 }

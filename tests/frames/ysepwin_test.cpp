@@ -12,7 +12,6 @@
 
 namespace {
 
-using ctltest::Cmd;
 using ctltest::ControlsTest;
 
 constexpr std::uint16_t kBarId = 7;
@@ -26,7 +25,7 @@ protected:
         EXPECT_TRUE(bar->Create(r, dlg_, kBarId));
         bar->Show();
         dlg_->onCommand = [this, bar](std::uint16_t id, std::uint16_t code, HWND) {
-            commands_.push_back(Cmd(id, code));
+            commands_.push_back(ctltest::Cmd(id, code));
             if (code != YSepWin::kCodeMoved) return;
             const int offset = bar->DragOffset();
             offsets_.push_back(offset);
@@ -68,7 +67,7 @@ TEST_F(SepWinTest, LiveBarReportsEveryMoveAndTheReleaseAndFollowsThePointer) {
     To(227, 60);
     To(242, 70);
     Release();
-    EXPECT_EQ(TakeCommands(), (std::vector<std::string>(4, Cmd(kBarId, 405))));
+    EXPECT_EQ(TakeCommands(), (std::vector<std::string>(4, ctltest::Cmd(kBarId, 405))));
     EXPECT_EQ(offsets_, (std::vector<int>{0, 25, 15, 0}));
     EXPECT_EQ(bar->GetRectInParent().left, 240) << "the bar ends under the pointer";
     EXPECT_FALSE(bar->IsDragging());
@@ -97,7 +96,7 @@ TEST_F(SepWinTest, PlainBarReportsOnlyTheRelease) {
     EXPECT_TRUE(TakeCommands().empty()) << "nothing while the band moves";
     To(262, 50);
     Release();
-    EXPECT_EQ(TakeCommands(), (std::vector<std::string>{Cmd(kBarId, 405)}));
+    EXPECT_EQ(TakeCommands(), (std::vector<std::string>{ctltest::Cmd(kBarId, 405)}));
     EXPECT_EQ(offsets_, (std::vector<int>{60}));
     EXPECT_EQ(bar->GetRectInParent().left, 260);
 }

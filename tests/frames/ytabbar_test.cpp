@@ -13,10 +13,9 @@
 
 namespace {
 
-using ctltest::Cmd;
 using ctltest::ControlsTest;
 
-constexpr std::uint16_t kBarId = 5;
+constexpr std::uint16_t kTabBarId = 5;
 
 YStr S(const char* text) {
     YStr s;
@@ -27,7 +26,7 @@ YStr S(const char* text) {
 class TabBarTest : public ControlsTest {
 protected:
     YTabBar* MakeBar(int tabs, YRect r = {0, 0, 499, 26}) {
-        YTabBar* bar = Make<YTabBar>(kBarId, r);
+        YTabBar* bar = Make<YTabBar>(kTabBarId, r);
         for (int i = 1; i <= tabs; ++i) {
             const std::string n = std::to_string(i);
             bar->AddTab(S(("tab" + n).c_str()), S(("Page " + n).c_str()),
@@ -95,7 +94,7 @@ TEST_F(TabBarTest, ClickMakesATabCurrentAndReportsEvenWhenItAlreadyWas) {
     EXPECT_EQ(bar->Current(), 1);
     ClickAt(bar, 85, 12); // between the first and the second tab
     ClickAt(bar, 300, 12);
-    EXPECT_EQ(TakeCommands(), (std::vector<std::string>(2, Cmd(kBarId, 3))));
+    EXPECT_EQ(TakeCommands(), (std::vector<std::string>(2, ctltest::Cmd(kTabBarId, 3))));
     EXPECT_EQ(Pixel(bar, 5, 10), YUIColors_Color(YTabBar::kFocusedSelected));
 }
 
@@ -109,7 +108,7 @@ TEST_F(TabBarTest, ArrowKeysStepAndWrap) {
         seen.push_back(bar->Current());
     }
     EXPECT_EQ(seen, (std::vector<int>{3, 2, 3, 1, 2}));
-    EXPECT_EQ(TakeCommands(), (std::vector<std::string>(5, Cmd(kBarId, 3))));
+    EXPECT_EQ(TakeCommands(), (std::vector<std::string>(5, ctltest::Cmd(kTabBarId, 3))));
     Keys(VK_UP);
     EXPECT_TRUE(TakeCommands().empty()) << "other keys do nothing";
 }

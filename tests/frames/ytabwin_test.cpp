@@ -12,12 +12,11 @@
 
 namespace {
 
-using ctltest::Cmd;
 using ctltest::ControlsTest;
 
 constexpr std::uint16_t kTabsId = 40;
 
-YStr S(const char* text) {
+YStr TabStr(const char* text) {
     YStr s;
     s.SetText(text, false);
     return s;
@@ -32,7 +31,7 @@ protected:
         tabs_->Show();
         for (int i = 1; i <= pages; ++i) {
             const std::string n = std::to_string(i);
-            tabs_->AddPageCaption(S(("p" + n).c_str()), S(("Page " + n).c_str()));
+            tabs_->AddPageCaption(TabStr(("p" + n).c_str()), TabStr(("Page " + n).c_str()));
         }
         Pump();
         TakeCommands();
@@ -86,7 +85,7 @@ TEST_F(TabWinTest, SelectingShowsOnePageAndReportsCodeThree) {
     tabs_->SelectPage(3);
     EXPECT_EQ(Shown(), (std::vector<int>{3}));
     tabs_->SelectPage(3);
-    EXPECT_EQ(TakeCommands(), (std::vector<std::string>(3, Cmd(kTabsId, 3))));
+    EXPECT_EQ(TakeCommands(), (std::vector<std::string>(3, ctltest::Cmd(kTabsId, 3))));
     EXPECT_EQ(tabs_->CurrentPage(), 3);
 }
 
@@ -96,7 +95,7 @@ TEST_F(TabWinTest, ClickingATabSelectsItsPage) {
     Press();
     Release();
     EXPECT_EQ(Shown(), (std::vector<int>{1}));
-    EXPECT_EQ(TakeCommands(), (std::vector<std::string>{Cmd(kTabsId, 3)}))
+    EXPECT_EQ(TakeCommands(), (std::vector<std::string>{ctltest::Cmd(kTabsId, 3)}))
         << "the tab bar reports to the container, the container to its owner";
 }
 
@@ -147,21 +146,21 @@ TEST_F(TabWinTest, SinglePageServesEveryTabWithPageOne) {
     Release();
     EXPECT_EQ(tabs_->TabBar().Current(), 2) << "the owner reads the chosen tab from the bar";
     EXPECT_EQ(Shown(), (std::vector<int>{1}));
-    EXPECT_EQ(TakeCommands(), (std::vector<std::string>(2, Cmd(kTabsId, 3))));
+    EXPECT_EQ(TakeCommands(), (std::vector<std::string>(2, ctltest::Cmd(kTabsId, 3))));
 }
 
 TEST_F(TabWinTest, PageTextsAndPassedOnCommands) {
     MakeTabs(2);
-    tabs_->SetPageText(2, S("Second"), S("The second page"));
+    tabs_->SetPageText(2, TabStr("Second"), TabStr("The second page"));
     EXPECT_TRUE(tabs_->TabBar().Tab(2)->caption.EqualsAnsi("Second"));
     EXPECT_TRUE(tabs_->TabBar().Tab(2)->tooltip.EqualsAnsi("The second page"));
-    tabs_->SetPageText(3, S("None"), S(""));
-    tabs_->SetPageText(0, S("None"), S(""));
+    tabs_->SetPageText(3, TabStr("None"), TabStr(""));
+    tabs_->SetPageText(0, TabStr("None"), TabStr(""));
     EXPECT_TRUE(tabs_->TabBar().Tab(1)->caption.EqualsAnsi("Page 1"));
 
     ywintest::WinProbe* inner = Kid(tabs_->GetPage(1), {0, 0, 9, 9}, "inner:");
     YWin0_SendCommand(tabs_, 7, inner, 55);
-    EXPECT_EQ(TakeCommands(), (std::vector<std::string>{Cmd(55, 7)}));
+    EXPECT_EQ(TakeCommands(), (std::vector<std::string>{ctltest::Cmd(55, 7)}));
 }
 
 } // namespace

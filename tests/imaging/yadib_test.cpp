@@ -156,7 +156,7 @@ void Scramble(YDIB* dib, unsigned seed) {
     }
 }
 
-std::vector<std::uint8_t> Bytes(const YDIB& dib) {
+std::vector<std::uint8_t> PixelBytes(const YDIB& dib) {
     std::vector<std::uint8_t> bytes;
     for (int y = 0; y < dib.Height(); ++y)
         bytes.insert(bytes.end(), dib.RowBits(y), dib.RowBits(y) + dib.Stride());
@@ -206,7 +206,7 @@ TEST_F(YADIBTest, MaskedBlitRowPathEqualsTheRasterOperations) {
             YDIB_MaskedBlit(&dc, &mask, c.dst, &image, c.src);
             dc.DeselectAll(false);
         }
-        EXPECT_EQ(Bytes(fast), Bytes(general))
+        EXPECT_EQ(PixelBytes(fast), PixelBytes(general))
             << c.targetBits << " from " << c.imageBits << " at " << c.dst.left << "," << c.dst.top;
     }
 }

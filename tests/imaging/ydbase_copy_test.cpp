@@ -30,7 +30,7 @@ std::uint32_t Noise(std::uint32_t v) {
 }
 
 // Every plane's pixels and colour table, whole.
-std::vector<std::uint8_t> Bytes(const YADIB& set) {
+std::vector<std::uint8_t> PlaneBytes(const YADIB& set) {
     std::vector<std::uint8_t> out;
     for (int i = 0; i < YADIB::kPlaneCount; ++i) {
         const YDIB* p = set.Plane(i);
@@ -59,7 +59,7 @@ std::vector<std::uint8_t> Bytes(const YADIB& set) {
         v->planeCopy.GetSize().height != edit->GetSize().height)
         return ::testing::AssertionFailure() << "the copy is " << v->planeCopy.GetSize().width
                                              << " wide, the picture " << edit->GetSize().width;
-    if (Bytes(v->planeCopy) != Bytes(*edit))
+    if (PlaneBytes(v->planeCopy) != PlaneBytes(*edit))
         return ::testing::AssertionFailure() << "the copy differs from the planes";
     return ::testing::AssertionSuccess();
 }
@@ -88,7 +88,7 @@ void Drag(YDBase* v, int x, int y, std::uint16_t keys = 0) {
 void Up(YDBase* v, int x, int y, std::uint16_t keys = 0) {
     v->OnButtonUp(MouseAt(Cx(x), Cx(y), YMouseEvent::kEventLeft, 0, keys));
 }
-void Gesture(YDBase* v, int tool, int x0, int y0, int x1, int y1) {
+void ToolGesture(YDBase* v, int tool, int x0, int y0, int x1, int y1) {
     v->SetTool(tool, 0);
     Down(v, x0, y0);
     Drag(v, (x0 + x1) / 2, (y0 + y1) / 2);
@@ -159,55 +159,55 @@ std::vector<Change> Changes() {
     };
     return {
         {"PencilStroke",
-         [](YPBoxV* v) { Gesture(v, YPBox::kToolPencil, 4, 4, 20, 12); },
+         [](YPBoxV* v) { ToolGesture(v, YPBox::kToolPencil, 4, 4, 20, 12); },
          true,
          {12, 8}},
         {"BrushStroke",
          [](YPBoxV* v) {
              v->brush = YPBox::FootprintOfSize(0, 3);
-             Gesture(v, YPBox::kToolBrush, 10, 10, 30, 20);
+             ToolGesture(v, YPBox::kToolBrush, 10, 10, 30, 20);
          },
          true,
          {20, 14}},
         {"EraserStroke",
-         [](YPBoxV* v) { Gesture(v, YPBox::kToolEraser, 30, 4, 40, 30); },
+         [](YPBoxV* v) { ToolGesture(v, YPBox::kToolEraser, 30, 4, 40, 30); },
          true,
          {36, 20}},
-        {"Line", [](YPBoxV* v) { Gesture(v, YPBox::kToolLine, 2, 2, 50, 30); }, true, {26, 16}},
+        {"Line", [](YPBoxV* v) { ToolGesture(v, YPBox::kToolLine, 2, 2, 50, 30); }, true, {26, 16}},
         {"BoxFill",
-         [](YPBoxV* v) { Gesture(v, YPBox::kToolBoxFill, 6, 6, 26, 26); },
+         [](YPBoxV* v) { ToolGesture(v, YPBox::kToolBoxFill, 6, 6, 26, 26); },
          true,
          {10, 10}},
-        {"Frame", [](YPBoxV* v) { Gesture(v, YPBox::kToolFrame, 6, 6, 26, 26); }, true, {6, 6}},
+        {"Frame", [](YPBoxV* v) { ToolGesture(v, YPBox::kToolFrame, 6, 6, 26, 26); }, true, {6, 6}},
         {"EllipseFill",
-         [](YPBoxV* v) { Gesture(v, YPBox::kToolEllipseFill, 8, 8, 40, 30); },
+         [](YPBoxV* v) { ToolGesture(v, YPBox::kToolEllipseFill, 8, 8, 40, 30); },
          true,
          {24, 18}},
         {"Ellipse",
-         [](YPBoxV* v) { Gesture(v, YPBox::kToolEllipse, 8, 8, 40, 30); },
+         [](YPBoxV* v) { ToolGesture(v, YPBox::kToolEllipse, 8, 8, 40, 30); },
          true,
          {24, 8}},
         {"FloodFill",
-         [](YPBoxV* v) { Gesture(v, YPBox::kToolFill, 20, 20, 20, 20); },
+         [](YPBoxV* v) { ToolGesture(v, YPBox::kToolFill, 20, 20, 20, 20); },
          true,
          {20, 20}},
         {"HalfDropPencil",
          [](YPBoxV* v) {
              v->SetHalfDropMode(1);
-             Gesture(v, YPBox::kToolPencil, 4, 2, 20, 38);
+             ToolGesture(v, YPBox::kToolPencil, 4, 2, 20, 38);
          },
          true,
          {12, 20}},
         {"UndoOfABoxFill",
          [](YPBoxV* v) {
-             Gesture(v, YPBox::kToolBoxFill, 6, 6, 26, 26);
+             ToolGesture(v, YPBox::kToolBoxFill, 6, 6, 26, 26);
              v->Undo();
          },
          true,
          {10, 10}},
         {"RedoOfABoxFill",
          [](YPBoxV* v) {
-             Gesture(v, YPBox::kToolBoxFill, 6, 6, 26, 26);
+             ToolGesture(v, YPBox::kToolBoxFill, 6, 6, 26, 26);
              v->Undo();
              v->Redo();
          },
@@ -215,14 +215,14 @@ std::vector<Change> Changes() {
          {10, 10}},
         {"StepUndoWithoutItsRefresh",
          [](YPBoxV* v) {
-             Gesture(v, YPBox::kToolBoxFill, 6, 6, 26, 26);
+             ToolGesture(v, YPBox::kToolBoxFill, 6, 6, 26, 26);
              v->StepUndo(false);
          },
          false,
          {10, 10}},
         {"LineDrawnAndUndone",
          [](YPBoxV* v) {
-             Gesture(v, YPBoxV::kToolDrawLine, 4, 4, 30, 20);
+             ToolGesture(v, YPBoxV::kToolDrawLine, 4, 4, 30, 20);
              v->Undo();
          },
          true,
@@ -340,7 +340,7 @@ TEST_P(KeptCopyChange, CopyEqualsThePlanesAndTheNextDotIsUndoneExactly) {
     if (GetParam().refreshes) {
         EXPECT_TRUE(CopyEqualsPlanes(v)) << "right after the change";
     }
-    const std::vector<std::uint8_t> before = Bytes(*v->GetEditImage());
+    const std::vector<std::uint8_t> before = PlaneBytes(*v->GetEditImage());
     const int undoCount = v->undoList.cursor;
     v->foreground[0] = 0x00FFFF;
     v->foreground[1] = 9;
@@ -349,10 +349,10 @@ TEST_P(KeptCopyChange, CopyEqualsThePlanesAndTheNextDotIsUndoneExactly) {
     Down(v, GetParam().dot.x, GetParam().dot.y);
     Up(v, GetParam().dot.x, GetParam().dot.y);
     ASSERT_EQ(v->undoList.cursor, undoCount + 1) << "the dot is recorded";
-    EXPECT_NE(Bytes(*v->GetEditImage()), before) << "the dot changes the picture";
+    EXPECT_NE(PlaneBytes(*v->GetEditImage()), before) << "the dot changes the picture";
     EXPECT_TRUE(CopyEqualsPlanes(v)) << "after the dot";
     v->Undo();
-    EXPECT_TRUE(Bytes(*v->GetEditImage()) == before) << "undoing the dot";
+    EXPECT_TRUE(PlaneBytes(*v->GetEditImage()) == before) << "undoing the dot";
     EXPECT_TRUE(CopyEqualsPlanes(v)) << "after its undo";
     v->Redo();
     EXPECT_TRUE(CopyEqualsPlanes(v)) << "after its redo";
@@ -365,8 +365,8 @@ TEST_F(KeptCopyTest, EditsRefreshTheCopyInPlace) {
     YPBoxV* v = MakeChart();
     const std::uint8_t* bits[3] = {v->planeCopy.D()->Bits(), v->planeCopy.A()->Bits(),
                                    v->planeCopy.B()->Bits()};
-    Gesture(v, YPBox::kToolPencil, 4, 4, 8, 8);
-    Gesture(v, YPBox::kToolBoxFill, 6, 6, 26, 26);
+    ToolGesture(v, YPBox::kToolPencil, 4, 4, 8, 8);
+    ToolGesture(v, YPBox::kToolBoxFill, 6, 6, 26, 26);
     v->ClearImage(false);
     v->Undo();
     v->Redo();
@@ -397,13 +397,13 @@ TEST_F(KeptCopyTest, ThePencilDotAfterAColourReplacementRestoresTheReplacedPictu
     YADIB_ReplaceValue(v->GetEditImage(), from, 0x00FF00, v->GetAValue(16, 4) == 0);
     v->EndImageChange();
     ASSERT_EQ(v->GetPixelColor(16, 4), 0x00FF00u);
-    const std::vector<std::uint8_t> replaced = Bytes(*v->GetEditImage());
+    const std::vector<std::uint8_t> replaced = PlaneBytes(*v->GetEditImage());
     v->SetTool(YPBox::kToolPencil, 0);
     Down(v, 16, 4);
     Up(v, 16, 4);
     ASSERT_EQ(v->GetPixelColor(16, 4), 0x0000FFu);
     v->Undo();
-    EXPECT_TRUE(Bytes(*v->GetEditImage()) == replaced);
+    EXPECT_TRUE(PlaneBytes(*v->GetEditImage()) == replaced);
     v->Undo();
     EXPECT_EQ(v->GetPixelColor(16, 4), from);
 }
@@ -469,25 +469,25 @@ void PrintTo(const Between& b, std::ostream* os) {
 
 TEST_P(WholeSteps, ShareTheirStatesOnlyWhenNothingCameBetween) {
     YPBoxV* v = MakeChart();
-    const std::vector<std::uint8_t> original = Bytes(*v->GetEditImage());
+    const std::vector<std::uint8_t> original = PlaneBytes(*v->GetEditImage());
     ReplaceStep(v, 0x00FF00);
     GetParam().act(v);
-    const std::vector<std::uint8_t> between = Bytes(*v->GetEditImage());
+    const std::vector<std::uint8_t> between = PlaneBytes(*v->GetEditImage());
     ReplaceStep(v, 0xFF0000);
-    const std::vector<std::uint8_t> second = Bytes(*v->GetEditImage());
+    const std::vector<std::uint8_t> second = PlaneBytes(*v->GetEditImage());
     const std::size_t counted = v->UndoBytes(), listed = ListedBytes(v);
     if (GetParam().shared)
         EXPECT_LT(counted, listed) << "the second step's before-state is the first's after-state";
     else
         EXPECT_EQ(counted, listed);
     v->Undo();
-    EXPECT_TRUE(Bytes(*v->GetEditImage()) == between);
+    EXPECT_TRUE(PlaneBytes(*v->GetEditImage()) == between);
     while (v->undoList.cursor > 0)
         v->Undo();
-    EXPECT_TRUE(Bytes(*v->GetEditImage()) == original);
+    EXPECT_TRUE(PlaneBytes(*v->GetEditImage()) == original);
     while (v->redoList.cursor < v->redoList.GetCount())
         v->Redo();
-    EXPECT_TRUE(Bytes(*v->GetEditImage()) == second);
+    EXPECT_TRUE(PlaneBytes(*v->GetEditImage()) == second);
     EXPECT_TRUE(CopyEqualsPlanes(v));
 }
 

@@ -16,15 +16,15 @@ namespace {
 namespace hl = yplat::headless;
 
 constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr int kZoom = 4;
+constexpr COLORREF kMouseWhite = 0xFFFFFF;
+constexpr int kMouseZoom = 4;
 
 class GestureTest : public EditViewTest {
 protected:
     // A 40 x 30 picture at zoom 4, white with a red block at (4..7, 4..7), undo on.
     YDBase* MakeRangeView() {
         YDBase* v = MakeView(300, 250, 0, 40, 30, 1, true);
-        v->SetZoom(kZoom);
+        v->SetZoom(kMouseZoom);
         for (int y = 4; y <= 7; ++y)
             for (int x = 4; x <= 7; ++x) {
                 v->GetEditImage()->D()->SetPixel(x, y, kRed);
@@ -37,8 +37,8 @@ protected:
         return v;
     }
     // Client point inside picture pixel (x, y).
-    static int Cx(int x) { return x * kZoom + 1; }
-    static int Cy(int y) { return y * kZoom + 1; }
+    static int Cx(int x) { return x * kMouseZoom + 1; }
+    static int Cy(int y) { return y * kMouseZoom + 1; }
     static void Down(YDBase* v, int x, int y, std::uint16_t keys = 0) {
         v->OnButtonDown(MouseAt(Cx(x), Cy(y), YMouseEvent::kEventLeft, YMouseEvent::kLeft, keys));
     }
@@ -103,7 +103,7 @@ TEST_F(GestureTest, RangeGestures) {
          {403, 404},
          0,
          {},
-         {{{4, 4}, kWhite}, {{14, 4}, kRed}, {{17, 6}, kRed}, {{4, 7}, kRed}, {{14, 7}, kWhite}},
+         {{{4, 4}, kMouseWhite}, {{14, 4}, kRed}, {{17, 6}, kRed}, {{4, 7}, kRed}, {{14, 7}, kMouseWhite}},
          2},
         {"Ctrl+move, Enter",
          [](YDBase* v) { G::MoveRight(v, YMouseEvent::kCtrl), G::KeyDown(v, VK_RETURN); },
@@ -119,7 +119,7 @@ TEST_F(GestureTest, RangeGestures) {
          {403},
          4,
          {12, 2, 19, 6},
-         {{{4, 4}, kWhite}},
+         {{{4, 4}, kMouseWhite}},
          1},
         {"drag the floating set, outside press",
          [](YDBase* v) {
@@ -131,7 +131,7 @@ TEST_F(GestureTest, RangeGestures) {
          {403, 404},
          0,
          {},
-         {{{14, 14}, kRed}, {{14, 4}, kWhite}, {{4, 4}, kWhite}},
+         {{{14, 14}, kRed}, {{14, 4}, kMouseWhite}, {{4, 4}, kMouseWhite}},
          2},
         {"tool change",
          [](YDBase* v) { G::MoveRight(v), v->SetTool(YDBase::kToolHand, 0); },
@@ -167,7 +167,7 @@ TEST_F(GestureTest, AMoveIsUndoneInOneStep) {
     ASSERT_EQ(D(v, 14, 4), kRed);
     EXPECT_TRUE(v->Undo());
     EXPECT_EQ(D(v, 4, 4), kRed);
-    EXPECT_EQ(D(v, 14, 4), kWhite);
+    EXPECT_EQ(D(v, 14, 4), kMouseWhite);
     EXPECT_EQ(v->GetAValue(4, 4), 3u);
     EXPECT_EQ(v->undoList.cursor, 0);
 }
@@ -182,7 +182,7 @@ TEST_F(GestureTest, AFloatingSetMovedToTheTopLeftCellIsKept) {
     ASSERT_EQ(v->selection.right, 0);
     KeyDown(v, VK_ESCAPE);
     EXPECT_EQ(D(v, 0, 0), kRed);
-    EXPECT_EQ(D(v, 4, 4), kWhite);
+    EXPECT_EQ(D(v, 4, 4), kMouseWhite);
 }
 
 TEST_F(GestureTest, MouseReportsNeedTheirBits) {
@@ -232,7 +232,7 @@ TEST_F(GestureTest, PickReturnsToThePreviousTool) {
 
 TEST_F(GestureTest, MiddleButtonScrollsWithTheHandAndGivesTheToolBack) {
     YDBase* v = MakeView(300, 250, 0, 200, 200, 1);
-    v->SetZoom(kZoom);
+    v->SetZoom(kMouseZoom);
     v->SetTool(YDBase::kToolRange, 0);
     v->OnButtonDown(MouseAt(200, 100, YMouseEvent::kEventMiddle, YMouseEvent::kMiddle));
     EXPECT_EQ(v->tool, YDBase::kToolHand);
@@ -254,7 +254,7 @@ TEST_F(GestureTest, MiddleButtonScrollsWithTheHandAndGivesTheToolBack) {
 
 TEST_F(GestureTest, DraggingPastTheEdgeScrollsOnTheClock) {
     YDBase* v = MakeView(300, 250, 0, 200, 200, 1);
-    v->SetZoom(kZoom);
+    v->SetZoom(kMouseZoom);
     v->SetTool(YDBase::kToolRange, 0);
     Down(v, 5, 5);
     v->OnMouseMove(MouseAt(v->pressRect.right + 10, 60, YMouseEvent::kNone, YMouseEvent::kLeft));
@@ -279,7 +279,7 @@ TEST_F(GestureTest, DraggingPastTheEdgeScrollsOnTheClock) {
 
 TEST_F(GestureTest, APressInTheLeftBandTogglesTheRowMark) {
     YDBase* v = MakeView(300, 250, 2, 40, 30, 2);
-    v->SetZoom(kZoom);
+    v->SetZoom(kMouseZoom);
     ASSERT_NE(v->rowMarks, nullptr);
     // Ruler mode 2: the picture starts at (24, 44); cell row 3 is 8 pixels a cell.
     v->OnButtonDown(MouseAt(10, 44 + 3 * 8 + 2, YMouseEvent::kEventLeft, YMouseEvent::kLeft));
@@ -306,7 +306,7 @@ TEST_F(GestureTest, KeysReachTheClipboardOnlyWithTheirBitAndCtrlAlone) {
     EXPECT_EQ(Codes(), (std::vector<int>{407}));
     KeyDown(v, VK_DELETE);
     EXPECT_EQ(Codes(), (std::vector<int>{431, 451, 430}));
-    EXPECT_EQ(D(v, 4, 4), kWhite);
+    EXPECT_EQ(D(v, 4, 4), kMouseWhite);
     EXPECT_EQ(v->selectionState, 0);
 }
 
@@ -361,7 +361,7 @@ TEST_F(GestureTest, TheCellCursorSnapsCentresAndCanBeRefused) {
     v->ResizeBackBuffer();
     ASSERT_TRUE(v->CreateImage(400, 400, 24));
     v->ImageReplaced(true);
-    v->SetZoom(kZoom);
+    v->SetZoom(kMouseZoom);
     v->SetTool(YDBase::kToolCell, 0);
     EXPECT_EQ(v->FrameMode(), 1);
     v->OnButtonDown(MouseAt(5 * 8 + 3, 2 * 8 + 1, YMouseEvent::kEventLeft, YMouseEvent::kLeft));

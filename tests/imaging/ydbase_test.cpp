@@ -9,10 +9,10 @@
 namespace editviewtest {
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kViewWhite = 0xFFFFFF;
 constexpr COLORREF kLightGrey = 0xC0C0C0;
 constexpr COLORREF kGrey = 0x808080;
-constexpr COLORREF kGreen = 0x008000;
+constexpr COLORREF kViewGreen = 0x008000;
 
 TEST_F(EditViewTest, RulerModesSetMarginsAndStrip) {
     YDBase* v = MakeView(200, 150, 0, 10, 10);
@@ -170,10 +170,10 @@ TEST_F(PaintTest, GridIsDottedAtZoomsAboveOne) {
     {
         YDBase* v = Black(1, 4, 4);
         const auto c = RenderAll(v);
-        EXPECT_EQ(c->GetPixel(4, 2), kWhite);
+        EXPECT_EQ(c->GetPixel(4, 2), kViewWhite);
         EXPECT_EQ(c->GetPixel(4, 3), kLightGrey);
         EXPECT_EQ(c->GetPixel(3, 8), kLightGrey);
-        EXPECT_EQ(c->GetPixel(2, 8), kWhite);
+        EXPECT_EQ(c->GetPixel(2, 8), kViewWhite);
         EXPECT_EQ(c->GetPixel(1, 8), kLightGrey);
         EXPECT_EQ(c->GetPixel(2, 2), 0u);
     }
@@ -186,7 +186,7 @@ TEST_F(PaintTest, GridIsDottedAtZoomsAboveOne) {
         EXPECT_EQ(c->GetPixel(3, 1), kLightGrey);
         EXPECT_EQ(c->GetPixel(6, 3), kLightGrey);
         EXPECT_EQ(c->GetPixel(1, 2), kLightGrey);
-        EXPECT_EQ(c->GetPixel(2, 2), kWhite);
+        EXPECT_EQ(c->GetPixel(2, 2), kViewWhite);
     }
 }
 
@@ -197,13 +197,13 @@ TEST_F(PaintTest, MarkedLinesAreDashedGreyAndGreen) {
     const auto c = RenderAll(v);
     // Picture 20 cells wide: grey columns 0 and 10 from the centre column 10; row 3 green.
     const int gx = 10 * 2 * 4;
-    EXPECT_EQ(c->GetPixel(gx, 1), kWhite);
+    EXPECT_EQ(c->GetPixel(gx, 1), kViewWhite);
     EXPECT_EQ(c->GetPixel(gx, 2), kGrey);
     EXPECT_EQ(c->GetPixel(gx, 3), kGrey);
-    EXPECT_EQ(c->GetPixel(gx, 4), kWhite);
+    EXPECT_EQ(c->GetPixel(gx, 4), kViewWhite);
     const int gy = 3 * 2 * 4;
-    EXPECT_EQ(c->GetPixel(2, gy), kGreen);
-    EXPECT_EQ(c->GetPixel(5, gy), kWhite);
+    EXPECT_EQ(c->GetPixel(2, gy), kViewGreen);
+    EXPECT_EQ(c->GetPixel(5, gy), kViewWhite);
 }
 
 TEST_F(PaintTest, CentreMarkHalfSizeFollowsTheZoom) {
@@ -234,7 +234,7 @@ TEST_F(PaintTest, SelectionFrameColours) {
         bool enabled;
         COLORREF colour;
     };
-    for (const Case& k : {Case{0, true, 0x000000}, Case{YDBase::kBehGreenFrame, true, kGreen},
+    for (const Case& k : {Case{0, true, 0x000000}, Case{YDBase::kBehGreenFrame, true, kViewGreen},
                           Case{YDBase::kBehGreenFrame, false, kLightGrey}}) {
         v->behaviour =
             static_cast<std::uint16_t>((v->behaviour & ~YDBase::kBehGreenFrame) | k.behaviour);
@@ -244,7 +244,7 @@ TEST_F(PaintTest, SelectionFrameColours) {
         // Exclusive frame (4, 4)-(20, 12): top row y 4 starts at x 5 with two frame pixels.
         EXPECT_EQ(c->GetPixel(5, 4), k.colour);
         EXPECT_EQ(c->GetPixel(6, 4), k.colour);
-        EXPECT_EQ(c->GetPixel(7, 4), kWhite);
+        EXPECT_EQ(c->GetPixel(7, 4), kViewWhite);
         EXPECT_EQ(c->GetPixel(4, 4), 0x0000FFu);
         EXPECT_EQ(c->GetPixel(4, 5), k.colour);
         EXPECT_EQ(c->GetPixel(20, 4), k.colour);

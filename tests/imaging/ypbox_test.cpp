@@ -16,7 +16,7 @@
 namespace editviewtest {
 namespace {
 
-constexpr int kZoom = 4;
+constexpr int kBoxZoom = 4;
 constexpr std::uint32_t kFore[3] = {0x0000FF, 5, 7};
 constexpr std::uint32_t kBack[3] = {0x00FF00, 9, 11};
 
@@ -32,7 +32,7 @@ protected:
         YPBox* v = Keep(new YPBox);
         EXPECT_TRUE(
             OpenView(v, dlg_, {0, 0, 299, 249}, width, height, {.cell = cell, .planes = true}));
-        v->SetZoom(kZoom);
+        v->SetZoom(kBoxZoom);
         std::copy(kFore, kFore + 3, v->foreground);
         std::copy(kBack, kBack + 3, v->background);
         v->ResetUndo();
@@ -40,7 +40,7 @@ protected:
         TakeCommands();
         return v;
     }
-    static int Cx(int x) { return x * kZoom + 1; }
+    static int Cx(int x) { return x * kBoxZoom + 1; }
     static Plane3 At(YPBox* v, int x, int y) {
         YADIB* e = v->GetEditImage();
         return {e->D()->GetPixel(x, y), e->A()->GetPixel(x, y), e->B()->GetPixel(x, y)};
@@ -333,7 +333,7 @@ TEST_F(PixelToolTest, ShapeDragPreviewsWithoutTouchingThePicture) {
         Down(v, 2, 2);
         Drag(v, 8, 8);
         const auto canvas = RenderAll(v);
-        const YPoint at{v->origin.x + 2 * kZoom + 1, v->origin.y + 2 * kZoom + 1};
+        const YPoint at{v->origin.x + 2 * kBoxZoom + 1, v->origin.y + 2 * kBoxZoom + 1};
         EXPECT_EQ(canvas->GetPixel(at.x, at.y), kFore[0]);
         EXPECT_EQ(At(v, 2, 2).d, 0xFFFFFFu);
         Up(v, 8, 8);

@@ -13,10 +13,10 @@
 namespace editviewtest {
 namespace {
 
-constexpr int kTileW = 300;
-constexpr int kTileH = 250;
+constexpr int kShotW = 300;
+constexpr int kShotH = 250;
 constexpr COLORREF kCloth = 0xD8E8F0;
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kGalleryWhite = 0xFFFFFF;
 
 class LineGalleryTest : public LineViewTest {
 protected:
@@ -50,12 +50,12 @@ TEST_F(LineGalleryTest, WritesTheLineLayerGallery) {
         Add(v);
         const auto& t = tiles_.back();
         // Box handle 1: a white outline around a black square at (8, 8).
-        EXPECT_EQ(At(t, 8, 8), kWhite);
+        EXPECT_EQ(At(t, 8, 8), kGalleryWhite);
         EXPECT_EQ(At(t, 11, 11), 0u);
         // The line's handle 1 centred on its start (20, 20): white, black, white rings.
-        EXPECT_EQ(At(t, 17, 17), kWhite);
+        EXPECT_EQ(At(t, 17, 17), kGalleryWhite);
         EXPECT_EQ(At(t, 18, 18), 0u);
-        EXPECT_EQ(At(t, 19, 19), kWhite);
+        EXPECT_EQ(At(t, 19, 19), kGalleryWhite);
     }
     // 2: several selected lines (kind 2 handles) by a band.
     {
@@ -63,7 +63,7 @@ TEST_F(LineGalleryTest, WritesTheLineLayerGallery) {
         ASSERT_TRUE(v->SelectInRect(0, 0, 59, 49));
         Add(v);
         const auto& t = tiles_.back();
-        EXPECT_EQ(At(t, 34 * 4 - 3, 28 * 4 - 3), kWhite);
+        EXPECT_EQ(At(t, 34 * 4 - 3, 28 * 4 - 3), kGalleryWhite);
         EXPECT_EQ(At(t, 34 * 4 - 2, 28 * 4 - 2), 0u);
     }
     // 3: the last drawn line's end handles (kind 3) with the continue option.
@@ -111,9 +111,9 @@ TEST_F(LineGalleryTest, WritesTheLineLayerGallery) {
         EXPECT_EQ(At(t, 150, 150), RGB(140, 140, 140)) << "beyond the picture";
     }
     const int cols = 3, rows = 2;
-    const std::vector<COLORREF> pixels = TileSheet(tiles_, cols, rows, kTileW, kTileH);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/lines_gallery.png", cols * kTileW,
-                                  rows * kTileH, pixels));
+    const std::vector<COLORREF> pixels = TileSheet(tiles_, cols, rows, kShotW, kShotH);
+    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/lines_gallery.png", cols * kShotW,
+                                  rows * kShotH, pixels));
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 namespace editviewtest {
 namespace {
 
-struct Step {
+struct UndoStep {
     const char* name;
     std::function<void(YPBoxV*)> act;
     int records; // records of the step in each list
@@ -45,7 +45,7 @@ TEST_F(LineUndoTest, MixedStepsRoundTrip) {
     v->foreground[0] = 0x00FF00;
     v->foreground[1] = 4;
     v->foreground[2] = 6;
-    const Step steps[] = {
+    const UndoStep steps[] = {
         {"pencil", [](YPBoxV* w) { Pencil(w, 3, 3); }, 1},
         {"line", [](YPBoxV* w) { DrawLine(w, 10, 10, 20, 10); }, 1},
         {"second line", [](YPBoxV* w) { DrawLine(w, 10, 20, 10, 26); }, 1},
@@ -91,7 +91,7 @@ TEST_F(LineUndoTest, MixedStepsRoundTrip) {
     };
     std::vector<LineViewState> states{State(v)};
     int records = 0;
-    for (const Step& step : steps) {
+    for (const UndoStep& step : steps) {
         step.act(v);
         records += step.records;
         SCOPED_TRACE(step.name);

@@ -19,7 +19,7 @@ using drawtest::kPaper;
 using drawtest::Near;
 using drawtest::Surface;
 
-const std::map<COLORREF, char> kLetters = {{kInk, 'I'}, {kFill, 'F'}};
+const std::map<COLORREF, char> kShapeLetters = {{kInk, 'I'}, {kFill, 'F'}};
 
 class ShapeDraw : public drawtest::GdiPlusTest, public ::testing::WithParamInterface<Backend> {
 protected:
@@ -48,7 +48,7 @@ TEST_P(ShapeDraw, FilledRectangleHasItsOutlineOnTop) {
     Place(r, YShape::kRect, 1, 1, 8, 6);
     r.drawFlags |= YShape::kDrawFill;
     r.Draw(s.dc(), params_);
-    EXPECT_EQ(s.Map(kLetters), (std::vector<std::string>{
+    EXPECT_EQ(s.Map(kShapeLetters), (std::vector<std::string>{
                                    "..........",
                                    ".IIIIIIII.",
                                    ".IFFFFFFI.",
@@ -71,7 +71,7 @@ TEST_P(ShapeDraw, PointRunFollowsThePointKinds) {
     AddPoint(p, 0.8, 0.5, 2); // filled box (6, 5)-(9, 9) from the previous point
     AddPoint(p, 0.5, 0.5, 9); // an unknown kind draws nothing
     p.Draw(s.dc(), params_);
-    const std::vector<std::string> map = s.Map(kLetters);
+    const std::vector<std::string> map = s.Map(kShapeLetters);
     EXPECT_EQ(map[1].substr(1, 10), "IIIIIIIIII");
     EXPECT_EQ(map[5][11], '.'); // the move drew nothing
     EXPECT_EQ(map[7][7], 'F');

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr double kFar = 1e10;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kGeomNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(ShapeMapping, VectorUnitsBecomeDevicePixels) {
     YShape_DrawParams p;
@@ -30,10 +30,10 @@ TEST(ShapeMapping, VectorUnitsBecomeDevicePixels) {
 TEST(ShapeMapping, DamagedValuesStayInsideTheDeviceLimit) {
     const YShape_DrawParams p;
     const int limit = static_cast<int>(YShape_DrawParams::kDeviceLimit);
-    EXPECT_EQ(p.MapX(kNaN), 0);
+    EXPECT_EQ(p.MapX(kGeomNaN), 0);
     EXPECT_EQ(p.MapX(1e300), limit);
     EXPECT_EQ(p.MapY(-std::numeric_limits<double>::infinity()), -limit);
-    const double frame[6] = {kNaN, 0, 1e308, 0, 0, -1e308};
+    const double frame[6] = {kGeomNaN, 0, 1e308, 0, 0, -1e308};
     const YShape_DeviceFrame d = YShape_MapFrame(frame, p);
     EXPECT_EQ(d.rect.left, 0);
     EXPECT_EQ(d.rect.right, 0); // NaN + anything is NaN

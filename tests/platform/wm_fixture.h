@@ -14,6 +14,10 @@
 
 namespace wmtest {
 
+inline bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 struct Seen {
     HWND hwnd;
     UINT msg;

@@ -4,6 +4,8 @@ find_package(PNG REQUIRED)
 find_package(X11 REQUIRED)
 file(GLOB x11_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/backend/x11/*.cpp)
 add_executable(test_x11 ${x11_test_sources})
+# Xlib's macros (Status, None, ...) would reach the next sources of a unity batch.
+set_source_files_properties(${x11_test_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_link_libraries(test_x11 PRIVATE yplatform X11::X11 X11::Xfixes PNG::PNG GTest::gtest GTest::gtest_main)
 target_compile_definitions(test_x11 PRIVATE Y_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/artifacts")
 gtest_discover_tests(test_x11 DISCOVERY_MODE PRE_TEST PROPERTIES LABELS x11 RUN_SERIAL TRUE TIMEOUT 90)

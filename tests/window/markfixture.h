@@ -13,8 +13,8 @@ namespace marktest {
 
 using drawtest::Backend;
 
-constexpr COLORREF kPaper = RGB(255, 255, 255);
-constexpr COLORREF kInk = RGB(30, 40, 150);
+constexpr COLORREF kMarkPaper = RGB(255, 255, 255);
+constexpr COLORREF kMarkInk = RGB(30, 40, 150);
 
 struct CellSize {
     int width;
@@ -25,9 +25,9 @@ struct CellSize {
 // pixel is (margin, margin).
 class MarkCanvas {
 public:
-    MarkCanvas(CellSize cell, int margin, Backend backend, COLORREF ink = kInk)
+    MarkCanvas(CellSize cell, int margin, Backend backend, COLORREF ink = kMarkInk)
         : canvas_(cell.width + 2 * margin, cell.height + 2 * margin), cell_(cell), margin_(margin) {
-        canvas_.Fill(kPaper);
+        canvas_.Fill(kMarkPaper);
         SetTextColor(canvas_.dc.Handle(), ink);
         if (backend == Backend::GdiPlus) graphics_ = std::make_unique<YGraphics>(&canvas_.dc);
         font_ = std::make_unique<YMarkFont>(&canvas_.dc);
@@ -68,7 +68,7 @@ public:
             std::string row;
             for (int x = 0; x < cell_.width; ++x) {
                 const COLORREF c = canvas_.At(margin_ + x, margin_ + y);
-                row += c == kPaper ? '.' : (c == kInk ? '#' : '+');
+                row += c == kMarkPaper ? '.' : (c == kMarkInk ? '#' : '+');
             }
             rows.push_back(row);
         }
@@ -82,7 +82,7 @@ public:
             for (int x = 0; x < Width(); ++x) {
                 const bool inCell = x >= margin_ && x < margin_ + cell_.width && y >= margin_ &&
                                     y < margin_ + cell_.height;
-                n += !inCell && canvas_.At(x, y) != kPaper;
+                n += !inCell && canvas_.At(x, y) != kMarkPaper;
             }
         return n;
     }

@@ -7,7 +7,7 @@ namespace hl = yplat::headless;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kWindowRed = RGB(255, 0, 0);
 
 class Plain : public YWin1 {};
 
@@ -40,12 +40,12 @@ TEST_F(WindowDCs, ClientDCDrawsFromTheInnerCornerAndClipsToTheInnerArea) {
     Plain* w = Make(60, 50);
     w->SetMargins(3, 20, 3, 3);
     const COLORREF before = hl::ReadPixel(w->Handle(), 1, 1);
-    ASSERT_NE(before, kRed);
+    ASSERT_NE(before, kWindowRed);
     {
         YClientDC dc(w);
         EXPECT_EQ(dc.GetKind(), YDC::kKindObtained);
         EXPECT_EQ(dc.Window(), w);
-        FillAll(dc, kRed);
+        FillAll(dc, kWindowRed);
         SetPixel(dc.Handle(), 0, 0, RGB(0, 0, 255));
     }
     const HWND h = w->Handle();
@@ -56,7 +56,7 @@ TEST_F(WindowDCs, ClientDCDrawsFromTheInnerCornerAndClipsToTheInnerArea) {
     } cases[] = {{4, 20, true},   {56, 46, true},  {57, 30, false}, {2, 30, false},
                  {30, 19, false}, {30, 47, false}, {56, 20, true},  {3, 46, true}};
     for (const auto& c : cases)
-        EXPECT_EQ(hl::ReadPixel(h, c.x, c.y) == kRed, c.inner) << c.x << "," << c.y;
+        EXPECT_EQ(hl::ReadPixel(h, c.x, c.y) == kWindowRed, c.inner) << c.x << "," << c.y;
 }
 
 TEST_F(WindowDCs, ScreenClientAndWindowDCsAreCountedAndGivenBack) {

@@ -8,7 +8,7 @@ namespace {
 
 using gditest::Canvas;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kDibWhite = RGB(255, 255, 255);
 
 // A 4 by 3 picture whose every pixel has its own colour.
 COLORREF PictureColour(int x, int y) {
@@ -28,7 +28,7 @@ std::vector<std::string> Shape(const Canvas& canvas, int width, int height) {
     for (int y = 0; y < height; ++y) {
         std::string row;
         for (int x = 0; x < width; ++x)
-            row += canvas.At(x, y) == kWhite ? '.' : '#';
+            row += canvas.At(x, y) == kDibWhite ? '.' : '#';
         rows.push_back(row);
     }
     return rows;
@@ -41,7 +41,7 @@ TEST(DIBDraw, DrawShowsExactlyTheSourceRectangle) {
             YDIB dib(section);
             MakePicture(&dib, bpp);
             Canvas canvas(6, 5);
-            canvas.Fill(kWhite);
+            canvas.Fill(kDibWhite);
             ASSERT_TRUE(dib.Draw(&canvas.dc, 2, 1, {1, 1, 2, 2}));
             EXPECT_EQ(Shape(canvas, 6, 5),
                       (std::vector<std::string>{"......", "..##..", "..##..", "......", "......"}));
@@ -58,12 +58,12 @@ TEST(DIBDraw, DrawAtShowsTheWholeImageTheRightWayUp) {
         YDIB dib(section);
         MakePicture(&dib, 24);
         Canvas canvas(5, 4);
-        canvas.Fill(kWhite);
+        canvas.Fill(kDibWhite);
         ASSERT_TRUE(dib.DrawAt(&canvas.dc, 1, 1));
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x)
                 ASSERT_EQ(canvas.At(x + 1, y + 1), PictureColour(x, y)) << x << "," << y;
-        EXPECT_EQ(canvas.At(0, 0), kWhite);
+        EXPECT_EQ(canvas.At(0, 0), kDibWhite);
     }
 }
 
@@ -76,7 +76,7 @@ TEST(DIBDraw, OneBitImagesDrawBlackAndWhite) {
         Canvas canvas(9, 2);
         canvas.Fill(RGB(0, 0, 255));
         ASSERT_TRUE(dib.DrawAt(&canvas.dc, 0, 0));
-        EXPECT_EQ(canvas.At(8, 0), kWhite);
+        EXPECT_EQ(canvas.At(8, 0), kDibWhite);
         EXPECT_EQ(canvas.At(7, 0), RGB(0, 0, 0));
         EXPECT_EQ(canvas.At(8, 1), RGB(0, 0, 0));
     }
@@ -92,7 +92,7 @@ TEST(DIBDraw, IndexedImagesDrawThroughTheirColourTable) {
             dib.ColorTable()[1] = RGBQUAD{255, 0, 0, 0};
             dib.SetPixel(2, 0, 1);
             Canvas canvas(3, 2);
-            canvas.Fill(kWhite);
+            canvas.Fill(kDibWhite);
             ASSERT_TRUE(dib.DrawAt(&canvas.dc, 0, 0));
             EXPECT_EQ(canvas.At(2, 0), RGB(0, 0, 255));
             EXPECT_EQ(canvas.At(0, 0), RGB(255, 0, 0));
@@ -108,7 +108,7 @@ TEST(DIBDraw, CopiedSectionDrawsTheCopiedColourTable) {
     YDIB copy;
     ASSERT_TRUE(copy.CopyFrom(source));
     Canvas canvas(2, 1);
-    canvas.Fill(kWhite);
+    canvas.Fill(kDibWhite);
     YMemDC mem(&canvas.dc);
     mem.Select(copy);
     EXPECT_EQ(GetPixel(mem.Handle(), 0, 0), RGB(0, 200, 0)) << "the section has the copied table";
@@ -120,7 +120,7 @@ TEST(DIBDraw, StretchDrawScalesOntoTheDestination) {
         YDIB dib(section);
         MakePicture(&dib, 24);
         Canvas canvas(7, 6);
-        canvas.Fill(kWhite);
+        canvas.Fill(kDibWhite);
         ASSERT_TRUE(dib.StretchDraw(&canvas.dc, {1, 1, 4, 4}, {2, 1, 3, 2}));
         EXPECT_EQ(Shape(canvas, 7, 6), (std::vector<std::string>{".......", ".####..", ".####..",
                                                                  ".####..", ".####..", "......."}));
@@ -136,7 +136,7 @@ TEST(DIBDraw, SectionSelectedElsewhereStillDraws) {
     YDIB dib(true);
     MakePicture(&dib, 32);
     Canvas canvas(4, 3);
-    canvas.Fill(kWhite);
+    canvas.Fill(kDibWhite);
     YMemDC holder(&canvas.dc);
     holder.Select(dib);
     ASSERT_EQ(GetCurrentObject(holder.Handle(), OBJ_BITMAP), dib.Handle());

@@ -17,7 +17,7 @@ template <class T> void Put(std::vector<std::uint8_t>* block, std::size_t offset
     std::memcpy(block->data() + offset, &value, sizeof value);
 }
 
-constexpr std::size_t kWidth = 4, kHeight = 8, kBitCount = 14, kCompression = 16, kClrUsed = 32;
+constexpr std::size_t kWidthAt = 4, kHeightAt = 8, kBitCount = 14, kCompression = 16, kClrUsed = 32;
 
 void Pattern(YDIB* dib, int bpp, int width, int height) {
     const std::uint32_t mask = bpp >= 24 ? 0xFFFFFF : (1u << bpp) - 1;
@@ -150,22 +150,22 @@ TEST(DIBPacked, MalformedBlocksAreRefusedWithoutReadingPastThem) {
         {"header size under 40", [](Block* b) { Put<DWORD>(b, 0, 12); }},
         {"header size past the block", [](Block* b) { Put<DWORD>(b, 0, 5000); }},
         {"header size huge", [](Block* b) { Put<DWORD>(b, 0, 0xFFFFFFF0); }},
-        {"width zero", [](Block* b) { Put<LONG>(b, kWidth, 0); }},
-        {"width negative", [](Block* b) { Put<LONG>(b, kWidth, -5); }},
-        {"height zero", [](Block* b) { Put<LONG>(b, kHeight, 0); }},
-        {"height most negative", [](Block* b) { Put<LONG>(b, kHeight, INT_MIN); }},
-        {"width beyond the block", [](Block* b) { Put<LONG>(b, kWidth, 9); }},
-        {"height beyond the block", [](Block* b) { Put<LONG>(b, kHeight, 4); }},
-        {"stride overflows", [](Block* b) { Put<LONG>(b, kWidth, INT_MAX); }},
+        {"width zero", [](Block* b) { Put<LONG>(b, kWidthAt, 0); }},
+        {"width negative", [](Block* b) { Put<LONG>(b, kWidthAt, -5); }},
+        {"height zero", [](Block* b) { Put<LONG>(b, kHeightAt, 0); }},
+        {"height most negative", [](Block* b) { Put<LONG>(b, kHeightAt, INT_MIN); }},
+        {"width beyond the block", [](Block* b) { Put<LONG>(b, kWidthAt, 9); }},
+        {"height beyond the block", [](Block* b) { Put<LONG>(b, kHeightAt, 4); }},
+        {"stride overflows", [](Block* b) { Put<LONG>(b, kWidthAt, INT_MAX); }},
         {"image over the maximum",
          [](Block* b) {
-             Put<LONG>(b, kWidth, 40000);
-             Put<LONG>(b, kHeight, 40000);
+             Put<LONG>(b, kWidthAt, 40000);
+             Put<LONG>(b, kHeightAt, 40000);
          }},
         {"stride times height wraps 32 bits",
          [](Block* b) {
-             Put<LONG>(b, kWidth, 65536);
-             Put<LONG>(b, kHeight, 65537);
+             Put<LONG>(b, kWidthAt, 65536);
+             Put<LONG>(b, kHeightAt, 65537);
          }},
         {"two bits per pixel", [](Block* b) { Put<WORD>(b, kBitCount, 2); }},
         {"no bits per pixel", [](Block* b) { Put<WORD>(b, kBitCount, 0); }},
@@ -178,7 +178,7 @@ TEST(DIBPacked, MalformedBlocksAreRefusedWithoutReadingPastThem) {
         {"32 bits with a huge optional table",
          [](Block* b) {
              Put<WORD>(b, kBitCount, 32);
-             Put<LONG>(b, kWidth, 1);
+             Put<LONG>(b, kWidthAt, 1);
              Put<DWORD>(b, kClrUsed, 0x40000000);
          }},
     };
@@ -236,7 +236,7 @@ TEST(DIBPacked, TopDownBlocksAreTurnedBottomUp) {
     for (int row = 3; row >= 0; --row)
         flipped.insert(flipped.end(), block.begin() + 40 + row * stride,
                        block.begin() + 40 + (row + 1) * stride);
-    Put<LONG>(&flipped, kHeight, -4);
+    Put<LONG>(&flipped, kHeightAt, -4);
     YDIB copy;
     std::size_t used = 0;
     ASSERT_TRUE(ReadExact(flipped, &copy, &used));

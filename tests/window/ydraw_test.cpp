@@ -13,7 +13,7 @@ using drawtest::kPaper;
 using drawtest::Near;
 using drawtest::Surface;
 
-const std::map<COLORREF, char> kLetters = {{kInk, 'I'}, {kFill, 'F'}};
+const std::map<COLORREF, char> kDrawLetters = {{kInk, 'I'}, {kFill, 'F'}};
 
 class Primitives : public drawtest::GdiPlusTest, public ::testing::WithParamInterface<Backend> {};
 
@@ -126,7 +126,7 @@ TEST_P(Primitives, AxisAlignedShapesGiveTheInclusivePixels) {
     for (const ShapeCase& c : kShapes) {
         Surface s(c.width, c.height, GetParam());
         c.draw(s.dc());
-        EXPECT_EQ(s.Map(kLetters), c.expected) << c.name;
+        EXPECT_EQ(s.Map(kDrawLetters), c.expected) << c.name;
     }
 }
 
@@ -146,7 +146,7 @@ TEST_P(Primitives, LineLeavesOutItsEndPointOnlyUnderGdi) {
     EXPECT_EQ(s.Marked(), GetParam() == Backend::Gdi ? 5 : 6);
     Surface other(8, 1, GetParam());
     YDC_Line(other.dc(), {0, 0}, {5, 0});
-    EXPECT_EQ(other.Map(kLetters), s.Map(kLetters));
+    EXPECT_EQ(other.Map(kDrawLetters), s.Map(kDrawLetters));
 }
 
 TEST_P(Primitives, DiagonalLinesStayBetweenTheirEndPoints) {
@@ -166,7 +166,7 @@ TEST_P(Primitives, FloatLineUnderGdiTruncatesTowardZero) {
     Surface s(8, 2, GetParam());
     YDC_DrawLineF(s.dc(), 0.9, 0.9, 4.9, 0.9);
     if (GetParam() == Backend::Gdi) {
-        EXPECT_EQ(s.Map(kLetters), (std::vector<std::string>{"IIII....", "........"}));
+        EXPECT_EQ(s.Map(kDrawLetters), (std::vector<std::string>{"IIII....", "........"}));
     } else {
         // Between the rows and from x 0.9 on: shades of ink, nothing before x 0.
         EXPECT_NE(s.At(2, 1), kPaper);
@@ -178,7 +178,7 @@ TEST(FloatPrimitives, GdiClampsCoordinatesBeyondInt) {
     Surface far(4, 4, Backend::Gdi);
     YDC_DrawLineF(far.dc(), -1e300, 1.0, 1e300, 1.0);
     YDC_DrawFrameF(far.dc(), std::nan(""), 3.0, 1e300, 3.0);
-    EXPECT_EQ(far.Map(kLetters), (std::vector<std::string>{"....", "IIII", "....", "IIII"}));
+    EXPECT_EQ(far.Map(kDrawLetters), (std::vector<std::string>{"....", "IIII", "....", "IIII"}));
 }
 
 TEST_P(Primitives, FillsUseTheBrushAndDrawNothingWithoutAnHdc) {
@@ -189,7 +189,7 @@ TEST_P(Primitives, FillsUseTheBrushAndDrawNothingWithoutAnHdc) {
     YDC_DrawFrame(&empty, {0, 0, 3, 3});
     EXPECT_EQ(s.Marked(), 0);
     YDC_FillRect(s.dc(), {0, 0, 3, 3});
-    EXPECT_EQ(s.Map(kLetters), (std::vector<std::string>(4, "FFFF")));
+    EXPECT_EQ(s.Map(kDrawLetters), (std::vector<std::string>(4, "FFFF")));
 }
 
 TEST_P(Primitives, EllipsesStayInsideTheirInclusiveBounds) {
@@ -276,7 +276,7 @@ TEST_F(BackEnds, GiveTheSamePixelsForAxisAlignedShapes) {
         Surface plus(20, 14, Backend::GdiPlus);
         draws[i](gdi.dc());
         draws[i](plus.dc());
-        EXPECT_EQ(gdi.Map(kLetters), plus.Map(kLetters)) << "case " << i;
+        EXPECT_EQ(gdi.Map(kDrawLetters), plus.Map(kDrawLetters)) << "case " << i;
     }
 }
 
@@ -285,11 +285,11 @@ TEST_F(BackEnds, FocusFrameComesAfterWhatGdiPlusDrewBefore) {
     YDC_FillRect(s.dc(), {0, 0, 7, 7});
     const RECT r{1, 1, 7, 7};
     YDC_DrawFocusRect(s.dc(), RGB(255, 255, 255), r);
-    const std::vector<std::string> framed = s.Map(kLetters);
+    const std::vector<std::string> framed = s.Map(kDrawLetters);
     EXPECT_NE(framed[1], "FFFFFFFF") << "the frame shows on the fill";
     EXPECT_EQ(framed[4][4], 'F');
     YDC_DrawFocusRect(s.dc(), RGB(255, 255, 255), r);
-    EXPECT_EQ(s.Map(kLetters), std::vector<std::string>(8, "FFFFFFFF"));
+    EXPECT_EQ(s.Map(kDrawLetters), std::vector<std::string>(8, "FFFFFFFF"));
 }
 
 using GdiSlots = drawtest::GdiPlusTest;

@@ -11,7 +11,7 @@ namespace {
 
 namespace headless = yplat::headless;
 
-YStr Text(const char* text) {
+YStr DialogStr(const char* text) {
     YStr s;
     s.AssignText(text);
     return s;
@@ -61,7 +61,7 @@ TEST_F(FileDialog, NewRequestOffersAllFilesInEnglish) {
     EXPECT_EQ(dialog.filterIndex, 1);
     EXPECT_FALSE(dialog.multiple);
     headless::PushFileDialogChoice("/tmp/any.txt");
-    ASSERT_TRUE(dialog.Open(Text("/tmp"), Text("")));
+    ASSERT_TRUE(dialog.Open(DialogStr("/tmp"), DialogStr("")));
     const yplat::FileDialogRequest asked = headless::LastFileDialogRequest();
     EXPECT_FALSE(asked.save);
     EXPECT_EQ(asked.title, "File Open");
@@ -75,12 +75,12 @@ TEST_F(FileDialog, JapaneseTitlesAndDefaultFilter) {
     YSetUILanguage(kUILanguageJapanese);
     YFileDialog dialog(owner_);
     headless::PushFileDialogChoice("/tmp/a.qxe");
-    ASSERT_TRUE(dialog.Open(Text("/tmp"), Text("")));
+    ASSERT_TRUE(dialog.Open(DialogStr("/tmp"), DialogStr("")));
     EXPECT_EQ(headless::LastFileDialogRequest().title, "ファイルを開く");
     ASSERT_EQ(headless::LastFileDialogRequest().filters.size(), 1u);
     EXPECT_EQ(headless::LastFileDialogRequest().filters[0].description, "全てのファイル(*.*)");
     headless::PushFileDialogChoice("/tmp/b.qxe");
-    ASSERT_TRUE(dialog.Save(Text("/tmp"), Text("b.qxe")));
+    ASSERT_TRUE(dialog.Save(DialogStr("/tmp"), DialogStr("b.qxe")));
     EXPECT_EQ(headless::LastFileDialogRequest().title, "ファイルの保存");
 }
 
@@ -110,7 +110,7 @@ TEST_F(FileDialog, FilterAndIndexGoOutAndComeBack) {
         dialog.SetFilter(c.filter, c.indexIn);
         EXPECT_EQ(dialog.filterIndex, c.indexIn > 0 ? c.indexIn : 1);
         headless::PushFileDialogChoice("/tmp/chart.qxe", c.answerIndex);
-        ASSERT_TRUE(dialog.Open(Text("/tmp"), Text("chart.qxe")));
+        ASSERT_TRUE(dialog.Open(DialogStr("/tmp"), DialogStr("chart.qxe")));
         const yplat::FileDialogRequest asked = headless::LastFileDialogRequest();
         EXPECT_EQ(asked.filters.size(), c.filters);
         EXPECT_EQ(asked.filterIndex, c.askedIndex);
@@ -125,7 +125,7 @@ TEST_F(FileDialog, SecondFilterDescribesItsPatterns) {
     YFileDialog dialog(owner_);
     dialog.SetFilter("Charts(*.qxe)|*.qxe|Pictures(*.png;*.bmp)|*.png;*.bmp|", 2);
     headless::PushFileDialogChoice("/tmp/p.png");
-    ASSERT_TRUE(dialog.Save(Text("/tmp"), Text("p.png")));
+    ASSERT_TRUE(dialog.Save(DialogStr("/tmp"), DialogStr("p.png")));
     const yplat::FileDialogRequest asked = headless::LastFileDialogRequest();
     EXPECT_TRUE(asked.save);
     EXPECT_EQ(asked.title, "Save as");
@@ -138,19 +138,19 @@ TEST_F(FileDialog, CancelLeavesTheRequestAsItWas) {
     YFileDialog dialog(owner_);
     dialog.SetFilter("A(*.a)|*.a|B(*.b)|*.b|", 2);
     headless::PushFileDialogCancel();
-    EXPECT_FALSE(dialog.Open(Text("/tmp"), Text("old.b")));
+    EXPECT_FALSE(dialog.Open(DialogStr("/tmp"), DialogStr("old.b")));
     EXPECT_TRUE(dialog.fileName.EqualsAnsi("old.b"));
     EXPECT_EQ(dialog.filterIndex, 2);
     // A failing dialog answers the same way.
     headless::PushFileDialogAnswer({false, {}, 0});
-    EXPECT_FALSE(dialog.Save(Text("/tmp"), Text("old.b")));
+    EXPECT_FALSE(dialog.Save(DialogStr("/tmp"), DialogStr("old.b")));
     EXPECT_TRUE(dialog.fileName.EqualsAnsi("old.b"));
 }
 
 TEST_F(FileDialog, WithoutOwnerNoDialogRuns) {
     YFileDialog dialog(nullptr);
     const int runs = headless::FileDialogRuns();
-    EXPECT_FALSE(dialog.Open(Text("/tmp"), Text("x")));
+    EXPECT_FALSE(dialog.Open(DialogStr("/tmp"), DialogStr("x")));
     EXPECT_EQ(headless::FileDialogRuns(), runs);
 }
 
@@ -159,7 +159,7 @@ TEST_F(FileDialog, LongProposedNameAndChoiceAreKeptWhole) {
     const std::string chosen = "/tmp/" + std::string(400, 'c') + ".qxe";
     YFileDialog dialog(owner_);
     headless::PushFileDialogChoice(chosen);
-    ASSERT_TRUE(dialog.Save(Text("/tmp"), Text(longName.c_str())));
+    ASSERT_TRUE(dialog.Save(DialogStr("/tmp"), DialogStr(longName.c_str())));
     EXPECT_EQ(headless::LastFileDialogRequest().fileName, longName);
     EXPECT_EQ(Utf8(dialog.fileName), chosen);
 }
@@ -168,7 +168,7 @@ TEST_F(FileDialog, MultipleSelectionGivesTheFolderPart) {
     YFileDialog dialog(owner_);
     dialog.multiple = true;
     headless::PushFileDialogAnswer({false, {"/tmp/d/a.qxe", "/tmp/d/b.qxe"}, 0});
-    ASSERT_TRUE(dialog.Open(Text("/tmp/d"), Text("")));
+    ASSERT_TRUE(dialog.Open(DialogStr("/tmp/d"), DialogStr("")));
     EXPECT_TRUE(headless::LastFileDialogRequest().multiple);
     EXPECT_TRUE(dialog.fileName.EqualsAnsi("/tmp/d"));
 }

@@ -13,7 +13,7 @@ using richtest::Text;
 
 namespace {
 
-constexpr int kHeight = 20; // h
+constexpr int kFontHeight = 20; // h
 constexpr int kMargin = 2;  // m at scale 1
 constexpr int kAscent = 15; // ascent of the text before the construct
 constexpr int kDescent = 4;
@@ -25,7 +25,7 @@ struct Ext {
     int Height() const { return ascent + descent; }
 };
 
-std::vector<std::uint8_t> Bytes(const char* nameAndParams, const std::vector<YStr>& operands) {
+std::vector<std::uint8_t> RunBytes(const char* nameAndParams, const std::vector<YStr>& operands) {
     std::vector<std::uint8_t> b = Text::FormulaBytes(nameAndParams, operands);
     // Without the formula's own group bytes, exactly as long as the run.
     return std::vector<std::uint8_t>(b.begin() + 1, b.end() - 1);
@@ -36,7 +36,7 @@ protected:
     Formula() : page(400, 200) { Prepare(page.style); }
 
     static void Prepare(YTextStyle& style) {
-        style.SetPixelHeight(kHeight);
+        style.SetPixelHeight(kFontHeight);
         style.metrics.ascent = kAscent;
         style.metrics.descent = kDescent;
     }
@@ -52,7 +52,7 @@ protected:
     // An operand measured on its own, normal or small.
     Ext Operand(const YStr& text, bool small = false) {
         YTextStyle style(page.dc());
-        style.SetPixelHeight(kHeight);
+        style.SetPixelHeight(kFontHeight);
         if (small) {
             style.xScale = 8;
             style.yScale = 10;
@@ -82,27 +82,25 @@ protected:
     }
     Ext Symbol(char16_t code, int height) {
         const char16_t text[2] = {code, 0};
-        return Glyph("Symbol", text, height, -(kHeight * 2 / 3), SYMBOL_CHARSET);
+        return Glyph("Symbol", text, height, -(kFontHeight * 2 / 3), SYMBOL_CHARSET);
     }
 
     Page page;
 };
 
-} // namespace
-
 TEST_F(Formula, ScriptsSitOnTheTextBeforeThem) {
     const Ext two = Operand(Str("2"), true);
     const Ext ij = Operand(Str("ij"), true);
     ASSERT_LT(two.Height(), Operand(Str("2")).Height()) << "scripts are small";
-    const Ext sup = Lay(Bytes("SUP", {Str("2")}));
+    const Ext sup = Lay(RunBytes("SUP", {Str("2")}));
     EXPECT_EQ(sup.width, two.width + 2 * kMargin);
     EXPECT_EQ(sup.ascent, kAscent + two.ascent - two.ascent / 2);
     EXPECT_EQ(sup.descent, kDescent);
-    const Ext sub = Lay(Bytes("SUB", {Str("ij")}));
+    const Ext sub = Lay(RunBytes("SUB", {Str("ij")}));
     EXPECT_EQ(sub.width, ij.width + 2 * kMargin);
     EXPECT_EQ(sub.ascent, kAscent);
     EXPECT_EQ(sub.descent, kDescent + ij.descent);
-    const Ext both = Lay(Bytes("SSS", {Str("2"), Str("ij")}));
+    const Ext both = Lay(RunBytes("SSS", {Str("2"), Str("ij")}));
     EXPECT_EQ(both.width, std::max(two.width, ij.width) + 2 * kMargin);
     EXPECT_EQ(both.ascent, sup.ascent);
     EXPECT_EQ(both.descent, sub.descent);
@@ -111,14 +109,14 @@ TEST_F(Formula, ScriptsSitOnTheTextBeforeThem) {
 TEST_F(Formula, ScalesAreOneAfterLimitsOrScripts) {
     page.style.xScale = 14;
     page.style.yScale = 10;
-    const std::vector<std::uint8_t> run = Bytes("SUP", {Str("2")});
+    const std::vector<std::uint8_t> run = RunBytes("SUP", {Str("2")});
     YRichText::DrawFormula(&page.style, run.data(), page.dc(), static_cast<int>(run.size()), false,
                            0, 0);
     EXPECT_EQ(page.style.xScale, 1.0);
     EXPECT_EQ(page.style.yScale, 1.0);
     page.style.xScale = 14;
     page.style.yScale = 10;
-    const std::vector<std::uint8_t> brackets = Bytes("BRC()", {Str("x")});
+    const std::vector<std::uint8_t> brackets = RunBytes("BRC()", {Str("x")});
     YRichText::DrawFormula(&page.style, brackets.data(), page.dc(),
                            static_cast<int>(brackets.size()), false, 0, 0);
     EXPECT_EQ(page.style.xScale, 14.0) << "no small operands, no change";
@@ -127,8 +125,8 @@ TEST_F(Formula, ScalesAreOneAfterLimitsOrScripts) {
 TEST_F(Formula, FractionStacksItsOperandsAroundTheBar) {
     const Ext num = Operand(Str("1"));
     const Ext den = Operand(Str("x+1"));
-    const int g = 2 * kHeight / 5;
-    const Ext f = Lay(Bytes("FRCac", {Str("1"), Str("x+1")}), true, 50, 100);
+    const int g = 2 * kFontHeight / 5;
+    const Ext f = Lay(RunBytes("FRCac", {Str("1"), Str("x+1")}), true, 50, 100);
     EXPECT_EQ(f.width, std::max(num.width, den.width) + 2 * kMargin);
     EXPECT_EQ(f.ascent, num.Height() + g);
     EXPECT_EQ(f.descent, den.Height() - g);
@@ -139,18 +137,18 @@ TEST_F(Formula, FractionStacksItsOperandsAroundTheBar) {
     EXPECT_GE(ink.top, 100 - f.ascent);
     EXPECT_LE(ink.bottom, 100 + f.descent - 1);
     // 'c' without 'a': neither bar nor brackets.
-    const Ext plain = Lay(Bytes("FRCc", {Str("1"), Str("x+1")}));
+    const Ext plain = Lay(RunBytes("FRCc", {Str("1"), Str("x+1")}));
     EXPECT_EQ(plain.width, f.width);
 }
 
 TEST_F(Formula, BinomialEnclosesTheFractionInParentheses) {
     const Ext num = Operand(Str("n"));
     const Ext den = Operand(Str("k"));
-    const int g = 2 * kHeight / 5;
+    const int g = 2 * kFontHeight / 5;
     const int tall = num.Height() + g + den.Height() - g;
     const Ext open = Symbol('(', -tall);
     const Ext close = Symbol(')', -tall);
-    const Ext f = Lay(Bytes("FRCa", {Str("n"), Str("k")}));
+    const Ext f = Lay(RunBytes("FRCa", {Str("n"), Str("k")}));
     EXPECT_EQ(f.width, open.width + std::max(num.width, den.width) + close.width + 2 * kMargin);
     EXPECT_EQ(f.ascent, num.Height() + g);
 }
@@ -159,7 +157,7 @@ TEST_F(Formula, BracketsAreAsTallAsTheirContent) {
     const Ext content = Operand(Str("a+b"));
     const Ext open = Symbol('[', -content.Height());
     const Ext close = Symbol(']', -content.Height());
-    const Ext f = Lay(Bytes("BRC[]", {Str("a+b")}), true, 20, 80);
+    const Ext f = Lay(RunBytes("BRC[]", {Str("a+b")}), true, 20, 80);
     EXPECT_EQ(f.width, open.width + content.width + close.width + 2 * kMargin);
     EXPECT_EQ(f.ascent, content.ascent);
     EXPECT_EQ(f.descent, content.descent);
@@ -169,27 +167,27 @@ TEST_F(Formula, BracketsAreAsTallAsTheirContent) {
 }
 
 TEST_F(Formula, BigCharacterIsCentredOnTheAxis) {
-    const Ext g = Symbol(0xF2, -(kHeight * 5 / 2));
-    const Ext f = Lay(Bytes("CHRI", {}));
+    const Ext g = Symbol(0xF2, -(kFontHeight * 5 / 2));
+    const Ext f = Lay(RunBytes("CHRI", {}));
     EXPECT_EQ(f.width, g.width + 2 * kMargin);
     EXPECT_EQ(f.ascent, g.Height() / 2 + kAscent / 2);
     EXPECT_EQ(f.descent, g.Height() / 2 - kAscent / 2);
-    EXPECT_EQ(Lay(Bytes("CHRx", {})).width, 0) << "another parameter draws nothing";
+    EXPECT_EQ(Lay(RunBytes("CHRx", {})).width, 0) << "another parameter draws nothing";
 }
 
 TEST_F(Formula, RootLeavesRoomForItsIndex) {
     const Ext rad = Operand(Str("x+y"));
     const Ext index = Operand(Str("333"), true);
-    const int e = 2 * kHeight / 3;
+    const int e = 2 * kFontHeight / 3;
     const int shift = std::max(0, index.width - e);
     const int height = rad.Height();
     const int indexTop = index.descent - 4 * height / 10 - index.ascent;
     const int overhang = std::max(0, -rad.ascent - indexTop);
-    const Ext f = Lay(Bytes("ROT", {Str("x+y"), Str("333")}));
+    const Ext f = Lay(RunBytes("ROT", {Str("x+y"), Str("333")}));
     EXPECT_EQ(f.width, e + kMargin + shift + rad.width + 2 * kMargin);
     EXPECT_EQ(f.ascent, rad.ascent + kMargin + overhang);
     EXPECT_EQ(f.descent, rad.descent + kMargin);
-    const Ext square = Lay(Bytes("ROT", {Str("x+y")}), true, 10, 100);
+    const Ext square = Lay(RunBytes("ROT", {Str("x+y")}), true, 10, 100);
     EXPECT_EQ(square.width, e + kMargin + rad.width + 2 * kMargin);
     EXPECT_EQ(square.ascent, rad.ascent + kMargin);
     // The overline runs at the radicand's top less one unit, out to its right end.
@@ -200,18 +198,18 @@ TEST_F(Formula, RootLeavesRoomForItsIndex) {
 }
 
 TEST_F(Formula, SumWithALimitBelow) {
-    const Ext sigma = Symbol(0xE5, -(kHeight * 14 / 10));
+    const Ext sigma = Symbol(0xE5, -(kFontHeight * 14 / 10));
     const Ext lower = Operand(Str("i=1"), true);
-    const Ext f = Lay(Bytes("SIGS", {Str("i=1")}), true, 40, 100);
+    const Ext f = Lay(RunBytes("SIGS", {Str("i=1")}), true, 40, 100);
     EXPECT_EQ(f.width, std::max(sigma.width, lower.width) + 2 * kMargin);
     EXPECT_EQ(f.ascent, sigma.ascent - kMargin);
     EXPECT_EQ(f.descent, sigma.descent + lower.Height());
     const Ext upper = Operand(Str("n"), true);
-    const Ext both = Lay(Bytes("SIGP", {Str("i=1"), Str("n")}));
-    const Ext pi = Symbol(0xD5, -(kHeight * 14 / 10));
+    const Ext both = Lay(RunBytes("SIGP", {Str("i=1"), Str("n")}));
+    const Ext pi = Symbol(0xD5, -(kFontHeight * 14 / 10));
     EXPECT_EQ(both.ascent, pi.ascent + upper.Height() - kMargin);
-    const Ext lim = Glyph("Times New Roman", u"lim", -kHeight, 0, ANSI_CHARSET);
-    const Ext limit = Lay(Bytes("SIGL", {Str("x")}));
+    const Ext lim = Glyph("Times New Roman", u"lim", -kFontHeight, 0, ANSI_CHARSET);
+    const Ext limit = Lay(RunBytes("SIGL", {Str("x")}));
     EXPECT_EQ(limit.width, std::max(lim.width, Operand(Str("x"), true).width) + 2 * kMargin);
     // The limit is drawn centred below the glyph.
     const int column = std::max(sigma.width, lower.width);
@@ -232,11 +230,11 @@ TEST_F(Formula, MatrixCellsAlignRightInTheirColumns) {
     const int tall = row1 + row2 + 3 * s;
     const Ext open = Symbol('(', -tall);
     const Ext close = Symbol(')', -tall);
-    const Ext f = Lay(Bytes("TBL002002()", cells));
+    const Ext f = Lay(RunBytes("TBL002002()", cells));
     EXPECT_EQ(f.width, open.width + 1 + col1 + s + col2 + s + close.width + 3 + 2 * kMargin);
     EXPECT_EQ(f.ascent, tall / 2 + kAscent / 2);
     EXPECT_EQ(f.descent, tall / 2 - kAscent / 2);
-    const Ext bare = Lay(Bytes("TBL002002__", cells));
+    const Ext bare = Lay(RunBytes("TBL002002__", cells));
     const Ext underscore = Symbol('_', -tall);
     EXPECT_EQ(bare.width, f.width - open.width - close.width + 2 * underscore.width)
         << "an underscore bracket is not drawn but counts";
@@ -244,7 +242,7 @@ TEST_F(Formula, MatrixCellsAlignRightInTheirColumns) {
 
 TEST_F(Formula, MatrixCellsMeasureAtTheSizeTheyAreDrawnAt) {
     page.style.SetPixelHeight(40);
-    const std::vector<std::uint8_t> run = Bytes("TBL001001__", {Str("MM")});
+    const std::vector<std::uint8_t> run = RunBytes("TBL001001__", {Str("MM")});
     page.style.metrics.ascent = kAscent;
     YRichText::DrawFormula(&page.style, run.data(), page.dc(), static_cast<int>(run.size()), true,
                            10, 120);
@@ -255,7 +253,7 @@ TEST_F(Formula, MatrixCellsMeasureAtTheSizeTheyAreDrawnAt) {
 
 TEST_F(Formula, AccentsAboveTheBase) {
     const Ext base = Operand(Str("v"));
-    const Ext bar = Lay(Bytes("VEC-_", {Str("v")}), true, 10, 100);
+    const Ext bar = Lay(RunBytes("VEC-_", {Str("v")}), true, 10, 100);
     EXPECT_EQ(bar.width, base.width + 2 * kMargin);
     EXPECT_EQ(bar.ascent, base.ascent + 2 + 3 + 1);
     EXPECT_EQ(bar.descent, base.descent);
@@ -263,7 +261,7 @@ TEST_F(Formula, AccentsAboveTheBase) {
     EXPECT_EQ(page.Count({10 + kMargin, y, 10 + kMargin + base.width - 1, y}, 0), base.width);
     Page arrow(100, 100);
     Formula::Prepare(arrow.style);
-    const std::vector<std::uint8_t> run = Bytes("VECar", {Str("v")});
+    const std::vector<std::uint8_t> run = RunBytes("VECar", {Str("v")});
     YRichText::DrawFormula(&arrow.style, run.data(), arrow.dc(), static_cast<int>(run.size()), true,
                            10, 60);
     const int tip = 10 + kMargin + base.width - 1;
@@ -271,7 +269,7 @@ TEST_F(Formula, AccentsAboveTheBase) {
     EXPECT_EQ(arrow.canvas.At(tip - 2, 60 - base.ascent - 2 + 2), 0u) << "lower barb";
     Page none(100, 100);
     Formula::Prepare(none.style);
-    const std::vector<std::uint8_t> wrong = Bytes("VEC-x", {Str("v")});
+    const std::vector<std::uint8_t> wrong = RunBytes("VEC-x", {Str("v")});
     YRichText::DrawFormula(&none.style, wrong.data(), none.dc(), static_cast<int>(wrong.size()),
                            true, 10, 60);
     EXPECT_EQ(none.Count({0, 0, 99, 60 - base.ascent - 1}, 0, true), 0) << "no accent";
@@ -325,7 +323,7 @@ TEST_F(Formula, UnterminatedOrMissingGroupsStayInsideTheRun) {
     // A table whose groups run out has empty cells: three cells measure like four with
     // an empty last one.
     const Ext three = Lay(runs[4]);
-    const Ext four = Lay(Bytes("TBL002002()", {Str("1"), Str("2"), Str("3"), YStr()}));
+    const Ext four = Lay(RunBytes("TBL002002()", {Str("1"), Str("2"), Str("3"), YStr()}));
     EXPECT_EQ(three.width, four.width);
     // In a string, an unterminated formula ends the text.
     Text t;
@@ -334,9 +332,9 @@ TEST_F(Formula, UnterminatedOrMissingGroupsStayInsideTheRun) {
 }
 
 TEST_F(Formula, TablesAndNestingAreBounded) {
-    EXPECT_EQ(Lay(Bytes("TBL999999()", {Str("1")})).width, 0);
-    EXPECT_EQ(Lay(Bytes("TBL065001()", {Str("1")})).width, 0);
-    EXPECT_GT(Lay(Bytes("TBL064001()", {Str("1")})).width, 0);
+    EXPECT_EQ(Lay(RunBytes("TBL999999()", {Str("1")})).width, 0);
+    EXPECT_EQ(Lay(RunBytes("TBL065001()", {Str("1")})).width, 0);
+    EXPECT_GT(Lay(RunBytes("TBL064001()", {Str("1")})).width, 0);
     // Scripts nested a hundred deep: the walk stops, nothing is read past the run.
     YStr inner = Str("x");
     std::vector<int> widths;
@@ -375,3 +373,5 @@ TEST(FormulaGlyphStrings, WideBuffersAndEmptyViews) {
     EXPECT_EQ(view.charCount, 0);
     EXPECT_EQ(view.firstCharset, kCharsetBasic);
 }
+
+} // namespace

@@ -19,7 +19,7 @@ namespace {
 
 using gditest::Canvas;
 
-YStr Text(const char* text) {
+YStr GdiStr(const char* text) {
     YStr s;
     s.SetCStr(text);
     return s;
@@ -120,9 +120,9 @@ TEST(GdiObjects, LongFaceNamesAreCutInsideTheField) {
     YLogFont_Init(&lf);
     for (WCHAR& c : lf.lfFaceName)
         c = u'#';
-    YLogFont_SetFace(Text("An Extraordinarily Long Face Name Of Forty Units"), &lf);
+    YLogFont_SetFace(GdiStr("An Extraordinarily Long Face Name Of Forty Units"), &lf);
     EXPECT_EQ(std::u16string(lf.lfFaceName), u"An Extraordinarily Long Face Na");
-    YLogFont_SetFace(Text("Tahoma"), &lf);
+    YLogFont_SetFace(GdiStr("Tahoma"), &lf);
     EXPECT_EQ(std::u16string(lf.lfFaceName), u"Tahoma");
 }
 

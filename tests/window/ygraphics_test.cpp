@@ -7,12 +7,12 @@ namespace {
 
 using gditest::Canvas;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 160, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kGfxRed = RGB(255, 0, 0);
+constexpr COLORREF kGfxBlue = RGB(0, 0, 255);
+constexpr COLORREF kGfxGreen = RGB(0, 160, 0);
+constexpr COLORREF kGfxWhite = RGB(255, 255, 255);
 
-Gdiplus::ARGB Argb(COLORREF c) {
+Gdiplus::ARGB ArgbOf(COLORREF c) {
     return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
@@ -29,7 +29,7 @@ protected:
     }
     GpSolidFill* Solid(COLORREF c) {
         GpSolidFill* brush = nullptr;
-        GdipCreateSolidFill(Argb(c), &brush);
+        GdipCreateSolidFill(ArgbOf(c), &brush);
         brushes_.push_back(brush);
         return brush;
     }
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(GdiPlusBinding, BindingSetsQualityModesAndTakesObjectsOut) {
     Canvas canvas(8, 8);
-    YPen pen(2, kRed);
+    YPen pen(2, kGfxRed);
     canvas.dc.Select(pen);
     {
         YGraphics g(&canvas.dc);
@@ -69,25 +69,25 @@ TEST_F(GdiPlusBinding, BindingSetsQualityModesAndTakesObjectsOut) {
 
 TEST_F(GdiPlusBinding, TempGdiModeInterleavesGdiAndGdiPlusInOrder) {
     Canvas canvas(24, 4);
-    canvas.Fill(kWhite);
+    canvas.Fill(kGfxWhite);
     YGraphics g(&canvas.dc);
-    GdipFillRectangleI(g.Native(), Solid(kRed), 0, 0, 10, 4);
+    GdipFillRectangleI(g.Native(), Solid(kGfxRed), 0, 0, 10, 4);
     {
         YTempGDIMode gdi(&canvas.dc);
         ASSERT_NE(gdi.Handle(), nullptr);
         EXPECT_EQ(canvas.dc.Graphics(), nullptr) << "the source draws with GDI meanwhile";
         EXPECT_EQ(gdi.Source(), &canvas.dc);
-        GdiFill(gdi, {6, 0, 16, 4}, kBlue); // over GDI+'s red
-        YPen pen(2, kGreen);
+        GdiFill(gdi, {6, 0, 16, 4}, kGfxBlue); // over GDI+'s red
+        YPen pen(2, kGfxGreen);
         gdi.Select(pen);
     }
     EXPECT_EQ(canvas.dc.Graphics(), &g);
-    GdipFillRectangleI(g.Native(), Solid(kGreen), 14, 0, 10, 4); // over GDI's blue
+    GdipFillRectangleI(g.Native(), Solid(kGfxGreen), 14, 0, 10, 4); // over GDI's blue
     GdipFlush(g.Native(), Gdiplus::FlushIntentionFlush);
     const struct {
         int x;
         COLORREF colour;
-    } expected[] = {{2, kRed}, {7, kBlue}, {13, kBlue}, {15, kGreen}, {23, kGreen}};
+    } expected[] = {{2, kGfxRed}, {7, kGfxBlue}, {13, kGfxBlue}, {15, kGfxGreen}, {23, kGfxGreen}};
     for (const auto& e : expected)
         EXPECT_EQ(canvas.At(e.x, 2), e.colour) << e.x;
 }
@@ -102,23 +102,23 @@ TEST_F(GdiPlusBinding, TempGdiModeWithoutBindingHasNoHandle) {
 
 TEST_F(GdiPlusBinding, TransformsArePrepended) {
     Canvas canvas(12, 12);
-    canvas.Fill(kWhite);
+    canvas.Fill(kGfxWhite);
     YGraphics g(&canvas.dc);
     EXPECT_EQ(g.Translate(4, 0), Gdiplus::Ok);
     EXPECT_EQ(g.Scale(2, 2), Gdiplus::Ok);
     // Scaled first, then moved: (1, 1, 2, 2) covers x 6-9, y 2-5.
-    GdipFillRectangleI(g.Native(), Solid(kRed), 1, 1, 2, 2);
+    GdipFillRectangleI(g.Native(), Solid(kGfxRed), 1, 1, 2, 2);
     GdipFlush(g.Native(), Gdiplus::FlushIntentionFlush);
-    EXPECT_EQ(canvas.At(6, 2), kRed);
-    EXPECT_EQ(canvas.At(9, 5), kRed);
-    EXPECT_EQ(canvas.At(5, 2), kWhite);
-    EXPECT_EQ(canvas.At(10, 5), kWhite);
-    EXPECT_EQ(canvas.At(6, 6), kWhite);
+    EXPECT_EQ(canvas.At(6, 2), kGfxRed);
+    EXPECT_EQ(canvas.At(9, 5), kGfxRed);
+    EXPECT_EQ(canvas.At(5, 2), kGfxWhite);
+    EXPECT_EQ(canvas.At(10, 5), kGfxWhite);
+    EXPECT_EQ(canvas.At(6, 6), kGfxWhite);
 }
 
 TEST_F(GdiPlusBinding, StringsAreDrawnAndMeasuredWithTheCurrentTools) {
     Canvas canvas(80, 30);
-    canvas.Fill(kWhite);
+    canvas.Fill(kGfxWhite);
     YGraphics g(&canvas.dc);
     EXPECT_NE(g.DrawString(u"Ab", 2, 2), Gdiplus::Ok) << "no font yet";
     EXPECT_EQ(g.LastStatus(), Gdiplus::InvalidParameter);

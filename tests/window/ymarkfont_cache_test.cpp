@@ -36,7 +36,7 @@ const char* ModeName(Mode m) {
     return "";
 }
 
-constexpr COLORREF kInk = RGB(30, 40, 150);
+constexpr COLORREF kCacheInk = RGB(30, 40, 150);
 
 // A 32-bit canvas of `size` pixels with a patterned background, drawn on in the
 // mode with a font that uses the cache or not.
@@ -49,7 +49,7 @@ public:
         dc_.SetExtraObject(&bitmap_);
         for (int i = 0; i < width * height; ++i)
             bits_[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0x00FFFFFFu;
-        SetTextColor(dc_.Handle(), kInk);
+        SetTextColor(dc_.Handle(), kCacheInk);
         if (mode != Mode::Gdi) {
             graphics_ = std::make_unique<YGraphics>(&dc_);
             GdipSetSmoothingMode(graphics_->Native(), mode == Mode::Aliased

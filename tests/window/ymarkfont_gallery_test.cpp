@@ -12,9 +12,9 @@ namespace {
 
 using marktest::Backend;
 
-constexpr int kColumns = 13;
-constexpr int kRows = 7;
-constexpr int kGap = 3;
+constexpr int kMarkColumns = 13;
+constexpr int kMarkRows = 7;
+constexpr int kMarkGap = 3;
 constexpr COLORREF kGround = RGB(200, 200, 200);
 constexpr COLORREF kSeparator = RGB(90, 90, 90);
 
@@ -27,17 +27,17 @@ struct Image {
 };
 
 int PanelSide(int cells, int cell) {
-    return cells * (cell + kGap) + kGap;
+    return cells * (cell + kMarkGap) + kMarkGap;
 }
 
 YRect CellOf(int index, int cell) {
-    const int x = kGap + (index % kColumns) * (cell + kGap);
-    const int y = kGap + (index / kColumns) * (cell + kGap);
+    const int x = kMarkGap + (index % kMarkColumns) * (cell + kMarkGap);
+    const int y = kMarkGap + (index / kMarkColumns) * (cell + kMarkGap);
     return {x, y, x + cell - 1, y + cell - 1};
 }
 
 Image DrawPanel(int cell, Backend backend) {
-    Image image{PanelSide(kColumns, cell), PanelSide(kRows, cell), {}};
+    Image image{PanelSide(kMarkColumns, cell), PanelSide(kMarkRows, cell), {}};
     gditest::Canvas canvas(image.width, image.height);
     canvas.Fill(kGround);
     YBrush white(RGB(255, 255, 255));
@@ -86,7 +86,7 @@ TEST_F(MarkGallery, WritesAllGlyphsAtThreeSizes) {
     // Each panel: the grey ground, a white cell corner and the filled square's middle.
     for (auto& entry : panels) {
         Image& panel = entry.first;
-        const int cell = (panel.width - kGap) / kColumns - kGap;
+        const int cell = (panel.width - kMarkGap) / kMarkColumns - kMarkGap;
         SCOPED_TRACE(testing::Message() << "cell " << cell);
         const YRect dot = CellOf(11, cell), square = CellOf(3, cell);
         ytest::ExpectPixels(

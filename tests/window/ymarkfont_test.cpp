@@ -12,8 +12,8 @@ namespace {
 using marktest::Backend;
 using marktest::CellSize;
 using marktest::CodeName;
-using marktest::kInk;
-using marktest::kPaper;
+using marktest::kMarkInk;
+using marktest::kMarkPaper;
 using marktest::MarkCanvas;
 
 class MarkGlyphs : public drawtest::GdiPlusTest, public ::testing::WithParamInterface<Backend> {};
@@ -94,7 +94,7 @@ TEST_P(MarkGlyphs, EveryGlyphShowsAtTheChartsCellSizes) {
             canvas.Draw(code);
             int ink = 0;
             for (COLORREF c : canvas.Pixels())
-                ink += drawtest::Near(c, kInk);
+                ink += drawtest::Near(c, kMarkInk);
             EXPECT_GT(ink, n / 2) << CodeName(code) << " at " << n;
         }
 }
@@ -209,8 +209,8 @@ TEST_F(MarkGlyphs, ReachingGlyphsAreClippedToTheirCell) {
         MarkCanvas glyph(c.size, kMargin, Backend::Gdi);
         glyph.Draw(c.code);
         MarkCanvas table(c.size, kMargin, Backend::Gdi);
-        YPen pen(1, kInk);
-        YBrush brush(kInk);
+        YPen pen(1, kMarkInk);
+        YBrush brush(kMarkInk);
         table.dc()->Select(pen);
         table.dc()->Select(brush);
         c.primitives(table.dc(), kMargin, kMargin);
@@ -225,7 +225,7 @@ TEST_P(MarkGlyphs, OtherCodesDrawNothing) {
     for (int code : {0x2020, 0x207C, 0x2121, 0x0021, 0x12021, -1, 0})
         canvas.Draw(code);
     for (COLORREF c : canvas.Pixels())
-        ASSERT_EQ(c, kPaper);
+        ASSERT_EQ(c, kMarkPaper);
     EXPECT_FALSE(YMarkFont::IsGlyph(0x2020));
     EXPECT_TRUE(YMarkFont::IsGlyph(0x2021));
     EXPECT_TRUE(YMarkFont::IsGlyph(0x207B));
@@ -237,7 +237,7 @@ TEST_P(MarkGlyphs, NothingIsDrawnBeforeTheFirstSetSize) {
     EXPECT_FALSE(fresh.IsSetUp());
     fresh.DrawGlyph(0x2024, 4, 4);
     for (COLORREF c : canvas.Pixels())
-        ASSERT_EQ(c, kPaper);
+        ASSERT_EQ(c, kMarkPaper);
 }
 
 TEST_P(MarkGlyphs, TheColourIsTheTextColourOfTheLastSetSize) {
@@ -245,7 +245,7 @@ TEST_P(MarkGlyphs, TheColourIsTheTextColourOfTheLastSetSize) {
     MarkCanvas canvas({8, 8}, 0, GetParam());
     SetTextColor(canvas.dc()->Handle(), kRed);
     canvas.font().DrawGlyph(0x2024, 0, 0);
-    EXPECT_EQ(canvas.At(4, 4), kInk);
+    EXPECT_EQ(canvas.At(4, 4), kMarkInk);
     EXPECT_EQ(canvas.font().SetSize(8, 8), 8);
     EXPECT_EQ(canvas.font().Color(), kRed);
     canvas.font().DrawGlyph(0x2024, 0, 0);
@@ -299,9 +299,9 @@ TEST_F(MarkGlyphs, GdiKeepsTheCallersClip) {
     EXPECT_EQ((std::vector<LONG>{box.left, box.top, box.right, box.bottom}),
               (std::vector<LONG>{0, 0, 16, 32}));
     SelectClipRgn(hdc, nullptr);
-    EXPECT_EQ(canvas.At(15, 12), kInk);
-    EXPECT_EQ(canvas.At(16, 12), kPaper);
-    EXPECT_EQ(canvas.At(23, 12), kPaper);
+    EXPECT_EQ(canvas.At(15, 12), kMarkInk);
+    EXPECT_EQ(canvas.At(16, 12), kMarkPaper);
+    EXPECT_EQ(canvas.At(23, 12), kMarkPaper);
 }
 
 TEST_F(MarkGlyphs, GdiplusKeepsTheCallersClipAndTools) {
@@ -319,8 +319,8 @@ TEST_F(MarkGlyphs, GdiplusKeepsTheCallersClipAndTools) {
     EXPECT_EQ(g->Pen(), pen);
     EXPECT_EQ(g->Brush(), brush);
     EXPECT_EQ(g->LastStatus(), Gdiplus::Ok);
-    EXPECT_EQ(canvas.At(15, 12), kInk);
-    EXPECT_EQ(canvas.At(16, 12), kPaper) << "the caller's clip stays";
+    EXPECT_EQ(canvas.At(15, 12), kMarkInk);
+    EXPECT_EQ(canvas.At(16, 12), kMarkPaper) << "the caller's clip stays";
     g->SetPen(nullptr);
     g->SetBrush(nullptr);
     GdipDeletePen(pen);
@@ -336,7 +336,7 @@ TEST_F(MarkGlyphs, AChangedBackEndGetsNewObjectsInTheSameColour) {
         EXPECT_TRUE(canvas.font().UsesGdiplus());
         GdipFlush(g.Native(), Gdiplus::FlushIntentionFlush);
     }
-    EXPECT_EQ(canvas.At(3, 3), kInk);
+    EXPECT_EQ(canvas.At(3, 3), kMarkInk);
     canvas.font().FreeGdiplus();
     EXPECT_FALSE(canvas.font().IsSetUp());
     canvas.font().SetSize(8, 8);
@@ -364,7 +364,7 @@ TEST_F(MarkGlyphs, ThinSlantsShowUnderGdiplusAsUnderGdi) {
     gdi.Draw(0x2056);
     plus.Draw(0x2056);
     EXPECT_EQ(plus.CellMap(), gdi.CellMap());
-    EXPECT_EQ(gdi.At(4, 4), kInk);
+    EXPECT_EQ(gdi.At(4, 4), kMarkInk);
 }
 
 } // namespace

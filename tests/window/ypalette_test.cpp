@@ -32,7 +32,7 @@ void CountingHook(YDC* dc, int phase) {
     if (beforeCounting) beforeCounting(dc, phase);
 }
 
-class Plain : public YWin1 {};
+class PlainWin : public YWin1 {};
 
 class PaletteHook : public wintest::WinTest {
 protected:
@@ -42,7 +42,7 @@ protected:
         savedHook_ = YDC_GetHook();
         YDC_SetHook(nullptr);
         top_ = TopLevel(YWin0::kSecondary, "", {0, 0, 199, 99});
-        window_ = new Plain;
+        window_ = new PlainWin;
         window_->SetKind(YWin0::kChild);
         ASSERT_TRUE(window_->Create({5, 5, 44, 34}, top_, 3));
         hl::PumpMessages();
@@ -55,7 +55,7 @@ protected:
     }
     YDCHook savedHook_ = nullptr;
     wintest::Probe* top_ = nullptr;
-    Plain* window_ = nullptr;
+    PlainWin* window_ = nullptr;
 };
 
 TEST_F(PaletteHook, PaletteWindowsGetThePaletteAndGiveItBack) {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kTick = YPopupHelp::kInterval;
 
-YStr Text(const char* text) {
+YStr HelpStr(const char* text) {
     YStr s;
     s.AssignText(text);
     return s;
@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(YPopupHelp_Init());
         tip_ = YPopupHelp_Get();
         ASSERT_NE(tip_, nullptr);
-        hint_ = Text("Pencil");
+        hint_ = HelpStr("Pencil");
     }
 
     static void Wait(DWORD ms) {
@@ -267,7 +267,7 @@ TEST_F(Tooltip, ANewTextForTheSameWidgetRearmsWithItsOwnSize) {
     Wait(kTick);
     ASSERT_TRUE(Showing());
     const int before = tip_->GetWindowSize().width;
-    const YStr longer = Text("Pencil: draws one stitch at a time");
+    const YStr longer = HelpStr("Pencil: draws one stitch at a time");
     YPopupHelp_Show(widget_, longer);
     EXPECT_FALSE(Showing()) << "re-armed: hidden until the next tick";
     EXPECT_EQ(tip_->TickCounter(), 1);
@@ -278,7 +278,7 @@ TEST_F(Tooltip, ANewTextForTheSameWidgetRearmsWithItsOwnSize) {
     EXPECT_GT(tip_->GetWindowSize().width, before);
 
     // At a position a changed text shows at once.
-    const YStr third = Text("Eraser");
+    const YStr third = HelpStr("Eraser");
     YPopupHelp_ShowAt(widget_, third, YPopupHelp::kTopLeft, false, 200, 200);
     EXPECT_TRUE(Showing());
     EXPECT_EQ(TipRect().left, 200);
@@ -291,7 +291,7 @@ TEST_F(Tooltip, SameTextWhileShowingAndOtherWidgetsChangeNothing) {
     WinProbe* other = Kid(top_, {200, 20, 259, 49}, "other:");
     const int ticks = tip_->TickCounter();
     YPopupHelp_Show(widget_, hint_);
-    YPopupHelp_Show(other, Text("Other"));
+    YPopupHelp_Show(other, HelpStr("Other"));
     EXPECT_EQ(tip_->TickCounter(), ticks);
     EXPECT_EQ(tip_->Widget(), widget_);
     EXPECT_TRUE(Showing());
@@ -346,8 +346,8 @@ TEST_F(Tooltip, AWidgetDeletedWhileArmedHidesTheHint) {
 }
 
 TEST_F(Tooltip, PaintsTheFaceOutlineAndBlackTextInside) {
-    YPopupHelp_ShowAt(widget_, Text("WWW"), 0, true, 300, 300);
-    YPopupHelp_ShowAt(widget_, Text("WWW"), 0, true, 300, 300);
+    YPopupHelp_ShowAt(widget_, HelpStr("WWW"), 0, true, 300, 300);
+    YPopupHelp_ShowAt(widget_, HelpStr("WWW"), 0, true, 300, 300);
     ASSERT_TRUE(Showing());
     Pump();
     const YSize size = tip_->GetWindowSize();

@@ -18,7 +18,7 @@ namespace {
 namespace headless = yplat::headless;
 using namespace Gdiplus;
 
-YStr Text(const char* text) {
+YStr PrinterStr(const char* text) {
     YStr s;
     s.AssignText(text);
     return s;
@@ -85,7 +85,7 @@ TEST_F(Printer, DefaultsFollowTheLanguage) {
 
 TEST_F(Printer, ClosedPrinterRefusesAndConvertsToZero) {
     YPrinter printer;
-    EXPECT_FALSE(printer.Open(nullptr, Text("Nowhere")));
+    EXPECT_FALSE(printer.Open(nullptr, PrinterStr("Nowhere")));
     EXPECT_FALSE(printer.IsOpen());
     EXPECT_FALSE(printer.StartDoc("Doc"));
     EXPECT_FALSE(printer.StartPage());
@@ -129,7 +129,7 @@ TEST_F(Printer, OpenDefaultMeasuresThePaper) {
 TEST_F(Printer, MarginsBecomeTheOffsetOfTheDeviceOrigin) {
     headless::SetSystemPrinters({OfficeA4(true)});
     YPrinter printer;
-    ASSERT_TRUE(printer.Open(nullptr, Text("Office")));
+    ASSERT_TRUE(printer.Open(nullptr, PrinterStr("Office")));
     ASSERT_TRUE(printer.SelectPaper("P", DMPAPER_A4));
     const YPrinterMetrics& m = printer.Metrics();
     EXPECT_NEAR(m.margins[0], 5, 0.1);
@@ -317,7 +317,7 @@ void DrawPageTwo(YPrinter& printer) {
 void PrintTwoPages(const Paper& paper, const std::string& pdf) {
     std::remove(pdf.c_str());
     YPrinter printer;
-    ASSERT_TRUE(printer.Open(nullptr, Text("Save as PDF")));
+    ASSERT_TRUE(printer.Open(nullptr, PrinterStr("Save as PDF")));
     ASSERT_TRUE(printer.SelectPaper(paper.orientation, paper.code));
     headless::PushFileDialogChoice(pdf);
     ASSERT_TRUE(printer.StartDoc("YRT_PRINT"));

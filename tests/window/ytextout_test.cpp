@@ -12,7 +12,7 @@ using richtest::Text;
 
 namespace {
 
-constexpr COLORREF kInk = RGB(0, 0, 200);
+constexpr COLORREF kTextInk = RGB(0, 0, 200);
 
 Text Long() {
     Text t;
@@ -76,7 +76,7 @@ TEST(DrawInRect, ShortensWithThreeDots) {
     ASSERT_GT(w, 150);
     const int room = w / 2;
     const YRect rect{10, 0, 10 + room - 1, 39};
-    SetTextColor(page.dc()->Handle(), kInk);
+    SetTextColor(page.dc()->Handle(), kTextInk);
     page.style.Reset();
     const YPoint at = YRichText::DrawInRect(page.dc(), &page.style, 0x01, rect, t.View(), 0, 0);
     EXPECT_EQ(at.x, 10);
@@ -98,7 +98,7 @@ TEST(DrawInRect, ShortensWithThreeDots) {
     const int dots = at.x + drawn + s;
     for (int k = 0; k < 3; ++k) {
         const int left = dots + k * (2 * s + 1);
-        EXPECT_GT(page.CountNear({left, at.y - s, left + s, at.y}, kInk), 0) << k;
+        EXPECT_GT(page.CountNear({left, at.y - s, left + s, at.y}, kTextInk), 0) << k;
     }
     EXPECT_EQ(page.Count({dots + 3 * (2 * s + 1), 0, 399, 39}, 0, true), 0);
     Page whole(400, 40);
@@ -188,7 +188,7 @@ TEST(PlainText, WideTextUnderGdiPlusUsesTheSelectedFontWhenTheBindingHasNone) {
         page.dc()->Select(font);
         const SIZE gdi = YDC_MeasureWide(text, page.dc());
         EXPECT_GT(gdi.cx, 10);
-        SetTextColor(page.dc()->Handle(), kInk);
+        SetTextColor(page.dc()->Handle(), kTextInk);
         YGraphics binding(page.dc());
         page.dc()->Select(font);
         ASSERT_EQ(binding.Font(), nullptr);
@@ -197,7 +197,7 @@ TEST(PlainText, WideTextUnderGdiPlusUsesTheSelectedFontWhenTheBindingHasNone) {
         EXPECT_GT(plus.cy, 10);
         YDC_TextOutWide(text, page.dc(), 4, 4);
         GdipFlush(binding.Native(), Gdiplus::FlushIntentionFlush);
-        EXPECT_GT(page.CountNear({0, 0, 199, 39}, kInk), 10) << "in the text colour";
+        EXPECT_GT(page.CountNear({0, 0, 199, 39}, kTextInk), 10) << "in the text colour";
         EXPECT_EQ(binding.Font(), nullptr) << "the binding is left as it was";
         EXPECT_EQ(binding.Brush(), nullptr);
     }

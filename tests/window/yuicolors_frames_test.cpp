@@ -11,7 +11,7 @@
 namespace {
 
 using drawtest::Backend;
-using Rows = std::vector<std::string>;
+using FrameRows = std::vector<std::string>;
 
 // The scheme's greys of the button rings, by letter.
 const std::map<COLORREF, char> kButtonLetters = {
@@ -35,7 +35,7 @@ protected:
 TEST_P(ThemedFrames, FocusBorderIsTwoRingsInPens28And29) {
     drawtest::Surface s(6, 6, GetParam());
     YDC_DrawFocusBorder(s.dc(), {0, 0, 5, 5});
-    EXPECT_EQ(s.Map({{0xAACCAA, 'o'}, {0x66AA66, 'i'}}), (Rows{
+    EXPECT_EQ(s.Map({{0xAACCAA, 'o'}, {0x66AA66, 'i'}}), (FrameRows{
                                                              "oooooo",
                                                              "oiiiio",
                                                              "oi..io",
@@ -50,7 +50,7 @@ TEST_P(ThemedFrames, FillRectUITakesBrush24ForVariant1AndBrush22Otherwise) {
     YDC_FillRectUI(s.dc(), {0, 0, 1, 2}, 1);
     YDC_FillRectUI(s.dc(), {2, 0, 3, 2}, 7);
     YDC_FillBox(s.dc(), RECT{4, 0, 5, 1});
-    EXPECT_EQ(s.Map({{0xF0F0F0, 'a'}, {0xFAFAFA, 'b'}}), (Rows{"aabbbb", "aabbbb", "aabb.."}));
+    EXPECT_EQ(s.Map({{0xF0F0F0, 'a'}, {0xFAFAFA, 'b'}}), (FrameRows{"aabbbb", "aabbbb", "aabb.."}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ThemedFrames, ::testing::Values(Backend::Gdi, Backend::GdiPlus),
@@ -64,7 +64,7 @@ TEST_F(ButtonFrame, RaisedFrameFillsTheFaceAndHighlightsItsTopLeft) {
     drawtest::Surface s(22, 22, Backend::Gdi);
     YDC_DrawButtonFrame(s.dc(), {0, 0, 21, 21}, 30, false, true);
     EXPECT_EQ(s.Map(kButtonLetters),
-              (Rows{
+              (FrameRows{
                   "LLLLLLLLLLLLLLLLLLLLLL", "LDDDDDDDDDDDDDDDDDDDmL", "LDfffffffffffffffffDmL",
                   "LDfhhhhhhhhhhhhhhffDmL", "LDfhfffffffffffffffDmL", "LDfhfffffffffffffffDmL",
                   "LDfhfffffffffffffffDmL", "LDfhfffffffffffffffDmL", "LDfhfffffffffffffffDmL",
@@ -80,7 +80,7 @@ TEST_F(ButtonFrame, RaisedFrameFillsTheFaceAndHighlightsItsTopLeft) {
 TEST_F(ButtonFrame, PressedFrameShiftsTheFaceAndHighlightsItsBottomRight) {
     drawtest::Surface s(22, 22, Backend::Gdi);
     YDC_DrawButtonFrame(s.dc(), {0, 0, 21, 21}, 30, true, true);
-    const Rows map = s.Map(kButtonLetters);
+    const FrameRows map = s.Map(kButtonLetters);
     auto at = [&](int x, int y) { return map[y][x]; };
     EXPECT_EQ(at(0, 0), 'D');
     EXPECT_EQ(at(21, 0), 'D');
@@ -99,7 +99,7 @@ TEST_F(ButtonFrame, PressedFrameShiftsTheFaceAndHighlightsItsBottomRight) {
 TEST_F(ButtonFrame, WithoutFillTheFaceKeepsItsPixels) {
     drawtest::Surface s(22, 22, Backend::Gdi);
     YDC_DrawButtonFrame(s.dc(), {0, 0, 21, 21}, 30, false, false);
-    const Rows map = s.Map(kButtonLetters);
+    const FrameRows map = s.Map(kButtonLetters);
     EXPECT_EQ(map[2][2], '.');
     EXPECT_EQ(map[10][10], '.');
     EXPECT_EQ(map[3][3], 'h');

@@ -14,7 +14,7 @@ namespace {
 using drawtest::Argb;
 using drawtest::Backend;
 
-constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kUiRed = 0x0000FF;
 
 struct Row {
     unsigned index;
@@ -41,7 +41,7 @@ const Row kSchemeRows[] = {
 Row Expected(unsigned index) {
     for (const Row& r : kSchemeRows)
         if (r.index == index) return r;
-    return {index, kRed, 0};
+    return {index, kUiRed, 0};
 }
 
 Gdiplus::ARGB PenArgb(GpPen* pen) {
@@ -125,7 +125,7 @@ TEST_F(UIColors, ConstructionKeepsRedAndFallbacksExceptTheDefaults) {
         {61, 0x404040}, {62, 0x808080}, {63, 0xC0C0C0}, {64, 0xFFFFFF}};
     for (unsigned i = 0; i < YUIColors::kCount; ++i) {
         const auto it = defaults.find(i);
-        EXPECT_EQ(YUIColors_Color(i), it == defaults.end() ? kRed : it->second) << i;
+        EXPECT_EQ(YUIColors_Color(i), it == defaults.end() ? kUiRed : it->second) << i;
         EXPECT_EQ(YUIColors_Pen(i), table->FallbackPen()) << i;
         EXPECT_EQ(YUIColors_Brush(i), table->FallbackBrush()) << i;
     }
@@ -143,14 +143,14 @@ TEST_F(UIColors, FallbacksArePureRedAndAnswerOutOfRange) {
         EXPECT_EQ(YUIColors_GdipBrush(index), table->FallbackGdipBrush()->Native());
         EXPECT_EQ(YUIColors_Color(index), 0u);
     }
-    EXPECT_EQ(table->FallbackPen()->Color(), kRed);
-    EXPECT_EQ(table->FallbackBrush()->Color(), kRed);
+    EXPECT_EQ(table->FallbackPen()->Color(), kUiRed);
+    EXPECT_EQ(table->FallbackBrush()->Color(), kUiRed);
     EXPECT_EQ(PenArgb(YUIColors_GdipPen(200)), 0xFFFF0000u);
     EXPECT_EQ(BrushArgb(YUIColors_GdipBrush(200)), 0xFFFF0000u);
     // Entries 13 to 20: a colour of their own at most, never their own objects.
     EXPECT_EQ(YUIColors_Color(13), 0u);
-    EXPECT_EQ(YUIColors_Color(14), kRed);
-    EXPECT_EQ(YUIColors_Color(20), kRed);
+    EXPECT_EQ(YUIColors_Color(14), kUiRed);
+    EXPECT_EQ(YUIColors_Color(20), kUiRed);
     for (unsigned i = 13; i <= 20; ++i)
         EXPECT_EQ(YUIColors_Pen(i), table->FallbackPen()) << i;
 }

@@ -20,7 +20,7 @@ UINT VkOf(const std::string& name) {
 }
 
 // Plays "+Key" (down), "-Key" (up) and "Key" (press) tokens, pumping after each.
-void Play(const std::string& keys) {
+void PlayKeys(const std::string& keys) {
     std::istringstream in(keys);
     std::string token;
     while (in >> token) {
@@ -73,41 +73,41 @@ TEST_F(Keys, LoneModifiersAreKeysOfTheirOwn) {
     };
     for (const KeyCase& c : cases) {
         log_.clear();
-        Play(c.keys);
+        PlayKeys(c.keys);
         EXPECT_THAT(log_, ElementsAreArray(c.log)) << c.keys;
     }
 }
 
 TEST_F(Keys, KeysBubbleToTheParentThatRunsItsOwnPipeline) {
-    Play("+Shift -Shift");
+    PlayKeys("+Shift -Shift");
     EXPECT_THAT(log_, ElementsAreArray(
                           {"kd:10", "top:kd:10", "ku:10", "kd:163", "top:ku:10", "top:kd:163"}));
 }
 
 TEST_F(Keys, StopFlagKeepsKeysButAltAndAltF4StillBubble) {
     edit_->SetFocusFlags(YWin3::kFocusStopKeys, true);
-    Play("A");
+    PlayKeys("A");
     EXPECT_THAT(log_, ElementsAreArray({"kd:41", "ch:61", "ku:41"}));
     log_.clear();
-    Play("+Alt F4 -Alt");
+    PlayKeys("+Alt F4 -Alt");
     EXPECT_THAT(log_, ElementsAreArray({"kd:12", "top:kd:12", "kd:73", "top:kd:73", "ku:73",
                                         "top:ku:73", "ku:12", "top:ku:12"}));
     log_.clear();
     edit_->SetFocusFlags(YWin3::kFocusKeepSysKeys, true);
-    Play("+Alt F4 -Alt");
+    PlayKeys("+Alt F4 -Alt");
     EXPECT_THAT(log_, ElementsAreArray({"kd:12", "kd:73", "ku:73", "ku:12"}));
 }
 
 TEST_F(Keys, OperationsThatStopKeepTheKeyFromTheParent) {
     edit_->stopKeys = {'A'};
-    Play("A");
+    PlayKeys("A");
     EXPECT_THAT(log_, ElementsAreArray({"kd:41", "ch:61", "top:ch:61", "ku:41", "top:ku:41"}));
 }
 
 TEST_F(Keys, HotKeyTakesTheKeyDownBeforeEverythingElse) {
     edit_->hotKeys = {'S'};
     top_->logKeys = false;
-    Play("+Ctrl S -Ctrl");
+    PlayKeys("+Ctrl S -Ctrl");
     EXPECT_THAT(log_, ElementsAreArray({"kd:11", "hot:53", "ku:53", "ku:11"}));
 }
 
@@ -134,9 +134,9 @@ TEST_F(Keys, ZeroKeyCodeAndSysCharAreDropped) {
 TEST_F(Keys, WithoutTheSysKeyFlagAltKeysTakeTheDefaultCourse) {
     top_->logKeys = false;
     edit_->SetFocusFlags(YWin3::kFocusSysKeys, false);
-    Play("+Alt A -Alt");
+    PlayKeys("+Alt A -Alt");
     EXPECT_TRUE(log_.empty());
-    Play("B");
+    PlayKeys("B");
     EXPECT_THAT(log_, ElementsAreArray({"kd:42", "ch:62", "ku:42"}));
 }
 
@@ -145,14 +145,14 @@ TEST_F(Keys, KeyboardGrabTakesEveryKeyMessageUntilItsWindowGoesAway) {
     LevelProbe* grab = Kid(top_, {200, 10, 259, 39}, "grab:");
     grab->SetFocusFlags(YWin3::kFocusStopKeys, true);
     YKeyboardGrab = grab;
-    Play("A +Shift -Shift");
+    PlayKeys("A +Shift -Shift");
     EXPECT_THAT(log_, ElementsAreArray({"grab:kd:41", "grab:ch:61", "grab:ku:41", "grab:kd:10",
                                         "grab:ku:10", "grab:kd:163"}));
     owned_.pop_back();
     delete grab;
     EXPECT_EQ(YKeyboardGrab, nullptr);
     log_.clear();
-    Play("A");
+    PlayKeys("A");
     EXPECT_THAT(log_, ElementsAreArray({"kd:41", "ch:61", "ku:41"}));
 }
 

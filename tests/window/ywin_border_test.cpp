@@ -31,7 +31,7 @@ char Letter(COLORREF c) {
 }
 
 // The rows of a canvas as letters.
-std::vector<std::string> Rows(const gditest::Canvas& canvas, int width, int height) {
+std::vector<std::string> BorderRows(const gditest::Canvas& canvas, int width, int height) {
     std::vector<std::string> rows;
     for (int y = 0; y < height; ++y) {
         std::string row;
@@ -55,9 +55,9 @@ std::string Join(const std::vector<std::string>& rows) {
 }
 
 // A window object that is never created: it paints into any device context.
-class Painter : public WinProbe {
+class BorderPainter : public WinProbe {
 public:
-    Painter() : WinProbe(nullptr, "") {}
+    BorderPainter() : WinProbe(nullptr, "") {}
 };
 
 constexpr int kSide = 8;
@@ -66,13 +66,13 @@ std::vector<std::string> Paint(int style, bool focusFrame = false,
                                const std::map<int, int>& segments = {}, int side = kSide) {
     gditest::Canvas canvas(side, side);
     canvas.Fill(kMarker);
-    Painter window;
+    BorderPainter window;
     window.SetFocusFrame(focusFrame);
     window.SetBorderStyle(style);
     for (const auto& [segment, length] : segments)
         window.SetSegmentLength(segment, static_cast<std::uint8_t>(length));
     YWin::PaintBorder(&canvas.dc, &window, {0, 0, side - 1, side - 1});
-    return Rows(canvas, side, side);
+    return BorderRows(canvas, side, side);
 }
 
 class Borders : public ywintest::YWinTest {};
@@ -99,7 +99,7 @@ TEST_F(Borders, MarginsOfEveryStyleWithAndWithoutTheFocusFrame) {
             EXPECT_EQ(m.right, c.m.right + add) << "style " << c.style << " focus " << focus;
             EXPECT_EQ(m.bottom, c.m.bottom + add) << "style " << c.style << " focus " << focus;
             if (c.style < 0 || c.style > 0xFFFF) continue;
-            Painter w;
+            BorderPainter w;
             w.SetFocusFrame(focus);
             w.SetBorderStyle(c.style);
             EXPECT_EQ(w.BorderStyle(), c.style);
@@ -112,7 +112,7 @@ TEST_F(Borders, MarginsOfEveryStyleWithAndWithoutTheFocusFrame) {
 }
 
 TEST_F(Borders, FocusFrameSwitchedAfterTheStyleRecomputesTheMargins) {
-    Painter w;
+    BorderPainter w;
     EXPECT_EQ(w.BorderStyle(), 0);
     EXPECT_FALSE(w.HasFocusFrame());
     w.SetBorderStyle(12);
@@ -322,12 +322,12 @@ TEST_F(WindowBorders, RepaintBorderDrawsOverTheWholeClientBandOutsideWmPaint) {
 // three times enlarged for a person to look at.
 constexpr int kCellW = 44;
 constexpr int kCellH = 30;
-constexpr int kGap = 6;
-constexpr int kColumns = 5;
+constexpr int kBorderGap = 6;
+constexpr int kBorderColumns = 5;
 constexpr int kCells = YWin::kBorderStyleCount + 2;
 constexpr int kZoom = 3;
 constexpr COLORREF kFace = RGB(240, 240, 240);
-constexpr COLORREF kInner = RGB(255, 255, 224);
+constexpr COLORREF kBorderInner = RGB(255, 255, 224);
 
 class GalleryWindow : public WinProbe {
 public:
@@ -348,16 +348,16 @@ bool WriteZoomed(const gditest::Canvas& canvas, int width, int height, const std
 }
 
 TEST_F(Borders, GalleryOfEveryStyle) {
-    constexpr int rows = (kCells + kColumns - 1) / kColumns;
-    constexpr int width = kColumns * (kCellW + kGap) + kGap;
-    constexpr int height = rows * (kCellH + kGap) + kGap;
+    constexpr int rows = (kCells + kBorderColumns - 1) / kBorderColumns;
+    constexpr int width = kBorderColumns * (kCellW + kBorderGap) + kBorderGap;
+    constexpr int height = rows * (kCellH + kBorderGap) + kBorderGap;
     gditest::Canvas canvas(width, height);
     canvas.Fill(kFace);
-    YBrush inner(kInner);
+    YBrush inner(kBorderInner);
     std::vector<YRect> cells;
     for (int i = 0; i < kCells; ++i) {
-        const int x = kGap + (i % kColumns) * (kCellW + kGap);
-        const int y = kGap + (i / kColumns) * (kCellH + kGap);
+        const int x = kBorderGap + (i % kBorderColumns) * (kCellW + kBorderGap);
+        const int y = kBorderGap + (i / kBorderColumns) * (kCellH + kBorderGap);
         const YRect cell{x, y, x + kCellW - 1, y + kCellH - 1};
         cells.push_back(cell);
         GalleryWindow w;
@@ -381,7 +381,7 @@ TEST_F(Borders, GalleryOfEveryStyle) {
     auto letter = [&](int x, int y) {
         const COLORREF c = canvas.At(x, y);
         if (c == kFace) return '.';
-        return c == kInner ? 'i' : Letter(c);
+        return c == kBorderInner ? 'i' : Letter(c);
     };
     for (int i = 0; i < kCells; ++i) {
         const YRect& c = cells[i];

@@ -45,7 +45,7 @@ public:
     }
 };
 
-std::vector<COLORREF> ScreenPixels(const YRect& r) {
+std::vector<COLORREF> PixelsOnScreen(const YRect& r) {
     return ytest::ScreenPixels(r);
 }
 
@@ -54,13 +54,13 @@ COLORREF ScreenPixel(YWin0* w, int x, int y) {
     return ytest::ScreenPixel(p.x, p.y);
 }
 
-bool Shell(const std::string& command) {
+bool RunShell(const std::string& command) {
     return std::system(command.c_str()) == 0;
 }
 
 bool ClickAt(YWin0* w, int x, int y) {
     const YPoint p = w->ClientToScreen(x, y);
-    return Shell("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
+    return RunShell("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
                  " click 1");
 }
 
@@ -94,14 +94,14 @@ void CALLBACK ActInDialog(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     const YRect c = dialog->GetClientRect();
     const YPoint o = dialog->ClientToScreen(0, 0);
     dialogRun.size = {c.right + 1, c.bottom + 1};
-    dialogRun.shot = ScreenPixels({o.x, o.y, o.x + c.right, o.y + c.bottom});
+    dialogRun.shot = PixelsOnScreen({o.x, o.y, o.x + c.right, o.y + c.bottom});
     dialog->OrientationList().SelectByData(mainscene::Text("2"));
     dialogRun.clicked = ClickMiddle(&ok);
 }
 
 TEST(PreviewX11, TurnsPagesFitsTheWholePageAndGivesTheFrameBack) {
     Y_REQUIRE_DISPLAY();
-    Y_REQUIRE(Shell("command -v xdotool > /dev/null"), "xdotool is not installed");
+    Y_REQUIRE(RunShell("command -v xdotool > /dev/null"), "xdotool is not installed");
     YAppPaths_Init(YStr());
     ASSERT_TRUE(yplat::InstallDisplayBackend());
     Session session;
@@ -141,7 +141,7 @@ TEST(PreviewX11, TurnsPagesFitsTheWholePageAndGivesTheFrameBack) {
     // "Whole" from the zoom list: open it, two steps down, Enter.
     ASSERT_TRUE(ClickMiddle(&preview->ZoomList()));
     ASSERT_TRUE(ytest::PumpUntil([&] { return preview->ZoomList().IsDroppedDown(); }));
-    ASSERT_TRUE(Shell("xdotool key Down Down Return"));
+    ASSERT_TRUE(RunShell("xdotool key Down Down Return"));
     int item = 0;
     EXPECT_TRUE(ytest::PumpUntil([&] {
         return preview->ZoomList().GetCurSel(&item) && item == YPreview::kZoomWhole &&
@@ -174,7 +174,7 @@ TEST(PreviewX11, TurnsPagesFitsTheWholePageAndGivesTheFrameBack) {
     const YRect client = preview->GetClientRect();
     const YPoint o = preview->ClientToScreen(0, 0);
     const std::vector<COLORREF> shot =
-        ScreenPixels({o.x, o.y, o.x + client.right, o.y + client.bottom});
+        PixelsOnScreen({o.x, o.y, o.x + client.right, o.y + client.bottom});
     ASSERT_EQ(shot.size(), static_cast<size_t>((client.right + 1) * (client.bottom + 1)));
     std::filesystem::create_directories(Y_TEST_OUT_DIR);
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_preview_x11.png",
@@ -191,7 +191,7 @@ TEST(PreviewX11, TurnsPagesFitsTheWholePageAndGivesTheFrameBack) {
     }));
     EXPECT_TRUE(ytest::Settle()) << "the detail page is painted";
     const std::vector<COLORREF> detail =
-        ScreenPixels({o.x, o.y, o.x + client.right, o.y + client.bottom});
+        PixelsOnScreen({o.x, o.y, o.x + client.right, o.y + client.bottom});
     EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_preview_detail_x11.png",
                                   client.right + 1, client.bottom + 1, detail));
     const YRect previewTab = tabBar.Tab(1)->rect;

@@ -98,7 +98,7 @@ std::vector<BYTE> Pack(const BITMAPINFOHEADER& h, const DWORD* masks,
     return out;
 }
 
-std::vector<BYTE> PackedPicture(const Layout& layout, int height = kHeight) {
+std::vector<BYTE> PackedBits(const Layout& layout, int height = kHeight) {
     return Pack(Header(layout, kWidth, height), layout.masks, Palette(layout.bpp),
                 Pattern(kWidth, height < 0 ? -height : height, layout.bpp));
 }
@@ -154,7 +154,7 @@ class PictureDepthTest : public ClipboardPictureTest,
 
 TEST_P(PictureDepthTest, BitmapGivesADibOfItsOwnDepthAndPixels) {
     const Layout& layout = GetParam();
-    const std::vector<BYTE> expected = PackedPicture(layout);
+    const std::vector<BYTE> expected = PackedBits(layout);
     HBITMAP section = SectionOf(expected, Pattern(kWidth, kHeight, layout.bpp));
     ASSERT_NE(section, nullptr);
     ASSERT_EQ(SetClipboardData(CF_BITMAP, section), section);
@@ -177,7 +177,7 @@ TEST_P(PictureDepthTest, BitmapGivesADibOfItsOwnDepthAndPixels) {
 
 TEST_P(PictureDepthTest, DibGivesAScreenBitmapWithTheSameColours) {
     const Layout& layout = GetParam();
-    const std::vector<BYTE> packed = PackedPicture(layout);
+    const std::vector<BYTE> packed = PackedBits(layout);
     HBITMAP section = SectionOf(packed, Pattern(kWidth, kHeight, layout.bpp));
     ASSERT_NE(section, nullptr);
     const std::vector<COLORREF> colours = PixelsOf(section);
@@ -237,7 +237,7 @@ TEST_F(ClipboardPictureTest, DeviceBitmapsRoundTripThroughADib) {
 TEST_F(ClipboardPictureTest, OtherLayoutsAreReadWithTheirOwnRules) {
     // Top-down, 32 bits with blue in the high byte, and a V5 header holding 5-6-5 masks.
     const Layout swapped = {"swapped", 32, BI_BITFIELDS, {0x0000FF, 0x00FF00, 0xFF0000}};
-    std::vector<BYTE> topDown = PackedPicture(swapped, -kHeight);
+    std::vector<BYTE> topDown = PackedBits(swapped, -kHeight);
     Put<DWORD>(topDown, 52, 0x00332211); // pixel (0, 0): the first scan line
     ASSERT_NE(SetClipboardData(CF_DIB, Block(topDown)), nullptr);
     HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
@@ -285,7 +285,7 @@ TEST_F(ClipboardPictureTest, SynthesizedFormatsAreListedAfterTheRealOnes) {
     EXPECT_EQ(formats(), (std::vector<UINT>{CF_BITMAP, CF_DIB, CF_DIBV5}));
     EXPECT_EQ(SetClipboardData(CF_DIB, bitmap), nullptr) << "a bitmap is no global block";
     EXPECT_EQ(SetClipboardData(CF_BITMAP, bitmap), nullptr) << "already on the clipboard";
-    HGLOBAL block = Block(PackedPicture(kLayouts[2]));
+    HGLOBAL block = Block(PackedBits(kLayouts[2]));
     EXPECT_EQ(SetClipboardData(CF_BITMAP, block), nullptr) << "a global block is no bitmap";
     EmptyClipboard();
     SetClipboardData(CF_DIB, block);
@@ -318,7 +318,7 @@ TEST_F(ClipboardPictureTest, DesktopSeesADibAndNeverABitmapHandle) {
     EXPECT_EQ(std::vector<BYTE>(dib.begin() + 40, dib.end()),
               (std::vector<BYTE>{1, 2, 3, 0, 4, 5, 6, 0}));
 
-    desktop->dib = PackedPicture(kLayouts[5]);
+    desktop->dib = PackedBits(kLayouts[5]);
     yplat::ClipboardOwnershipLost();
     ASSERT_TRUE(OpenClipboard(kWindow));
     EXPECT_EQ(EnumClipboardFormats(0), static_cast<UINT>(CF_DIB)) << "no foreign CF_BITMAP";

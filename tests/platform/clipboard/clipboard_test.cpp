@@ -10,7 +10,7 @@
 
 namespace {
 
-const HWND kWindow = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x200000001));
+const HWND kOwner = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x200000001));
 const HWND kOtherWindow = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x200000002));
 
 HGLOBAL Block(const void* data, size_t size) {
@@ -20,7 +20,7 @@ HGLOBAL Block(const void* data, size_t size) {
     return block;
 }
 
-std::string Bytes(HGLOBAL block) {
+std::string BlockBytes(HGLOBAL block) {
     const SIZE_T size = GlobalSize(block);
     const char* data = static_cast<const char*>(GlobalLock(block));
     std::string bytes = data ? std::string(data, size) : std::string();
@@ -59,7 +59,7 @@ TEST_F(ClipboardTest, StandardAndPrivateFormatsRoundTrip) {
     const std::vector<BYTE> dib = Dib(2, 2);
     const char privateBytes[] = {4, 0, 0, 0, 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
 
-    ASSERT_TRUE(OpenClipboard(kWindow));
+    ASSERT_TRUE(OpenClipboard(kOwner));
     ASSERT_TRUE(EmptyClipboard());
     ASSERT_NE(SetClipboardData(privateFormat, Block(privateBytes, sizeof(privateBytes))), nullptr);
     ASSERT_NE(SetClipboardData(CF_UNICODETEXT, Block(wide, sizeof(wide))), nullptr);
@@ -67,18 +67,18 @@ TEST_F(ClipboardTest, StandardAndPrivateFormatsRoundTrip) {
     ASSERT_NE(SetClipboardData(CF_DIB, Block(dib.data(), dib.size())), nullptr);
     ASSERT_TRUE(CloseClipboard());
 
-    EXPECT_EQ(GetClipboardOwner(), kWindow);
+    EXPECT_EQ(GetClipboardOwner(), kOwner);
     for (UINT format : {privateFormat, UINT{CF_UNICODETEXT}, UINT{CF_TEXT}, UINT{CF_DIB}})
         EXPECT_TRUE(IsClipboardFormatAvailable(format)) << format;
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
 
     ASSERT_TRUE(OpenClipboard(kOtherWindow));
-    EXPECT_EQ(Bytes(GetClipboardData(privateFormat)),
+    EXPECT_EQ(BlockBytes(GetClipboardData(privateFormat)),
               std::string(privateBytes, sizeof(privateBytes)));
-    EXPECT_EQ(Bytes(GetClipboardData(CF_UNICODETEXT)),
+    EXPECT_EQ(BlockBytes(GetClipboardData(CF_UNICODETEXT)),
               std::string(reinterpret_cast<const char*>(wide), sizeof(wide)));
-    EXPECT_EQ(Bytes(GetClipboardData(CF_TEXT)), std::string(ansi, sizeof(ansi)));
-    EXPECT_EQ(Bytes(GetClipboardData(CF_DIB)), std::string(dib.begin(), dib.end()));
+    EXPECT_EQ(BlockBytes(GetClipboardData(CF_TEXT)), std::string(ansi, sizeof(ansi)));
+    EXPECT_EQ(BlockBytes(GetClipboardData(CF_DIB)), std::string(dib.begin(), dib.end()));
     std::vector<UINT> order;
     for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format))
         order.push_back(format);
@@ -89,7 +89,7 @@ TEST_F(ClipboardTest, StandardAndPrivateFormatsRoundTrip) {
 }
 
 TEST_F(ClipboardTest, BlockSetBelongsToTheClipboard) {
-    ASSERT_TRUE(OpenClipboard(kWindow));
+    ASSERT_TRUE(OpenClipboard(kOwner));
     EmptyClipboard();
     HGLOBAL block = Block("x", 2);
     ASSERT_EQ(SetClipboardData(CF_TEXT, block), block);
@@ -102,7 +102,7 @@ TEST_F(ClipboardTest, BlockSetBelongsToTheClipboard) {
 }
 
 TEST_F(ClipboardTest, ReplacingAFormatFreesTheOldBlock) {
-    ASSERT_TRUE(OpenClipboard(kWindow));
+    ASSERT_TRUE(OpenClipboard(kOwner));
     EmptyClipboard();
     HGLOBAL first = Block("a", 2);
     HGLOBAL second = Block("b", 2);
@@ -118,7 +118,7 @@ TEST_F(ClipboardTest, MalformedRequestsAreRefused) {
     HGLOBAL block = Block("abc", 4);
     int notABlock = 0;
     EXPECT_EQ(SetClipboardData(CF_TEXT, block), nullptr) << "clipboard not open";
-    ASSERT_TRUE(OpenClipboard(kWindow));
+    ASSERT_TRUE(OpenClipboard(kOwner));
     EXPECT_FALSE(OpenClipboard(kOtherWindow));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(SetClipboardData(CF_TEXT, block), nullptr)
@@ -170,13 +170,13 @@ class TextSynthesisTest : public ClipboardTest,
 TEST_P(TextSynthesisTest, AnsiAndUnicodeTextAreMadeFromEachOther) {
     const SynthesisCase& c = GetParam();
     setenv("LC_CTYPE", c.locale, 1);
-    ASSERT_TRUE(OpenClipboard(kWindow));
+    ASSERT_TRUE(OpenClipboard(kOwner));
     EmptyClipboard();
     SetClipboardData(CF_UNICODETEXT, Block(c.wide.c_str(), (c.wide.size() + 1) * 2));
-    EXPECT_EQ(Bytes(GetClipboardData(CF_TEXT)), c.ansi + '\0');
+    EXPECT_EQ(BlockBytes(GetClipboardData(CF_TEXT)), c.ansi + '\0');
     EmptyClipboard();
     SetClipboardData(CF_TEXT, Block(c.ansi.c_str(), c.ansi.size() + 1));
-    const std::string wide = Bytes(GetClipboardData(CF_UNICODETEXT));
+    const std::string wide = BlockBytes(GetClipboardData(CF_UNICODETEXT));
     EXPECT_EQ(wide,
               std::string(reinterpret_cast<const char*>(c.wide.c_str()), (c.wide.size() + 1) * 2));
     CloseClipboard();
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(CodePages, TextSynthesisTest,
                                                          "\x82\xa0\xb1"
                                                          "A"}));
 
-// Bytes and characters the code page lacks convert as MultiByteToWideChar and
+// BlockBytes and characters the code page lacks convert as MultiByteToWideChar and
 // WideCharToMultiByte convert them.
 TEST_F(ClipboardTest, UnconvertibleTextFollowsTheKernelConversions) {
     setenv("LC_CTYPE", "ja_JP.UTF-8", 1);
@@ -197,11 +197,11 @@ TEST_F(ClipboardTest, UnconvertibleTextFollowsTheKernelConversions) {
     const int count =
         MultiByteToWideChar(932, 0, ansi.data(), static_cast<int>(ansi.size()), expected, 16);
     ASSERT_GT(count, 0);
-    ASSERT_TRUE(OpenClipboard(kWindow));
+    ASSERT_TRUE(OpenClipboard(kOwner));
     EmptyClipboard();
     SetClipboardData(CF_TEXT, Block(ansi.c_str(), ansi.size() + 1));
     const std::u16string wide(expected, static_cast<size_t>(count));
-    EXPECT_EQ(Bytes(GetClipboardData(CF_UNICODETEXT)),
+    EXPECT_EQ(BlockBytes(GetClipboardData(CF_UNICODETEXT)),
               std::string(reinterpret_cast<const char*>(wide.c_str()), (wide.size() + 1) * 2));
     EXPECT_NE(wide.find(u'\u30FB'), std::u16string::npos) << "the code page's default character";
 
@@ -211,14 +211,14 @@ TEST_F(ClipboardTest, UnconvertibleTextFollowsTheKernelConversions) {
     char bytes[16] = {};
     const int size = WideCharToMultiByte(932, 0, unmappable, -1, bytes, 16, nullptr, nullptr);
     ASSERT_GT(size, 0);
-    EXPECT_EQ(Bytes(GetClipboardData(CF_TEXT)), std::string(bytes, static_cast<size_t>(size)));
+    EXPECT_EQ(BlockBytes(GetClipboardData(CF_TEXT)), std::string(bytes, static_cast<size_t>(size)));
     EXPECT_EQ(std::string(bytes), "??x");
     CloseClipboard();
 }
 
 TEST_F(ClipboardTest, PastedTextIsBoundedByTheBlock) {
     const char16_t unterminated[] = {u'a', u'b', u'c'};
-    ASSERT_TRUE(OpenClipboard(kWindow));
+    ASSERT_TRUE(OpenClipboard(kOwner));
     EmptyClipboard();
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 7);
     std::memcpy(GlobalLock(block), unterminated, 6);
@@ -226,7 +226,7 @@ TEST_F(ClipboardTest, PastedTextIsBoundedByTheBlock) {
     GlobalUnlock(block);
     GlobalUnlock(block);
     SetClipboardData(CF_UNICODETEXT, block);
-    EXPECT_EQ(Bytes(GetClipboardData(CF_TEXT)), std::string("abc", 4));
+    EXPECT_EQ(BlockBytes(GetClipboardData(CF_TEXT)), std::string("abc", 4));
     CloseClipboard();
 }
 
@@ -250,7 +250,7 @@ TEST_F(ClipboardTest, ProviderCarriesEveryFormatBothWays) {
     auto desktop = std::make_shared<FakeDesktop>();
     yplat::SetClipboardProvider(desktop);
     const UINT privateFormat = RegisterClipboardFormatW(u"VIRUV_CF_YSTR");
-    ASSERT_TRUE(OpenClipboard(kWindow));
+    ASSERT_TRUE(OpenClipboard(kOwner));
     EmptyClipboard();
     SetClipboardData(privateFormat, Block("\1\0\0\0\1\0\0\0x", 9));
     SetClipboardData(CF_UNICODETEXT, Block(u"x", 4));
@@ -268,9 +268,9 @@ TEST_F(ClipboardTest, ProviderCarriesEveryFormatBothWays) {
     EXPECT_FALSE(IsClipboardFormatAvailable(privateFormat));
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
     EXPECT_EQ(GetClipboardOwner(), nullptr);
-    ASSERT_TRUE(OpenClipboard(kWindow));
-    EXPECT_EQ(Bytes(GetClipboardData(CF_TEXT)), std::string("hi", 3));
-    EXPECT_EQ(Bytes(GetClipboardData(CF_UNICODETEXT)), std::string("h\0i\0\0\0", 6));
+    ASSERT_TRUE(OpenClipboard(kOwner));
+    EXPECT_EQ(BlockBytes(GetClipboardData(CF_TEXT)), std::string("hi", 3));
+    EXPECT_EQ(BlockBytes(GetClipboardData(CF_UNICODETEXT)), std::string("h\0i\0\0\0", 6));
     EXPECT_EQ(desktop->reads, 1) << "a foreign format is read once per opening";
     CloseClipboard();
 }

@@ -9,9 +9,9 @@ namespace {
 
 using gditest::Canvas;
 
-const COLORREF kBlack = RGB(0, 0, 0);
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kRed = RGB(255, 0, 0);
+const COLORREF kDibBlack = RGB(0, 0, 0);
+const COLORREF kDibWhite = RGB(255, 255, 255);
+const COLORREF kDibRed = RGB(255, 0, 0);
 
 // A header with room for a full colour table.
 struct Info {
@@ -56,11 +56,11 @@ TEST_P(GdiDibDepth, RowsArePaddedBottomUpAndPixelsRoundTrip) {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
     std::memset(bits, 0, static_cast<size_t>(p.stride) * 3);
-    const COLORREF ink = p.bpp == 1 ? kWhite : kRed;
+    const COLORREF ink = p.bpp == 1 ? kDibWhite : kDibRed;
     const int x = p.width - 1;
     EXPECT_EQ(SetPixel(dc, x, 0, ink), ink);
     EXPECT_EQ(GetPixel(dc, x, 0), ink);
-    EXPECT_EQ(GetPixel(dc, x, 1), kBlack);
+    EXPECT_EQ(GetPixel(dc, x, 1), kDibBlack);
     // Top row = last row in memory; only the pixel's own bits changed.
     const auto* bytes = static_cast<const unsigned char*>(bits);
     int changed = 0;
@@ -90,8 +90,8 @@ TEST(GdiDib, PixelFormatsInMemory) {
     // 1 bit: most significant bit first.
     Canvas c1(10, 1, 1);
     std::memset(c1.bits, 0, 4);
-    SetPixel(c1.dc, 1, 0, kWhite);
-    SetPixel(c1.dc, 9, 0, kWhite);
+    SetPixel(c1.dc, 1, 0, kDibWhite);
+    SetPixel(c1.dc, 9, 0, kDibWhite);
     const auto* b1 = static_cast<const unsigned char*>(c1.bits);
     EXPECT_EQ(b1[0], 0x40);
     EXPECT_EQ(b1[1], 0x40);
@@ -114,7 +114,7 @@ TEST(GdiDib, ColorTableChangesWhatIndicesShow) {
     std::memset(c.bits, 7, 4);
     const RGBQUAD red{0, 0, 255, 0};
     EXPECT_EQ(SetDIBColorTable(c.dc, 7, 1, &red), 1u);
-    EXPECT_EQ(GetPixel(c.dc, 0, 0), kRed);
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), kDibRed);
     RGBQUAD back{};
     EXPECT_EQ(GetDIBColorTable(c.dc, 7, 1, &back), 1u);
     EXPECT_EQ(back.rgbRed, 255);
@@ -122,12 +122,12 @@ TEST(GdiDib, ColorTableChangesWhatIndicesShow) {
     // Blitting the 8-bit picture into 32 bits goes through the table.
     Canvas dst(2, 1);
     BitBlt(dst.dc, 0, 0, 2, 1, c.dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(GetPixel(dst.dc, 1, 0), kRed);
+    EXPECT_EQ(GetPixel(dst.dc, 1, 0), kDibRed);
 }
 
 TEST(GdiDib, GetDIBitsAndSetDIBitsRoundTrip) {
     Canvas c(3, 2);
-    SetPixel(c.dc, 0, 0, kRed);
+    SetPixel(c.dc, 0, 0, kDibRed);
     SetPixel(c.dc, 2, 1, RGB(0, 0, 255));
     HDC dc = CreateCompatibleDC(nullptr);
     Info info(0, 0, 0);
@@ -143,9 +143,9 @@ TEST(GdiDib, GetDIBitsAndSetDIBitsRoundTrip) {
     // And put it back into a fresh bitmap.
     Canvas other(3, 2);
     EXPECT_EQ(SetDIBits(dc, other.bitmap, 0, 2, bits.data(), want.Get(), DIB_RGB_COLORS), 2);
-    EXPECT_EQ(GetPixel(other.dc, 0, 0), kRed);
+    EXPECT_EQ(GetPixel(other.dc, 0, 0), kDibRed);
     EXPECT_EQ(GetPixel(other.dc, 2, 1), RGB(0, 0, 255));
-    EXPECT_EQ(GetPixel(other.dc, 1, 0), kWhite);
+    EXPECT_EQ(GetPixel(other.dc, 1, 0), kDibWhite);
     DeleteDC(dc);
 }
 
@@ -160,15 +160,15 @@ TEST(GdiDib, SetDIBitsToDeviceCountsSourceRowsFromTheBottom) {
     c.Clear(RGB(0, 255, 0));
     // Source rectangle: x 0, from the second row from the bottom, 2 by 2 (values 1 and 2).
     EXPECT_EQ(SetDIBitsToDevice(c.dc, 1, 1, 2, 2, 0, 1, 0, 3, bits, info.Get(), DIB_RGB_COLORS), 3);
-    EXPECT_EQ(GetPixel(c.dc, 1, 1), kWhite); // value 2 is the top row
-    EXPECT_EQ(GetPixel(c.dc, 2, 2), kRed);
+    EXPECT_EQ(GetPixel(c.dc, 1, 1), kDibWhite); // value 2 is the top row
+    EXPECT_EQ(GetPixel(c.dc, 2, 2), kDibRed);
     EXPECT_EQ(GetPixel(c.dc, 1, 3), RGB(0, 255, 0));
     // StretchDIBits of the whole image to double width.
     Canvas s(4, 3);
     EXPECT_EQ(
         StretchDIBits(s.dc, 0, 0, 4, 3, 0, 0, 2, 3, bits, info.Get(), DIB_RGB_COLORS, SRCCOPY), 3);
-    EXPECT_EQ(GetPixel(s.dc, 3, 0), kWhite);
-    EXPECT_EQ(GetPixel(s.dc, 3, 2), kBlack);
+    EXPECT_EQ(GetPixel(s.dc, 3, 0), kDibWhite);
+    EXPECT_EQ(GetPixel(s.dc, 3, 2), kDibBlack);
 }
 
 TEST(GdiDib, SetDIBitsToDeviceWithABandOfScanLines) {
@@ -178,10 +178,10 @@ TEST(GdiDib, SetDIBitsToDeviceWithABandOfScanLines) {
     Canvas c(1, 4);
     EXPECT_EQ(SetDIBitsToDevice(c.dc, 0, 0, 1, 4, 0, 0, 1, 2, band, info.Get(), DIB_RGB_COLORS), 2);
     // The image's rows from the top: scan 3, 2, 1, 0.
-    EXPECT_EQ(GetPixel(c.dc, 0, 0), kWhite);
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), kDibWhite);
     EXPECT_EQ(GetPixel(c.dc, 0, 1), RGB(0, 0, 255));
-    EXPECT_EQ(GetPixel(c.dc, 0, 2), kRed);
-    EXPECT_EQ(GetPixel(c.dc, 0, 3), kWhite);
+    EXPECT_EQ(GetPixel(c.dc, 0, 2), kDibRed);
+    EXPECT_EQ(GetPixel(c.dc, 0, 3), kDibWhite);
 }
 
 TEST(GdiDib, GetDIBitsOfAMonoBitmap) {
@@ -280,7 +280,7 @@ TEST(GdiDib, CreateDIBitmapCopiesTheBitsIntoADeviceBitmap) {
     EXPECT_EQ(bm.bmBits, nullptr); // a device bitmap, not a section
     HDC dc = CreateCompatibleDC(c.dc);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    EXPECT_EQ(GetPixel(dc, 0, 0), kRed);
+    EXPECT_EQ(GetPixel(dc, 0, 0), kDibRed);
     EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 255));
     SelectObject(dc, old);
     DeleteDC(dc);
@@ -317,17 +317,17 @@ TEST(GdiPalette, TrueColourDeviceAnswers) {
 }
 
 TEST(GdiObjects, GetObjectRecordsAndPatternBrushes) {
-    HPEN pen = CreatePen(PS_DASH, 1, kRed);
+    HPEN pen = CreatePen(PS_DASH, 1, kDibRed);
     LOGPEN lp{};
     EXPECT_EQ(GetObjectW(pen, sizeof lp, &lp), int(sizeof lp));
     EXPECT_EQ(lp.lopnStyle, UINT(PS_DASH));
-    EXPECT_EQ(lp.lopnColor, kRed);
-    HBRUSH hatch = CreateHatchBrush(HS_CROSS, kRed);
+    EXPECT_EQ(lp.lopnColor, kDibRed);
+    HBRUSH hatch = CreateHatchBrush(HS_CROSS, kDibRed);
     LOGBRUSH lb{};
     GetObjectW(hatch, sizeof lb, &lb);
     EXPECT_EQ(lb.lbStyle, UINT(BS_HATCHED));
     EXPECT_EQ(lb.lbHatch, ULONG_PTR(HS_CROSS));
-    EXPECT_EQ(CreateHatchBrush(9, kRed), nullptr);
+    EXPECT_EQ(CreateHatchBrush(9, kDibRed), nullptr);
 
     // A 2 by 2 mono pattern takes the text and background colours of the DC it paints in.
     const unsigned char rows[4] = {0x40, 0, 0x80, 0}; // row 0: 0 1, row 1: 1 0
@@ -335,14 +335,14 @@ TEST(GdiObjects, GetObjectRecordsAndPatternBrushes) {
     HBRUSH pattern = CreatePatternBrush(mono);
     DeleteObject(mono); // the brush keeps its own copy
     Canvas c(4, 2);
-    SetTextColor(c.dc, kRed);
-    SetBkColor(c.dc, kBlack);
+    SetTextColor(c.dc, kDibRed);
+    SetBkColor(c.dc, kDibBlack);
     RECT r{0, 0, 4, 2};
     FillRect(c.dc, &r, pattern);
-    EXPECT_EQ(GetPixel(c.dc, 0, 0), kRed);
-    EXPECT_EQ(GetPixel(c.dc, 1, 0), kBlack);
-    EXPECT_EQ(GetPixel(c.dc, 2, 1), kBlack);
-    EXPECT_EQ(GetPixel(c.dc, 3, 1), kRed);
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), kDibRed);
+    EXPECT_EQ(GetPixel(c.dc, 1, 0), kDibBlack);
+    EXPECT_EQ(GetPixel(c.dc, 2, 1), kDibBlack);
+    EXPECT_EQ(GetPixel(c.dc, 3, 1), kDibRed);
     DeleteObject(pattern);
     DeleteObject(hatch);
     DeleteObject(pen);

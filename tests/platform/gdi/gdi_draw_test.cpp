@@ -10,8 +10,8 @@ namespace {
 using gditest::Canvas;
 using Picture = std::vector<std::string>;
 
-const COLORREF kBlack = RGB(0, 0, 0);
-const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kDrawBlack = RGB(0, 0, 0);
+const COLORREF kDrawWhite = RGB(255, 255, 255);
 
 TEST(GdiLines, LineToLeavesOutTheEndPoint) {
     Canvas c(8, 3);
@@ -22,27 +22,27 @@ TEST(GdiLines, LineToLeavesOutTheEndPoint) {
     GetCurrentPositionEx(c.dc, &pos);
     EXPECT_EQ(pos.x, 5);
     LineTo(c.dc, 5, 1); // zero length: nothing
-    EXPECT_EQ(c.Count(kBlack), 5);
+    EXPECT_EQ(c.Count(kDrawBlack), 5);
 }
 
 TEST(GdiLines, HorizontalLineWithBothEndsDrawsSix) {
     Canvas c(8, 1);
     MoveToEx(c.dc, 0, 0, nullptr);
     LineTo(c.dc, 5 + 1, 0);
-    EXPECT_EQ(c.Count(kBlack), 6);
+    EXPECT_EQ(c.Count(kDrawBlack), 6);
 }
 
 TEST(GdiLines, FrameOfLinesSetsTheBorderPixels) {
     Canvas c(12, 6);
     const POINT frame[] = {{0, 0}, {9, 0}, {9, 4}, {0, 4}, {0, 0}};
     Polyline(c.dc, frame, 5);
-    EXPECT_EQ(c.Count(kBlack), 26);
+    EXPECT_EQ(c.Count(kDrawBlack), 26);
     EXPECT_EQ(c.Picture(), (Picture{"##########..", "#........#..", "#........#..", "#........#..",
                                     "##########..", "............"}));
     Canvas one(3, 3);
     const POINT dot[] = {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}};
     Polyline(one.dc, dot, 5);
-    EXPECT_EQ(one.Count(kBlack), 0); // every segment is empty
+    EXPECT_EQ(one.Count(kDrawBlack), 0); // every segment is empty
 }
 
 TEST(GdiLines, DiagonalLinesRoundHalvesTowardTheStart) {
@@ -71,7 +71,7 @@ TEST(GdiLines, PolylineToMovesTheCurrentPosition) {
 
 TEST(GdiLines, DottedPenFillsGapsWithTheBackgroundWhenOpaque) {
     Canvas c(14, 2);
-    HPEN pen = CreatePen(PS_DOT, 1, kBlack);
+    HPEN pen = CreatePen(PS_DOT, 1, kDrawBlack);
     HGDIOBJ old = SelectObject(c.dc, pen);
     SetBkColor(c.dc, RGB(255, 0, 0));
     MoveToEx(c.dc, 0, 0, nullptr);
@@ -86,7 +86,7 @@ TEST(GdiLines, DottedPenFillsGapsWithTheBackgroundWhenOpaque) {
 
 TEST(GdiLines, WidePenHasRoundCapsOnBothEnds) {
     Canvas c(10, 7);
-    HPEN pen = CreatePen(PS_SOLID, 4, kBlack);
+    HPEN pen = CreatePen(PS_SOLID, 4, kDrawBlack);
     HGDIOBJ old = SelectObject(c.dc, pen);
     MoveToEx(c.dc, 2, 3, nullptr);
     LineTo(c.dc, 6, 3);
@@ -99,7 +99,7 @@ TEST(GdiLines, FarAwayEndsAreClippedAndKeepTheDashPhase) {
     Canvas c(14, 2);
     MoveToEx(c.dc, -1000000000, 0, nullptr);
     LineTo(c.dc, 1000000000, 0);
-    HPEN pen = CreatePen(PS_DOT, 1, kBlack);
+    HPEN pen = CreatePen(PS_DOT, 1, kDrawBlack);
     HGDIOBJ old = SelectObject(c.dc, pen);
     SetBkMode(c.dc, TRANSPARENT);
     MoveToEx(c.dc, -1001, 1, nullptr);
@@ -165,13 +165,13 @@ void FillInclusive(HDC dc, COLORREF color, int l, int t, int r, int b) {
 TEST(GdiShapes, AdvancedModeRectangleIncludesRightAndBottom) {
     Canvas c(8, 8);
     SetGraphicsMode(c.dc, GM_ADVANCED);
-    FillInclusive(c.dc, kBlack, 2, 2, 5, 5);
-    EXPECT_EQ(c.Count(kBlack), 16);
-    EXPECT_EQ(GetPixel(c.dc, 5, 5), kBlack);
+    FillInclusive(c.dc, kDrawBlack, 2, 2, 5, 5);
+    EXPECT_EQ(c.Count(kDrawBlack), 16);
+    EXPECT_EQ(GetPixel(c.dc, 5, 5), kDrawBlack);
     SetGraphicsMode(c.dc, GM_COMPATIBLE);
-    c.Clear(kWhite);
-    FillInclusive(c.dc, kBlack, 2, 2, 5, 5);
-    EXPECT_EQ(c.Count(kBlack), 9);
+    c.Clear(kDrawWhite);
+    FillInclusive(c.dc, kDrawBlack, 2, 2, 5, 5);
+    EXPECT_EQ(c.Count(kDrawBlack), 9);
 }
 
 TEST(GdiShapes, RectangleOutlineInPenInteriorInBrush) {
@@ -181,7 +181,7 @@ TEST(GdiShapes, RectangleOutlineInPenInteriorInBrush) {
     Rectangle(c.dc, 1, 0, 6, 4);
     EXPECT_EQ(c.Picture(), (Picture{".#####.", ".#???#.", ".#???#.", ".#####.", "......."}));
     SelectObject(c.dc, GetStockObject(NULL_PEN));
-    c.Clear(kWhite);
+    c.Clear(kDrawWhite);
     Rectangle(c.dc, 1, 0, 6, 4); // without a pen the fill is one smaller
     EXPECT_EQ(c.Picture(), (Picture{".????..", ".????..", ".????..", ".......", "......."}));
     DeleteObject(SelectObject(c.dc, old));
@@ -189,15 +189,15 @@ TEST(GdiShapes, RectangleOutlineInPenInteriorInBrush) {
 
 TEST(GdiShapes, WidePenIsCentredOnTheOutlineUnlessInsideFrame) {
     Canvas c(10, 10);
-    HPEN pen = CreatePen(PS_SOLID, 3, kBlack);
+    HPEN pen = CreatePen(PS_SOLID, 3, kDrawBlack);
     HGDIOBJ old = SelectObject(c.dc, pen);
     SelectObject(c.dc, GetStockObject(NULL_BRUSH));
     Rectangle(c.dc, 2, 2, 8, 8);
     EXPECT_EQ(c.Picture(),
               (Picture{"..........", ".########.", ".########.", ".########.", ".###..###.",
                        ".###..###.", ".########.", ".########.", ".########.", ".........."}));
-    c.Clear(kWhite);
-    DeleteObject(SelectObject(c.dc, CreatePen(PS_INSIDEFRAME, 2, kBlack)));
+    c.Clear(kDrawWhite);
+    DeleteObject(SelectObject(c.dc, CreatePen(PS_INSIDEFRAME, 2, kDrawBlack)));
     Rectangle(c.dc, 2, 2, 8, 8);
     EXPECT_EQ(c.Picture(),
               (Picture{"..........", "..........", "..######..", "..######..", "..##..##..",
@@ -259,12 +259,12 @@ TEST(GdiShapes, PolygonWithPenCoversItsVertices) {
 
 TEST(GdiShapes, FillRectFrameRectAndHatch) {
     Canvas c(10, 10);
-    HBRUSH black = CreateSolidBrush(kBlack);
+    HBRUSH black = CreateSolidBrush(kDrawBlack);
     RECT r{1, 1, 4, 3};
     EXPECT_EQ(FillRect(c.dc, &r, black), 1);
     RECT f{5, 0, 9, 4};
     FrameRect(c.dc, &f, black);
-    HBRUSH hatch = CreateHatchBrush(HS_CROSS, kBlack);
+    HBRUSH hatch = CreateHatchBrush(HS_CROSS, kDrawBlack);
     RECT h{0, 5, 10, 10};
     FillRect(c.dc, &h, hatch);
     EXPECT_EQ(c.Picture(),
@@ -277,7 +277,7 @@ TEST(GdiShapes, FillRectFrameRectAndHatch) {
 TEST(GdiShapes, HatchBackgroundFollowsBkModeInShapes) {
     Canvas c(6, 4);
     SelectObject(c.dc, GetStockObject(NULL_PEN));
-    HBRUSH hatch = CreateHatchBrush(HS_VERTICAL, kBlack);
+    HBRUSH hatch = CreateHatchBrush(HS_VERTICAL, kDrawBlack);
     HGDIOBJ old = SelectObject(c.dc, hatch);
     SetBkColor(c.dc, RGB(255, 0, 0));
     SetBkMode(c.dc, TRANSPARENT);
@@ -294,19 +294,19 @@ TEST(GdiShapes, InvertRectAndFocusRectUndoThemselves) {
     InvertRect(c.dc, &r);
     EXPECT_EQ(c.Picture(), (Picture{"......", ".####.", ".####.", ".####.", "......"}));
     InvertRect(c.dc, &r);
-    EXPECT_EQ(c.Count(kWhite), 30);
+    EXPECT_EQ(c.Count(kDrawWhite), 30);
     DrawFocusRect(c.dc, &r); // black text, white background: every other pixel inverted
     EXPECT_EQ(c.Picture(), (Picture{"......", ".#.#..", "....#.", ".#.#..", "......"}));
     DrawFocusRect(c.dc, &r);
-    EXPECT_EQ(c.Count(kWhite), 30);
+    EXPECT_EQ(c.Count(kDrawWhite), 30);
 }
 
 TEST(GdiShapes, ViewportAndWindowOriginsMoveDrawing) {
     Canvas c(6, 4);
     SetViewportOrgEx(c.dc, 2, 1, nullptr);
-    SetPixel(c.dc, 0, 0, kBlack);
+    SetPixel(c.dc, 0, 0, kDrawBlack);
     SetWindowOrgEx(c.dc, 1, 0, nullptr);
-    SetPixel(c.dc, 1, 2, kBlack);
+    SetPixel(c.dc, 1, 2, kDrawBlack);
     EXPECT_EQ(c.Picture(), (Picture{"......", "..#...", "......", "..#..."}));
 }
 
@@ -315,7 +315,7 @@ TEST(GdiShapes, AnisotropicScaling) {
     SetMapMode(c.dc, MM_ANISOTROPIC);
     SetWindowExtEx(c.dc, 1, 1, nullptr);
     SetViewportExtEx(c.dc, 2, 3, nullptr);
-    HBRUSH black = CreateSolidBrush(kBlack);
+    HBRUSH black = CreateSolidBrush(kDrawBlack);
     RECT r{1, 0, 3, 2};
     FillRect(c.dc, &r, black);
     EXPECT_EQ(c.Picture(),
@@ -345,7 +345,7 @@ TEST(GdiShapes, MetricMapModeFlipsY) {
 
 TEST(GdiClip, ClipRectanglesAndRegions) {
     Canvas c(8, 4);
-    HBRUSH black = CreateSolidBrush(kBlack);
+    HBRUSH black = CreateSolidBrush(kDrawBlack);
     RECT all{0, 0, 8, 4};
     EXPECT_EQ(IntersectClipRect(c.dc, 1, 0, 7, 4), SIMPLEREGION);
     EXPECT_EQ(ExcludeClipRect(c.dc, 3, 1, 5, 3), COMPLEXREGION);
@@ -365,7 +365,7 @@ TEST(GdiClip, ClipRectanglesAndRegions) {
     OffsetRgn(region, 0, 0);
     GetRgnBox(region, &box);
     EXPECT_EQ(box.right, 8);
-    c.Clear(kWhite);
+    c.Clear(kDrawWhite);
     SetViewportOrgEx(c.dc, 1, 0, nullptr); // clip regions are in device units
     SelectClipRgn(c.dc, region);
     DeleteObject(region); // the DC keeps its own copy

@@ -13,18 +13,18 @@ namespace {
 
 using gditest::Canvas;
 
-const COLORREF kBlack = RGB(0, 0, 0);
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
+const COLORREF kIndexedBlack = RGB(0, 0, 0);
+const COLORREF kIndexedWhite = RGB(255, 255, 255);
+const COLORREF kIndexedRed = RGB(255, 0, 0);
+const COLORREF kIndexedBlue = RGB(0, 0, 255);
 const COLORREF kGreen = RGB(0, 255, 0);
 const COLORREF kYellow = RGB(255, 255, 0);
 const COLORREF kGrey = RGB(128, 128, 128);
 
-constexpr int kWidth = 4;
-constexpr int kHeight = 2;
+constexpr int kPictureWidth = 4;
+constexpr int kPictureHeight = 2;
 // Colour-table indices of the picture, top row first.
-const int kIndices[kHeight][kWidth] = {{0, 1, 1, 0}, {1, 0, 0, 1}};
+const int kIndices[kPictureHeight][kPictureWidth] = {{0, 1, 1, 0}, {1, 0, 0, 1}};
 
 RGBQUAD Quad(COLORREF c) {
     return RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
@@ -34,11 +34,11 @@ RGBQUAD Quad(COLORREF c) {
 struct PackedPicture {
     PackedPicture(int bpp, COLORREF zero, COLORREF one)
         : header(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)),
-          bits(static_cast<size_t>(Stride(bpp) * kHeight), 0) {
+          bits(static_cast<size_t>(Stride(bpp) * kPictureHeight), 0) {
         BITMAPINFOHEADER& h = Info()->bmiHeader;
         h.biSize = sizeof(BITMAPINFOHEADER);
-        h.biWidth = kWidth;
-        h.biHeight = kHeight;
+        h.biWidth = kPictureWidth;
+        h.biHeight = kPictureHeight;
         h.biPlanes = 1;
         h.biBitCount = static_cast<WORD>(bpp);
         h.biCompression = BI_RGB;
@@ -47,12 +47,12 @@ struct PackedPicture {
             Info()->bmiColors[i] = Quad(kGrey);
         Info()->bmiColors[0] = Quad(zero);
         Info()->bmiColors[1] = Quad(one);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                SetIndex(bpp, &bits[static_cast<size_t>((kHeight - 1 - y) * Stride(bpp))], x,
+        for (int y = 0; y < kPictureHeight; ++y)
+            for (int x = 0; x < kPictureWidth; ++x)
+                SetIndex(bpp, &bits[static_cast<size_t>((kPictureHeight - 1 - y) * Stride(bpp))], x,
                          kIndices[y][x]);
     }
-    static int Stride(int bpp) { return ((kWidth * bpp + 31) / 32) * 4; }
+    static int Stride(int bpp) { return ((kPictureWidth * bpp + 31) / 32) * 4; }
     static void SetIndex(int bpp, unsigned char* row, int x, int index) {
         const int bit = x * bpp;
         row[bit / 8] |= static_cast<unsigned char>(index << (8 - bpp - bit % 8));
@@ -104,21 +104,21 @@ int Scale(Path path) {
 
 // Draws the picture at (0, 0) of `target` by one of the paths.
 bool Draw(Path path, PackedPicture& picture, HDC target) {
-    const int w = kWidth * Scale(path), h = kHeight * Scale(path);
+    const int w = kPictureWidth * Scale(path), h = kPictureHeight * Scale(path);
     switch (path) {
     case Path::SetDIBitsToDevice:
-        return SetDIBitsToDevice(target, 0, 0, kWidth, kHeight, 0, 0, 0, kHeight,
-                                 picture.bits.data(), picture.Info(), DIB_RGB_COLORS) == kHeight;
+        return SetDIBitsToDevice(target, 0, 0, kPictureWidth, kPictureHeight, 0, 0, 0, kPictureHeight,
+                                 picture.bits.data(), picture.Info(), DIB_RGB_COLORS) == kPictureHeight;
     case Path::StretchDIBits:
-        return StretchDIBits(target, 0, 0, w, h, 0, 0, kWidth, kHeight, picture.bits.data(),
-                             picture.Info(), DIB_RGB_COLORS, SRCCOPY) == kHeight;
+        return StretchDIBits(target, 0, 0, w, h, 0, 0, kPictureWidth, kPictureHeight, picture.bits.data(),
+                             picture.Info(), DIB_RGB_COLORS, SRCCOPY) == kPictureHeight;
     case Path::BitBltSection: {
         SectionDc section(picture);
         return BitBlt(target, 0, 0, w, h, section.dc, 0, 0, SRCCOPY);
     }
     default: {
         SectionDc section(picture);
-        return StretchBlt(target, 0, 0, w, h, section.dc, 0, 0, kWidth, kHeight, SRCCOPY);
+        return StretchBlt(target, 0, 0, w, h, section.dc, 0, 0, kPictureWidth, kPictureHeight, SRCCOPY);
     }
     }
 }
@@ -132,7 +132,7 @@ struct Colours {
 void ExpectPicture(const Canvas& c, int scale, Colours want) {
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
-            const bool inside = x < kWidth * scale && y < kHeight * scale;
+            const bool inside = x < kPictureWidth * scale && y < kPictureHeight * scale;
             const COLORREF expected = !inside                          ? kGrey
                                       : kIndices[y / scale][x / scale] ? want.one
                                                                        : want.zero;
@@ -157,9 +157,9 @@ class GdiIndexedDib : public ::testing::TestWithParam<DibCase> {};
 
 TEST_P(GdiIndexedDib, ShowsItsColourTableWhateverTheDcColours) {
     const DibCase p = GetParam();
-    const Colours table = p.customTable ? Colours{kRed, kBlue} : Colours{kBlack, kWhite};
+    const Colours table = p.customTable ? Colours{kIndexedRed, kIndexedBlue} : Colours{kIndexedBlack, kIndexedWhite};
     PackedPicture picture(p.bpp, table.zero, table.one);
-    Canvas c(kWidth * 2 + 1, kHeight * 2 + 1);
+    Canvas c(kPictureWidth * 2 + 1, kPictureHeight * 2 + 1);
     c.Clear(kGrey);
     if (p.dcColours) {
         SetTextColor(c.dc, kGreen);
@@ -209,21 +209,21 @@ TEST_P(GdiMonoDdb, TakesTheDestinationTextAndBackgroundColours) {
     const DdbCase p = GetParam();
     HDC monoDc = CreateCompatibleDC(nullptr);
     HBITMAP mono = p.kind == MonoKind::CreateBitmap
-                       ? CreateBitmap(kWidth, kHeight, 1, 1, nullptr)
-                       : CreateCompatibleBitmap(monoDc, kWidth, kHeight);
+                       ? CreateBitmap(kPictureWidth, kPictureHeight, 1, 1, nullptr)
+                       : CreateCompatibleBitmap(monoDc, kPictureWidth, kPictureHeight);
     ASSERT_NE(mono, nullptr);
     HGDIOBJ old = SelectObject(monoDc, mono);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            SetPixel(monoDc, x, y, kIndices[y][x] ? kWhite : kBlack);
-    Canvas c(kWidth * 2 + 1, kHeight * 2 + 1);
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+            SetPixel(monoDc, x, y, kIndices[y][x] ? kIndexedWhite : kIndexedBlack);
+    Canvas c(kPictureWidth * 2 + 1, kPictureHeight * 2 + 1);
     c.Clear(kGrey);
-    const Colours want = p.dcColours ? Colours{kGreen, kYellow} : Colours{kBlack, kWhite};
+    const Colours want = p.dcColours ? Colours{kGreen, kYellow} : Colours{kIndexedBlack, kIndexedWhite};
     SetTextColor(c.dc, want.zero);
     SetBkColor(c.dc, want.one);
     const int scale = p.stretch ? 2 : 1;
-    ASSERT_TRUE(StretchBlt(c.dc, 0, 0, kWidth * scale, kHeight * scale, monoDc, 0, 0, kWidth,
-                           kHeight, SRCCOPY));
+    ASSERT_TRUE(StretchBlt(c.dc, 0, 0, kPictureWidth * scale, kPictureHeight * scale, monoDc, 0, 0, kPictureWidth,
+                           kPictureHeight, SRCCOPY));
     ExpectPicture(c, scale, want);
     SelectObject(monoDc, old);
     DeleteObject(mono);
@@ -238,63 +238,63 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GdiMonoDdb,
                                            DdbCase{MonoKind::CompatibleWithMonoDc, true, true}));
 
 TEST(GdiIndexedBlit, SetDIBColorTableChangesWhatASectionBlits) {
-    PackedPicture picture(1, kBlack, kWhite);
+    PackedPicture picture(1, kIndexedBlack, kIndexedWhite);
     SectionDc section(picture);
-    Canvas c(kWidth, kHeight);
+    Canvas c(kPictureWidth, kPictureHeight);
     SetTextColor(c.dc, kGreen);
     SetBkColor(c.dc, kYellow);
-    ASSERT_TRUE(BitBlt(c.dc, 0, 0, kWidth, kHeight, section.dc, 0, 0, SRCCOPY));
-    EXPECT_EQ(GetPixel(c.dc, 0, 0), kBlack);
-    EXPECT_EQ(GetPixel(c.dc, 1, 0), kWhite);
-    const RGBQUAD redBlue[2] = {Quad(kRed), Quad(kBlue)};
+    ASSERT_TRUE(BitBlt(c.dc, 0, 0, kPictureWidth, kPictureHeight, section.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), kIndexedBlack);
+    EXPECT_EQ(GetPixel(c.dc, 1, 0), kIndexedWhite);
+    const RGBQUAD redBlue[2] = {Quad(kIndexedRed), Quad(kIndexedBlue)};
     ASSERT_EQ(SetDIBColorTable(section.dc, 0, 2, redBlue), 2u);
-    ASSERT_TRUE(BitBlt(c.dc, 0, 0, kWidth, kHeight, section.dc, 0, 0, SRCCOPY));
-    EXPECT_EQ(GetPixel(c.dc, 0, 0), kRed);
-    EXPECT_EQ(GetPixel(c.dc, 1, 0), kBlue);
-    EXPECT_EQ(GetPixel(c.dc, 0, 1), kBlue);
+    ASSERT_TRUE(BitBlt(c.dc, 0, 0, kPictureWidth, kPictureHeight, section.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), kIndexedRed);
+    EXPECT_EQ(GetPixel(c.dc, 1, 0), kIndexedBlue);
+    EXPECT_EQ(GetPixel(c.dc, 0, 1), kIndexedBlue);
     // Only entry 1 again: index 0 keeps red.
     const RGBQUAD green = Quad(kGreen);
     ASSERT_EQ(SetDIBColorTable(section.dc, 1, 1, &green), 1u);
     ASSERT_TRUE(
-        StretchBlt(c.dc, 0, 0, kWidth, kHeight, section.dc, 0, 0, kWidth, kHeight, SRCCOPY));
-    EXPECT_EQ(GetPixel(c.dc, 0, 0), kRed);
+        StretchBlt(c.dc, 0, 0, kPictureWidth, kPictureHeight, section.dc, 0, 0, kPictureWidth, kPictureHeight, SRCCOPY));
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), kIndexedRed);
     EXPECT_EQ(GetPixel(c.dc, 1, 0), kGreen);
 }
 
 TEST(GdiIndexedBlit, RasterOperationsCombineTheSectionsColours) {
     // A 1-bit section with entries black and white used as a mask: SRCAND keeps the destination
     // under white and blackens it under black, whatever the text and background colours.
-    PackedPicture picture(1, kBlack, kWhite);
+    PackedPicture picture(1, kIndexedBlack, kIndexedWhite);
     SectionDc section(picture);
-    Canvas c(kWidth, kHeight);
-    c.Clear(kRed);
-    SetTextColor(c.dc, kWhite);
-    SetBkColor(c.dc, kBlack);
-    ASSERT_TRUE(BitBlt(c.dc, 0, 0, kWidth, kHeight, section.dc, 0, 0, SRCAND));
-    EXPECT_EQ(GetPixel(c.dc, 0, 0), kBlack);
-    EXPECT_EQ(GetPixel(c.dc, 1, 0), kRed);
-    EXPECT_EQ(GetPixel(c.dc, 0, 1), kRed);
-    EXPECT_EQ(GetPixel(c.dc, 1, 1), kBlack);
+    Canvas c(kPictureWidth, kPictureHeight);
+    c.Clear(kIndexedRed);
+    SetTextColor(c.dc, kIndexedWhite);
+    SetBkColor(c.dc, kIndexedBlack);
+    ASSERT_TRUE(BitBlt(c.dc, 0, 0, kPictureWidth, kPictureHeight, section.dc, 0, 0, SRCAND));
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), kIndexedBlack);
+    EXPECT_EQ(GetPixel(c.dc, 1, 0), kIndexedRed);
+    EXPECT_EQ(GetPixel(c.dc, 0, 1), kIndexedRed);
+    EXPECT_EQ(GetPixel(c.dc, 1, 1), kIndexedBlack);
 }
 
 TEST(GdiIndexedBlit, ColourToMonoDdbComparesWithTheSourceBackground) {
     // Round trip: colour -> mono (pixels of the source's background colour become 1) -> colour
     // (1 bits take the destination's background colour).
-    Canvas source(kWidth, 1);
-    source.Clear(kBlue);
-    SetPixel(source.dc, 1, 0, kRed);
-    SetPixel(source.dc, 2, 0, kRed);
-    SetBkColor(source.dc, kRed);
+    Canvas source(kPictureWidth, 1);
+    source.Clear(kIndexedBlue);
+    SetPixel(source.dc, 1, 0, kIndexedRed);
+    SetPixel(source.dc, 2, 0, kIndexedRed);
+    SetBkColor(source.dc, kIndexedRed);
     HDC monoDc = CreateCompatibleDC(nullptr);
-    HBITMAP mono = CreateBitmap(kWidth, 1, 1, 1, nullptr);
+    HBITMAP mono = CreateBitmap(kPictureWidth, 1, 1, 1, nullptr);
     HGDIOBJ old = SelectObject(monoDc, mono);
-    ASSERT_TRUE(BitBlt(monoDc, 0, 0, kWidth, 1, source.dc, 0, 0, SRCCOPY));
-    EXPECT_EQ(GetPixel(monoDc, 0, 0), kBlack);
-    EXPECT_EQ(GetPixel(monoDc, 1, 0), kWhite);
-    Canvas c(kWidth, 1);
+    ASSERT_TRUE(BitBlt(monoDc, 0, 0, kPictureWidth, 1, source.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(monoDc, 0, 0), kIndexedBlack);
+    EXPECT_EQ(GetPixel(monoDc, 1, 0), kIndexedWhite);
+    Canvas c(kPictureWidth, 1);
     SetTextColor(c.dc, kGreen);
     SetBkColor(c.dc, kYellow);
-    ASSERT_TRUE(BitBlt(c.dc, 0, 0, kWidth, 1, monoDc, 0, 0, SRCCOPY));
+    ASSERT_TRUE(BitBlt(c.dc, 0, 0, kPictureWidth, 1, monoDc, 0, 0, SRCCOPY));
     EXPECT_EQ(GetPixel(c.dc, 0, 0), kGreen);
     EXPECT_EQ(GetPixel(c.dc, 1, 0), kYellow);
     EXPECT_EQ(GetPixel(c.dc, 2, 0), kYellow);

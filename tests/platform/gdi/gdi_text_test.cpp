@@ -114,7 +114,7 @@ SIZE Extent(HDC dc, std::u16string_view text) {
     return size;
 }
 
-const std::uint32_t kWhite = 0xFFFFFF;
+const std::uint32_t kWhitePixel = 0xFFFFFF;
 
 } // namespace
 
@@ -398,7 +398,7 @@ TEST(GdiText, RedrawingTextUsesTheGlyphCache) {
     TextOutW(canvas.dc, 0, 0, text.data(), static_cast<int>(text.size()));
     EXPECT_EQ(yplat::GlyphRasterCount(), rasters);
     EXPECT_EQ(canvas.Pixels(), first);
-    EXPECT_NE(canvas.Count(kWhite), 300 * 40);
+    EXPECT_NE(canvas.Count(kWhitePixel), 300 * 40);
 }
 
 TEST(GdiText, DefaultCharsetFollowsTheAnsiCodePage) {

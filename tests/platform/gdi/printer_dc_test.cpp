@@ -22,11 +22,11 @@ namespace headless = yplat::headless;
 using namespace printtest;
 using namespace Gdiplus;
 
-std::u16string Wide(const std::string& s) {
+std::u16string Utf16(const std::string& s) {
     return std::u16string(s.begin(), s.end());
 }
 
-bool Exists(const std::string& path) {
+bool FileExists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
 }
 
@@ -45,7 +45,7 @@ std::vector<std::pair<double, double>> MediaBoxes(const std::string& pdf) {
 }
 
 // The red rectangle of page 1, in millimetres from the paper's top-left corner.
-constexpr double kRed[4] = {20, 40, 50, 55};
+constexpr double kRedBox[4] = {20, 40, 50, 55};
 
 bool Red(int r, int g, int b) {
     return r > 200 && g < 80 && b < 80;
@@ -57,7 +57,7 @@ public:
     static void PrintTwoPages(HDC dc) {
         ASSERT_GT(StartPage(dc), 0);
         HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-        const RECT r = DevRect(dc, kRed[0], kRed[1], kRed[2], kRed[3]);
+        const RECT r = DevRect(dc, kRedBox[0], kRedBox[1], kRedBox[2], kRedBox[3]);
         FillRect(dc, &r, red);
         DeleteObject(red);
         const POINT text = Dev(dc, 20, 100);
@@ -129,14 +129,14 @@ TEST_F(PrinterDcTest, TwoPagesGiveAPdfOfThePaperSize) {
         const DEVMODEW dm = DevMode(paper.code, paper.orientation);
         HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, &dm);
         ASSERT_NE(dc, nullptr);
-        const std::u16string wideOut = Wide(out);
+        const std::u16string wideOut = Utf16(out);
         DOCINFOW info{sizeof info, u"Chart", wideOut.c_str(), nullptr, 0};
         ASSERT_GE(StartDocW(dc, &info), 1);
         PrintTwoPages(dc);
         EXPECT_GT(EndDoc(dc), 0);
         DeleteDC(dc);
 
-        ASSERT_TRUE(Exists(out));
+        ASSERT_TRUE(FileExists(out));
         struct stat st {};
         ASSERT_EQ(stat(out.c_str(), &st), 0);
         const mode_t mask = umask(0);
@@ -164,7 +164,7 @@ TEST_F(PrinterDcTest, RectangleLandsAtItsPaperPosition) {
         const DEVMODEW dm = DevMode(paper.code, paper.orientation);
         HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, &dm);
         ASSERT_NE(dc, nullptr);
-        const std::u16string wideOut = Wide(out);
+        const std::u16string wideOut = Utf16(out);
         DOCINFOW info{sizeof info, u"Place", wideOut.c_str(), nullptr, 0};
         ASSERT_GE(StartDocW(dc, &info), 1);
         PrintTwoPages(dc);
@@ -175,7 +175,7 @@ TEST_F(PrinterDcTest, RectangleLandsAtItsPaperPosition) {
         double box[4];
         ASSERT_TRUE(image.Box(Red, box));
         for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(box[i], kRed[i], 1.0) << "side " << i;
+            EXPECT_NEAR(box[i], kRedBox[i], 1.0) << "side " << i;
     }
 }
 
@@ -189,7 +189,7 @@ std::vector<PageImage> PrintInColor(const std::string& name, short color) {
     HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, &dm);
     EXPECT_NE(dc, nullptr);
     if (!dc) return {};
-    const std::u16string wideOut = Wide(out);
+    const std::u16string wideOut = Utf16(out);
     DOCINFOW info{sizeof info, u"Grey", wideOut.c_str(), nullptr, 0};
     EXPECT_GE(StartDocW(dc, &info), 1);
     PrinterDcTest::PrintTwoPages(dc);
@@ -227,13 +227,13 @@ TEST_F(PrinterDcTest, MonochromeGivesGreyPagesAndColourDoesNot) {
         EXPECT_GT(ColouredPixels(colour[page]), 50);
     }
     // Red keeps its lightness: about 30 % of white.
-    const COLORREF red = grey[0].At((kRed[0] + kRed[2]) / 2, (kRed[1] + kRed[3]) / 2);
+    const COLORREF red = grey[0].At((kRedBox[0] + kRedBox[2]) / 2, (kRedBox[1] + kRedBox[3]) / 2);
     EXPECT_NEAR(GetRValue(red), 76, 6);
 }
 
 TEST_F(PrinterDcTest, StartDocGivesTheJobNumberThatEndDocReports) {
     const std::string out = OutPath("printdc-job.pdf");
-    const std::u16string wideOut = Wide(out);
+    const std::u16string wideOut = Utf16(out);
     int previous = 0;
     for (int round = 0; round < 2; ++round) {
         HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, nullptr);
@@ -268,7 +268,7 @@ TEST_F(PrinterDcTest, ResetBetweenPagesChangesTheNextPage) {
     HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, &dm);
     ASSERT_NE(dc, nullptr);
     const int portraitWidth = GetDeviceCaps(dc, HORZRES);
-    const std::u16string wideOut = Wide(out);
+    const std::u16string wideOut = Utf16(out);
     DOCINFOW info{sizeof info, u"Reset", wideOut.c_str(), nullptr, 0};
     ASSERT_GE(StartDocW(dc, &info), 1);
     ASSERT_GT(StartPage(dc), 0);
@@ -293,7 +293,7 @@ TEST_F(PrinterDcTest, GraphicsKeptPastItsPageStaysSafe) {
     DEVMODEW dm = DevMode(DMPAPER_A4, DMORIENT_PORTRAIT);
     HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, &dm);
     ASSERT_NE(dc, nullptr);
-    const std::u16string wideOut = Wide(out);
+    const std::u16string wideOut = Utf16(out);
     DOCINFOW info{sizeof info, u"Kept", wideOut.c_str(), nullptr, 0};
     ASSERT_GE(StartDocW(dc, &info), 1);
     ASSERT_GT(StartPage(dc), 0);
@@ -323,7 +323,7 @@ TEST_F(PrinterDcTest, OutOfOrderCallsFailAndAbortWritesNothing) {
 
     const std::string out = OutPath("printdc-abort.pdf");
     std::remove(out.c_str());
-    const std::u16string wideOut = Wide(out);
+    const std::u16string wideOut = Utf16(out);
     DOCINFOW info{sizeof info, u"Abort", wideOut.c_str(), nullptr, 0};
     const int first = StartDocW(dc, &info);
     ASSERT_GE(first, 1);
@@ -331,12 +331,12 @@ TEST_F(PrinterDcTest, OutOfOrderCallsFailAndAbortWritesNothing) {
     ASSERT_GT(StartPage(dc), 0);
     EXPECT_EQ(StartPage(dc), SP_ERROR);
     EXPECT_GT(AbortDoc(dc), 0);
-    EXPECT_FALSE(Exists(out));
+    EXPECT_FALSE(FileExists(out));
     EXPECT_EQ(EndPage(dc), SP_ERROR);
 
     EXPECT_GT(StartDocW(dc, &info), first) << "a new document after the abort";
     EXPECT_EQ(EndDoc(dc), SP_ERROR) << "a document without pages is not delivered";
-    EXPECT_FALSE(Exists(out));
+    EXPECT_FALSE(FileExists(out));
     EXPECT_TRUE(DeleteDC(dc));
     EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 0);
 }
@@ -345,12 +345,12 @@ TEST_F(PrinterDcTest, DeletingTheDcDuringADocumentDropsIt) {
     const std::string out = OutPath("printdc-deleted.pdf");
     std::remove(out.c_str());
     HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, nullptr);
-    const std::u16string wideOut = Wide(out);
+    const std::u16string wideOut = Utf16(out);
     DOCINFOW info{sizeof info, u"Gone", wideOut.c_str(), nullptr, 0};
     ASSERT_GE(StartDocW(dc, &info), 1);
     ASSERT_GT(StartPage(dc), 0);
     EXPECT_TRUE(DeleteDC(dc));
-    EXPECT_FALSE(Exists(out));
+    EXPECT_FALSE(FileExists(out));
 }
 
 } // namespace

@@ -21,11 +21,11 @@ namespace {
 using namespace printtest;
 using namespace Gdiplus;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kDetailWhite = RGB(255, 255, 255);
+constexpr COLORREF kDetailRed = RGB(255, 0, 0);
+constexpr COLORREF kDetailYellow = RGB(255, 255, 0);
+constexpr COLORREF kDetailBlue = RGB(0, 0, 255);
+constexpr COLORREF kDetailGreen = RGB(0, 255, 0);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
 
 class PrinterVectorDetailTest : public PrinterDcFixture {
@@ -75,9 +75,9 @@ void Line(HDC dc, int x0, int y0, int x1, int y1) {
 
 TEST_F(PrinterVectorDetailTest, DashedPenGapsTakeTheBackgroundWhenOpaque) {
     const std::string pdf = Print("printvec-dash.pdf", [](HDC dc) {
-        HPEN pen = CreatePen(PS_DASH, 1, kRed);
+        HPEN pen = CreatePen(PS_DASH, 1, kDetailRed);
         HGDIOBJ old = SelectObject(dc, pen);
-        SetBkColor(dc, kYellow);
+        SetBkColor(dc, kDetailYellow);
         Line(dc, 1000, 1000, 1240, 1000);
         SetBkMode(dc, TRANSPARENT);
         Line(dc, 1000, 1100, 1240, 1100);
@@ -92,19 +92,19 @@ TEST_F(PrinterVectorDetailTest, DashedPenGapsTakeTheBackgroundWhenOpaque) {
         int from, to;
         COLORREF opaque, transparent;
     };
-    for (const Run& run : {Run{1001, 1016, kRed, kRed}, Run{1019, 1022, kYellow, kWhite},
-                           Run{1025, 1040, kRed, kRed}, Run{1043, 1046, kYellow, kWhite}})
+    for (const Run& run : {Run{1001, 1016, kDetailRed, kDetailRed}, Run{1019, 1022, kDetailYellow, kDetailWhite},
+                           Run{1025, 1040, kDetailRed, kDetailRed}, Run{1043, 1046, kDetailYellow, kDetailWhite}})
         for (int x = run.from; x <= run.to; ++x) {
             EXPECT_EQ(Pixel(image, x, 1000), run.opaque) << x;
             EXPECT_EQ(Pixel(image, x, 1100), run.transparent) << x;
         }
-    EXPECT_EQ(Pixel(image, 1010, 999), kWhite) << "one device pixel thick";
-    EXPECT_EQ(Pixel(image, 1010, 1001), kWhite);
+    EXPECT_EQ(Pixel(image, 1010, 999), kDetailWhite) << "one device pixel thick";
+    EXPECT_EQ(Pixel(image, 1010, 1001), kDetailWhite);
 }
 
 TEST_F(PrinterVectorDetailTest, HatchBrushRepeatsItsEightPixelCell) {
     const std::string pdf = Print("printvec-hatch.pdf", [](HDC dc) {
-        HBRUSH hatch = CreateHatchBrush(HS_CROSS, kBlue);
+        HBRUSH hatch = CreateHatchBrush(HS_CROSS, kDetailBlue);
         const RECT r{1000, 1200, 1064, 1264};
         FillRect(dc, &r, hatch);
         DeleteObject(hatch);
@@ -116,20 +116,20 @@ TEST_F(PrinterVectorDetailTest, HatchBrushRepeatsItsEightPixelCell) {
     for (int y = 1208; y < 1216; ++y)
         for (int x = 1008; x < 1016; ++x)
             ++counts[Pixel(image, x, y)];
-    EXPECT_EQ(counts[kBlue], 15) << "one row and one column of the cell";
-    EXPECT_EQ(counts[kWhite], 49) << "the opaque background";
+    EXPECT_EQ(counts[kDetailBlue], 15) << "one row and one column of the cell";
+    EXPECT_EQ(counts[kDetailWhite], 49) << "the opaque background";
 }
 
 TEST_F(PrinterVectorDetailTest, SetPixelMarksOneDevicePixel) {
     const std::string pdf = Print("printvec-pixel.pdf",
-                                  [](HDC dc) { EXPECT_EQ(SetPixel(dc, 1500, 1000, kRed), kRed); });
+                                  [](HDC dc) { EXPECT_EQ(SetPixel(dc, 1500, 1000, kDetailRed), kDetailRed); });
     ASSERT_FALSE(pdf.empty());
     const PageImage image = Render(pdf, RECT{1495, 995, 1505, 1005});
     ASSERT_TRUE(image.Loaded());
-    EXPECT_EQ(Pixel(image, 1500, 1000), kRed);
+    EXPECT_EQ(Pixel(image, 1500, 1000), kDetailRed);
     for (const POINT p :
          {POINT{1499, 1000}, POINT{1501, 1000}, POINT{1500, 999}, POINT{1500, 1001}})
-        EXPECT_EQ(Pixel(image, p.x, p.y), kWhite) << p.x << "," << p.y;
+        EXPECT_EQ(Pixel(image, p.x, p.y), kDetailWhite) << p.x << "," << p.y;
 }
 
 // A 16 by 8 picture whose left half is 0 bits and right half 1 bits, as a 1-bit DIB section
@@ -158,8 +158,8 @@ HBITMAP HalvesDdb() {
 
 TEST_F(PrinterVectorDetailTest, OneBitSectionsShowTheirTableAndDeviceBitmapsTheDcColours) {
     const std::string pdf = Print("printvec-mono.pdf", [](HDC dc) {
-        SetTextColor(dc, kGreen);
-        SetBkColor(dc, kYellow);
+        SetTextColor(dc, kDetailGreen);
+        SetBkColor(dc, kDetailYellow);
         HDC mem = CreateCompatibleDC(nullptr);
         HBITMAP section = HalvesSection(), ddb = HalvesDdb();
         HGDIOBJ old = SelectObject(mem, section);
@@ -175,12 +175,12 @@ TEST_F(PrinterVectorDetailTest, OneBitSectionsShowTheirTableAndDeviceBitmapsTheD
     ASSERT_FALSE(pdf.empty());
     const PageImage image = Render(pdf, RECT{990, 990, 1130, 1120});
     ASSERT_TRUE(image.Loaded());
-    EXPECT_EQ(Pixel(image, 1004, 1004), kRed);
-    EXPECT_EQ(Pixel(image, 1012, 1004), kBlue);
+    EXPECT_EQ(Pixel(image, 1004, 1004), kDetailRed);
+    EXPECT_EQ(Pixel(image, 1012, 1004), kDetailBlue);
     EXPECT_EQ(Pixel(image, 1004, 1104), kCyan) << "inverted red";
-    EXPECT_EQ(Pixel(image, 1012, 1104), kYellow) << "inverted blue";
-    EXPECT_EQ(Pixel(image, 1104, 1004), kGreen);
-    EXPECT_EQ(Pixel(image, 1112, 1004), kYellow);
+    EXPECT_EQ(Pixel(image, 1012, 1104), kDetailYellow) << "inverted blue";
+    EXPECT_EQ(Pixel(image, 1104, 1004), kDetailGreen);
+    EXPECT_EQ(Pixel(image, 1112, 1004), kDetailYellow);
 }
 
 HFONT BigFont(int pixels) {
@@ -192,7 +192,7 @@ TEST_F(PrinterVectorDetailTest, TextBoxesClipAndBackgrounds) {
         HFONT font = BigFont(100);
         HGDIOBJ old = SelectObject(dc, font);
         SetTextAlign(dc, TA_BASELINE);
-        SetBkColor(dc, kGreen);
+        SetBkColor(dc, kDetailGreen);
         const RECT opaque{1000, 1400, 1600, 1500};
         ExtTextOutW(dc, 1010, 1480, ETO_OPAQUE, &opaque, u"Hi", 2, nullptr);
         SetBkMode(dc, TRANSPARENT);
@@ -207,9 +207,9 @@ TEST_F(PrinterVectorDetailTest, TextBoxesClipAndBackgrounds) {
     ASSERT_FALSE(pdf.empty());
     const PageImage image = Render(pdf, RECT{990, 1390, 1700, 1960});
     ASSERT_TRUE(image.Loaded());
-    EXPECT_EQ(Pixel(image, 1002, 1402), kGreen) << "the opaque box";
-    EXPECT_EQ(Pixel(image, 1598, 1498), kGreen);
-    EXPECT_EQ(Pixel(image, 1602, 1450), kWhite);
+    EXPECT_EQ(Pixel(image, 1002, 1402), kDetailGreen) << "the opaque box";
+    EXPECT_EQ(Pixel(image, 1598, 1498), kDetailGreen);
+    EXPECT_EQ(Pixel(image, 1602, 1450), kDetailWhite);
     int inside = 0, outside = 0;
     for (int y = 1590; y < 1760; ++y)
         for (int x = 1000; x < 1600; ++x)
@@ -274,10 +274,10 @@ TEST_F(PrinterVectorDetailTest, OtherRasterOperationsBecomeAPatch) {
     ASSERT_FALSE(pdf.empty());
     const PageImage image = Render(pdf, RECT{990, 1990, 1130, 2030});
     ASSERT_TRUE(image.Loaded());
-    EXPECT_EQ(Pixel(image, 1004, 2004), kGreen) << "the inverted source";
+    EXPECT_EQ(Pixel(image, 1004, 2004), kDetailGreen) << "the inverted source";
     EXPECT_EQ(Pixel(image, 1108, 2008), RGB(255, 0, 255));
     EXPECT_EQ(Pixel(image, 1115, 2015), RGB(255, 0, 255));
-    EXPECT_EQ(Pixel(image, 1117, 2008), kWhite);
+    EXPECT_EQ(Pixel(image, 1117, 2008), kDetailWhite);
 }
 
 TEST_F(PrinterVectorDetailTest, GdiBetweenGdiplusCallsKeepsTheOrder) {
@@ -289,7 +289,7 @@ TEST_F(PrinterVectorDetailTest, GdiBetweenGdiplusCallsKeepsTheOrder) {
         GdipFillRectangleI(g, red, 1000, 2200, 200, 100);
         HDC borrowed = nullptr;
         ASSERT_EQ(GdipGetDC(g, &borrowed), Ok);
-        HBRUSH blue = CreateSolidBrush(kBlue);
+        HBRUSH blue = CreateSolidBrush(kDetailBlue);
         const RECT r{1100, 2200, 1300, 2300};
         FillRect(borrowed, &r, blue);
         DeleteObject(blue);
@@ -304,9 +304,9 @@ TEST_F(PrinterVectorDetailTest, GdiBetweenGdiplusCallsKeepsTheOrder) {
     ASSERT_FALSE(pdf.empty());
     const PageImage image = Render(pdf, RECT{990, 2190, 1360, 2310});
     ASSERT_TRUE(image.Loaded());
-    EXPECT_EQ(Pixel(image, 1050, 2250), kRed);
-    EXPECT_EQ(Pixel(image, 1150, 2250), kBlue) << "GDI drew over the first GDI+ fill";
-    EXPECT_EQ(Pixel(image, 1275, 2250), kGreen) << "and under the second";
+    EXPECT_EQ(Pixel(image, 1050, 2250), kDetailRed);
+    EXPECT_EQ(Pixel(image, 1150, 2250), kDetailBlue) << "GDI drew over the first GDI+ fill";
+    EXPECT_EQ(Pixel(image, 1275, 2250), kDetailGreen) << "and under the second";
 }
 
 // Inverting needs the pixels beneath, which paper does not give back: these leave the page alone.

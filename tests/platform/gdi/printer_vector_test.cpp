@@ -165,14 +165,14 @@ protected:
     }
 };
 
-struct Expected {
+struct ExpectedRun {
     const char* what;
     int page;
     std::function<bool(int, int, int)> match;
     double box[4]; // millimetres from the paper's top-left corner
 };
 
-bool Red(int r, int g, int b) {
+bool IsRed(int r, int g, int b) {
     return r > 200 && g < 80 && b < 80;
 }
 bool Blue(int r, int g, int b) {
@@ -181,12 +181,12 @@ bool Blue(int r, int g, int b) {
 
 TEST_F(PrinterVectorTest, ShapesBitmapAndClipLandAtTheirPaperPositions) {
     Y_REQUIRE(HaveTools(), "poppler-utils is not installed");
-    const Expected expected[] = {
+    const ExpectedRun expected[] = {
         {"thick line",
          1,
          [](int r, int g, int b) { return g > 120 && r < 80 && b < 80; },
          {19.5, 24.5, 100.5, 25.5}},
-        {"rectangle", 1, Red, {20, 40, 50, 55}},
+        {"rectangle", 1, IsRed, {20, 40, 50, 55}},
         {"ellipse", 1, Blue, {60, 40, 100, 70}},
         {"bitmap",
          1,
@@ -196,7 +196,7 @@ TEST_F(PrinterVectorTest, ShapesBitmapAndClipLandAtTheirPaperPositions) {
          1,
          [](int r, int g, int b) { return g > 200 && b > 200 && r < 80; },
          {30, 100, 60, 120}},
-        {"mapped fill", 2, Red, {20, 40, 50, 55}},
+        {"mapped fill", 2, IsRed, {20, 40, 50, 55}},
         {"GDI+ fill", 2, Blue, {60, 40, 100, 70}},
     };
     for (const Paper& paper : {kPapers[0], kPapers[3]}) {
@@ -206,7 +206,7 @@ TEST_F(PrinterVectorTest, ShapesBitmapAndClipLandAtTheirPaperPositions) {
         for (int page = 1; page <= 2; ++page) {
             const PageImage image(pdf, page, 100);
             ASSERT_TRUE(image.Loaded());
-            for (const Expected& e : expected) {
+            for (const ExpectedRun& e : expected) {
                 if (e.page != page) continue;
                 SCOPED_TRACE(e.what);
                 double box[4];

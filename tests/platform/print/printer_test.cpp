@@ -348,7 +348,7 @@ std::string MakePdf(const std::string& name) {
     return path;
 }
 
-bool Exists(const std::string& path) {
+bool OutputExists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
 }
 
@@ -358,8 +358,8 @@ TEST_F(PrinterTest, SaveAsPdfMovesTheFileToTheOutputName) {
     std::remove(target.c_str());
     const std::u16string wideTarget(target.begin(), target.end());
     EXPECT_GT(yplat::SubmitPrintJob(pdf, u"Save as PDF", u"YRT_PRINT", wideTarget.c_str()), 0);
-    EXPECT_FALSE(Exists(pdf));
-    EXPECT_TRUE(Exists(target));
+    EXPECT_FALSE(OutputExists(pdf));
+    EXPECT_TRUE(OutputExists(target));
 }
 
 TEST_F(PrinterTest, SaveAsPdfAsksForANameAndHonoursCancel) {
@@ -368,14 +368,14 @@ TEST_F(PrinterTest, SaveAsPdfAsksForANameAndHonoursCancel) {
     headless::PushFileDialogChoice(asked);
     EXPECT_GT(yplat::SubmitPrintJob(MakePdf("job2.tmp"), u"Save as PDF", u"Rose/Chart", nullptr),
               0);
-    EXPECT_TRUE(Exists(asked + ".pdf")) << "the extension is added";
+    EXPECT_TRUE(OutputExists(asked + ".pdf")) << "the extension is added";
     EXPECT_EQ(headless::LastFileDialogRequest().fileName, "Rose_Chart.pdf");
 
     const std::string pdf = MakePdf("job3.tmp");
     headless::PushFileDialogCancel();
     EXPECT_EQ(yplat::SubmitPrintJob(pdf, u"Save as PDF", u"x", nullptr), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANCELLED));
-    EXPECT_FALSE(Exists(pdf));
+    EXPECT_FALSE(OutputExists(pdf));
 }
 
 TEST_F(PrinterTest, UnknownPrinterJobFails) {

@@ -155,11 +155,11 @@ protected:
     std::u16string failure_;
 };
 
-const char kProgram[] = "/opt/chart tools/100% \"sure\" $x\\y/chart.bin";
+const char kProgramPath[] = "/opt/chart tools/100% \"sure\" $x\\y/chart.bin";
 
 TEST_F(ShellRegister, WritesThePackageTheEntryAndTheIcons) {
     Y_REQUIRE(OnPath("xdg-mime"), "xdg-mime (xdg-utils) is not installed");
-    ASSERT_TRUE(Register(kProgram));
+    ASSERT_TRUE(Register(kProgramPath));
     EXPECT_EQ(Failure(), "");
     const std::string package = Data("mime/packages/qxeFile.xml");
     EXPECT_NE(package.find("<mime-type type=\"application/x-qxe\">"), std::string::npos);
@@ -224,9 +224,9 @@ TEST_F(ShellRegister, RegisteringAgainWritesTheSameFilesAndNothingElsewhere) {
     Y_REQUIRE(OnPath("xdg-mime"), "xdg-mime (xdg-utils) is not installed");
     const fs::path root = ytest::PrivateRoot();
     const auto others = Tree(root, dir_);
-    ASSERT_TRUE(Register(kProgram));
+    ASSERT_TRUE(Register(kProgramPath));
     const auto once = Tree(dir_);
-    ASSERT_TRUE(Register(kProgram));
+    ASSERT_TRUE(Register(kProgramPath));
     EXPECT_EQ(Tree(dir_), once);
     EXPECT_EQ(Tree(root, dir_), others);
     for (const auto& [path, contents] : once) {
@@ -241,7 +241,7 @@ TEST_F(ShellRegister, TheDesktopToolsReadTheRegistration) {
     for (const char* tool :
          {"desktop-file-validate", "update-mime-database", "update-desktop-database", "xdg-mime"})
         Y_REQUIRE(OnPath(tool), std::string(tool) + " is not installed");
-    ASSERT_TRUE(Register(kProgram));
+    ASSERT_TRUE(Register(kProgramPath));
     const Outcome valid =
         RunTool({"desktop-file-validate", Path("data/applications/qxeFile.desktop")});
     EXPECT_EQ(valid.status, 0) << valid.output;
@@ -363,7 +363,7 @@ TEST_F(ShellRegister, EachFailedStepFailsTheRegistrationAndIsNamed) {
         fs::remove_all(Path("config"));
         fs::create_directories(fs::path(Path(c.blocked)).parent_path());
         std::ofstream(Path(c.blocked)) << "in the way";
-        EXPECT_FALSE(Register(kProgram)) << c.name;
+        EXPECT_FALSE(Register(kProgramPath)) << c.name;
         EXPECT_EQ(Failure(), Path(c.failure)) << c.name;
         EXPECT_TRUE(fs::exists(Path(c.written))) << c.name;
         // The default names an entry only when the entry was written.
@@ -382,7 +382,7 @@ TEST_F(ShellRegister, AFailedOrMissingDefaultToolFailsTheRegistration) {
         fs::remove_all(Path("data"));
         {
             ToolPath path(Path(folder));
-            EXPECT_FALSE(Register(kProgram)) << folder;
+            EXPECT_FALSE(Register(kProgramPath)) << folder;
         }
         EXPECT_EQ(Failure(), "xdg-mime default qxeFile.desktop application/x-qxe") << folder;
         EXPECT_TRUE(fs::exists(Path("data/applications/qxeFile.desktop"))) << folder;

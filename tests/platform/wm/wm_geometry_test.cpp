@@ -6,10 +6,6 @@ namespace {
 
 class GeometryTest : public WmTest {};
 
-bool operator==(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 TEST_F(GeometryTest, ShowingATopLevelWindowActivatesAndSizesIt) {
     HWND top = TopLevel("top", {10, 10, 310, 210});
     ClearLog();

@@ -8,7 +8,7 @@ namespace hl = yplat::headless;
 
 namespace {
 
-constexpr LANGID kJapanese = 0x0411;
+constexpr LANGID kJapaneseId = 0x0411;
 constexpr LANGID kRussian = 0x0419;
 
 class LayoutTest : public WmTest {
@@ -32,8 +32,8 @@ protected:
 TEST_F(LayoutTest, SwitchReachesTheActiveWindowThenItsChildrenBeforeLaterKeys) {
     const HKL before = GetKeyboardLayout(0);
     // The locale's layout may already be Japanese (an earlier test's locale).
-    const bool japanese = LOWORD(reinterpret_cast<ULONG_PTR>(before)) == kJapanese;
-    const LANGID target = japanese ? kRussian : kJapanese;
+    const bool japanese = LOWORD(reinterpret_cast<ULONG_PTR>(before)) == kJapaneseId;
+    const LANGID target = japanese ? kRussian : kJapaneseId;
     hl::PressKey('A');
     hl::SwitchKeyboardLayout(target);
     hl::PressKey('B');
@@ -70,16 +70,16 @@ TEST_F(LayoutTest, WithoutAnActiveWindowTheLayoutStillChanges) {
     hl::FocusElsewhere();
     hl::PumpMessages();
     ClearLog();
-    hl::SwitchKeyboardLayout(kJapanese);
+    hl::SwitchKeyboardLayout(kJapaneseId);
     hl::PumpMessages();
     EXPECT_TRUE(Recorder::Get().Of(WM_INPUTLANGCHANGE).empty());
-    EXPECT_EQ(LOWORD(reinterpret_cast<ULONG_PTR>(GetKeyboardLayout(0))), kJapanese);
+    EXPECT_EQ(LOWORD(reinterpret_cast<ULONG_PTR>(GetKeyboardLayout(0))), kJapaneseId);
 }
 
 TEST_F(LayoutTest, ResetReturnsToTheLocaleLayout) {
     const HKL locale = GetKeyboardLayout(0);
-    hl::SwitchKeyboardLayout(kJapanese == LOWORD(reinterpret_cast<ULONG_PTR>(locale)) ? kRussian
-                                                                                      : kJapanese);
+    hl::SwitchKeyboardLayout(kJapaneseId == LOWORD(reinterpret_cast<ULONG_PTR>(locale)) ? kRussian
+                                                                                      : kJapaneseId);
     hl::PumpMessages();
     hl::Reset();
     EXPECT_EQ(GetKeyboardLayout(0), locale);

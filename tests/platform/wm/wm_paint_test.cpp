@@ -7,10 +7,6 @@ namespace hl = yplat::headless;
 
 namespace {
 
-bool operator==(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 class PaintTest : public WmTest {
 protected:
     void SetUp() override {
