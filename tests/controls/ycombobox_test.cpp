@@ -22,7 +22,7 @@ using Commands = std::vector<std::string>;
 constexpr std::uint16_t kComboId = 300;
 constexpr int kItems = 8;
 
-YStr Str(const std::string& text) {
+YStr ComboStr(const std::string& text) {
     YStr s;
     s.SetCStr(text.c_str());
     return s;
@@ -42,7 +42,7 @@ protected:
         EXPECT_TRUE(c->Create(dlg_, id, x, 40, 200));
         EXPECT_TRUE(c->CreateDropList());
         for (int i = 1; i <= kItems; ++i)
-            c->ListBox().AddItem(Str("item " + std::to_string(i)), Str("k" + std::to_string(i)));
+            c->ListBox().AddItem(ComboStr("item " + std::to_string(i)), ComboStr("k" + std::to_string(i)));
         c->SetCurSel(2, false);
         Pump();
         TakeCommands();
@@ -226,10 +226,10 @@ TEST_F(Combo, KeyTable) {
 
 TEST_F(Combo, SelectByDataShowsTheItemWithoutReporting) {
     YComboBox* c = MakeCombo();
-    EXPECT_EQ(c->SelectByData(Str("k9")), 0);
+    EXPECT_EQ(c->SelectByData(ComboStr("k9")), 0);
     EXPECT_EQ(Text(c), "");
     EXPECT_EQ(c->List()->Current(), 2);
-    EXPECT_EQ(c->SelectByData(Str("k5")), 5);
+    EXPECT_EQ(c->SelectByData(ComboStr("k5")), 5);
     EXPECT_EQ(Text(c), "item 5");
     int index = 0;
     EXPECT_TRUE(c->GetCurSel(&index));

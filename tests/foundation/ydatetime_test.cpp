@@ -10,7 +10,7 @@
 
 namespace {
 
-YDateTime Make(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+YDateTime MakeTime(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
     YDateTime t;
     t.year = static_cast<std::int16_t>(y);
     t.month = static_cast<std::uint8_t>(mo);
@@ -22,7 +22,7 @@ YDateTime Make(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 
     return t;
 }
 
-std::string Text(const YDateTime& t, const char* tmpl, int kind = kDateTimeBoth) {
+std::string TimeText(const YDateTime& t, const char* tmpl, int kind = kDateTimeBoth) {
     return TextOf(YStr_FromFmt(YFmtArg_DateTime(t, tmpl, kind)));
 }
 
@@ -34,8 +34,8 @@ struct TokenCase {
 class DateTokens : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(DateTokens, Write) {
-    const YDateTime t = Make(2009, 3, 7, 15, 5, 9, 42);
-    EXPECT_EQ(Text(t, GetParam().tmpl), GetParam().expected) << GetParam().tmpl;
+    const YDateTime t = MakeTime(2009, 3, 7, 15, 5, 9, 42);
+    EXPECT_EQ(TimeText(t, GetParam().tmpl), GetParam().expected) << GetParam().tmpl;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,10 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"%[3", "%[3"}, TokenCase{"%MMM", "03M"}));
 
 TEST(DateTime, DefaultTemplatesByKind) {
-    const YDateTime t = Make(2009, 3, 7, 15, 5, 9);
-    EXPECT_EQ(Text(t, nullptr), "2009/03/07 15:05:09");
-    EXPECT_EQ(Text(t, "", kDateTimeTime), "15:05:09");
-    EXPECT_EQ(Text(t, nullptr, kDateTimeDate), "2009/03/07");
+    const YDateTime t = MakeTime(2009, 3, 7, 15, 5, 9);
+    EXPECT_EQ(TimeText(t, nullptr), "2009/03/07 15:05:09");
+    EXPECT_EQ(TimeText(t, "", kDateTimeTime), "15:05:09");
+    EXPECT_EQ(TimeText(t, nullptr, kDateTimeDate), "2009/03/07");
 }
 
 TEST(DateTime, TwelveHourClock) {
@@ -63,22 +63,22 @@ TEST(DateTime, TwelveHourClock) {
         const char* expected;
     } cases[] = {{0, "0AM"}, {12, "12AM"}, {13, "1PM"}, {23, "11PM"}, {24, "0AM"}, {26, "2AM"}};
     for (const auto& c : cases)
-        EXPECT_EQ(Text(Make(2000, 1, 1, c.hour), "%a%P"), c.expected) << c.hour;
+        EXPECT_EQ(TimeText(MakeTime(2000, 1, 1, c.hour), "%a%P"), c.expected) << c.hour;
 }
 
 TEST(DateTime, DayNumbers) {
-    EXPECT_EQ(Make(2000, 1, 1).DayNumber(), 51544);
-    EXPECT_EQ(Make(1858, 11, 17).DayNumber(), 0);
-    EXPECT_EQ(Make(2000, 3, 1).DayNumber(), 51604);
-    EXPECT_EQ(Make(2000, 1, 1).Weekday(), 6);
-    EXPECT_EQ(Text(Make(2000, 1, 1), "%J %WW"), "51544 Saturday");
-    EXPECT_EQ(Text(Make(2000, 1, 1), "%[8]J"), "   51544");
+    EXPECT_EQ(MakeTime(2000, 1, 1).DayNumber(), 51544);
+    EXPECT_EQ(MakeTime(1858, 11, 17).DayNumber(), 0);
+    EXPECT_EQ(MakeTime(2000, 3, 1).DayNumber(), 51604);
+    EXPECT_EQ(MakeTime(2000, 1, 1).Weekday(), 6);
+    EXPECT_EQ(TimeText(MakeTime(2000, 1, 1), "%J %WW"), "51544 Saturday");
+    EXPECT_EQ(TimeText(MakeTime(2000, 1, 1), "%[8]J"), "   51544");
 }
 
 TEST(DateTime, DatesBeforeTheEpochHaveAWeekday) {
-    EXPECT_EQ(Text(Make(1858, 11, 14), "%WW"), "Sunday");
-    EXPECT_EQ(Text(Make(1858, 11, 16), "%W"), "Tue");
-    const std::string zero = Text(YDateTime(), "%YYYY %W");
+    EXPECT_EQ(TimeText(MakeTime(1858, 11, 14), "%WW"), "Sunday");
+    EXPECT_EQ(TimeText(MakeTime(1858, 11, 16), "%W"), "Tue");
+    const std::string zero = TimeText(YDateTime(), "%YYYY %W");
     EXPECT_EQ(zero.substr(0, 5), "0000 ");
     EXPECT_EQ(zero.size(), 8u);
 }
@@ -87,7 +87,7 @@ TEST(DateTime, OtherCharsetsAreCopied) {
     YStr tmpl;
     tmpl.AppendChar(kKanjiA, kCharsetSJIS, true);
     tmpl.SetText("%DD", true);
-    const YStr out = YStr_FromFmt(YFmtArg_DateTime(Make(2009, 3, 7), tmpl));
+    const YStr out = YStr_FromFmt(YFmtArg_DateTime(MakeTime(2009, 3, 7), tmpl));
     EXPECT_EQ(out.Count(), 3);
     EXPECT_EQ(out.CharAt(1), (YChar{kKanjiA, kCharsetSJIS}));
     EXPECT_EQ(TextOf(out.MidToEnd(2)), "07");
@@ -105,7 +105,7 @@ TEST(DateTime, FromSystemTimeTakesEveryField) {
     st.wMilliseconds = 999;
     YDateTime t;
     t.FromSystemTime(st);
-    EXPECT_EQ(Text(t, "%YYYY-%MM-%DD %hh:%mm:%ss.%c %W"), "2026-12-15 23:59:58.999 Tue");
+    EXPECT_EQ(TimeText(t, "%YYYY-%MM-%DD %hh:%mm:%ss.%c %W"), "2026-12-15 23:59:58.999 Tue");
 }
 
 TEST(DateTime, NowIsALocalDate) {

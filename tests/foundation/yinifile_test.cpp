@@ -133,7 +133,7 @@ TEST_F(IniFileTest, SetValueRefusesEmptySectionOrKey) {
 }
 
 TEST_F(IniFileTest, LongSectionsAndKeysMatchInFull) {
-    const std::string section = "[" + std::string(60, 'IniStr') + "]";
+    const std::string section = "[" + std::string(60, 'S') + "]";
     const std::string key(70, 'k');
     YIniFile ini;
     Fill(ini, "");

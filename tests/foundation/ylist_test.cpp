@@ -17,7 +17,7 @@ public:
 };
 
 // The list walked both ways must agree with its count; returns the values head to tail.
-std::vector<int> Values(const YListClass& list) {
+std::vector<int> ListValues(const YListClass& list) {
     std::vector<int> forward;
     const YListNode* last = nullptr;
     for (const YListNode* n = list.GetHead(); n; n = n->next) {
@@ -30,7 +30,7 @@ std::vector<int> Values(const YListClass& list) {
     return forward;
 }
 
-void AddValues(YList<Counted>& list, std::initializer_list<int> values) {
+void AddToList(YList<Counted>& list, std::initializer_list<int> values) {
     for (int v : values)
         ASSERT_NE(list.AddCopy(Counted(v)), nullptr);
 }
@@ -56,7 +56,7 @@ TEST_F(ListTest, OwningListDeletesExactlyItsItems) {
         SCOPED_TRACE(c.name);
         {
             YList<Counted> list;
-            AddValues(list, {1, 2, 3});
+            AddToList(list, {1, 2, 3});
             const int destroyed = Counted::destroyed;
             c.act(list);
             EXPECT_EQ(Counted::destroyed - destroyed, c.destroyed);
@@ -68,7 +68,7 @@ TEST_F(ListTest, OwningListDeletesExactlyItsItems) {
 
 TEST_F(ListTest, UnlinkingLeavesTheItemToTheCaller) {
     YList<Counted> list;
-    AddValues(list, {1, 2});
+    AddToList(list, {1, 2});
     Counted* first = list.GetAt(1);
     Counted* second = list.GetAt(2);
     EXPECT_TRUE(list.UnlinkNode(list.GetHead()));
@@ -126,7 +126,7 @@ TEST_F(ListTest, SortedInsertionFollowsTheMode) {
         int i = 1;
         for (int k : c.order)
             EXPECT_EQ(list.GetAt(i++), stored[k]) << "position " << i - 1;
-        Values(list);
+        ListValues(list);
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(ListTest, NodesAreOneBasedFromEitherEnd) {
         SCOPED_TRACE(count);
         YList<Counted> list;
         for (int v = 1; v <= count; ++v)
-            AddValues(list, {v});
+            AddToList(list, {v});
         for (int i = -1; i <= count + 2; ++i) {
             const YListNode* node = list.GetNode(i);
             const YListNode* walked = list.NodeAt(i);
@@ -187,22 +187,22 @@ TEST_F(ListTest, InsertAtPlacesBeforeTheNodeAtTheIndex) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         YList<Counted> list;
-        AddValues(list, {1, 2, 3});
+        AddToList(list, {1, 2, 3});
         ASSERT_NE(list.InsertAt(YAlloc_New<Counted>(9), c.index), nullptr);
-        EXPECT_EQ(Values(list), c.values);
+        EXPECT_EQ(ListValues(list), c.values);
     }
     YList<Counted> empty;
     ASSERT_NE(empty.InsertAt(YAlloc_New<Counted>(9), 1), nullptr);
-    EXPECT_EQ(Values(empty), std::vector<int>{9});
+    EXPECT_EQ(ListValues(empty), std::vector<int>{9});
 }
 
 TEST_F(ListTest, InsertBeforeAHeadMakesANewHead) {
     YList<Counted> list;
-    AddValues(list, {1, 2});
+    AddToList(list, {1, 2});
     ASSERT_NE(list.InsertBefore(YAlloc_New<Counted>(0), list.GetHead()), nullptr);
     ASSERT_NE(list.InsertBefore(YAlloc_New<Counted>(3), nullptr), nullptr);
     ASSERT_NE(list.InsertBefore(YAlloc_New<Counted>(5), list.GetTail()), nullptr);
-    EXPECT_EQ(Values(list), (std::vector<int>{0, 1, 2, 5, 3}));
+    EXPECT_EQ(ListValues(list), (std::vector<int>{0, 1, 2, 5, 3}));
 }
 
 TEST_F(ListTest, RemoveNodeRelinksEitherEndAndRefusesNull) {
@@ -214,9 +214,9 @@ TEST_F(ListTest, RemoveNodeRelinksEitherEndAndRefusesNull) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         YList<Counted> list;
-        AddValues(list, {1, 2, 3});
+        AddToList(list, {1, 2, 3});
         EXPECT_TRUE(list.RemoveNode(list.GetNode(c.index), true));
-        EXPECT_EQ(Values(list), c.values);
+        EXPECT_EQ(ListValues(list), c.values);
     }
     YList<Counted> list;
     EXPECT_FALSE(list.RemoveNode(nullptr, true));
@@ -234,7 +234,7 @@ TEST_F(ListTest, MoveToTailRelinksTheFirstMatch) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         YList<Counted> list;
-        AddValues(list, {1, 2, 3});
+        AddToList(list, {1, 2, 3});
         Counted stranger(0);
         void* item = c.index ? list.GetAt(c.index) : &stranger;
         YListNode* node = list.MoveToTail(item);
@@ -242,7 +242,7 @@ TEST_F(ListTest, MoveToTailRelinksTheFirstMatch) {
         if (node) {
             EXPECT_EQ(node, list.GetTail());
         }
-        EXPECT_EQ(Values(list), c.values);
+        EXPECT_EQ(ListValues(list), c.values);
     }
 }
 
@@ -262,12 +262,12 @@ TEST_F(ListTest, FailedAllocationsLeaveTheListUnchanged) {
         SCOPED_TRACE(c.name);
         CountedList list;
         list.SetMode(YListClass::kAscending);
-        AddValues(list, {1, 3});
+        AddToList(list, {1, 3});
         Counted item(2);
         YAlloc_FailAfter(0);
         EXPECT_FALSE(c.op(list, &item));
         YAlloc_FailAfter(-1);
-        EXPECT_EQ(Values(list), (std::vector<int>{1, 3}));
+        EXPECT_EQ(ListValues(list), (std::vector<int>{1, 3}));
     }
 }
 
@@ -275,12 +275,12 @@ TEST_F(ListTest, AddCopyFailuresLeakNothing) {
     for (int k : {0, 1}) {
         SCOPED_TRACE(k);
         YList<Counted> list;
-        AddValues(list, {1});
+        AddToList(list, {1});
         const Counted value(5);
         YAlloc_FailAfter(k);
         EXPECT_EQ(list.AddCopy(value), nullptr);
         YAlloc_FailAfter(-1);
-        EXPECT_EQ(Values(list), std::vector<int>{1});
+        EXPECT_EQ(ListValues(list), std::vector<int>{1});
         EXPECT_EQ(Counted::live, 2);
     }
 }

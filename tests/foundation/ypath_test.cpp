@@ -14,7 +14,7 @@
 
 namespace {
 
-YStr S(const std::string& text) {
+YStr PathStr(const std::string& text) {
     YStr s;
     s.SetText(text.c_str(), false);
     return s;
@@ -45,11 +45,11 @@ TEST(PathTest, PartsByFlags) {
         SCOPED_TRACE(std::string(c.path) + " / " + std::to_string(c.flags));
         YStr out;
         out.SetText("old", false);
-        const YStr path = S(c.path);
+        const YStr path = PathStr(c.path);
         EXPECT_EQ(YStr_Format(out, YFmtArg_PathPart(path, c.flags)),
                   static_cast<int>(std::string(c.expected).size()));
         EXPECT_EQ(Text(out), c.expected);
-        YStr appended = S(">");
+        YStr appended = PathStr(">");
         YStr_AppendFormat(appended, YFmtArg_PathPart(path, c.flags));
         EXPECT_EQ(Text(appended), std::string(">") + c.expected);
     }
@@ -79,10 +79,10 @@ TEST(PathTest, Services) {
     };
     for (const auto& c : sanitize) {
         YStr out;
-        YPath_SanitizeName(out, S(c.input));
+        YPath_SanitizeName(out, PathStr(c.input));
         EXPECT_EQ(Text(out), c.expected) << c.input;
     }
-    YStr self = S("x|y");
+    YStr self = PathStr("x|y");
     YPath_SanitizeName(self, self);
     EXPECT_EQ(Text(self), "x_y");
 
@@ -91,7 +91,7 @@ TEST(PathTest, Services) {
         const char* expected;
     } slash[] = {{"", ""}, {"/", "/"}, {"a", "a/"}, {"/a/", "/a/"}};
     for (const auto& c : slash) {
-        YStr path = S(c.input);
+        YStr path = PathStr(c.input);
         YPath_AddBackslash(path);
         EXPECT_EQ(Text(path), c.expected) << c.input;
     }
@@ -108,8 +108,8 @@ TEST(PathTest, Services) {
         {"/prog", " other ", false, "other"},
     };
     for (const auto& c : joins) {
-        YStr target = S(c.target);
-        YPath_Join(target, S(c.part), c.join);
+        YStr target = PathStr(c.target);
+        YPath_Join(target, PathStr(c.part), c.join);
         EXPECT_EQ(Text(target), c.expected) << c.target << " + " << c.part;
     }
 }
@@ -212,8 +212,8 @@ TEST(TempFileTest, ReservesDistinctEmptyFiles) {
     YFile file;
     YStr a, b;
     int ra = 1, rb = 1;
-    ASSERT_TRUE(YFile_CreateTemp(a, file, S("pre"), &ra));
-    ASSERT_TRUE(YFile_CreateTemp(b, file, S("pre"), &rb));
+    ASSERT_TRUE(YFile_CreateTemp(a, file, PathStr("pre"), &ra));
+    ASSERT_TRUE(YFile_CreateTemp(b, file, PathStr("pre"), &rb));
     EXPECT_EQ(ra, kTempReserved);
     EXPECT_EQ(rb, kTempReserved);
     EXPECT_FALSE(file.IsOpen());
@@ -238,7 +238,7 @@ TEST(TempFileTest, ThreadsRacingGetDistinctFiles) {
             for (int i = 0; i < kEach; ++i) {
                 YStr name;
                 int result = 1;
-                if (YFile_CreateTemp(name, file, S("race"), &result) && result == 0)
+                if (YFile_CreateTemp(name, file, PathStr("race"), &result) && result == 0)
                     names[t].push_back(Text(name));
             }
         });
@@ -262,7 +262,7 @@ TEST(TempFileTest, MissingFolderIsReportedWithoutWaiting) {
     const char* old = std::getenv("TMPDIR");
     const std::string saved = old ? old : "";
     setenv("TMPDIR", "/nonexistent-folder-for-test", 1);
-    EXPECT_FALSE(YFile_CreateTemp(name, file, S(""), &result));
+    EXPECT_FALSE(YFile_CreateTemp(name, file, PathStr(""), &result));
     if (old)
         setenv("TMPDIR", saved.c_str(), 1);
     else

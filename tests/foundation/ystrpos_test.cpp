@@ -341,7 +341,7 @@ void PrintTo(const ViewCase& c, std::ostream* os) {
 }
 
 // a, two Shift-JIS characters, b.
-YStr Wide() {
+YStr WideText() {
     YStr s = PosText("a");
     s.AddChar(kKanjiA, '5');
     s.AddChar(kKanjiB, '5');
@@ -408,7 +408,7 @@ class YStrViewTest : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(YStrViewTest, CopiesTheViewedText) {
     const ViewCase& c = GetParam();
-    const YStr s = Wide();
+    const YStr s = WideText();
     const YSubStr view = c.view(s);
     EXPECT_EQ(view.charCount, c.count);
     YStr written(view);
@@ -421,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(Views, YStrViewTest, ::testing::ValuesIn(kViews),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(YStrPosTest, FindStaysOrRestores) {
-    const YStr s = Wide();
+    const YStr s = WideText();
     YStrPos p;
     p.AttachConst(s);
     EXPECT_EQ(p.Find(kKanjiB, '5', 1, false), 3);

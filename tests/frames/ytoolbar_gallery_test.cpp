@@ -19,7 +19,7 @@ namespace {
 constexpr int kRow = 32;
 constexpr int kWidth = 480;
 
-YStr S(const char* text) {
+YStr GalleryStr(const char* text) {
     YStr s;
     s.SetText(text, false);
     return s;
@@ -42,7 +42,7 @@ protected:
         YTabBar* bar = Make<YTabBar>(5, {0, row * kRow, kWidth - 1, row * kRow + 26});
         for (int i = 1; i <= count; ++i) {
             const std::string n = std::to_string(i);
-            bar->AddTab(S(n.c_str()), S(("Page " + n).c_str()), S(""));
+            bar->AddTab(GalleryStr(n.c_str()), GalleryStr(("Page " + n).c_str()), GalleryStr(""));
         }
         bar->Show();
         return bar;

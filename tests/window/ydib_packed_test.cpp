@@ -19,7 +19,7 @@ template <class T> void Put(std::vector<std::uint8_t>* block, std::size_t offset
 
 constexpr std::size_t kWidthAt = 4, kHeightAt = 8, kBitCount = 14, kCompression = 16, kClrUsed = 32;
 
-void Pattern(YDIB* dib, int bpp, int width, int height) {
+void FillPattern(YDIB* dib, int bpp, int width, int height) {
     const std::uint32_t mask = bpp >= 24 ? 0xFFFFFF : (1u << bpp) - 1;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -96,7 +96,7 @@ TEST(DIBPacked, RoundTripInEveryDepthAndMode) {
                              << bpp << " bits, section " << fromSection << " to " << toSection);
                 YDIB source(fromSection);
                 ASSERT_TRUE(source.CreateScreen(bpp, 13, 5));
-                Pattern(&source, bpp, 13, 5);
+                FillPattern(&source, bpp, 13, 5);
                 if (source.ColorCount()) source.ColorTable()[1] = RGBQUAD{11, 22, 33, 0};
                 const std::vector<std::uint8_t> block = Packed(source);
                 YDIB copy(toSection);
@@ -113,8 +113,8 @@ TEST(DIBPacked, ConsecutiveBlocksAreReadInTurn) {
     YDIB a, b;
     ASSERT_TRUE(a.Allocate(8, 3, 2));
     ASSERT_TRUE(b.Allocate(24, 2, 3));
-    Pattern(&a, 8, 3, 2);
-    Pattern(&b, 24, 2, 3);
+    FillPattern(&a, 8, 3, 2);
+    FillPattern(&b, 24, 2, 3);
     std::vector<std::uint8_t> both = Packed(a);
     const std::vector<std::uint8_t> second = Packed(b);
     both.insert(both.end(), second.begin(), second.end());
@@ -131,7 +131,7 @@ TEST(DIBPacked, ConsecutiveBlocksAreReadInTurn) {
 // A valid 8-bit 5 by 3 block (40 + 1024 + 24 bytes) and its pixels.
 std::vector<std::uint8_t> EightBitBlock(YDIB* source) {
     EXPECT_TRUE(source->Allocate(8, 5, 3));
-    Pattern(source, 8, 5, 3);
+    FillPattern(source, 8, 5, 3);
     return Packed(*source);
 }
 
@@ -207,7 +207,7 @@ TEST(DIBPacked, MalformedBlocksAreRefusedWithoutReadingPastThem) {
 TEST(DIBPacked, ShortColourTablesPlaceThePixelsAfterThem) {
     YDIB source;
     ASSERT_TRUE(source.Allocate(8, 5, 3));
-    Pattern(&source, 8, 5, 3);
+    FillPattern(&source, 8, 5, 3);
     // Two entries instead of 256: the block is 40 + 8 + 24 bytes.
     std::vector<std::uint8_t> block = Packed(source);
     block.erase(block.begin() + 40 + 8, block.begin() + 40 + 1024);
@@ -228,7 +228,7 @@ TEST(DIBPacked, ShortColourTablesPlaceThePixelsAfterThem) {
 TEST(DIBPacked, TopDownBlocksAreTurnedBottomUp) {
     YDIB source;
     ASSERT_TRUE(source.Allocate(24, 3, 4));
-    Pattern(&source, 24, 3, 4);
+    FillPattern(&source, 24, 3, 4);
     std::vector<std::uint8_t> block = Packed(source);
     // Reverse the rows and mark the block top-down.
     const std::size_t stride = 12;
@@ -248,7 +248,7 @@ TEST(DIBPacked, TopDownBlocksAreTurnedBottomUp) {
 TEST(DIBPacked, PlainBitFieldsAndLongerHeadersAreRead) {
     YDIB source;
     ASSERT_TRUE(source.Allocate(32, 3, 2));
-    Pattern(&source, 32, 3, 2);
+    FillPattern(&source, 32, 3, 2);
     const std::vector<std::uint8_t> plain = Packed(source);
     const std::vector<std::uint8_t> pixels(plain.begin() + 40, plain.end());
 

@@ -373,7 +373,7 @@ TEST(DIBFill, TwentyFourBitFillLeavesRowPaddingAlone) {
 }
 
 // An 8 by 6 image of the given depth whose pixel values encode their position.
-void Pattern(YDIB* dib, int bpp) {
+void PaintPattern(YDIB* dib, int bpp) {
     ASSERT_TRUE(dib->Allocate(bpp, 8, 6));
     const std::uint32_t mask = bpp >= 24 ? 0xFFFFFF : (1u << bpp) - 1;
     for (int y = 0; y < 6; ++y)
@@ -391,7 +391,7 @@ TEST(DIBCopy, CopyPixelsMatchesPixelByPixelInEveryDepth) {
                 SCOPED_TRACE(testing::Message() << bpp << " bits at " << p[0] << "," << p[1]
                                                 << " from " << r.left << "," << r.top);
                 YDIB source;
-                Pattern(&source, bpp);
+                PaintPattern(&source, bpp);
                 YDIB target;
                 ASSERT_TRUE(target.Allocate(bpp, 7, 6));
                 EXPECT_TRUE(source.CopyPixelsTo(&target, p[0], p[1], r));
@@ -426,7 +426,7 @@ TEST(DIBCopy, IndicesBecomeColoursBetweenDepths) {
 
 TEST(DIBCopy, HugeRectanglesOnlyVisitTheTarget) {
     YDIB source;
-    Pattern(&source, 8);
+    PaintPattern(&source, 8);
     YDIB target;
     ASSERT_TRUE(target.Allocate(8, 3, 3));
     EXPECT_TRUE(source.CopyPixelsTo(&target, 0, 0, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}));
@@ -439,7 +439,7 @@ TEST(DIBCopy, HugeRectanglesOnlyVisitTheTarget) {
 TEST(DIBCopy, ExtractTakesTheRectangleInEitherOrder) {
     for (bool section : {false, true}) {
         YDIB source;
-        Pattern(&source, 8);
+        PaintPattern(&source, 8);
         source.ColorTable()[200] = RGBQUAD{1, 2, 3, 0};
         YDIB target(section);
         ASSERT_TRUE(source.ExtractTo(&target, {5, 4, 2, 1}));

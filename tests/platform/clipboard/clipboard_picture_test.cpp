@@ -21,14 +21,14 @@ int Stride(int width, int bpp) {
     return ((width * bpp + 31) / 32) * 4;
 }
 
-HGLOBAL Block(const std::vector<BYTE>& bytes) {
+HGLOBAL PictureBlock(const std::vector<BYTE>& bytes) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     if (!bytes.empty()) std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
     GlobalUnlock(block);
     return block;
 }
 
-std::vector<BYTE> Bytes(HGLOBAL block) {
+std::vector<BYTE> PictureBytes(HGLOBAL block) {
     const SIZE_T size = GlobalSize(block);
     const BYTE* data = static_cast<const BYTE*>(GlobalLock(block));
     std::vector<BYTE> bytes = data ? std::vector<BYTE>(data, data + size) : std::vector<BYTE>();
@@ -61,7 +61,7 @@ std::vector<RGBQUAD> Palette(int bpp) {
 }
 
 // Scan-line bytes with a varied pattern and zero row padding.
-std::vector<BYTE> Pattern(int width, int height, int bpp) {
+std::vector<BYTE> PatternBits(int width, int height, int bpp) {
     const int stride = Stride(width, bpp);
     const int used = (width * bpp + 7) / 8;
     std::vector<BYTE> bits(static_cast<size_t>(stride) * height, 0);
@@ -84,7 +84,7 @@ BITMAPINFOHEADER Header(const Layout& layout, int width, int height) {
 }
 
 // A packed DIB with a BITMAPINFOHEADER.
-std::vector<BYTE> Pack(const BITMAPINFOHEADER& h, const DWORD* masks,
+std::vector<BYTE> PackRows(const BITMAPINFOHEADER& h, const DWORD* masks,
                        const std::vector<RGBQUAD>& colors, const std::vector<BYTE>& bits) {
     std::vector<BYTE> out(sizeof h);
     std::memcpy(out.data(), &h, sizeof h);
@@ -99,11 +99,11 @@ std::vector<BYTE> Pack(const BITMAPINFOHEADER& h, const DWORD* masks,
 }
 
 std::vector<BYTE> PackedBits(const Layout& layout, int height = kHeight) {
-    return Pack(Header(layout, kWidth, height), layout.masks, Palette(layout.bpp),
-                Pattern(kWidth, height < 0 ? -height : height, layout.bpp));
+    return PackRows(Header(layout, kWidth, height), layout.masks, Palette(layout.bpp),
+                PatternBits(kWidth, height < 0 ? -height : height, layout.bpp));
 }
 
-std::vector<COLORREF> PixelsOf(HBITMAP bitmap) {
+std::vector<COLORREF> BitmapPixels(HBITMAP bitmap) {
     BITMAP record{};
     GetObjectW(bitmap, sizeof record, &record);
     HDC dc = CreateCompatibleDC(nullptr);
@@ -155,13 +155,13 @@ class PictureDepthTest : public ClipboardPictureTest,
 TEST_P(PictureDepthTest, BitmapGivesADibOfItsOwnDepthAndPixels) {
     const Layout& layout = GetParam();
     const std::vector<BYTE> expected = PackedBits(layout);
-    HBITMAP section = SectionOf(expected, Pattern(kWidth, kHeight, layout.bpp));
+    HBITMAP section = SectionOf(expected, PatternBits(kWidth, kHeight, layout.bpp));
     ASSERT_NE(section, nullptr);
     ASSERT_EQ(SetClipboardData(CF_BITMAP, section), section);
     EXPECT_EQ(GetClipboardData(CF_BITMAP), section);
 
-    EXPECT_EQ(Bytes(GetClipboardData(CF_DIB)), expected);
-    const std::vector<BYTE> v5 = Bytes(GetClipboardData(CF_DIBV5));
+    EXPECT_EQ(PictureBytes(GetClipboardData(CF_DIB)), expected);
+    const std::vector<BYTE> v5 = PictureBytes(GetClipboardData(CF_DIBV5));
     ASSERT_GT(v5.size(), sizeof(BITMAPV5HEADER));
     BITMAPV5HEADER h;
     std::memcpy(&h, v5.data(), sizeof h);
@@ -178,12 +178,12 @@ TEST_P(PictureDepthTest, BitmapGivesADibOfItsOwnDepthAndPixels) {
 TEST_P(PictureDepthTest, DibGivesAScreenBitmapWithTheSameColours) {
     const Layout& layout = GetParam();
     const std::vector<BYTE> packed = PackedBits(layout);
-    HBITMAP section = SectionOf(packed, Pattern(kWidth, kHeight, layout.bpp));
+    HBITMAP section = SectionOf(packed, PatternBits(kWidth, kHeight, layout.bpp));
     ASSERT_NE(section, nullptr);
-    const std::vector<COLORREF> colours = PixelsOf(section);
+    const std::vector<COLORREF> colours = BitmapPixels(section);
     DeleteObject(section);
 
-    ASSERT_NE(SetClipboardData(CF_DIB, Block(packed)), nullptr);
+    ASSERT_NE(SetClipboardData(CF_DIB, PictureBlock(packed)), nullptr);
     HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(GetClipboardData(CF_BITMAP), bitmap) << "made once";
@@ -192,8 +192,8 @@ TEST_P(PictureDepthTest, DibGivesAScreenBitmapWithTheSameColours) {
     EXPECT_EQ(record.bmWidth, kWidth);
     EXPECT_EQ(record.bmHeight, kHeight);
     EXPECT_EQ(record.bmBitsPixel, 32);
-    EXPECT_EQ(PixelsOf(bitmap), colours);
-    EXPECT_EQ(Bytes(GetClipboardData(CF_DIB)), packed) << "the block set stays as it was";
+    EXPECT_EQ(BitmapPixels(bitmap), colours);
+    EXPECT_EQ(PictureBytes(GetClipboardData(CF_DIB)), packed) << "the block set stays as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, PictureDepthTest, ::testing::ValuesIn(kLayouts),
@@ -213,10 +213,10 @@ TEST_F(ClipboardPictureTest, DeviceBitmapsRoundTripThroughADib) {
                           {CreateBitmap(kWidth, kHeight, 1, 1, monoBits), 1}};
     for (const Case& c : cases) {
         ASSERT_NE(c.bitmap, nullptr);
-        const std::vector<COLORREF> original = PixelsOf(c.bitmap);
+        const std::vector<COLORREF> original = BitmapPixels(c.bitmap);
         EmptyClipboard();
         ASSERT_EQ(SetClipboardData(CF_BITMAP, c.bitmap), c.bitmap);
-        const std::vector<BYTE> dib = Bytes(GetClipboardData(CF_DIB));
+        const std::vector<BYTE> dib = PictureBytes(GetClipboardData(CF_DIB));
         ASSERT_GE(dib.size(), sizeof(BITMAPINFOHEADER));
         BITMAPINFOHEADER h;
         std::memcpy(&h, dib.data(), sizeof h);
@@ -225,10 +225,10 @@ TEST_F(ClipboardPictureTest, DeviceBitmapsRoundTripThroughADib) {
 
         EmptyClipboard();
         EXPECT_EQ(GetObjectType(c.bitmap), 0u) << "emptying deletes the bitmap handed over";
-        ASSERT_NE(SetClipboardData(CF_DIB, Block(dib)), nullptr);
+        ASSERT_NE(SetClipboardData(CF_DIB, PictureBlock(dib)), nullptr);
         HBITMAP back = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(PixelsOf(back), original) << c.dibDepth << " bits";
+        EXPECT_EQ(BitmapPixels(back), original) << c.dibDepth << " bits";
         EmptyClipboard();
         EXPECT_EQ(GetObjectType(back), 0u) << "a bitmap the clipboard made goes with it";
     }
@@ -239,10 +239,10 @@ TEST_F(ClipboardPictureTest, OtherLayoutsAreReadWithTheirOwnRules) {
     const Layout swapped = {"swapped", 32, BI_BITFIELDS, {0x0000FF, 0x00FF00, 0xFF0000}};
     std::vector<BYTE> topDown = PackedBits(swapped, -kHeight);
     Put<DWORD>(topDown, 52, 0x00332211); // pixel (0, 0): the first scan line
-    ASSERT_NE(SetClipboardData(CF_DIB, Block(topDown)), nullptr);
+    ASSERT_NE(SetClipboardData(CF_DIB, PictureBlock(topDown)), nullptr);
     HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
     ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(PixelsOf(bitmap)[0], RGB(0x11, 0x22, 0x33));
+    EXPECT_EQ(BitmapPixels(bitmap)[0], RGB(0x11, 0x22, 0x33));
 
     EmptyClipboard();
     BITMAPV5HEADER v5{};
@@ -259,12 +259,12 @@ TEST_F(ClipboardPictureTest, OtherLayoutsAreReadWithTheirOwnRules) {
     std::memcpy(block.data(), &v5, sizeof v5);
     Put<WORD>(block, sizeof v5, 0xF800);
     Put<WORD>(block, sizeof v5 + 2, 0x07FF);
-    ASSERT_NE(SetClipboardData(CF_DIBV5, Block(block)), nullptr);
+    ASSERT_NE(SetClipboardData(CF_DIBV5, PictureBlock(block)), nullptr);
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
     bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
     ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(PixelsOf(bitmap), (std::vector<COLORREF>{RGB(255, 0, 0), RGB(0, 255, 255)}));
-    const std::vector<BYTE> dib = Bytes(GetClipboardData(CF_DIB));
+    EXPECT_EQ(BitmapPixels(bitmap), (std::vector<COLORREF>{RGB(255, 0, 0), RGB(0, 255, 255)}));
+    const std::vector<BYTE> dib = PictureBytes(GetClipboardData(CF_DIB));
     ASSERT_EQ(dib.size(), 40u + 12u + 4u) << "a BITMAPINFOHEADER, its masks and the pixels";
     DWORD redMask = 0;
     std::memcpy(&redMask, dib.data() + 40, 4);
@@ -285,7 +285,7 @@ TEST_F(ClipboardPictureTest, SynthesizedFormatsAreListedAfterTheRealOnes) {
     EXPECT_EQ(formats(), (std::vector<UINT>{CF_BITMAP, CF_DIB, CF_DIBV5}));
     EXPECT_EQ(SetClipboardData(CF_DIB, bitmap), nullptr) << "a bitmap is no global block";
     EXPECT_EQ(SetClipboardData(CF_BITMAP, bitmap), nullptr) << "already on the clipboard";
-    HGLOBAL block = Block(PackedBits(kLayouts[2]));
+    HGLOBAL block = PictureBlock(PackedBits(kLayouts[2]));
     EXPECT_EQ(SetClipboardData(CF_BITMAP, block), nullptr) << "a global block is no bitmap";
     EmptyClipboard();
     SetClipboardData(CF_DIB, block);
@@ -324,7 +324,7 @@ TEST_F(ClipboardPictureTest, DesktopSeesADibAndNeverABitmapHandle) {
     EXPECT_EQ(EnumClipboardFormats(0), static_cast<UINT>(CF_DIB)) << "no foreign CF_BITMAP";
     HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
     ASSERT_NE(bitmap, nullptr);
-    EXPECT_EQ(PixelsOf(bitmap).size(), static_cast<size_t>(kWidth * kHeight));
+    EXPECT_EQ(BitmapPixels(bitmap).size(), static_cast<size_t>(kWidth * kHeight));
 }
 
 // ---- Malformed blocks.
@@ -348,9 +348,9 @@ void PrintTo(const Malformed& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::vector<BYTE> Valid(const Malformed& c) {
-    return Pack(Header(*c.layout, c.width, c.height), c.layout->masks, Palette(c.layout->bpp),
-                Pattern(c.width, c.height < 0 ? -c.height : c.height, c.layout->bpp));
+std::vector<BYTE> ValidPicture(const Malformed& c) {
+    return PackRows(Header(*c.layout, c.width, c.height), c.layout->masks, Palette(c.layout->bpp),
+                PatternBits(c.width, c.height < 0 ? -c.height : c.height, c.layout->bpp));
 }
 
 Damage Resize(size_t size) {
@@ -412,11 +412,11 @@ class MalformedDibTest : public ClipboardPictureTest,
 
 TEST_P(MalformedDibTest, IsRefusedWhenSetAndWhenPasted) {
     const Malformed& c = GetParam();
-    HGLOBAL valid = Block(Valid(c));
+    HGLOBAL valid = PictureBlock(ValidPicture(c));
     ASSERT_NE(SetClipboardData(CF_DIB, valid), nullptr) << "the undamaged block is good";
-    std::vector<BYTE> bytes = Valid(c);
+    std::vector<BYTE> bytes = ValidPicture(c);
     c.damage(bytes);
-    HGLOBAL bad = Block(bytes);
+    HGLOBAL bad = PictureBlock(bytes);
     SetLastError(0);
     EXPECT_EQ(SetClipboardData(CF_DIB, bad), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));

@@ -24,7 +24,7 @@ using namespace Gdiplus;
 const char kJapanese[] = "刺繍の図案";
 const char16_t kJapaneseWide[] = u"刺繍の図案";
 
-HFONT Font(HDC dc, double heightMm, const char16_t* face) {
+HFONT MmFont(HDC dc, double heightMm, const char16_t* face) {
     const int height =
         static_cast<int>(std::lround(heightMm * GetDeviceCaps(dc, LOGPIXELSY) / 25.4));
     return CreateFontW(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
@@ -98,11 +98,11 @@ void DrawGdiPage(HDC dc) {
 
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_BASELINE);
-    HFONT latin = Font(dc, 6, u"Arial");
+    HFONT latin = MmFont(dc, 6, u"Arial");
     HGDIOBJ oldFont = SelectObject(dc, latin);
     const POINT t = Dev(dc, 20, 200);
     TextOutW(dc, t.x, t.y, u"Vector page one", 15);
-    HFONT japanese = Font(dc, 6, u"MS Gothic");
+    HFONT japanese = MmFont(dc, 6, u"MS Gothic");
     SelectObject(dc, japanese);
     const POINT j = Dev(dc, 20, 215);
     TextOutW(dc, j.x, j.y, kJapaneseWide, 5);

@@ -129,7 +129,7 @@ TEST_F(TextTest, NullFontDrawsNothing) {
 using ImageTest = GdiplusTest;
 
 // A 2 x 2 picture: red, green / blue, black.
-GpBitmap* Quad(std::vector<std::uint32_t>& memory) {
+GpBitmap* QuadBitmap(std::vector<std::uint32_t>& memory) {
     memory = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000};
     yplat::PixelView t;
     t.top = reinterpret_cast<BYTE*>(memory.data());
@@ -143,7 +143,7 @@ GpBitmap* Quad(std::vector<std::uint32_t>& memory) {
 
 TEST_F(ImageTest, DrawImageRectScalesTheWholeImage) {
     std::vector<std::uint32_t> memory;
-    GpBitmap* bitmap = Quad(memory);
+    GpBitmap* bitmap = QuadBitmap(memory);
     memory[0] = 0xFFFFFF; // the bitmap is a copy
     UINT w = 0, h = 0;
     GdipGetImageWidth(bitmap, &w);
@@ -168,7 +168,7 @@ TEST_F(ImageTest, DrawImageRectScalesTheWholeImage) {
 
 TEST_F(ImageTest, DrawImageRectRectTakesASourcePartIntoATransformedRect) {
     std::vector<std::uint32_t> memory;
-    GpBitmap* bitmap = Quad(memory);
+    GpBitmap* bitmap = QuadBitmap(memory);
     Pixels32 pixels(10, 10);
     GpGraphics* g = Graphics(pixels);
     GdipTranslateWorldTransform(g, 2, 2, MatrixOrderPrepend);

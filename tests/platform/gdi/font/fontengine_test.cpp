@@ -14,7 +14,7 @@ using yplat_test::BufferCanvas;
 
 namespace {
 
-LOGFONTW Font(std::u16string_view face, LONG height, BYTE charset = ANSI_CHARSET) {
+LOGFONTW LogFont(std::u16string_view face, LONG height, BYTE charset = ANSI_CHARSET) {
     LOGFONTW lf{};
     lf.lfHeight = height;
     lf.lfCharSet = charset;
@@ -32,7 +32,7 @@ bool OneOf(const std::string& family, const std::vector<std::string>& families) 
 }
 
 // Draws text with its baseline start at (x, y) and returns the canvas.
-BufferCanvas Draw(const LOGFONTW& lf, std::u16string_view text, int x, int y, int w = 400,
+BufferCanvas Render(const LOGFONTW& lf, std::u16string_view text, int x, int y, int w = 400,
                   int h = 200) {
     BufferCanvas canvas(w, h);
     auto font = RealizeFont(lf);
@@ -57,7 +57,7 @@ class FaceResolution : public ::testing::TestWithParam<FaceCase> {};
 
 TEST_P(FaceResolution, ResolvesToASubstitute) {
     const FaceCase& c = GetParam();
-    auto font = RealizeFont(Font(c.face, -16, c.charset));
+    auto font = RealizeFont(LogFont(c.face, -16, c.charset));
     EXPECT_TRUE(OneOf(font->ResolvedFamily(), c.families)) << font->ResolvedFamily();
     EXPECT_EQ(font->FaceName(), c.face);
 }
@@ -126,10 +126,10 @@ TEST(FontEngine, EveryFaceOfTheFontSetsFindsAFace) {
                                u""};
     for (const char16_t* face : faces) {
         for (BYTE charset : {ANSI_CHARSET, DEFAULT_CHARSET}) {
-            auto font = RealizeFont(Font(face, -12, charset));
+            auto font = RealizeFont(LogFont(face, -12, charset));
             EXPECT_FALSE(font->ResolvedFamily().empty()) << std::string(face, face + 3);
             EXPECT_GT(font->Metrics().tmHeight, 0);
-            EXPECT_GT(Width(Font(face, -12, charset), u"Abc"), 0);
+            EXPECT_GT(Width(LogFont(face, -12, charset), u"Abc"), 0);
         }
     }
 }
@@ -145,11 +145,11 @@ TEST(FontEngine, FaceNamesNormalize) {
 
 TEST(FontEngine, NegativeHeightIsTheEmPositiveTheCell) {
     for (LONG h : {8, 12, 16, 23, 40}) {
-        const TEXTMETRICW em = RealizeFont(Font(u"Arial", -h))->Metrics();
+        const TEXTMETRICW em = RealizeFont(LogFont(u"Arial", -h))->Metrics();
         EXPECT_EQ(em.tmHeight - em.tmInternalLeading, h);
         EXPECT_EQ(em.tmAscent + em.tmDescent, em.tmHeight);
         EXPECT_GT(em.tmHeight, h);
-        const TEXTMETRICW cell = RealizeFont(Font(u"Arial", h))->Metrics();
+        const TEXTMETRICW cell = RealizeFont(LogFont(u"Arial", h))->Metrics();
         EXPECT_EQ(cell.tmHeight, h);
         EXPECT_LT(cell.tmHeight - cell.tmInternalLeading, h);
     }
@@ -157,7 +157,7 @@ TEST(FontEngine, NegativeHeightIsTheEmPositiveTheCell) {
 
 TEST(FontEngine, ArialMetricsFollowTheWindowsTables) {
     // Liberation Sans carries Arial's metrics: winAscent 1854, winDescent 434 of 2048.
-    const TEXTMETRICW tm = RealizeFont(Font(u"Arial", -2048))->Metrics();
+    const TEXTMETRICW tm = RealizeFont(LogFont(u"Arial", -2048))->Metrics();
     EXPECT_EQ(tm.tmAscent, 1854);
     EXPECT_EQ(tm.tmDescent, 434);
     EXPECT_EQ(tm.tmInternalLeading, 1854 + 434 - 2048);
@@ -166,7 +166,7 @@ TEST(FontEngine, ArialMetricsFollowTheWindowsTables) {
 }
 
 TEST(FontEngine, ExtentsGrowWithTheText) {
-    const LOGFONTW lf = Font(u"Segoe UI", -12);
+    const LOGFONTW lf = LogFont(u"Segoe UI", -12);
     int previous = 0;
     for (std::u16string text : {u"W", u"Wi", u"Wid", u"Widt", u"Width of text"}) {
         const int w = Width(lf, text);
@@ -178,11 +178,11 @@ TEST(FontEngine, ExtentsGrowWithTheText) {
 
 TEST(FontEngine, InkLiesInsideTheMeasuredBox) {
     for (const char16_t* face : {u"Arial", u"Times New Roman", u"Courier New", u"MS Gothic"}) {
-        const LOGFONTW lf = Font(face, -20, face[0] == 'M' ? SHIFTJIS_CHARSET : ANSI_CHARSET);
+        const LOGFONTW lf = LogFont(face, -20, face[0] == 'M' ? SHIFTJIS_CHARSET : ANSI_CHARSET);
         const std::u16string text = u"Hgjy|\u3042\u6F22";
         auto font = RealizeFont(lf);
         const int width = LayoutText(*font, text).width;
-        BufferCanvas canvas = Draw(lf, text, 20, 60);
+        BufferCanvas canvas = Render(lf, text, 20, 60);
         const RECT ink = canvas.InkBox();
         ASSERT_LT(ink.left, ink.right);
         EXPECT_GE(ink.left, 20 - 1);
@@ -198,28 +198,28 @@ TEST(FontEngine, BoldIsWiderAndDarker) {
     // Liberation Sans has a bold face; IPA Gothic has none, so its bold is synthetic.
     for (auto [face, charset] :
          {std::pair{u"Arial", ANSI_CHARSET}, {u"MS Gothic", SHIFTJIS_CHARSET}}) {
-        LOGFONTW normal = Font(face, -16, charset);
+        LOGFONTW normal = LogFont(face, -16, charset);
         LOGFONTW bold = normal;
         bold.lfWeight = FW_BOLD;
         const std::u16string text = u"Bold text \u3042";
         EXPECT_GT(Width(bold, text), Width(normal, text));
-        EXPECT_GT(Draw(bold, text, 10, 40).Ink(), Draw(normal, text, 10, 40).Ink() * 11 / 10);
+        EXPECT_GT(Render(bold, text, 10, 40).Ink(), Render(normal, text, 10, 40).Ink() * 11 / 10);
     }
-    LOGFONTW ipaBold = Font(u"MS Gothic", -16, SHIFTJIS_CHARSET);
+    LOGFONTW ipaBold = LogFont(u"MS Gothic", -16, SHIFTJIS_CHARSET);
     ipaBold.lfWeight = FW_BOLD;
     EXPECT_TRUE(RealizeFont(ipaBold)->SyntheticBold());
-    LOGFONTW arialBold = Font(u"Arial", -16);
+    LOGFONTW arialBold = LogFont(u"Arial", -16);
     arialBold.lfWeight = FW_BOLD;
     EXPECT_FALSE(RealizeFont(arialBold)->SyntheticBold());
 }
 
 TEST(FontEngine, ItalicSlantsTheInk) {
-    LOGFONTW upright = Font(u"MS Gothic", -32, SHIFTJIS_CHARSET);
+    LOGFONTW upright = LogFont(u"MS Gothic", -32, SHIFTJIS_CHARSET);
     LOGFONTW italic = upright;
     italic.lfItalic = TRUE;
     EXPECT_TRUE(RealizeFont(italic)->SyntheticItalic());
     // A vertical bar leans right: its top row starts further right than its bottom row.
-    BufferCanvas canvas = Draw(italic, u"|", 20, 60);
+    BufferCanvas canvas = Render(italic, u"|", 20, 60);
     const RECT box = canvas.InkBox();
     auto firstInk = [&](int y) {
         for (int x = 0; x < canvas.Width(); ++x)
@@ -227,8 +227,8 @@ TEST(FontEngine, ItalicSlantsTheInk) {
         return -1;
     };
     EXPECT_GT(firstInk(box.top + 1), firstInk(box.bottom - 2));
-    EXPECT_GT(box.right - box.left, Draw(upright, u"|", 20, 60).InkBox().right -
-                                        Draw(upright, u"|", 20, 60).InkBox().left);
+    EXPECT_GT(box.right - box.left, Render(upright, u"|", 20, 60).InkBox().right -
+                                        Render(upright, u"|", 20, 60).InkBox().left);
 }
 
 TEST(FontEngine, EscapementRotatesTheInk) {
@@ -237,9 +237,9 @@ TEST(FontEngine, EscapementRotatesTheInk) {
         int dxSign, dySign; // where the ink lies relative to the origin
     };
     for (const Case c : {Case{0, 1, -1}, Case{900, 1, -1}, Case{1800, -1, 1}, Case{2700, -1, 1}}) {
-        LOGFONTW lf = Font(u"Arial", -20);
+        LOGFONTW lf = LogFont(u"Arial", -20);
         lf.lfEscapement = lf.lfOrientation = c.escapement;
-        BufferCanvas canvas = Draw(lf, u"IIIIIIIIII", 200, 100);
+        BufferCanvas canvas = Render(lf, u"IIIIIIIIII", 200, 100);
         const RECT ink = canvas.InkBox();
         ASSERT_LT(ink.left, ink.right) << c.escapement;
         const int cx = (ink.left + ink.right) / 2 - 200, cy = (ink.top + ink.bottom) / 2 - 100;
@@ -255,7 +255,7 @@ TEST(FontEngine, EscapementRotatesTheInk) {
 }
 
 TEST(FontEngine, NegativeWidthSqueezesGlyphs) {
-    LOGFONTW tall = Font(u"Symbol", -60, SYMBOL_CHARSET);
+    LOGFONTW tall = LogFont(u"Symbol", -60, SYMBOL_CHARSET);
     LOGFONTW squeezed = tall;
     squeezed.lfWidth = -(20 * 2 / 3);
     EXPECT_LT(Width(squeezed, u"(("), Width(tall, u"((") / 2);
@@ -273,7 +273,7 @@ TEST(FontEngine, SymbolCodesDrawTheirUnicodeCharacters) {
     EXPECT_EQ(SymbolToUnicode(0x28), U'(');
     EXPECT_EQ(SymbolToUnicode(0x2211), U'\u2211');
 
-    auto symbol = RealizeFont(Font(u"Symbol", -24, SYMBOL_CHARSET));
+    auto symbol = RealizeFont(LogFont(u"Symbol", -24, SYMBOL_CHARSET));
     EXPECT_TRUE(symbol->SymbolEncoded());
     EXPECT_EQ(symbol->Metrics().tmCharSet, SYMBOL_CHARSET);
     for (char16_t code : {u'\xE5', u'\xD5', u'\xF2', u'a', u'('})
@@ -287,7 +287,7 @@ TEST(FontEngine, SymbolCodesDrawTheirUnicodeCharacters) {
 
 TEST(FontEngine, MissingGlyphsComeFromAFallbackFace) {
     // Liberation Sans has no kana; the text still draws them.
-    auto arial = RealizeFont(Font(u"Arial", -16));
+    auto arial = RealizeFont(LogFont(u"Arial", -16));
     EXPECT_TRUE(arial->Covers(U'\u3042'));
     const FontGlyph& kana = arial->Glyph(U'\u3042');
     EXPECT_GT(kana.advance, 8);
@@ -301,7 +301,7 @@ TEST(FontEngine, KoreanAndChineseDrawWhenAFaceCoversThem) {
     for (auto [face, charset, ch] : {std::tuple{u"GulimChe", HANGUL_CHARSET, U'\uAC00'},
                                      {u"SimSun", GB2312_CHARSET, U'\u4F60'},
                                      {u"MingLiu", CHINESEBIG5_CHARSET, U'\u4E00'}}) {
-        auto font = RealizeFont(Font(face, -16, charset));
+        auto font = RealizeFont(LogFont(face, -16, charset));
         if (!font->Covers(ch)) continue; // no face on this system has the script
         long ink = 0;
         for (auto c : font->Glyph(ch).mask.coverage)
@@ -311,14 +311,14 @@ TEST(FontEngine, KoreanAndChineseDrawWhenAFaceCoversThem) {
 }
 
 TEST(FontEngine, DrawingTheSameTextAgainRasterisesNothing) {
-    LOGFONTW lf = Font(u"Courier New", -13);
+    LOGFONTW lf = LogFont(u"Courier New", -13);
     lf.lfItalic = TRUE; // a request no other test makes
     const std::u16string text = u"Cache me once, draw me twice";
-    Draw(lf, text, 5, 30);
+    Render(lf, text, 5, 30);
     const auto after = GlyphRasterCount();
-    BufferCanvas second = Draw(lf, text, 5, 30);
+    BufferCanvas second = Render(lf, text, 5, 30);
     EXPECT_EQ(GlyphRasterCount(), after);
-    EXPECT_EQ(second.Pixels(), Draw(lf, text, 5, 30).Pixels());
+    EXPECT_EQ(second.Pixels(), Render(lf, text, 5, 30).Pixels());
     // Another font object with the same record shares the cache too.
     auto again = RealizeFont(lf);
     LayoutText(*again, text);
@@ -326,7 +326,7 @@ TEST(FontEngine, DrawingTheSameTextAgainRasterisesNothing) {
 }
 
 TEST(FontEngine, UnderlineAndStrikeOutDrawAcrossTheText) {
-    LOGFONTW plain = Font(u"Arial", -20);
+    LOGFONTW plain = LogFont(u"Arial", -20);
     LOGFONTW underlined = plain;
     underlined.lfUnderline = TRUE;
     LOGFONTW struck = plain;
@@ -338,21 +338,21 @@ TEST(FontEngine, UnderlineAndStrikeOutDrawAcrossTheText) {
             n += (c.At(x, y) & 0xFFFFFF) != 0xFFFFFF;
         return n;
     };
-    BufferCanvas a = Draw(plain, u"a  a", 10, baseline);
-    BufferCanvas b = Draw(underlined, u"a  a", 10, baseline);
+    BufferCanvas a = Render(plain, u"a  a", 10, baseline);
+    BufferCanvas b = Render(underlined, u"a  a", 10, baseline);
     const int width = Width(plain, u"a  a");
     const FontDecorations& d = RealizeFont(underlined)->Decorations();
     EXPECT_GT(d.underlineTop, 0);
     EXPECT_EQ(rowInk(a, baseline + d.underlineTop), 0);
     EXPECT_EQ(rowInk(b, baseline + d.underlineTop), width);
-    BufferCanvas s = Draw(struck, u"a  a", 10, baseline);
+    BufferCanvas s = Render(struck, u"a  a", 10, baseline);
     const FontDecorations& ds = RealizeFont(struck)->Decorations();
     EXPECT_LT(ds.strikeoutTop, 0);
     EXPECT_EQ(rowInk(s, baseline + ds.strikeoutTop), width);
 }
 
 TEST(FontEngine, OpaqueBackgroundFillsTheCell) {
-    auto font = RealizeFont(Font(u"Arial", -16));
+    auto font = RealizeFont(LogFont(u"Arial", -16));
     const TextLayout layout = LayoutText(*font, u"ab");
     BufferCanvas canvas(100, 60);
     TextPaint paint;
@@ -368,7 +368,7 @@ TEST(FontEngine, OpaqueBackgroundFillsTheCell) {
 }
 
 TEST(FontEngine, ClippedCanvasKeepsInkInsideItsRectangle) {
-    auto font = RealizeFont(Font(u"Arial", -30));
+    auto font = RealizeFont(LogFont(u"Arial", -30));
     const TextLayout layout = LayoutText(*font, u"MMMM");
     BufferCanvas canvas(200, 80);
     ClippedTextCanvas clipped(canvas, {20, 10, 50, 40});
@@ -383,7 +383,7 @@ TEST(FontEngine, ClippedCanvasKeepsInkInsideItsRectangle) {
 }
 
 TEST(FontEngine, DxOverridesAdvances) {
-    auto font = RealizeFont(Font(u"Arial", -12));
+    auto font = RealizeFont(LogFont(u"Arial", -12));
     const INT dx[] = {10, 20, 30};
     const TextLayout layout = LayoutText(*font, u"abc", dx);
     EXPECT_EQ(layout.width, 60);
@@ -392,7 +392,7 @@ TEST(FontEngine, DxOverridesAdvances) {
 }
 
 TEST(FontEngine, SurrogatePairsAreOneGlyph) {
-    auto font = RealizeFont(Font(u"Arial", -12));
+    auto font = RealizeFont(LogFont(u"Arial", -12));
     const TextLayout layout = LayoutText(*font, u"a\U0001F600b");
     EXPECT_EQ(layout.glyphs.size(), 3u);
     EXPECT_EQ(layout.ends.size(), 4u);
@@ -400,7 +400,7 @@ TEST(FontEngine, SurrogatePairsAreOneGlyph) {
 }
 
 TEST(FontEngine, NonAntialiasedQualityDrawsOnlyFullPixels) {
-    LOGFONTW lf = Font(u"Arial", -14);
+    LOGFONTW lf = LogFont(u"Arial", -14);
     lf.lfQuality = NONANTIALIASED_QUALITY;
     auto font = RealizeFont(lf);
     for (auto c : font->Glyph(U'e').mask.coverage)
@@ -408,7 +408,7 @@ TEST(FontEngine, NonAntialiasedQualityDrawsOnlyFullPixels) {
 }
 
 TEST(FontEngine, TextAlignMovesTheOrigin) {
-    auto font = RealizeFont(Font(u"Arial", -20));
+    auto font = RealizeFont(LogFont(u"Arial", -20));
     const TEXTMETRICW& tm = font->Metrics();
     const POINT ref{100, 50};
     using namespace text_align;
@@ -422,13 +422,13 @@ TEST(FontEngine, TextAlignMovesTheOrigin) {
 }
 
 TEST(FontEngine, AbsurdSizesAreLimited) {
-    LOGFONTW huge = Font(u"Arial", -2000000000);
+    LOGFONTW huge = LogFont(u"Arial", -2000000000);
     huge.lfWidth = 2000000000;
     auto font = RealizeFont(huge);
     EXPECT_EQ(font->Metrics().tmHeight - font->Metrics().tmInternalLeading, 2048);
     EXPECT_LE(font->Glyph(U'.').mask.width, 2048);
-    EXPECT_EQ(RealizeFont(Font(u"Arial", 0x7FFFFFFF))->Metrics().tmHeight, 2048);
-    LOGFONTW thin = Font(u"Arial", -12);
+    EXPECT_EQ(RealizeFont(LogFont(u"Arial", 0x7FFFFFFF))->Metrics().tmHeight, 2048);
+    LOGFONTW thin = LogFont(u"Arial", -12);
     thin.lfWidth = -1;
     thin.lfEscapement = -2147483647;
     thin.lfWeight = 0x7FFFFFFF;
