@@ -56,7 +56,8 @@ std::vector<PdfWord> PdfWords(const std::string& pdf, int page) {
     return out;
 }
 
-const PdfWord* FindWord(const std::vector<PdfWord>& words, const std::string& text, double nearY = -1) {
+const PdfWord* FindWord(const std::vector<PdfWord>& words, const std::string& text,
+                        double nearY = -1) {
     for (const PdfWord& w : words)
         if (w.text == text && (nearY < 0 || std::abs((w.y0 + w.y1) / 2 - nearY) < 2.0)) return &w;
     return nullptr;

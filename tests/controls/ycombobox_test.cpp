@@ -42,7 +42,8 @@ protected:
         EXPECT_TRUE(c->Create(dlg_, id, x, 40, 200));
         EXPECT_TRUE(c->CreateDropList());
         for (int i = 1; i <= kItems; ++i)
-            c->ListBox().AddItem(ComboStr("item " + std::to_string(i)), ComboStr("k" + std::to_string(i)));
+            c->ListBox().AddItem(ComboStr("item " + std::to_string(i)),
+                                 ComboStr("k" + std::to_string(i)));
         c->SetCurSel(2, false);
         Pump();
         TakeCommands();

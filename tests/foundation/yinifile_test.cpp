@@ -79,7 +79,8 @@ TEST_F(IniFileTest, GetValueMatchesSectionsAndKeysWithoutCaseOrBlanks) {
         YStr value = IniStr("untouched");
         const bool found = ini.GetValue(c.section, c.key, value);
         EXPECT_EQ(found, c.expected != nullptr) << c.section << " " << c.key;
-        EXPECT_EQ(IniText(value), c.expected ? c.expected : "untouched") << c.section << " " << c.key;
+        EXPECT_EQ(IniText(value), c.expected ? c.expected : "untouched")
+            << c.section << " " << c.key;
     }
 }
 

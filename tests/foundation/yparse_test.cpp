@@ -33,16 +33,16 @@ TEST_P(ParseInt, Values) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseInt,
-    ::testing::Values(ParseIntCase{"  -12ab", 10, -12}, ParseIntCase{"  -12ab", 16, -4779},
-                      ParseIntCase{"", 10, 0}, ParseIntCase{"abc", 10, 0}, ParseIntCase{"+7", 10, 7},
-                      ParseIntCase{"- 5", 10, 0}, ParseIntCase{"\t5", 10, 0}, ParseIntCase{"zZ", 36, 1295},
-                      ParseIntCase{"19", 8, 1}, ParseIntCase{"102", 2, 2}, ParseIntCase{"7", 0, 0},
-                      ParseIntCase{"2147483647", 10, INT_MAX}, ParseIntCase{"-2147483648", 10, INT_MIN},
-                      // Out of range: the value wraps modulo 2^32.
-                      ParseIntCase{"2147483648", 10, INT_MIN}, ParseIntCase{"4294967295", 10, -1},
-                      ParseIntCase{"4294967296", 10, 0}, ParseIntCase{"-4294967297", 10, -1},
-                      ParseIntCase{"99999999999999999999", 10, 1661992959},
-                      ParseIntCase{"fFfFfFfF", 16, -1}));
+    ::testing::Values(
+        ParseIntCase{"  -12ab", 10, -12}, ParseIntCase{"  -12ab", 16, -4779},
+        ParseIntCase{"", 10, 0}, ParseIntCase{"abc", 10, 0}, ParseIntCase{"+7", 10, 7},
+        ParseIntCase{"- 5", 10, 0}, ParseIntCase{"\t5", 10, 0}, ParseIntCase{"zZ", 36, 1295},
+        ParseIntCase{"19", 8, 1}, ParseIntCase{"102", 2, 2}, ParseIntCase{"7", 0, 0},
+        ParseIntCase{"2147483647", 10, INT_MAX}, ParseIntCase{"-2147483648", 10, INT_MIN},
+        // Out of range: the value wraps modulo 2^32.
+        ParseIntCase{"2147483648", 10, INT_MIN}, ParseIntCase{"4294967295", 10, -1},
+        ParseIntCase{"4294967296", 10, 0}, ParseIntCase{"-4294967297", 10, -1},
+        ParseIntCase{"99999999999999999999", 10, 1661992959}, ParseIntCase{"fFfFfFfF", 16, -1}));
 
 TEST(ParseInt, UnsignedReadsTheSameBits) {
     EXPECT_EQ(YStr_ToUInt(S("4294967295")), 4294967295u);
@@ -71,17 +71,17 @@ TEST_P(ParseReal, Values) {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseReal,
-                         ::testing::Values(ParseRealCase{"1.5", 1.5}, ParseRealCase{"  -2.5e3xyz", -2500},
-                                           ParseRealCase{"\t\n+.5", 0.5}, ParseRealCase{"5.", 5},
-                                           ParseRealCase{"1e", 1}, ParseRealCase{"1,5", 1}, ParseRealCase{"", 0},
-                                           ParseRealCase{"abc", 0}, ParseRealCase{"+-1", 0},
-                                           ParseRealCase{"0x1.8p1", 3}, ParseRealCase{"-0X10", -16},
-                                           ParseRealCase{"0x", 0}, ParseRealCase{"0xg", 0},
-                                           ParseRealCase{"inf", kInf}, ParseRealCase{"-Infinity", -kInf},
-                                           ParseRealCase{"1e400", kInf}, ParseRealCase{"-1e400", -kInf},
-                                           ParseRealCase{"0.000001e-400", 0}, ParseRealCase{"1e-400", 0},
-                                           ParseRealCase{"0x1p5000", kInf}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseReal,
+    ::testing::Values(ParseRealCase{"1.5", 1.5}, ParseRealCase{"  -2.5e3xyz", -2500},
+                      ParseRealCase{"\t\n+.5", 0.5}, ParseRealCase{"5.", 5}, ParseRealCase{"1e", 1},
+                      ParseRealCase{"1,5", 1}, ParseRealCase{"", 0}, ParseRealCase{"abc", 0},
+                      ParseRealCase{"+-1", 0}, ParseRealCase{"0x1.8p1", 3},
+                      ParseRealCase{"-0X10", -16}, ParseRealCase{"0x", 0}, ParseRealCase{"0xg", 0},
+                      ParseRealCase{"inf", kInf}, ParseRealCase{"-Infinity", -kInf},
+                      ParseRealCase{"1e400", kInf}, ParseRealCase{"-1e400", -kInf},
+                      ParseRealCase{"0.000001e-400", 0}, ParseRealCase{"1e-400", 0},
+                      ParseRealCase{"0x1p5000", kInf}));
 
 TEST(ParseReal, NanAndSubnormal) {
     EXPECT_TRUE(std::isnan(YStr_ToDouble(S("nan"))));

@@ -98,7 +98,8 @@ TEST_F(Register, AnEmptyProgramPathRegistersTheRunningProgram) {
 
 TEST_F(Register, AGivenProgramPathIsRegisteredAsItStands) {
     Y_REQUIRE(OnPath("xdg-mime"), "xdg-mime (xdg-utils) is not installed");
-    ASSERT_TRUE(YShell_RegisterFileType(RegStr("qxe"), RegStr("Chart"), RegStr("/opt/my chart/run")));
+    ASSERT_TRUE(
+        YShell_RegisterFileType(RegStr("qxe"), RegStr("Chart"), RegStr("/opt/my chart/run")));
     EXPECT_NE(Data("applications/qxeFile.desktop").find("\nExec=\"/opt/my chart/run\" %f\n"),
               std::string::npos);
 }
@@ -114,8 +115,8 @@ TEST_F(Register, RegisteringTwiceRecordsTheIconsAndTheDefaultApplication) {
     Y_REQUIRE(OnPath("xdg-mime"), "xdg-mime (xdg-utils) is not installed");
     for (int round = 1; round <= 2; ++round) {
         YStr failure = RegStr("stale");
-        ASSERT_TRUE(
-            YShell_RegisterFileType(RegStr("qxe"), RegStr("Chart"), RegStr("/opt/chart/run"), &failure))
+        ASSERT_TRUE(YShell_RegisterFileType(RegStr("qxe"), RegStr("Chart"),
+                                            RegStr("/opt/chart/run"), &failure))
             << round;
         EXPECT_EQ(Narrow(failure), "") << round;
         EXPECT_EQ(Read(root_ / "config" / "mimeapps.list"),

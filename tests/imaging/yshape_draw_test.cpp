@@ -49,15 +49,15 @@ TEST_P(ShapeDraw, FilledRectangleHasItsOutlineOnTop) {
     r.drawFlags |= YShape::kDrawFill;
     r.Draw(s.dc(), params_);
     EXPECT_EQ(s.Map(kShapeLetters), (std::vector<std::string>{
-                                   "..........",
-                                   ".IIIIIIII.",
-                                   ".IFFFFFFI.",
-                                   ".IFFFFFFI.",
-                                   ".IFFFFFFI.",
-                                   ".IFFFFFFI.",
-                                   ".IIIIIIII.",
-                                   "..........",
-                               }));
+                                        "..........",
+                                        ".IIIIIIII.",
+                                        ".IFFFFFFI.",
+                                        ".IFFFFFFI.",
+                                        ".IFFFFFFI.",
+                                        ".IFFFFFFI.",
+                                        ".IIIIIIII.",
+                                        "..........",
+                                    }));
 }
 
 TEST_P(ShapeDraw, PointRunFollowsThePointKinds) {

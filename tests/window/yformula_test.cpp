@@ -14,8 +14,8 @@ using richtest::Text;
 namespace {
 
 constexpr int kFontHeight = 20; // h
-constexpr int kMargin = 2;  // m at scale 1
-constexpr int kAscent = 15; // ascent of the text before the construct
+constexpr int kMargin = 2;      // m at scale 1
+constexpr int kAscent = 15;     // ascent of the text before the construct
 constexpr int kDescent = 4;
 
 struct Ext {

@@ -61,7 +61,7 @@ bool RunShell(const std::string& command) {
 bool ClickAt(YWin0* w, int x, int y) {
     const YPoint p = w->ClientToScreen(x, y);
     return RunShell("xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
-                 " click 1");
+                    " click 1");
 }
 
 bool ClickPart(YScrollBar& bar, int part) {

@@ -85,7 +85,7 @@ BITMAPINFOHEADER Header(const Layout& layout, int width, int height) {
 
 // A packed DIB with a BITMAPINFOHEADER.
 std::vector<BYTE> PackRows(const BITMAPINFOHEADER& h, const DWORD* masks,
-                       const std::vector<RGBQUAD>& colors, const std::vector<BYTE>& bits) {
+                           const std::vector<RGBQUAD>& colors, const std::vector<BYTE>& bits) {
     std::vector<BYTE> out(sizeof h);
     std::memcpy(out.data(), &h, sizeof h);
     if (h.biCompression == BI_BITFIELDS) {
@@ -100,7 +100,7 @@ std::vector<BYTE> PackRows(const BITMAPINFOHEADER& h, const DWORD* masks,
 
 std::vector<BYTE> PackedBits(const Layout& layout, int height = kHeight) {
     return PackRows(Header(layout, kWidth, height), layout.masks, Palette(layout.bpp),
-                PatternBits(kWidth, height < 0 ? -height : height, layout.bpp));
+                    PatternBits(kWidth, height < 0 ? -height : height, layout.bpp));
 }
 
 std::vector<COLORREF> BitmapPixels(HBITMAP bitmap) {
@@ -350,7 +350,7 @@ void PrintTo(const Malformed& c, std::ostream* os) {
 
 std::vector<BYTE> ValidPicture(const Malformed& c) {
     return PackRows(Header(*c.layout, c.width, c.height), c.layout->masks, Palette(c.layout->bpp),
-                PatternBits(c.width, c.height < 0 ? -c.height : c.height, c.layout->bpp));
+                    PatternBits(c.width, c.height < 0 ? -c.height : c.height, c.layout->bpp));
 }
 
 Damage Resize(size_t size) {

@@ -107,18 +107,21 @@ bool Draw(Path path, PackedPicture& picture, HDC target) {
     const int w = kPictureWidth * Scale(path), h = kPictureHeight * Scale(path);
     switch (path) {
     case Path::SetDIBitsToDevice:
-        return SetDIBitsToDevice(target, 0, 0, kPictureWidth, kPictureHeight, 0, 0, 0, kPictureHeight,
-                                 picture.bits.data(), picture.Info(), DIB_RGB_COLORS) == kPictureHeight;
+        return SetDIBitsToDevice(target, 0, 0, kPictureWidth, kPictureHeight, 0, 0, 0,
+                                 kPictureHeight, picture.bits.data(), picture.Info(),
+                                 DIB_RGB_COLORS) == kPictureHeight;
     case Path::StretchDIBits:
-        return StretchDIBits(target, 0, 0, w, h, 0, 0, kPictureWidth, kPictureHeight, picture.bits.data(),
-                             picture.Info(), DIB_RGB_COLORS, SRCCOPY) == kPictureHeight;
+        return StretchDIBits(target, 0, 0, w, h, 0, 0, kPictureWidth, kPictureHeight,
+                             picture.bits.data(), picture.Info(), DIB_RGB_COLORS,
+                             SRCCOPY) == kPictureHeight;
     case Path::BitBltSection: {
         SectionDc section(picture);
         return BitBlt(target, 0, 0, w, h, section.dc, 0, 0, SRCCOPY);
     }
     default: {
         SectionDc section(picture);
-        return StretchBlt(target, 0, 0, w, h, section.dc, 0, 0, kPictureWidth, kPictureHeight, SRCCOPY);
+        return StretchBlt(target, 0, 0, w, h, section.dc, 0, 0, kPictureWidth, kPictureHeight,
+                          SRCCOPY);
     }
     }
 }
@@ -157,7 +160,8 @@ class GdiIndexedDib : public ::testing::TestWithParam<DibCase> {};
 
 TEST_P(GdiIndexedDib, ShowsItsColourTableWhateverTheDcColours) {
     const DibCase p = GetParam();
-    const Colours table = p.customTable ? Colours{kIndexedRed, kIndexedBlue} : Colours{kIndexedBlack, kIndexedWhite};
+    const Colours table =
+        p.customTable ? Colours{kIndexedRed, kIndexedBlue} : Colours{kIndexedBlack, kIndexedWhite};
     PackedPicture picture(p.bpp, table.zero, table.one);
     Canvas c(kPictureWidth * 2 + 1, kPictureHeight * 2 + 1);
     c.Clear(kGrey);
@@ -218,12 +222,13 @@ TEST_P(GdiMonoDdb, TakesTheDestinationTextAndBackgroundColours) {
             SetPixel(monoDc, x, y, kIndices[y][x] ? kIndexedWhite : kIndexedBlack);
     Canvas c(kPictureWidth * 2 + 1, kPictureHeight * 2 + 1);
     c.Clear(kGrey);
-    const Colours want = p.dcColours ? Colours{kGreen, kYellow} : Colours{kIndexedBlack, kIndexedWhite};
+    const Colours want =
+        p.dcColours ? Colours{kGreen, kYellow} : Colours{kIndexedBlack, kIndexedWhite};
     SetTextColor(c.dc, want.zero);
     SetBkColor(c.dc, want.one);
     const int scale = p.stretch ? 2 : 1;
-    ASSERT_TRUE(StretchBlt(c.dc, 0, 0, kPictureWidth * scale, kPictureHeight * scale, monoDc, 0, 0, kPictureWidth,
-                           kPictureHeight, SRCCOPY));
+    ASSERT_TRUE(StretchBlt(c.dc, 0, 0, kPictureWidth * scale, kPictureHeight * scale, monoDc, 0, 0,
+                           kPictureWidth, kPictureHeight, SRCCOPY));
     ExpectPicture(c, scale, want);
     SelectObject(monoDc, old);
     DeleteObject(mono);
@@ -255,8 +260,8 @@ TEST(GdiIndexedBlit, SetDIBColorTableChangesWhatASectionBlits) {
     // Only entry 1 again: index 0 keeps red.
     const RGBQUAD green = Quad(kGreen);
     ASSERT_EQ(SetDIBColorTable(section.dc, 1, 1, &green), 1u);
-    ASSERT_TRUE(
-        StretchBlt(c.dc, 0, 0, kPictureWidth, kPictureHeight, section.dc, 0, 0, kPictureWidth, kPictureHeight, SRCCOPY));
+    ASSERT_TRUE(StretchBlt(c.dc, 0, 0, kPictureWidth, kPictureHeight, section.dc, 0, 0,
+                           kPictureWidth, kPictureHeight, SRCCOPY));
     EXPECT_EQ(GetPixel(c.dc, 0, 0), kIndexedRed);
     EXPECT_EQ(GetPixel(c.dc, 1, 0), kGreen);
 }

@@ -92,8 +92,9 @@ TEST_F(PrinterVectorDetailTest, DashedPenGapsTakeTheBackgroundWhenOpaque) {
         int from, to;
         COLORREF opaque, transparent;
     };
-    for (const Run& run : {Run{1001, 1016, kDetailRed, kDetailRed}, Run{1019, 1022, kDetailYellow, kDetailWhite},
-                           Run{1025, 1040, kDetailRed, kDetailRed}, Run{1043, 1046, kDetailYellow, kDetailWhite}})
+    for (const Run& run :
+         {Run{1001, 1016, kDetailRed, kDetailRed}, Run{1019, 1022, kDetailYellow, kDetailWhite},
+          Run{1025, 1040, kDetailRed, kDetailRed}, Run{1043, 1046, kDetailYellow, kDetailWhite}})
         for (int x = run.from; x <= run.to; ++x) {
             EXPECT_EQ(Pixel(image, x, 1000), run.opaque) << x;
             EXPECT_EQ(Pixel(image, x, 1100), run.transparent) << x;
@@ -121,8 +122,9 @@ TEST_F(PrinterVectorDetailTest, HatchBrushRepeatsItsEightPixelCell) {
 }
 
 TEST_F(PrinterVectorDetailTest, SetPixelMarksOneDevicePixel) {
-    const std::string pdf = Print("printvec-pixel.pdf",
-                                  [](HDC dc) { EXPECT_EQ(SetPixel(dc, 1500, 1000, kDetailRed), kDetailRed); });
+    const std::string pdf = Print("printvec-pixel.pdf", [](HDC dc) {
+        EXPECT_EQ(SetPixel(dc, 1500, 1000, kDetailRed), kDetailRed);
+    });
     ASSERT_FALSE(pdf.empty());
     const PageImage image = Render(pdf, RECT{1495, 995, 1505, 1005});
     ASSERT_TRUE(image.Loaded());

@@ -78,8 +78,8 @@ TEST_F(LayoutTest, WithoutAnActiveWindowTheLayoutStillChanges) {
 
 TEST_F(LayoutTest, ResetReturnsToTheLocaleLayout) {
     const HKL locale = GetKeyboardLayout(0);
-    hl::SwitchKeyboardLayout(kJapaneseId == LOWORD(reinterpret_cast<ULONG_PTR>(locale)) ? kRussian
-                                                                                      : kJapaneseId);
+    hl::SwitchKeyboardLayout(
+        kJapaneseId == LOWORD(reinterpret_cast<ULONG_PTR>(locale)) ? kRussian : kJapaneseId);
     hl::PumpMessages();
     hl::Reset();
     EXPECT_EQ(GetKeyboardLayout(0), locale);

@@ -33,7 +33,7 @@ bool OneOf(const std::string& family, const std::vector<std::string>& families) 
 
 // Draws text with its baseline start at (x, y) and returns the canvas.
 BufferCanvas Render(const LOGFONTW& lf, std::u16string_view text, int x, int y, int w = 400,
-                  int h = 200) {
+                    int h = 200) {
     BufferCanvas canvas(w, h);
     auto font = RealizeFont(lf);
     TextLayout layout = LayoutText(*font, text);
