@@ -30,7 +30,7 @@ constexpr char kEditMenu[] = "@<`1;&Edit`200`2;>;"
                              "@<`2;&Undo`201;&Redo`202;-;&Paste`205;>;@>";
 constexpr char kEditTools[] = "@<;Undo`201;Redo`202;Paste`205;@>";
 
-inline YStr Text(const char* text) {
+inline YStr YStrOf(const char* text) {
     YStr s;
     s.SetText(text, false);
     return s;
@@ -75,7 +75,7 @@ protected:
             if (id == YMyWin::kIdStitch) Win().OnStitchNotify(code);
         };
         FillPalette();
-        Win().MenuBar().ParseMenuText(Text(kEditMenu));
+        Win().MenuBar().ParseMenuText(YStrOf(kEditMenu));
         Win().MenuBar().InitMenuBar();
         Win().mainToolBar.ParseText(kEditTools);
         Win().ResetUndoHistories();
@@ -94,7 +94,7 @@ protected:
         p.MarkPlanesChanged();
     }
     static COLORREF Colour(int n) { return kPaletteColours[n - 1]; }
-    static YStr Name(int n) { return Text(("P" + std::to_string(n)).c_str()); }
+    static YStr Name(int n) { return YStrOf(("P" + std::to_string(n)).c_str()); }
 
     // Adds palette colour n as a row; its mark-table entry.
     int Add(int n, bool chain = false) {

@@ -16,7 +16,7 @@ namespace {
 
 using mywintest::ColorTableTest;
 using mywintest::Str;
-using mywintest::Text;
+using mywintest::YStrOf;
 
 // Column 1 of every row, in list order.
 std::vector<std::string> Numbers(const YListBox_Col& list) {
@@ -41,8 +41,8 @@ class RowText : public testing::TestWithParam<RowTextCase> {};
 
 TEST_P(RowText, ReplacesOneColumnAndKeepsTheOthers) {
     const RowTextCase& c = GetParam();
-    YStr text = Text(c.text);
-    YMyWin::ColorRowText(text, c.column, Text(c.replacement), '\n');
+    YStr text = YStrOf(c.text);
+    YMyWin::ColorRowText(text, c.column, YStrOf(c.replacement), '\n');
     EXPECT_EQ(Str(text), c.expected);
 }
 
@@ -89,7 +89,7 @@ TEST_F(ColorTableTest, RewritingColumnsKeepsTheMarksFontCodes) {
     Win().ChangeMark('x', kMarkLatin);
     Win().RecountStitches();
     Win().RenumberColors();
-    YStr expected = Text("1\n\n");
+    YStr expected = YStrOf("1\n\n");
     YStitch_MarkTable::MarkToText(YChar{'x', kMarkLatin}, expected);
     expected.SetText("\nP1\n0", true);
     EXPECT_EQ(Str(row->text), Str(expected));
@@ -293,10 +293,10 @@ TEST_F(ColorTableTest, PaletteCellsByColourAndByName) {
     EXPECT_FALSE(YPalWin_FindColor(&row, &column, &p, RGB(1, 2, 3), name));
     EXPECT_EQ(Str(name), "");
     COLORREF colour = 0;
-    ASSERT_TRUE(YPalWin_FindByName(&p, Text("P9"), &colour));
+    ASSERT_TRUE(YPalWin_FindByName(&p, YStrOf("P9"), &colour));
     EXPECT_EQ(colour, Colour(9));
-    EXPECT_FALSE(YPalWin_FindByName(&p, Text("P99"), &colour));
-    ASSERT_TRUE(YPalWin_SelectByName(&p, Text("P11")));
+    EXPECT_FALSE(YPalWin_FindByName(&p, YStrOf("P99"), &colour));
+    ASSERT_TRUE(YPalWin_SelectByName(&p, YStrOf("P11")));
     EXPECT_EQ(p.GetColorAtCursor(), Colour(11));
     YStr found;
     ASSERT_TRUE(Win().SelectPaletteColor(Colour(3), found, false));
@@ -307,9 +307,9 @@ TEST_F(ColorTableTest, PaletteCellsByColourAndByName) {
 TEST_F(ColorTableTest, AnUnknownNameSelectsTheFirstNamedCellThatIsNotZero) {
     YPalWin& p = Win().palette;
     p.Table(YPalWin::kTableNames)->GetAt(1)->AssignText("0");
-    Win().SelectColorByName(Text("P5"));
+    Win().SelectColorByName(YStrOf("P5"));
     EXPECT_EQ(Str(p.CurrentCellName()), "P5");
-    Win().SelectColorByName(Text("none"));
+    Win().SelectColorByName(YStrOf("none"));
     EXPECT_EQ(Str(p.CurrentCellName()), "P2");
 }
 

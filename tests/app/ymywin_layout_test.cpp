@@ -176,7 +176,7 @@ const std::vector<Place>& Places() {
     return places;
 }
 
-YRect Expected(const Place& p, const YRect& parent) {
+YRect PlacedRect(const Place& p, const YRect& parent) {
     YRect r = p.rect;
     if (p.anchors & kL) r.left = parent.right - r.left;
     if (p.anchors & kT) r.top = parent.bottom - r.top;
@@ -193,7 +193,7 @@ void ExpectPlaces(YMyWin& win, const char* size) {
         ASSERT_NE(w->Handle(), nullptr) << p.name;
         EXPECT_EQ(w->Parent(), parent) << p.name;
         EXPECT_EQ(w->Id(), p.id) << p.name;
-        const YRect want = Expected(p, parent->GetClientRect());
+        const YRect want = PlacedRect(p, parent->GetClientRect());
         const YRect got = w->GetRectInParent();
         EXPECT_EQ(got.left, want.left) << p.name << " at " << size;
         EXPECT_EQ(got.top, want.top) << p.name << " at " << size;

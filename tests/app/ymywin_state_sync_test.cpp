@@ -13,7 +13,7 @@ namespace {
 using mywintest::ColorTableTest;
 using mywintest::Str;
 
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kSyncWhite = 0xFFFFFF;
 constexpr COLORREF kStranger = RGB(201, 2, 3); // in no palette cell, nearest to P1
 
 class SyncColorTableTest : public ColorTableTest {
@@ -36,7 +36,7 @@ TEST_F(SyncColorTableTest, IndicesAreRenewedFromTheMarkTable) {
     SetCell(0, 0, Colour(1), 7);
     SetCell(1, 0, Colour(2), 0);
     SetCell(2, 0, Colour(2), static_cast<std::uint32_t>(two));
-    SetPixel(6, 0, kWhite, 4); // fabric with a stray index
+    SetPixel(6, 0, kSyncWhite, 4); // fabric with a stray index
     Win().SyncColorTable();
     EXPECT_EQ(A(0, 0), static_cast<std::uint32_t>(one));
     EXPECT_EQ(A(1, 1), static_cast<std::uint32_t>(one));
@@ -101,15 +101,15 @@ TEST_F(SyncColorTableTest, OnACustomFabricAnIndexMakesAFabricColouredPixelAStitc
     YStitch_ClothInfo& cloth = View().chartInfo.cloth;
     cloth.fabricColorIndex = YStitch_ClothInfo::kCustomFabric;
     cloth.fabricColor = Colour(6);
-    SetCell(0, 0, Colour(6), 3); // a thread of the fabric's colour
-    SetCell(1, 0, Colour(6), 0); // fabric
-    SetCell(2, 0, kWhite, 0);    // white is a thread here (the palette's blank cells)
+    SetCell(0, 0, Colour(6), 3);  // a thread of the fabric's colour
+    SetCell(1, 0, Colour(6), 0);  // fabric
+    SetCell(2, 0, kSyncWhite, 0); // white is a thread here (the palette's blank cells)
     Win().SyncColorTable();
     EXPECT_NE(EntryOf(Colour(6)), 0u);
     EXPECT_EQ(A(0, 0), EntryOf(Colour(6)));
     EXPECT_EQ(A(2, 0), 0u);
-    EXPECT_NE(EntryOf(kWhite), 0u);
-    EXPECT_EQ(A(4, 0), EntryOf(kWhite));
+    EXPECT_NE(EntryOf(kSyncWhite), 0u);
+    EXPECT_EQ(A(4, 0), EntryOf(kSyncWhite));
     cloth.fabricColorIndex = 0; // white
     Win().SyncColorTable();
     EXPECT_EQ(A(4, 0), 0u) << "on a standard fabric its colour is never a stitch";

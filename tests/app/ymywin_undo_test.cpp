@@ -109,7 +109,7 @@ const TagCase kCases[] = {
          t.AddLine(1);
          t.Row(1);
      },
-     [](T& t) { t.W().ReplaceColor(mywintest::kPaletteColours[4], mywintest::Text("P5")); },
+     [](T& t) { t.W().ReplaceColor(mywintest::kPaletteColours[4], mywintest::YStrOf("P5")); },
      {"MKT:SetClor/1", "CLT:SetClor/1", "IMG:ColReplace/0"},
      [](T& t) {
          const COLORREF p5 = mywintest::kPaletteColours[4];
@@ -201,7 +201,7 @@ const TagCase kCases[] = {
          t.AddLine(2);
          t.Row(1);
      },
-     [](T& t) { t.W().ReplaceColor(mywintest::kPaletteColours[5], mywintest::Text("P6")); },
+     [](T& t) { t.W().ReplaceColor(mywintest::kPaletteColours[5], mywintest::YStrOf("P6")); },
      {"MKT:SetClor/1", "CLT:SetClor/1", "IMG:ColReplace/0"},
      [](T& t) { EXPECT_EQ(t.P().D()->GetColor(14, 14), mywintest::kPaletteColours[5]); }},
     {"DeleteAColourOnlyOnBackStitches",

@@ -21,19 +21,19 @@ namespace {
 
 using namespace Gdiplus;
 
-constexpr COLORREF kInk = RGB(20, 30, 160);
-constexpr COLORREF kRed = RGB(220, 0, 0);
-constexpr int kCell = 250;    // hundredths of a millimetre
-constexpr int kStep = 350;    // between cells
-constexpr int kOrigin = 2000; // the first cell's corner
-constexpr int kColumns = 10;
+constexpr COLORREF kPrintInk = RGB(20, 30, 160);
+constexpr COLORREF kPrintRed = RGB(220, 0, 0);
+constexpr int kPrintCell = 250; // hundredths of a millimetre
+constexpr int kStep = 350;      // between cells
+constexpr int kOrigin = 2000;   // the first cell's corner
+constexpr int kPrintColumns = 10;
 
 // Cell corner of glyph i, in hundredths of a millimetre from the paper's corner.
 int CellX(int i) {
-    return kOrigin + (i % kColumns) * kStep;
+    return kOrigin + (i % kPrintColumns) * kStep;
 }
 int CellY(int i) {
-    return kOrigin + (i / kColumns) * kStep;
+    return kOrigin + (i / kPrintColumns) * kStep;
 }
 
 // Every glyph, the first half in ink, the others in red.
@@ -41,8 +41,8 @@ void DrawGlyphs(YDC* dc, const std::function<void(YMarkFont&, int code, int x, i
     YMarkFont font(dc);
     for (int i = 0; i < YMarkFont::kGlyphCount; ++i) {
         if (i == 0 || i == YMarkFont::kGlyphCount / 2) {
-            SetTextColor(dc->Handle(), i == 0 ? kInk : kRed);
-            font.SetSize(kCell, kCell);
+            SetTextColor(dc->Handle(), i == 0 ? kPrintInk : kPrintRed);
+            font.SetSize(kPrintCell, kPrintCell);
         }
         draw(font, YMarkFont::kFirstCode + i, CellX(i), CellY(i));
     }
@@ -57,7 +57,7 @@ void DrawPlaced(YMarkFont& font, int code, int x, int y) {
     font.DrawGlyph(code, x, y);
 }
 
-YStr Text(const char* text) {
+YStr MarkStr(const char* text) {
     YStr s;
     s.AssignText(text);
     return s;
@@ -78,7 +78,7 @@ protected:
     void Print(const std::string& pdf) {
         std::remove(pdf.c_str());
         YPrinter printer;
-        ASSERT_TRUE(printer.Open(nullptr, Text("Save as PDF")));
+        ASSERT_TRUE(printer.Open(nullptr, MarkStr("Save as PDF")));
         ASSERT_TRUE(printer.SelectPaper("P", DMPAPER_A4));
         yplat::headless::PushFileDialogChoice(pdf);
         ASSERT_TRUE(printer.StartDoc("Marks"));
@@ -99,8 +99,8 @@ protected:
 bool GlyphBox(const printtest::PageImage& page, int i, COLORREF colour, double box[4]) {
     const double k = page.Dpi() / 2540.0;
     const LONG x0 = std::lround((CellX(i) - 40) * k), y0 = std::lround((CellY(i) - 40) * k);
-    const LONG x1 = std::lround((CellX(i) + kCell + 40) * k);
-    const LONG y1 = std::lround((CellY(i) + kCell + 40) * k);
+    const LONG x1 = std::lround((CellX(i) + kPrintCell + 40) * k);
+    const LONG y1 = std::lround((CellY(i) + kPrintCell + 40) * k);
     LONG l = x1, t = y1, r = x0, b = y0;
     for (LONG y = y0; y < y1; ++y)
         for (LONG x = x0; x < x1; ++x) {
@@ -129,12 +129,12 @@ TEST_F(MarkFontPrinter, PlacedGlyphsLieInTheirCellsAsTheGlyphsDrawnStraight) {
     ASSERT_TRUE(straight.Loaded() && placed.Loaded());
     for (int i = 0; i < YMarkFont::kGlyphCount; ++i) {
         SCOPED_TRACE("glyph " + std::to_string(i));
-        const COLORREF colour = i < YMarkFont::kGlyphCount / 2 ? kInk : kRed;
+        const COLORREF colour = i < YMarkFont::kGlyphCount / 2 ? kPrintInk : kPrintRed;
         double a[4], b[4];
         ASSERT_TRUE(GlyphBox(straight, i, colour, a));
         ASSERT_TRUE(GlyphBox(placed, i, colour, b));
-        const double cell[4] = {CellX(i) / 100.0, CellY(i) / 100.0, (CellX(i) + kCell) / 100.0,
-                                (CellY(i) + kCell) / 100.0};
+        const double cell[4] = {CellX(i) / 100.0, CellY(i) / 100.0, (CellX(i) + kPrintCell) / 100.0,
+                                (CellY(i) + kPrintCell) / 100.0};
         for (int side = 0; side < 4; ++side) {
             EXPECT_NEAR(a[side], b[side], 0.2) << "side " << side;
             if (side < 2)

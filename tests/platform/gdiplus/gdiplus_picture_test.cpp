@@ -17,13 +17,13 @@
 namespace {
 
 using namespace Gdiplus;
-using Draw = std::function<void(GpGraphics*, int dpi)>;
+using Painting = std::function<void(GpGraphics*, int dpi)>;
 
-constexpr ARGB kRed = 0xFFFF0000;
-constexpr ARGB kBlue = 0xFF0000FF;
+constexpr ARGB kArgbRed = 0xFFFF0000;
+constexpr ARGB kArgbBlue = 0xFF0000FF;
 
 // Prints one page a drawing to a "Save as PDF" file on A4; false when it was not written.
-bool PrintPages(const std::string& file, const std::vector<Draw>& pages) {
+bool PrintPages(const std::string& file, const std::vector<Painting>& pages) {
     std::remove(file.c_str());
     const DEVMODEW dm = printtest::DevMode(DMPAPER_A4, DMORIENT_PORTRAIT);
     HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, &dm);
@@ -31,7 +31,7 @@ bool PrintPages(const std::string& file, const std::vector<Draw>& pages) {
     const std::u16string out(file.begin(), file.end());
     DOCINFOW info{sizeof info, u"Pictures", out.c_str(), nullptr, 0};
     bool ok = StartDocW(dc, &info) >= 1;
-    for (const Draw& draw : pages) {
+    for (const Painting& draw : pages) {
         ok = ok && StartPage(dc) > 0;
         GpGraphics* g = nullptr;
         ok = ok && GdipCreateFromHDC(dc, &g) == Ok;
@@ -69,11 +69,11 @@ void DrawMark(GpGraphics* g, int x, int y, int cell) {
     GdipSaveGraphics(g, &state);
     GdipSetClipRectI(g, x, y, cell, cell, CombineModeIntersect);
     GpSolidFill* red = nullptr;
-    GdipCreateSolidFill(kRed, &red);
+    GdipCreateSolidFill(kArgbRed, &red);
     GdipFillEllipseI(g, red, x + cell / 4, y + cell / 4, cell / 2, cell / 2);
     GdipDeleteBrush(red);
     GpPen* blue = nullptr;
-    GdipCreatePen1(kBlue, static_cast<REAL>(cell) / 6, UnitWorld, &blue);
+    GdipCreatePen1(kArgbBlue, static_cast<REAL>(cell) / 6, UnitWorld, &blue);
     GdipDrawLineI(g, blue, x - cell / 2, y + cell, x + cell + cell / 2, y);
     GdipDeletePen(blue);
     GdipRestoreGraphics(g, state);
@@ -105,14 +105,14 @@ class PictureTest : public printtest::PrinterDcFixture {};
 
 TEST_F(PictureTest, PlacedPicturesLookLikeTheDrawingTheyRecord) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
-    const Draw direct = [](GpGraphics* g, int dpi) {
+    const Painting direct = [](GpGraphics* g, int dpi) {
         const Grid grid(dpi);
         grid.Clip(g);
         for (int row = 0; row < 4; ++row)
             for (int column = 0; column < 6; ++column)
                 DrawMark(g, grid.X(column), grid.Y(row), grid.cell);
     };
-    const Draw placed = [](GpGraphics* g, int dpi) {
+    const Painting placed = [](GpGraphics* g, int dpi) {
         const Grid grid(dpi);
         grid.Clip(g);
         YPicture* mark = RecordMark(g, grid.cell);
@@ -144,11 +144,11 @@ TEST_F(PictureTest, PlacedPicturesLookLikeTheDrawingTheyRecord) {
 
 TEST_F(PictureTest, APictureIsWrittenOnceWhereverItGoes) {
     YPicture* mark = nullptr;
-    const Draw record = [&](GpGraphics* g, int dpi) {
+    const Painting record = [&](GpGraphics* g, int dpi) {
         mark = RecordMark(g, Cell(dpi));
         ASSERT_NE(mark, nullptr);
     };
-    const Draw place = [&](GpGraphics* g, int dpi) {
+    const Painting place = [&](GpGraphics* g, int dpi) {
         const Grid grid(dpi);
         for (int i = 0; i < 30; ++i)
             EXPECT_EQ(YPicture_Draw(g, mark, static_cast<REAL>(grid.X(i % 6)),
@@ -163,7 +163,7 @@ TEST_F(PictureTest, APictureIsWrittenOnceWhereverItGoes) {
     ASSERT_TRUE(PrintPages(next, {place}));
     EXPECT_EQ(printtest::FormCount(next), 1);
     EXPECT_EQ(YPicture_Delete(mark), Ok);
-    const Draw direct = [](GpGraphics* g, int dpi) { DrawMark(g, 100, 100, Cell(dpi)); };
+    const Painting direct = [](GpGraphics* g, int dpi) { DrawMark(g, 100, 100, Cell(dpi)); };
     const std::string none = printtest::OutPath("picture-none.pdf");
     ASSERT_TRUE(PrintPages(none, {direct}));
     EXPECT_EQ(printtest::FormCount(none), 0);
@@ -171,7 +171,7 @@ TEST_F(PictureTest, APictureIsWrittenOnceWhereverItGoes) {
 
 TEST_F(PictureTest, PlacesFollowTheTransformAndTheMove) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
-    const Draw draw = [](GpGraphics* g, int dpi) {
+    const Painting draw = [](GpGraphics* g, int dpi) {
         const int cell = Cell(dpi);
         // Clipped to where the mark goes, not to where it is recorded.
         GdipSetClipRectI(g, 0, 2 * dpi, dpi, dpi, CombineModeReplace);
@@ -197,12 +197,12 @@ TEST_F(PictureTest, PlacesFollowTheTransformAndTheMove) {
 
 TEST_F(PictureTest, RecordingLeavesThePageAndItsClipAlone) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
-    const Draw draw = [](GpGraphics* g, int dpi) {
+    const Painting draw = [](GpGraphics* g, int dpi) {
         GdipSetClipRectI(g, 0, 0, dpi, dpi, CombineModeReplace);
         YPicture* mark = RecordMark(g, 2 * dpi); // drawn in the picture only, unclipped there
         ASSERT_NE(mark, nullptr);
         GpSolidFill* blue = nullptr;
-        GdipCreateSolidFill(kBlue, &blue);
+        GdipCreateSolidFill(kArgbBlue, &blue);
         GdipFillRectangleI(g, blue, 0, 0, 3 * dpi, 3 * dpi);
         GdipDeleteBrush(blue);
         YPicture_Delete(mark);
@@ -220,7 +220,7 @@ TEST_F(PictureTest, RecordingLeavesThePageAndItsClipAlone) {
 }
 
 TEST_F(PictureTest, CallsOutOfTurnAreRefused) {
-    const Draw draw = [](GpGraphics* g, int dpi) {
+    const Painting draw = [](GpGraphics* g, int dpi) {
         const GpRect bounds{0, 0, Cell(dpi), Cell(dpi)};
         const GpRect empty{0, 0, 0, 5};
         YPicture* picture = nullptr;
