@@ -28,8 +28,14 @@ endfunction()
 # the foundation layer (tests/CMakeLists.txt applies it to every test_* program).
 function(y_test_support target)
   target_link_libraries(${target} PRIVATE ytest_env)
+  # Batches of sources compile as one: file-local names must differ within a
+  # program. g++ takes every source of a batch for a header and would warn on
+  # fixtures in an anonymous namespace with their tests outside it.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${Y_UNITY_TESTS}
     UNITY_BUILD_BATCH_SIZE ${Y_UNITY_BATCH_SIZE})
+  if(Y_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   get_target_property(libraries ${target} LINK_LIBRARIES)
   if(NOT "yplatform" IN_LIST libraries)
     target_link_libraries(${target} PRIVATE ytest_errorlog)
