@@ -265,7 +265,7 @@ bool ConvertLayoutChange(const RawEvent& raw, MSG* out) {
     return true;
 }
 
-void ActivateWindow(HWND hwnd, int how) {
+void ActivateWindow(HWND hwnd, int how, bool desktopFocus) {
     State& s = S();
     HWND next = hwnd ? RootOf(hwnd) : nullptr;
     if (next && !Get(next)) next = nullptr;
@@ -294,7 +294,7 @@ void ActivateWindow(HWND hwnd, int how) {
     if (s.active != next) return;
     SendInternal(next, WM_ACTIVATE, MAKEWPARAM(static_cast<WORD>(how), IsIconic(next) ? 1 : 0),
                  reinterpret_cast<LPARAM>(old));
-    if (auto w = Get(next); w && w->native) B().FocusNative(w->native);
+    if (auto w = Get(next); w && w->native && !desktopFocus) B().FocusNative(w->native);
     if (s.active == next && s.focus && RootOf(s.focus) != next) SetFocus(nullptr);
 }
 

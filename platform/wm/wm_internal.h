@@ -255,8 +255,9 @@ CursorShape ShapeOf(HCURSOR cursor);
 void ResetCursors();
 HCURSOR StandardCursor(int id);
 
-// Focus and activation.
-void ActivateWindow(HWND hwnd, int how);
+// Focus and activation. Activation the desktop reported (`desktopFocus`) sets no
+// desktop focus: by the time the event is read the focus may have moved on.
+void ActivateWindow(HWND hwnd, int how, bool desktopFocus = false);
 void WindowGoingAway(HWND hwnd, bool destroyed); // hidden or destroyed: move activation and focus
 bool ConvertKeyEvent(const RawEvent& raw, MSG* out);
 // Makes file dialogs run the message pump while they are open (wm_modal.cpp).

@@ -86,7 +86,7 @@ void PullBackend() {
             ActivateWindow(nullptr, WA_INACTIVE);
             break;
         case BackendEvent::Type::FocusGained:
-            if (HWND h = WindowOfNative(e.native)) ActivateWindow(h, WA_ACTIVE);
+            if (HWND h = WindowOfNative(e.native)) ActivateWindow(h, WA_ACTIVE, true);
             break;
         case BackendEvent::Type::Configured:
             if (HWND h = WindowOfNative(e.native))
