@@ -32,8 +32,6 @@ constexpr Thread kThreads[] = {
 constexpr int kStitchesAcross = 60, kStitchesDown = 40;
 constexpr char kTitle[] = "Four Blocks";
 constexpr int kLongWait = 30000; // start-up and dialogs under the sanitizers
-// The right column with its splitter and gaps, as the start-up test finds it.
-constexpr int kRightColumn = 208 + 5 + 14;
 
 void WriteBlocks(const fs::path& path) {
     std::vector<COLORREF> pixels;

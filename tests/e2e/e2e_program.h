@@ -18,6 +18,10 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
+// Window pixels right of the chart view's area: the right column, its splitter,
+// the gaps of the stitch tabs (3 px), the column's margin (2 px) and the frames.
+constexpr int kRightColumn = 208 + 5 + 14;
+
 // Skips (fails under CI) without a display that answers and xdotool.
 #define Y_REQUIRE_E2E_DISPLAY() Y_REQUIRE(::e2e::DisplayAnswers(), "no X display or no xdotool")
 

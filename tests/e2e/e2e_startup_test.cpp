@@ -20,12 +20,9 @@ using namespace e2e;
 const fs::path kProgramDir = Y_PROGRAM_DIR;
 constexpr std::uint32_t kChartAreaGrey = 0x8C8C8C;
 // Window pixels left of the chart view's area (the tool column and the tab
-// frame) and right of it (the right column, its splitter and the gaps).
-// 2 + 74 + 9: the tab container's left gap, the tool column, the tab page's and
-// the view's frames. 208 + 5 + 14: the right column, the splitter, the gaps of
-// the stitch tabs (3 px), the column's margin (2 px) and the frames.
+// frame): the tab container's left gap, the tool column, the tab page's and the
+// view's frames.
 constexpr int kToolColumn = 2 + 74 + 9;
-constexpr int kRightColumn = 208 + 5 + 14;
 // The main window's size with fresh settings.
 constexpr int kMainWidth = 600, kMainHeight = 535;
 
