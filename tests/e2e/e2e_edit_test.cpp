@@ -13,8 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,11 +25,9 @@ void Click(const std::string& window, Point at, int button = 1) {
 }
 
 // Start-up under the sanitizers takes up to 17 s; every wait allows for it.
-constexpr int kWaitMs = 40000;
-constexpr int kMainWidth = 600, kMainHeight = 535;
+constexpr int kWaitMs = kStartMs;
 constexpr int kChartWidth = 30, kChartHeight = 20;
 constexpr std::uint32_t kFabricWhite = 0xFFFFFF;
-constexpr std::uint32_t kChartAreaGrey = 0x8C8C8C;
 
 // Places in the main window at its first size with fresh settings. The stitch
 // tabs' page begins at (8, 108): the tool column's buttons are 28 pixels
@@ -121,19 +117,6 @@ std::vector<std::string> CellRange(int c0, int r0, int c1, int r1) {
         for (int c = c0; c <= c1; ++c)
             texts.push_back(std::to_string(c) + "," + std::to_string(r));
     return texts;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-YStr Str(const std::string& text) {
-    YStr s;
-    s.AssignText(text.c_str());
-    return s;
 }
 
 class E2eEdit : public ::testing::Test {

@@ -30,7 +30,7 @@ constexpr Thread kThreads[] = {
 // The picture: a block of each thread colour, 30 x 20 pixels each; one
 // stitch a pixel.
 constexpr int kStitchesAcross = 60, kStitchesDown = 40;
-constexpr char kTitle[] = "Four Blocks";
+constexpr char kBlocksTitle[] = "Four Blocks";
 constexpr int kLongWait = 30000; // start-up and dialogs under the sanitizers
 
 void WriteBlocks(const fs::path& path) {
@@ -210,7 +210,7 @@ protected:
         const Presented dialog = program.WaitForWindow("Tandrel", kLongWait, seen);
         ASSERT_FALSE(dialog.window.empty()) << "no import dialog";
         EXPECT_NE(program.Asked().find("--title=File Open"), std::string::npos);
-        TypeText(dialog.window, kTitle);
+        TypeText(dialog.window, kBlocksTitle);
         const Shot form = PhotographSettled(dialog.window);
         SaveShot(form, "e2e_07_import_dialog");
         // OK, the first of the bar's buttons at the dialog's bottom right.
@@ -262,7 +262,7 @@ TEST_F(E2eOutput, ImportPrintToPdfAndExitAnsweringNo) {
     const Pagination expected = ExpectedPagination(4);
     EXPECT_EQ(PdfPages(pdf), expected.pages);
     const std::string text = RunShell("pdftotext " + Quoted(pdf.string()) + " -").output;
-    EXPECT_NE(text.find(kTitle), std::string::npos) << text;
+    EXPECT_NE(text.find(kBlocksTitle), std::string::npos) << text;
     for (const Thread& t : kThreads)
         EXPECT_NE(text.find(t.number), std::string::npos) << t.number;
     RunShell("pdftoppm -png -singlefile -r 60 -f 1 -l 1 " + Quoted(pdf.string()) + " " +

@@ -16,13 +16,6 @@ namespace e2e {
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 using Clock = std::chrono::steady_clock;
 
 Clock::time_point After(int ms) {
@@ -65,6 +58,19 @@ Shell RunShell(const std::string& command) {
     const int status = pclose(pipe);
     shell.status = status >= 0 && (status & 0x7F) == 0 ? (status >> 8) & 0xFF : -1;
     return shell;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+YStr Str(const std::string& text) {
+    YStr s;
+    s.AssignText(text.c_str());
+    return s;
 }
 
 std::string Quoted(const std::string& text) {

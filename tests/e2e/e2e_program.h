@@ -4,6 +4,7 @@
 // photographed from the screen.
 #pragma once
 
+#include "foundation/ystr.h"
 #include "ytest_require.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,14 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
+// The main window's size with fresh settings, and its chart area's grey.
+constexpr int kMainWidth = 600, kMainHeight = 535;
+constexpr std::uint32_t kChartAreaGrey = 0x8C8C8C;
 // Window pixels right of the chart view's area: the right column, its splitter,
 // the gaps of the stitch tabs (3 px), the column's margin (2 px) and the frames.
 constexpr int kRightColumn = 208 + 5 + 14;
+// Start-up under the sanitizers on a loaded machine takes up to 17 s.
+constexpr int kStartMs = 40000;
 
 // Skips (fails under CI) without a display that answers and xdotool.
 #define Y_REQUIRE_E2E_DISPLAY() Y_REQUIRE(::e2e::DisplayAnswers(), "no X display or no xdotool")
@@ -35,6 +41,9 @@ struct Shell {
 Shell RunShell(const std::string& command);
 // The text in single quotes for the shell.
 std::string Quoted(const std::string& text);
+// A file's bytes; empty when it cannot be read.
+std::string ReadText(const fs::path& path);
+YStr Str(const std::string& text);
 
 // A window of the first-present log.
 struct Presented {
@@ -67,7 +76,7 @@ public:
     // The first top-level window of this process with the title, presented
     // within the time, passing over the first `after` windows presented;
     // empty window when none was.
-    Presented WaitForWindow(const std::string& title, int ms = 15000, size_t after = 0);
+    Presented WaitForWindow(const std::string& title, int ms = kStartMs, size_t after = 0);
     // Every window presented so far.
     std::vector<Presented> PresentedWindows() const;
     // The exit code once the process ended within the time; -1 when it did not.

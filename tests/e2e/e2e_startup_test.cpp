@@ -18,19 +18,10 @@ namespace {
 using namespace e2e;
 
 const fs::path kProgramDir = Y_PROGRAM_DIR;
-constexpr std::uint32_t kChartAreaGrey = 0x8C8C8C;
 // Window pixels left of the chart view's area (the tool column and the tab
 // frame): the tab container's left gap, the tool column, the tab page's and the
 // view's frames.
 constexpr int kToolColumn = 2 + 74 + 9;
-// The main window's size with fresh settings.
-constexpr int kMainWidth = 600, kMainHeight = 535;
-
-YStr Str(const std::string& text) {
-    YStr s;
-    s.AssignText(text.c_str());
-    return s;
-}
 
 // A data file beside the program holding only the named entries of the real one.
 void WriteDataFile(const fs::path& folder, const std::vector<std::string>& entries) {
