@@ -15,7 +15,7 @@
 namespace commandtest {
 namespace {
 
-using Steps = std::vector<UiScript::Step>;
+using Steps = std::vector<DeskScript::Step>;
 
 class ChartCommandTest : public CommandTest {
 protected:

@@ -16,17 +16,17 @@ namespace commandtest {
 namespace {
 
 namespace hl = yplat::headless;
-using Steps = std::vector<UiScript::Step>;
+using Steps = std::vector<DeskScript::Step>;
 
 class ExportTest : public CommandTest {
 protected:
-    UiScript::Step Kind(int kind) {
+    DeskScript::Step Kind(int kind) {
         return OnDialog<YDlg_Export>([kind](YDlg_Export& d) { d.result = kind; });
     }
     std::vector<Seen> Export(int kind, const std::string& name, Steps more = {}) {
         hl::PushFileDialogChoice(Path(name).string());
         Steps steps{Kind(kind)};
-        for (UiScript::Step& s : more)
+        for (DeskScript::Step& s : more)
             steps.push_back(std::move(s));
         return Run(106, std::move(steps));
     }

@@ -10,7 +10,7 @@ namespace commandtest {
 namespace {
 
 namespace hl = yplat::headless;
-using Steps = std::vector<UiScript::Step>;
+using Steps = std::vector<DeskScript::Step>;
 
 class FileCommandTest : public CommandTest {
 protected:

@@ -17,7 +17,7 @@ namespace {
 
 namespace hl = yplat::headless;
 namespace fs = std::filesystem;
-using Steps = std::vector<UiScript::Step>;
+using Steps = std::vector<DeskScript::Step>;
 
 class CommandCaseTest : public CommandTest {
 protected:

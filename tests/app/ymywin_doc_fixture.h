@@ -1,8 +1,9 @@
 // The main window made as a window for its document tests: a private folder,
 // the interface in English, a fixed clock and user for the writer, scripted
-// file dialogs, and message boxes answered from a script while every box shown
-// is recorded.
+// file dialogs, and the windows in front answered by the scripted desk.
 #pragma once
+
+#include "deskscript_fixture.h"
 
 #include "app/ymywin.h"
 #include "chart/ychartdoc.h"
@@ -10,7 +11,6 @@
 #include "foundation/yapppaths.h"
 #include "foundation/yinifile.h"
 #include "foundation/yservices.h"
-#include "frames/ymsgbox.h"
 #include "platform/headless_services.h"
 #include "platform/winenv.h"
 #include "tests/chart/ychartdoc_fixture.h"
@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,66 +28,8 @@
 
 namespace doctest {
 
-inline std::u16string WideOf(const YStr& s) {
-    YMem wide;
-    const int units = wide.SetWide(s);
-    if (units <= 0) return {};
-    return std::u16string(reinterpret_cast<const char16_t*>(wide.Data()),
-                          static_cast<std::size_t>(units));
-}
-
-// What a message box showed and which answer it got.
-struct SeenBox {
-    std::u16string text;
-    std::u16string header;
-    std::uint32_t kind = 0;
-    int answer = 0;
-};
-
-// Answers the message boxes that come to the front: 1 OK, 2 Cancel, 3 Yes,
-// 4 No, taken in order; Enter (the first button) once the script is used up.
-class BoxScript {
-public:
-    static BoxScript& Get() {
-        static BoxScript script;
-        return script;
-    }
-    void Start(std::vector<int> answers) {
-        answers_.assign(answers.begin(), answers.end());
-        seen.clear();
-        last_ = nullptr;
-        timer_ = SetTimer(nullptr, 0, 20, Tick);
-    }
-    void Stop() {
-        if (timer_) KillTimer(nullptr, timer_);
-        timer_ = 0;
-    }
-    std::vector<SeenBox> seen;
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { Get().Answer(); }
-    void Answer() {
-        const HWND front = GetForegroundWindow();
-        auto* box = dynamic_cast<YMsgBox*>(YWin0::FromHandle(front));
-        if (!box || front == last_) return;
-        last_ = front;
-        SeenBox s{WideOf(box->Text()), WideOf(box->DlgLayout().headerText), box->DlgLayout().kind,
-                  1};
-        if (!answers_.empty()) {
-            s.answer = answers_.front();
-            answers_.pop_front();
-        }
-        seen.push_back(s);
-        namespace hl = yplat::headless;
-        const bool three = (s.kind & 0xF) == 3;
-        if (s.answer == 4) hl::PressKey(VK_RIGHT);
-        hl::PressKey(s.answer == 2 && three ? VK_ESCAPE : VK_RETURN);
-    }
-
-    std::deque<int> answers_;
-    HWND last_ = nullptr; // the box answered last
-    UINT_PTR timer_ = 0;
-};
+using desktest::Seen;
+using desktest::WideOf;
 
 class MyWinDocTest : public ctltest::ControlsTest {
 protected:
@@ -129,7 +70,7 @@ protected:
         Pump();
     }
     void TearDown() override {
-        BoxScript::Get().Stop();
+        desktest::DeskScript::Get().Stop();
         yplat::headless::ClearFileDialogAnswers();
         YChartDoc_SetClock(nullptr);
         YStitch_SetLoginNameSource(nullptr);
@@ -154,10 +95,12 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    // Runs the call with the boxes answered; the boxes seen.
-    std::vector<SeenBox> Answering(std::vector<int> answers, const std::function<void()>& call) {
-        BoxScript& script = BoxScript::Get();
-        script.Start(std::move(answers));
+    // Runs the call with the message boxes answered in turn (1 OK, 2 Cancel,
+    // 3 Yes, 4 No); the windows seen.
+    std::vector<Seen> Answering(const std::vector<int>& answers,
+                                const std::function<void()>& call) {
+        desktest::DeskScript& script = desktest::DeskScript::Get();
+        script.Start(desktest::Answers(answers));
         call();
         script.Stop();
         return script.seen;

@@ -149,7 +149,7 @@ TEST_F(DocOpenTest, AMissingOrForeignFileIsNamedAndTheChartKept) {
         const auto boxes = Answering({1}, [&] { read = Win().LoadChart(PathStr(c.name)); });
         EXPECT_FALSE(read);
         ASSERT_EQ(boxes.size(), 1u) << c.name;
-        EXPECT_EQ(boxes[0].kind, 1024u);
+        EXPECT_EQ(boxes[0].boxKind, 1024u);
         EXPECT_EQ(boxes[0].header, u"Open File");
         EXPECT_EQ(boxes[0].text.substr(0, c.text.size()), c.text) << c.name;
         EXPECT_TRUE(Win().hasChart) << c.name;

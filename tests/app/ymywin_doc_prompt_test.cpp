@@ -68,7 +68,7 @@ TEST_F(DocPromptTest, OpeningAChangedChartAsksFirstAndFollowsTheAnswer) {
             {c.answer}, [&] { EXPECT_TRUE(Win().OpenDocuments(PathStr("other.qxe"), 1, 0)); });
         ASSERT_EQ(boxes.size(), 1u) << c.answer;
         EXPECT_EQ(boxes[0].text, kPrompt);
-        EXPECT_EQ(boxes[0].kind, 3u) << "Yes, No and Cancel";
+        EXPECT_EQ(boxes[0].boxKind, 3u) << "Yes, No and Cancel";
         EXPECT_EQ(boxes[0].header, u"File Save");
         EXPECT_EQ(Opened("other.qxe"), c.opened) << c.answer;
         EXPECT_EQ(Opened("current.qxe"), !c.opened) << c.answer;

@@ -141,7 +141,7 @@ TEST_F(DocSaveTest, AnExistingFileIsOverwrittenOnlyAfterYesWithItsBackups) {
         bool saved = false;
         const auto boxes = Answering({answer}, [&] { saved = Win().SaveChartAs(); });
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].kind, 2u) << "Yes and No";
+        EXPECT_EQ(boxes[0].boxKind, 2u) << "Yes and No";
         EXPECT_EQ(boxes[0].header, u"Save As");
         EXPECT_EQ(boxes[0].text, u"The file already exists. Do you want to overwrite?\nFile name=" +
                                      WideOf(PathStr("old.qxe")) + u"  ");
@@ -195,7 +195,7 @@ TEST_F(DocSaveTest, AFailedSaveShowsItsCodeKeepsTheOldFileAndTheWindowsState) {
     const auto boxes = Answering({1}, [&] { saved = Win().SaveChart(); });
     EXPECT_FALSE(saved);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].kind, 1024u);
+    EXPECT_EQ(boxes[0].boxKind, 1024u);
     EXPECT_EQ(boxes[0].header, u"File Save");
     EXPECT_EQ(boxes[0].text, u"I'm sorry I couldn't save the file. Please try to use different "
                              u"name or folder. RC=1001 LE=0");

@@ -1,6 +1,6 @@
 // Commands on their way from the menu bar, the main tool bar and the keys: the
 // COMMENT tab's edit commands, the shortcuts, the Undo each takes, activation.
-#include "ymywin_command_fixture.h"
+#include "deskscript_fixture.h"
 #include "ymywin_route_fixture.h"
 
 #include "app/ydlg_newimage.h"
@@ -120,8 +120,8 @@ TEST_F(RouteKeysTest, CtrlZAndAltBackspaceUndoTheChart) {
 // File > New makes the chart anew (CreateImage): Undo and Redo still take the
 // pencil's stitch away and back, in the planes and on the screen.
 TEST_F(RouteKeysTest, UndoOnANewChartTakesThePencilsStitchAwayAndRedoBack) {
-    commandtest::UiScript& desk = commandtest::UiScript::Get();
-    desk.Start({commandtest::OnDialog<YDlg_NewImage>(nullptr)});
+    desktest::DeskScript& desk = desktest::DeskScript::Get();
+    desk.Start({desktest::OnDialog<YDlg_NewImage>(nullptr)});
     W().DoCommand(101);
     Pump();
     desk.Stop();
@@ -197,8 +197,8 @@ TEST_F(RouteKeysTest, CancelAtTheRecentFilePromptKeepsTheChart) {
     W().fileHist.Add(path);
     W().stitch.viewOptions |= YDBase::kViewModified;
     const YStr before = W().chartPath;
-    doctest::BoxScript& boxes = doctest::BoxScript::Get();
-    boxes.Start({2});
+    desktest::DeskScript& boxes = desktest::DeskScript::Get();
+    boxes.Start(desktest::Answers({2}));
     W().RouteCommand(22062);
     EXPECT_TRUE(boxes.seen.empty()) << "an empty entry asks nothing";
     W().RouteCommand(22061);
