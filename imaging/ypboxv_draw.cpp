@@ -20,7 +20,10 @@ YRect Inset(const YShape_Sels& h, int d) {
 void YPBoxV::DrawVectorLayer(YDC* dc, const YRect&, const YRect&, const YRect& repaint,
                              const YRect& buffer) {
     const double u = unitScale > 0 ? unitScale : 1.0;
+    // The owner's flags (shaded lines) stay; the frame mode is the paint's own.
+    const std::uint16_t kept = drawParams.flags & ~YShape_DrawParams::kFrameModeMask;
     drawParams = YShape_DrawParams{};
+    drawParams.flags = kept;
     drawParams.originX = static_cast<int>(repaint.left / u);
     drawParams.originY = static_cast<int>(repaint.top / u);
     drawParams.SetZoom(ScaledZoomX(), ScaledZoomY());

@@ -5,6 +5,7 @@
 #include "controls/yscrollbar.h"
 #include "imaging/ypatline.h"
 #include "imaging/yshape_varitem.h"
+#include "platform/headless.h"
 #include "tests/imaging/imaging_fixture.h"
 #include "tests/imaging/ypboxv_fixture.h"
 
@@ -295,6 +296,27 @@ TEST_F(LineDrawTest, AScrollRebuildsTheLastLinesHandlesWhereTheLineNowShows) {
     Gesture(v, {80, 40}, {C(30), C(20)});
     EXPECT_EQ(v->shapes.Count(), 1);
     EXPECT_EQ(v->shapes.GetAt(1)->LastPoint().x, 40);
+}
+
+TEST_F(LineDrawTest, APaintKeepsTheShadedFlagOfTheOwnerAndClearsTheFrameMode) {
+    YPBoxV* v = MakeLines();
+    AddLine(v, 5, 5, 40, 30)->width = 3;
+    const auto shown = [v] {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                pixels.push_back(yplat::headless::ReadPixel(v->Handle(), x, y));
+        return pixels;
+    };
+    v->Redraw();
+    const std::vector<COLORREF> plain = shown();
+    v->drawParams.flags = YShape_DrawParams::kShaded | 1;
+    v->Redraw();
+    EXPECT_EQ(v->drawParams.flags, YShape_DrawParams::kShaded);
+    EXPECT_FALSE(shown() == plain) << "the line drawn as a thread line";
+    v->drawParams.flags = 0;
+    v->Redraw();
+    EXPECT_TRUE(shown() == plain);
 }
 
 } // namespace
