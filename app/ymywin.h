@@ -216,6 +216,9 @@ public:
     void SetupPassword();
     void SelectZoom(std::uint16_t id);
     void ShowOptions();
+    // The chart view painted again; a change of the chart sets its modified
+    // mark, a change of the view alone keeps the mark as it is.
+    void RepaintChart(bool changed);
     // The read-me of the interface language, opened from the program folder.
     void OpenReadMe();
     // The preview picture's zoom for a chart picture of width x height pixels:

@@ -201,7 +201,7 @@ void YMyWin::ChooseFabricColor() {
     cloth.fabricColor = colour;
     if (YADIB* planes = stitch.GetEditImage()) YADIB_ReplaceValue(planes, old, colour, true);
     FabricColorLabel(d.colorName);
-    stitch.RefreshView(true);
+    RepaintChart(true);
 }
 
 void YMyWin::ShowChartInformation() {
@@ -224,7 +224,7 @@ void YMyWin::ShowChartInformation() {
     if (form.Get()->GetResult() != kDialogOk) return;
     TakeInformation(*this, *form.Get());
     SetZoom(zoom);
-    stitch.RefreshView(false);
+    RepaintChart(true);
 }
 
 void YMyWin::ChangeChartSize() {
@@ -259,6 +259,6 @@ void YMyWin::SetupPassword() {
     YStr typed;
     if (!YDlg_ImagePWD::Ask(this, YDlg_ImagePWD::kModeSet, typed)) return;
     stitch.chartInfo.password = typed;
-    stitch.RefreshView(false);
+    RepaintChart(true);
     SetDocumentState(kStateEditable, false);
 }

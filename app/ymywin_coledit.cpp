@@ -172,7 +172,7 @@ void YMyWin::ChangeLinePattern(int choice) {
         UpdateUndoMenu();
     }
     SyncCurrentColor(true);
-    stitch.RefreshView(true);
+    RepaintChart(true);
 }
 
 void YMyWin::DeleteColor(COLORREF colour) {

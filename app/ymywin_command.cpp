@@ -138,14 +138,14 @@ void YMyWin::ToggleMesh() {
     const bool on = !MenuBar().IsItemChecked(kCmdMesh);
     SetToggle(*this, kCmdMesh, on);
     SetBit(stitch.viewOptions, YDBase::kViewGrid, on);
-    stitch.RefreshView(false);
+    RepaintChart(false);
 }
 
 void YMyWin::ToggleMark() {
     const bool on = !MenuBar().IsItemChecked(kCmdMark);
     SetToggle(*this, kCmdMark, on);
     SetBit(stitch.viewFlags, YStitch::kShowMarks, on);
-    stitch.RefreshView(false);
+    RepaintChart(false);
 }
 
 void YMyWin::ToggleCenterMark() {
@@ -153,7 +153,7 @@ void YMyWin::ToggleCenterMark() {
     MenuBar().SetItemState(YMenu::kStateCheck, kCmdCenterMark, on ? 1 : 0);
     SetBit(stitch.paint, YDBase::kPaintCentreMark, on);
     SetSetting("CenterMark", on ? "1" : "0");
-    stitch.RefreshView(false);
+    RepaintChart(false);
 }
 
 void YMyWin::ToggleRealView() {
@@ -172,7 +172,7 @@ void YMyWin::ToggleRealView() {
     SetBit(stitch.viewFlags, YStitch::kRealView, on);
     SetToggle(*this, kCmdRealView, on);
     SetBit(stitch.drawParams.flags, YShape_DrawParams::kShaded, on);
-    stitch.RefreshView(false);
+    RepaintChart(false);
 }
 
 void YMyWin::ClearAll() {
@@ -193,7 +193,12 @@ void YMyWin::SelectZoom(std::uint16_t id) {
         if (row.command == id) zoom = row.zoom;
     SetSetting("NormalView_Mag", std::to_string(zoom));
     SetZoom(zoom);
-    stitch.RefreshView(false);
+    RepaintChart(false);
+}
+
+void YMyWin::RepaintChart(bool changed) {
+    if (changed) stitch.RefreshView(true);
+    stitch.Redraw();
 }
 
 void YMyWin::ShowOptions() {
