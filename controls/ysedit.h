@@ -174,7 +174,8 @@ public:
     int FrameStyle() const { return (stateFlags & kStateFrameStyleMask) >> kStateFrameStyleShift; }
     int SelectionKind() const { return (viewFlags & kViewSelKindMask) >> kViewSelKindShift; }
     bool IsModified() const { return (stateFlags & kStateModified) != 0; }
-    void ClearModified() { stateFlags &= ~kStateModified; }
+    // Clears the modified mark; a shown status line is painted again.
+    void ClearModified();
 
     YTimer dragTimer;
     YSEditLineList lines;

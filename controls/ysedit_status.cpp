@@ -81,6 +81,12 @@ YSEditStatus YSEdit::StatusFacts() const {
     return facts;
 }
 
+void YSEdit::ClearModified() {
+    if (!IsModified()) return;
+    stateFlags &= ~kStateModified;
+    if (Handle() && HasStatusLine()) RepaintParts(kRepaintStatus);
+}
+
 void YSEdit::BuildStatusText(YStr* out) const {
     YSEdit_FormatStatus(StatusFacts(), out);
 }

@@ -279,6 +279,19 @@ TEST_F(SEditPaint, AnInputLanguageChangeRepaintsTheNamedLanguage) {
     EXPECT_NE(Plain(text).find(name), std::string::npos) << Plain(text);
 }
 
+TEST_F(SEditPaint, ClearingTheModifiedMarkRepaintsTheStatusLineOnce) {
+    auto* edit = MakeEdit<RecordingEdit>();
+    edit->stateFlags |= YSEdit::kStateModified;
+    edit->Take();
+    edit->ClearModified();
+    EXPECT_EQ(edit->Take(), (std::set<int>{0})) << "the status line without its mark";
+    YStr text;
+    edit->BuildStatusText(&text);
+    EXPECT_EQ(Plain(text).rfind("* ", 0), std::string::npos) << Plain(text);
+    edit->ClearModified();
+    EXPECT_TRUE(edit->Take().empty()) << "nothing to clear";
+}
+
 bool IsSelection(COLORREF c) {
     return c == YUIColors_Color(86);
 }
