@@ -58,6 +58,8 @@ void YMyWin::SetZoom(int z) {
     const double h = cloth.countX, v = cloth.countY;
     const double vertical = h > 0 && v > 0 ? z * h / v : z;
     stitch.SetZoomXY(z, vertical);
+    // The real view's textures are chosen by the zoom factor.
+    stitch.realViewLevel = z;
     viewZoom = z;
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace commandtest {
 namespace {
 
@@ -75,6 +77,23 @@ TEST_F(RepaintTest, ChartChangesThroughDialogsSetTheModifiedMark) {
         ASSERT_EQ(Run(c.id, Steps{c.step}).size(), 1u);
         EXPECT_TRUE(Modified()) << "the change is asked about before the chart goes";
         ExpectPaintedWhole(std::to_string(c.id));
+    }
+}
+
+TEST_F(RepaintTest, TheRealViewShowsThreadTexturesAtEveryZoomFromTwo) {
+    Enter(kEditable);
+    const auto shades = [this] {
+        const std::vector<COLORREF> pixels = Shown();
+        return std::set<COLORREF>(pixels.begin(), pixels.end()).size();
+    };
+    for (int id = 802; id <= 806; ++id) {
+        SCOPED_TRACE(id);
+        Run(id);
+        const size_t flat = shades();
+        Run(308);
+        EXPECT_GT(shades(), flat + 10) << "thread and fabric textures";
+        Run(308);
+        EXPECT_EQ(shades(), flat);
     }
 }
 
