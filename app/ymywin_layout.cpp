@@ -92,6 +92,8 @@ bool YMyWin::CreateChartView(YWin0* page) {
     stitch.SetBorderStyle(1);
     stitch.Setup(2);
     stitch.viewOptions |= YDBase::kViewClipboard;
+    // A press on the chart takes the keyboard focus, for its clipboard and Delete keys.
+    stitch.SetInputFlags(stitch.InputFlags() | kInputTabStop);
     if (!Place(stitch, page, kIdStitch, {76, 0, 2, 2}, kR | kB)) return false;
     stitch.viewOptions |= YDBase::kViewReportMouse;
     stitch.contextMenu = YMyWin_ViewContextMenuText();

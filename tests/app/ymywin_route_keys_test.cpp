@@ -190,6 +190,27 @@ TEST_F(RouteKeysTest, ActivationFocusesTheChartViewOrTheCommentEditor) {
     EXPECT_EQ(GetFocus(), W().commentEdit.Handle());
 }
 
+TEST_F(RouteKeysTest, APressOnTheChartTakesTheKeyboardFocusForItsKeys) {
+    yplat::headless::ResetClipboard();
+    ChooseTab(2);
+    ChooseTab(1);
+    W().stitchTabs.TabBar().SetFocus();
+    ASSERT_NE(GetFocus(), W().stitch.Handle());
+    DrawStitch(4);
+    EXPECT_EQ(GetFocus(), W().stitch.Handle()) << "after a click on a tab";
+    YStitch& v = W().stitch;
+    v.SetTool(YDBase::kToolRange, 0);
+    v.selection = {8, 10, 8, 10};
+    v.selectionState = 2;
+    v.SetFrameMode(1);
+    yplat::headless::KeyDown(VK_CONTROL);
+    yplat::headless::PressKey('C');
+    yplat::headless::KeyUp(VK_CONTROL);
+    Pump();
+    EXPECT_FALSE(yplat::headless::ClipboardContents().empty()) << "Ctrl+C copied the stitch";
+    yplat::headless::ResetClipboard();
+}
+
 TEST_F(RouteKeysTest, CancelAtTheRecentFilePromptKeepsTheChart) {
     KillTimer(nullptr, timer_);
     YStr path;
