@@ -172,6 +172,7 @@ void YMarkFont::DrawGlyph(int code, int x, int y) {
     if (!IsGlyph(code) || !Prepare()) return;
     if (cache_ && DrawCached(code, x, y)) return;
     if (gdiplus_ && DrawPicture(code, x, y)) return;
+    if (cache_ && gdiplus_ && DrawInDevicePixels(code, x, y)) return;
     DrawDirect(code, x, y);
 }
 
@@ -226,6 +227,34 @@ bool YMarkFont::DrawPicture(int code, int x, int y) {
     YGraphics* g = dc_->Graphics();
     return g->Record(YPicture_Draw(g->Native(), picture, static_cast<float>(x),
                                    static_cast<float>(y))) == Gdiplus::Ok;
+}
+
+// The cell mapped to whole device pixels and the glyph drawn there at that
+// size: strokes thinner than a device pixel neither vanish nor change from
+// cell to cell.
+bool YMarkFont::DrawInDevicePixels(int code, int x, int y) {
+    GpGraphics* g = dc_->Graphics()->Native();
+    GpMatrix* world = nullptr;
+    if (GdipCreateMatrix(&world) != Gdiplus::Ok) return false;
+    Gdiplus::REAL m[6] = {1, 0, 0, 1, 0, 0};
+    const bool scaled = GdipGetWorldTransform(g, world) == Gdiplus::Ok &&
+                        GdipGetMatrixElements(world, m) == Gdiplus::Ok && m[1] == 0 && m[2] == 0 &&
+                        m[0] > 0 && m[3] > 0 && (m[0] != 1 || m[3] != 1);
+    if (scaled) {
+        const auto device = [](double v) { return static_cast<int>(std::lround(v)); };
+        const int left = device(x * m[0] + m[4]), top = device(y * m[3] + m[5]);
+        const int w = std::max(1, device((x + width_) * m[0] + m[4]) - left);
+        const int h = std::max(1, device((y + height_) * m[3] + m[5]) - top);
+        if (!device_) device_ = std::make_unique<YMarkFont>(dc_);
+        const COLORREF text = SetTextColor(dc_->Handle(), colour_);
+        device_->SetSize(w, h);
+        SetTextColor(dc_->Handle(), text);
+        GdipResetWorldTransform(g);
+        device_->DrawGlyph(code, left, top);
+        GdipSetWorldTransform(g, world);
+    }
+    GdipDeleteMatrix(world);
+    return scaled;
 }
 
 // The glyph drawn in the cell at the origin.

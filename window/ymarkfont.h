@@ -55,6 +55,8 @@ public:
     // GDI; under GDI+ a few blended edge pixels differ, nearly all by one level.
     // On vector targets (printer pages) each glyph of a size and colour is
     // recorded once under GDI+ and put down by reference, whatever this says.
+    // With it on, a pixel target under a scaling world transform (the print
+    // preview) gets each glyph in the whole device pixels its cell covers.
     void UseCache(bool on) { cache_ = on; }
 
     static bool IsGlyph(int code);
@@ -81,6 +83,7 @@ private:
     YMarkCacheKey CacheKey() const;
     bool DrawCached(int code, int x, int y);
     bool DrawPicture(int code, int x, int y);
+    bool DrawInDevicePixels(int code, int x, int y);
     YPicture* RecordPicture(int code);
     void DrawDirect(int code, int x, int y);
     // True for the drawing call to make now.
@@ -115,7 +118,8 @@ private:
     bool cache_ = true;
     std::shared_ptr<YMarkGlyphRuns> runs_;
     std::shared_ptr<YMarkPictures> pictures_;
-    bool vector_ = true; // false once the target refused a picture
-    int layer_ = -1;     // the one drawing call to make; all when negative
-    int calls_ = 0;      // drawing calls counted while layer_ is set
+    std::unique_ptr<YMarkFont> device_; // the glyphs in device pixels, made on first use
+    bool vector_ = true;                // false once the target refused a picture
+    int layer_ = -1;                    // the one drawing call to make; all when negative
+    int calls_ = 0;                     // drawing calls counted while layer_ is set
 };

@@ -3,6 +3,7 @@
 #include "window/ydraw.h"
 #include "window/ymarkfont.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -342,6 +343,42 @@ TEST_F(MarkGlyphs, AChangedBackEndGetsNewObjectsInTheSameColour) {
     canvas.font().SetSize(8, 8);
     EXPECT_FALSE(canvas.font().UsesGdiplus());
     EXPECT_TRUE(canvas.font().IsSetUp());
+}
+
+// The print preview draws in hundredths of a millimetre scaled to its pixels,
+// aliased, with the half-pixel offset: a cell of 129 units is under five
+// pixels and a stroke under one; every cell still shows the whole cross.
+TEST_F(MarkGlyphs, GlyphsUnderAScalingWorldKeepEveryStrokeInEveryCell) {
+    constexpr double kScale = 0.0377;
+    MarkCanvas canvas({220, 12}, 0, Backend::GdiPlus);
+    GpGraphics* g = canvas.graphics()->Native();
+    GdipSetSmoothingMode(g, Gdiplus::SmoothingModeNone);
+    GdipSetPixelOffsetMode(g, Gdiplus::PixelOffsetModeHalf);
+    GdipScaleWorldTransform(g, static_cast<float>(kScale), static_cast<float>(kScale),
+                            Gdiplus::MatrixOrderPrepend);
+    canvas.font().SetSize(129, 130);
+    for (int i = 0; i < 20; ++i)
+        canvas.font().DrawGlyph(0x2023, 100 + 260 * i, 100);
+    const auto device = [&](int v) { return static_cast<int>(std::lround(v * kScale)); };
+    for (int i = 0; i < 20; ++i) {
+        const int x0 = device(100 + 260 * i), x1 = device(229 + 260 * i);
+        std::set<int> rows, columns;
+        for (int y = device(100); y < device(230); ++y)
+            for (int x = x0; x < x1; ++x)
+                if (canvas.At(x, y) != kPaper) {
+                    rows.insert(y);
+                    columns.insert(x);
+                }
+        EXPECT_GE(rows.size(), 3u) << "cell " << i << ": the upright stroke";
+        EXPECT_GE(columns.size(), 3u) << "cell " << i << ": the cross stroke";
+    }
+    GpMatrix* world = nullptr;
+    GdipCreateMatrix(&world);
+    GdipGetWorldTransform(g, world);
+    Gdiplus::REAL m[6] = {};
+    GdipGetMatrixElements(world, m);
+    GdipDeleteMatrix(world);
+    EXPECT_NEAR(m[0], kScale, 1e-6) << "the world transform is given back";
 }
 
 TEST_F(MarkGlyphs, AxisAlignedGlyphsCoverTheSamePixelsWithEitherBackEnd) {
