@@ -134,6 +134,8 @@ void FillInformation(YMyWin& win, YDlg_NewImage& d, const ChartFacts& f) {
     form.SetWidgetText(D::kIdCountH, TwoDecimals(f.countX));
     form.SetWidgetText(D::kIdCountV, TwoDecimals(f.countY));
     form.SetCheck107(f.ownVertical);
+    // As the dialog keeps it: the vertical count is typed only while it is separate.
+    if (YWidget* v = form.FindWidget(D::kIdCountV)) v->EnableTree(f.ownVertical);
     form.SetWidgetText(D::kIdThreads, Decimal(info.threadsPerStitch));
     form.SetGroupSelection(D::kIdUnit, info.countUnit == YStitch_ChartInfo::kPerCentimetre
                                            ? D::kIdPerCm

@@ -44,6 +44,21 @@ TEST_F(ChartCommandTest, AStandardFabricColourRepaintsTheEmptyCellsOnly) {
     EXPECT_EQ(p.D()->GetPixel(7, 5), standard) << "an empty cell takes the fabric";
 }
 
+TEST_F(ChartCommandTest, AfterCloseTheFabricLabelNamesTheWhiteFabricAgain) {
+    Enter(kEditable);
+    Run(309, Steps{OnDialog<YDlg_SelBackColor2>([](YDlg_SelBackColor2& d) { d.SetColor(3, 0); })});
+    YStr standard, white;
+    COLORREF colour = 0;
+    YFabricColor_Get(3, standard, colour);
+    YFabricColor_Get(0, white, colour);
+    ASSERT_EQ(Text(View().fabricColorLabel), Text(standard));
+    Run(107, Steps{Answer(4)});
+    EXPECT_EQ(Text(View().fabricColorLabel), Text(white));
+    const YCurColWin::Entry& entry = Win().curColWin.entries[YCurColWin::kFabric];
+    EXPECT_EQ(entry.colour, 0xFFFFFFu);
+    EXPECT_EQ(Text(entry.name), Text(white));
+}
+
 TEST_F(ChartCommandTest, AThreadFabricColourKeepsTheColourOfTheDialog) {
     Enter(kEditable);
     Run(309, Steps{OnDialog<YDlg_SelBackColor2>([](YDlg_SelBackColor2& d) {
@@ -77,6 +92,19 @@ TEST_F(ChartCommandTest, AReadOnlyChartsInformationIsAMessageBox) {
         EXPECT_NE(text.find(part), std::u16string::npos) << std::filesystem::path(text).string();
 }
 
+TEST_F(ChartCommandTest, ASeparateVerticalCountIsShownTypable) {
+    Enter(kEditable);
+    Info().cloth.countX = 14.0f;
+    Info().cloth.countY = 10.0f;
+    Run(601, Steps{OnDialog<YDlg_NewImage>(
+                 [](YDlg_NewImage& d) {
+                     using D = YDlg_NewImage;
+                     EXPECT_TRUE(d.Form().IsChecked(D::kIdSeparateV));
+                     EXPECT_TRUE(d.Form().FindWidget(D::kIdCountV)->IsEnabled());
+                 },
+                 YDlgBase::kIdCancel)});
+}
+
 TEST_F(ChartCommandTest, TheInformationDialogIsFilledAndItsOkTakesTheValues) {
     Enter(kEditable);
     Info().title.AssignText("Roses");
@@ -89,6 +117,7 @@ TEST_F(ChartCommandTest, TheInformationDialogIsFilledAndItsOkTakesTheValues) {
             EXPECT_EQ(Text(d.Form().GetWidgetText(D::kIdCountH)), "14");
             EXPECT_EQ(Text(d.Form().GetWidgetText(D::kIdCountV)), "14");
             EXPECT_FALSE(d.Form().IsChecked(D::kIdSeparateV));
+            EXPECT_FALSE(d.Form().FindWidget(D::kIdCountV)->IsEnabled()) << "not separate";
             EXPECT_EQ(Text(d.Form().GetWidgetText(D::kIdColors)), "Total 2 Colors");
             d.Form().SetWidgetText(D::kIdTitle, Str("Tulips"));
             d.Form().SetWidgetText(D::kIdCountH, Str("0.5"));
