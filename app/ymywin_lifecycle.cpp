@@ -81,6 +81,8 @@ void YMyWin::CreateEmptyChart(int width, int height) {
     stitch.CreateImage(width, height, 24);
     cloth.fabricColor = FabricColor();
     stitch.FillPlanes(cloth.fabricColor, 0, 0);
+    // The fabric's label names this chart's fabric, not the last one's.
+    FabricColorLabel(YStr());
     stitch.GetShapeSet()->Clear();
     chartPath.Clear();
     SetTitle(false);
