@@ -15,7 +15,7 @@ namespace commandtest {
 namespace {
 
 namespace hl = yplat::headless;
-using Steps = std::vector<UiScript::Step>;
+using Steps = std::vector<DeskScript::Step>;
 
 class RepaintTest : public CommandTest {
 protected:
@@ -61,7 +61,7 @@ TEST_F(RepaintTest, ViewCommandsPaintTheViewAndKeepTheModifiedMark) {
 TEST_F(RepaintTest, ChartChangesThroughDialogsSetTheModifiedMark) {
     struct Case {
         int id;
-        UiScript::Step step;
+        DeskScript::Step step;
     };
     const Case cases[] = {
         {309, OnDialog<YDlg_SelBackColor2>([](YDlg_SelBackColor2& d) { d.SetColor(3, 0); })},

@@ -3,6 +3,8 @@
 #include "deskscript_fixture.h"
 #include "ymywin_route_fixture.h"
 
+#include "platform/headless_services.h"
+
 #include "app/ydlg_newimage.h"
 
 #include <gtest/gtest.h>

@@ -365,7 +365,7 @@ TEST_F(MarkGlyphs, GlyphsUnderAScalingWorldKeepEveryStrokeInEveryCell) {
         std::set<int> rows, columns;
         for (int y = device(100); y < device(230); ++y)
             for (int x = x0; x < x1; ++x)
-                if (canvas.At(x, y) != kPaper) {
+                if (canvas.At(x, y) != kMarkPaper) {
                     rows.insert(y);
                     columns.insert(x);
                 }
