@@ -2,6 +2,7 @@
 // the top-level surfaces, visible regions, background erasing, frames and scrolling.
 #include "platform/gdi/gdi_seam.h"
 #include "platform/wingdi.h"
+#include "platform/wingdi_font.h"
 #include "platform/wm/wm_internal.h"
 
 #include <algorithm>
@@ -352,6 +353,35 @@ void DefEraseBackground(HWND hwnd, HDC dc) {
     }
 }
 
+namespace {
+
+// The window text on the caption bar (window coordinates), from a small gap on
+// the left and cut at the bar's end.
+void DrawCaptionText(HWND hwnd, const std::u16string& text, const RECT& bar, bool active) {
+    if (text.empty() || bar.right - bar.left <= 8 || bar.bottom <= bar.top) return;
+    HDC dc = GetWindowDC(hwnd);
+    if (!dc) return;
+    LOGFONTW spec{};
+    spec.lfHeight = -std::max<LONG>(8, (bar.bottom - bar.top) * 11 / 20);
+    spec.lfWeight = FW_BOLD;
+    spec.lfCharSet = DEFAULT_CHARSET;
+    HFONT font = CreateFontIndirectW(&spec);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, static_cast<COLORREF>(
+                         SysColorOf(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT)));
+    IntersectClipRect(dc, bar.left + 4, bar.top, bar.right - 4, bar.bottom);
+    const int count = static_cast<int>(text.size());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.data(), count, &size);
+    TextOutW(dc, bar.left + 4, bar.top + (bar.bottom - bar.top - size.cy) / 2, text.data(), count);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(hwnd, dc);
+}
+
+} // namespace
+
 void DefNcPaint(HWND hwnd) {
     auto w = Get(hwnd);
     auto surface = SurfaceOf(hwnd);
@@ -373,6 +403,7 @@ void DefNcPaint(HWND hwnd) {
         FillSurface(*surface, bar,
                     static_cast<COLORREF>(
                         SysColorOf(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)));
+        DrawCaptionText(hwnd, w->text, RECT{t, t, Width(w->rect) - t, in.top}, active);
     }
     if (w->style & (WS_BORDER | WS_THICKFRAME | WS_DLGFRAME)) {
         const RECT outer{wo.x, wo.y, wo.x + Width(w->rect), wo.y + Height(w->rect)};

@@ -238,6 +238,31 @@ TEST_F(PaintTest, FrameChangesPaintTheNonClientArea) {
     EXPECT_EQ(hl::ReadPixel(top, 100, 10, true), RGB(191, 205, 219)); // inactive caption
 }
 
+TEST_F(PaintTest, TheCaptionBarShowsTheWindowText) {
+    HWND titled = TopLevel("titled", {0, 0, 300, 200});
+    HWND bare = TopLevel("bare", {0, 300, 300, 500});
+    SetWindowTextW(titled, u"Tandrel : roses.qxe");
+    for (HWND w : {titled, bare})
+        ShowWindow(w, SW_SHOWNA);
+    hl::PumpMessages();
+    RECT window{}, client{};
+    GetWindowRect(titled, &window);
+    GetClientRect(titled, &client);
+    POINT origin{0, 0};
+    ClientToScreen(titled, &origin);
+    const int barBottom = origin.y - window.top;
+    const auto text = [&](HWND w, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < barBottom; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += hl::ReadPixel(w, x, y, true) == RGB(67, 78, 84); // inactive caption text
+        return n;
+    };
+    EXPECT_GT(text(titled, 0, 150), 20) << "the title on the bar";
+    EXPECT_EQ(text(titled, 200, 300), 0) << "the bar beyond the title";
+    EXPECT_EQ(text(bare, 0, 300), 0) << "no text, no title";
+}
+
 TEST_F(PaintTest, ScrollDcMovesMemoryPixelsInLogicalCoordinates) {
     HDC screen = GetDC(nullptr);
     ASSERT_TRUE(screen);
