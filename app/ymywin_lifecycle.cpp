@@ -103,6 +103,8 @@ void YMyWin::CloseChart() {
     stitch.ResetUndoLists();
     ResetChartInfo(YStitch::kCellPixels, 0, 0);
     CreateEmptyChart(0, 0);
+    // The counts of the closed chart go with it.
+    RecountStitches();
     SetNoDocumentState();
     // Nothing of the closed chart is left to undo.
     ResetUndoHistories();

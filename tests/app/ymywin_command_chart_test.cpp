@@ -44,7 +44,7 @@ TEST_F(ChartCommandTest, AStandardFabricColourRepaintsTheEmptyCellsOnly) {
     EXPECT_EQ(p.D()->GetPixel(7, 5), standard) << "an empty cell takes the fabric";
 }
 
-TEST_F(ChartCommandTest, AfterCloseTheFabricLabelNamesTheWhiteFabricAgain) {
+TEST_F(ChartCommandTest, AfterCloseTheFabricAndTheCountsAreTheEmptyChartsAgain) {
     Enter(kEditable);
     Run(309, Steps{OnDialog<YDlg_SelBackColor2>([](YDlg_SelBackColor2& d) { d.SetColor(3, 0); })});
     YStr standard, white;
@@ -57,6 +57,7 @@ TEST_F(ChartCommandTest, AfterCloseTheFabricLabelNamesTheWhiteFabricAgain) {
     const YCurColWin::Entry& entry = Win().curColWin.entries[YCurColWin::kFabric];
     EXPECT_EQ(entry.colour, 0xFFFFFFu);
     EXPECT_EQ(Text(entry.name), Text(white));
+    EXPECT_EQ(Text(Win().countLabel.GetCaption()), " Total 0 Color / 0 Count");
 }
 
 TEST_F(ChartCommandTest, AThreadFabricColourKeepsTheColourOfTheDialog) {
