@@ -361,11 +361,11 @@ void DrawCaptionText(HWND hwnd, const std::u16string& text, const RECT& bar, boo
     if (text.empty() || bar.right - bar.left <= 8 || bar.bottom <= bar.top) return;
     HDC dc = GetWindowDC(hwnd);
     if (!dc) return;
-    LOGFONTW spec{};
-    spec.lfHeight = -std::max<LONG>(8, (bar.bottom - bar.top) * 11 / 20);
-    spec.lfWeight = FW_BOLD;
-    spec.lfCharSet = DEFAULT_CHARSET;
-    HFONT font = CreateFontIndirectW(&spec);
+    LOGFONTW face{};
+    face.lfHeight = -std::max<LONG>(8, (bar.bottom - bar.top) * 11 / 20);
+    face.lfWeight = FW_BOLD;
+    face.lfCharSet = DEFAULT_CHARSET;
+    HFONT font = CreateFontIndirectW(&face);
     HGDIOBJ old = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, static_cast<COLORREF>(
