@@ -319,12 +319,16 @@ Shot Photograph(const std::string& window) {
 Shot PhotographSettled(const std::string& window, const std::function<bool(const Shot&)>& ready,
                        int ms) {
     const auto deadline = After(ms);
+    // Three shots alike in a row: a loaded program can pause between the
+    // paints of one action for longer than one shot's wait.
     Shot last = Photograph(window);
+    int alike = 0;
     for (;;) {
         Shot next = Photograph(window);
         const bool same = next.pixels == last.pixels && next.at.width == last.at.width &&
                           next.at.height == last.at.height;
-        if ((same && (!ready || ready(next))) || Clock::now() >= deadline) return next;
+        alike = same ? alike + 1 : 0;
+        if ((alike >= 2 && (!ready || ready(next))) || Clock::now() >= deadline) return next;
         last = std::move(next);
     }
 }

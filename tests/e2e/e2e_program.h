@@ -132,7 +132,7 @@ bool WaitForTitle(const std::string& window, const std::string& title, int ms = 
 bool WaitForSize(const std::string& window, int width, int height, int ms = 5000);
 // The screen's pixels over the window, after the display settled for a moment.
 Shot Photograph(const std::string& window);
-// Photographs until two shots running are the same and ready(shot) holds,
+// Photographs until three shots running are the same and ready(shot) holds,
 // for ms milliseconds at the most; the last shot.
 Shot PhotographSettled(const std::string& window,
                        const std::function<bool(const Shot&)>& ready = {}, int ms = 10000);
