@@ -236,6 +236,7 @@ public:
     void UpdateUndoMenu();
     void Undo();
     void Redo();
+    void CommitFloatingForStep();
     void UpdatePasteState();
     // The chart view's codes: a press (10) first selects or adds the drawing colour's row,
     // an edit (430) adds "IMG:" and the view's label to the log.

@@ -82,7 +82,14 @@ void YMyWin::UpdateUndoMenu() {
     mainToolBar.SetButtonState(canRedo, YToolBar::kTypeEnabled, kCmdRedo);
 }
 
+// A floating selection still up is written back and logged first, so that the
+// step undone is the latest one.
+void YMyWin::CommitFloatingForStep() {
+    if (stitch.behaviour & YDBase::kBehLifted) stitch.CommitFloatingSelection(true);
+}
+
 void YMyWin::Undo() {
+    CommitFloatingForStep();
     masterLogOn = false;
     bool restored = false;
     // Older records than the view can follow are dropped whole, not half undone.
@@ -104,6 +111,7 @@ void YMyWin::Undo() {
 }
 
 void YMyWin::Redo() {
+    CommitFloatingForStep();
     masterLogOn = false;
     bool restored = false;
     for (int n = 0; n < kMaxRedoRecords && masterLog.StepForward(); ++n) {

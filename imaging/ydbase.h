@@ -342,6 +342,8 @@ public:
     YRect selection{};
     std::int16_t selectionState = 0;
     YStr editLabel;
+    // Label of the flip or rotation the floating selection holds, for its commit.
+    const char* transformLabel = nullptr;
     int pasteKind = 'A';
     YVarItemList undoList;
     YVarItemList redoList;

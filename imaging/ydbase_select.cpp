@@ -146,6 +146,7 @@ void YDBase::CommitFloatingSelection(bool notify) {
         CompositeLayers(r.left, r.top, r.right, r.bottom);
         RecordAreaEdit();
     }
+    transformLabel = nullptr;
     selectionState = 0;
     SetFrameMode(0);
     const YRect shown = SelectionCells();
@@ -158,8 +159,10 @@ void YDBase::CommitFloatingSelection(bool notify) {
 void YDBase::RecordAreaEdit() {
     static const char* const kLabels[] = {"Area Copyed", "Area Moved", "CB Pasted"};
     const int kind = paint & kPaintAreaKindMask;
-    if (kind != 4 && kind != 8 && kind != 12) return;
-    SetEditLabel(kLabels[kind / 4 - 1]);
+    const bool area = kind == 4 || kind == 8 || kind == 12;
+    // A flipped or turned fresh selection is a step of its own.
+    if (!area && !transformLabel) return;
+    SetEditLabel(area ? kLabels[kind / 4 - 1] : transformLabel);
     NotifyEdit();
 }
 

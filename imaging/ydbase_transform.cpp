@@ -61,6 +61,7 @@ struct YDBase_Transform {
 
     // The result becomes the floating selection.
     void End(bool turned) {
+        view->transformLabel = turned ? "Area Rotated" : "Area Flipped";
         const YSize size = result.GetSize();
         if (turned) {
             const int c = view->CellSize();
