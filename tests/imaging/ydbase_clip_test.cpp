@@ -262,6 +262,47 @@ TEST_F(ClipTest, FlipsAndRotationsMoveTheCells) {
     }
 }
 
+// The commit of a transformed selection tells the owner of its step (430)
+// under the label of the area edit, or of the transform after a fresh selection.
+TEST_F(ClipTest, ACommittedTransformIsAnEditOfItsOwn) {
+    struct Case {
+        const char* name;
+        int kind; // paint bits 2-4 before the transform
+        int flip, angle;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"fresh flip", 0, 1, 0, "Area Flipped"},
+        {"fresh rotation", 0, -1, 90, "Area Rotated"},
+        {"moved flip", 8, 0, 0, "Area Moved"},
+        {"pasted rotation", 12, -1, 270, "CB Pasted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        YDBase* v = MakeClipView(10, 10);
+        v->paint = static_cast<std::uint16_t>((v->paint & ~YDBase::kPaintAreaKindMask) | c.kind);
+        SelectPixels(v, {1, 1, 4, 2});
+        if (c.flip >= 0)
+            YDBase_FlipSelection(v, c.flip);
+        else
+            YDBase_RotateSelection(v, c.angle);
+        Pump();
+        TakeCommands();
+        Commit(v);
+        EXPECT_EQ(Codes(), (std::vector<int>{431, 451, 430}));
+        EXPECT_TRUE(v->editLabel.EqualsAnsi(c.label));
+        // The next selection, committed untouched, is no edit.
+        v->paint &= static_cast<std::uint16_t>(~YDBase::kPaintAreaKindMask);
+        SelectPixels(v, {1, 1, 2, 2});
+        v->LiftSelection({});
+        v->behaviour |= YDBase::kBehLifted;
+        Pump();
+        TakeCommands();
+        Commit(v);
+        EXPECT_EQ(Codes(), (std::vector<int>{431, 451}));
+    }
+}
+
 TEST_F(ClipTest, TransformsNeedAShownFrameAndASoundArgument) {
     YDBase* v = MakeClipView(10, 10);
     SelectPixels(v, {1, 1, 3, 3});
