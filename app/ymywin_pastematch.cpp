@@ -55,16 +55,7 @@ public:
     explicit Matcher(YMyWin& win) : win_(win) {}
 
     const Match& Of(COLORREF colour) {
-        if (colour == last_) return matches_[lastSlot_];
-        COLORREF slot = 0;
-        if (!known_.Find(colour, slot)) {
-            slot = static_cast<COLORREF>(matches_.size());
-            matches_.push_back(Resolve(colour));
-            known_.Set(colour, slot);
-        }
-        last_ = colour;
-        lastSlot_ = slot;
-        return matches_[slot];
+        return memo_.Of(colour, [this](COLORREF c) { return Resolve(c); });
     }
 
 private:
@@ -90,12 +81,9 @@ private:
     }
 
     YMyWin& win_;
-    YColorIndex known_; // colour to its slot in matches_
-    std::vector<Match> matches_;
+    YColorMemo<Match> memo_;
     std::vector<COLORREF> grid_;
     bool gridRead_ = false;
-    COLORREF last_ = YColorIndex::kNoKey;
-    COLORREF lastSlot_ = 0;
 };
 
 } // namespace

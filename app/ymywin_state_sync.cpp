@@ -26,16 +26,7 @@ public:
     Resolver(YMyWin& win, const YLegacyColorMap* map) : win_(win), map_(map) {}
 
     const Outcome& Of(COLORREF colour) {
-        if (colour == last_) return outcomes_[lastSlot_];
-        COLORREF slot = 0;
-        if (!known_.Find(colour, slot)) {
-            slot = static_cast<COLORREF>(outcomes_.size());
-            outcomes_.push_back(Resolve(colour));
-            known_.Set(colour, slot);
-        }
-        last_ = colour;
-        lastSlot_ = slot;
-        return outcomes_[slot];
+        return memo_.Of(colour, [this](COLORREF c) { return Resolve(c); });
     }
 
 private:
@@ -57,10 +48,7 @@ private:
 
     YMyWin& win_;
     const YLegacyColorMap* map_;
-    YColorIndex known_; // colour to its slot in outcomes_
-    std::vector<Outcome> outcomes_;
-    COLORREF last_ = YColorIndex::kNoKey;
-    COLORREF lastSlot_ = 0;
+    YColorMemo<Outcome> memo_;
 };
 
 bool IsPlane(const YDIB* plane, int bits, int width, int height) {

@@ -48,3 +48,27 @@ private:
     int shift_ = 32;
     int count_ = 0;
 };
+
+// Each colour's answer worked out once: resolve(colour) runs the first time a
+// colour is met; a run of one colour costs one compare.
+template <class T> class YColorMemo {
+public:
+    template <class Resolve> const T& Of(COLORREF colour, Resolve&& resolve) {
+        if (colour == last_) return values_[lastSlot_];
+        COLORREF slot = 0;
+        if (!slots_.Find(colour, slot)) {
+            slot = static_cast<COLORREF>(values_.size());
+            values_.push_back(resolve(colour));
+            slots_.Set(colour, slot);
+        }
+        last_ = colour;
+        lastSlot_ = slot;
+        return values_[slot];
+    }
+
+private:
+    YColorIndex slots_; // colour to its place in values_
+    std::vector<T> values_;
+    COLORREF last_ = YColorIndex::kNoKey;
+    COLORREF lastSlot_ = 0;
+};
