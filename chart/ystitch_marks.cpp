@@ -135,23 +135,37 @@ bool YStitch_MarkTable::IsMarkUsed(YChar mark) const {
                        [mark](const YStitch_MarkTable_Item& e) { return e.mark == mark; });
 }
 
+int YStitch_MarkTable::FreeEntry() const {
+    if (!entries_) return 0;
+    const YStitch_MarkTable_Item* const begin = entries_;
+    const YStitch_MarkTable_Item* const end = begin + kMarkedEntries;
+    const YStitch_MarkTable_Item* free =
+        std::find_if(begin, end, [](const YStitch_MarkTable_Item& e) { return !e.InUse(); });
+    return free == end ? 0 : static_cast<int>(free - begin) + 1;
+}
+
+const YChar* YStitch_MarkTable::FreeDefaultMark() const {
+    for (const YChar& candidate : DefaultList())
+        if (!IsMarkUsed(candidate)) return &candidate;
+    return nullptr;
+}
+
+bool YStitch_MarkTable::HasRoom() const {
+    return FreeEntry() != 0 && FreeDefaultMark() != nullptr;
+}
+
 bool YStitch_MarkTable::AssignDefaultMark(std::uint32_t color, YChar& mark, int& entry) {
     mark = kSpaceMark;
     entry = 0;
-    if (!entries_) return false;
-    YStitch_MarkTable_Item* const end = entries_ + kMarkedEntries;
-    YStitch_MarkTable_Item* free =
-        std::find_if(entries_, end, [](const YStitch_MarkTable_Item& e) { return !e.InUse(); });
-    if (free == end) return false;
-    for (const YChar& candidate : DefaultList()) {
-        if (IsMarkUsed(candidate)) continue;
-        free->color = static_cast<std::int32_t>(color);
-        free->mark = candidate;
-        mark = candidate;
-        entry = static_cast<int>(free - entries_) + 1;
-        return true;
-    }
-    return false;
+    const int free = FreeEntry();
+    const YChar* candidate = free ? FreeDefaultMark() : nullptr;
+    if (!candidate) return false;
+    YStitch_MarkTable_Item& e = entries_[free - 1];
+    e.color = static_cast<std::int32_t>(color);
+    e.mark = *candidate;
+    mark = *candidate;
+    entry = free;
+    return true;
 }
 
 bool YStitch_MarkTable::MarkOf(int entry, std::uint32_t background, YChar& mark,
@@ -218,6 +232,14 @@ void YStitch_LinePattern(int row, int& kind, int& value1, int& value2) {
     kind = r.kind;
     value1 = r.value1;
     value2 = r.value2;
+}
+
+int YStitch_LinePatternRow(int kind, int value1, int value2) {
+    for (int row = 0; row < kLinePatternRows; ++row) {
+        const LineRow r = LineRowOf(row);
+        if (r.kind == kind && r.value1 == value1 && r.value2 == value2) return row;
+    }
+    return -1;
 }
 
 void YUndo_YStitch_MarkTable::Restore(YVarItem* record) {

@@ -54,6 +54,8 @@ public:
     // The first default mark not in use goes to the first free entry of 1 to 227
     // with the colour; false (table unchanged, mark a space, entry 0) when none.
     bool AssignDefaultMark(std::uint32_t color, YChar& mark, int& entry);
+    // Whether AssignDefaultMark would find an entry and a mark.
+    bool HasRoom() const;
     // The mark of entry 1 to 227 and true; a space and false otherwise. The text
     // colour contrasts with the background in every case.
     bool MarkOf(int entry, std::uint32_t background, YChar& mark, std::uint32_t& textColor) const;
@@ -73,12 +75,19 @@ public:
     static YChar DefaultMark(int n);
 
 private:
+    // The first free entry of 1 to 227, 0 for none.
+    int FreeEntry() const;
+    // The first default mark not in use, null for none.
+    const YChar* FreeDefaultMark() const;
+
     YStitch_MarkTable_Item* entries_ = nullptr;
 };
 
 // Line-pattern rows 0 to 14: {kind, value 1, value 2}; kind 0 and values 0 outside.
 constexpr int kLinePatternRows = 15;
 void YStitch_LinePattern(int row, int& kind, int& value1, int& value2);
+// The row holding the three values, -1 for none.
+int YStitch_LinePatternRow(int kind, int value1, int value2);
 
 // The undo record: a full copy of a mark table.
 class YVarItem_YStitch_MarkTable_List : public YVarItem {

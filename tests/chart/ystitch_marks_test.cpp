@@ -106,6 +106,7 @@ TEST_F(MarkTableTest, NewTableIsFree) {
     }
     EXPECT_EQ(table.Entry(0), nullptr);
     EXPECT_EQ(table.Entry(229), nullptr);
+    EXPECT_TRUE(table.HasRoom());
 }
 
 TEST_F(MarkTableTest, FirstColoursTakeTheFirstDefaults) {
@@ -147,6 +148,7 @@ TEST_F(MarkTableTest, TwoHundredTwentyEighthColourFailsAndChangesNothing) {
     YStitch_MarkTable before;
     ASSERT_TRUE(before.Create());
     ASSERT_TRUE(before.CopyFrom(table));
+    EXPECT_FALSE(table.HasRoom());
     YChar mark = V(1);
     int entry = 9;
     EXPECT_FALSE(table.AssignDefaultMark(0xABCDEF, mark, entry));
@@ -164,10 +166,12 @@ TEST_F(MarkTableTest, EntryTwoHundredTwentyEightIsNeverAssigned) {
     table.Entry(5)->mark = L('~');
     YChar mark;
     int entry = 0;
+    EXPECT_FALSE(table.HasRoom());
     EXPECT_FALSE(table.AssignDefaultMark(0xABCDEF, mark, entry));
     EXPECT_FALSE(table.Entry(228)->InUse());
     // A released entry is taken again, with the default that is free.
     ASSERT_TRUE(table.ReleaseColor(5));
+    EXPECT_TRUE(table.HasRoom());
     ASSERT_TRUE(table.AssignDefaultMark(0xABCDEF, mark, entry));
     EXPECT_EQ(entry, 5);
     EXPECT_EQ(mark, YStitch_MarkTable::DefaultMark(5));
@@ -186,6 +190,7 @@ TEST_F(MarkTableTest, EveryDefaultInUseFails) {
         }
     }
     ASSERT_FALSE(table.Entry(1)->InUse());
+    EXPECT_FALSE(table.HasRoom()) << "a free entry but no free default";
     YChar mark;
     int entry = 0;
     EXPECT_FALSE(table.AssignDefaultMark(0x42, mark, entry));
@@ -283,6 +288,7 @@ TEST(MarkTableAbsent, EveryOperationRefuses) {
     EXPECT_FALSE(table.Present());
     EXPECT_FALSE(table.AssignDefaultMark(1, mark, entry));
     EXPECT_EQ(entry, 0);
+    EXPECT_FALSE(table.HasRoom());
     EXPECT_FALSE(table.IsMarkUsed(kBlankMark));
     EXPECT_FALSE(table.MarkOf(1, 0, mark, text));
     EXPECT_EQ(text, 0xFFFFFFu);
@@ -346,6 +352,19 @@ TEST(LinePattern, RowsAndOutside) {
         EXPECT_EQ(v1, c.v1) << c.row;
         EXPECT_EQ(v2, c.v2) << c.row;
     }
+}
+
+TEST(LinePattern, EachRowIsFoundByItsValuesAndOtherValuesByNone) {
+    for (int row = 0; row < kLinePatternRows; ++row) {
+        int kind = 0, v1 = 0, v2 = 0;
+        YStitch_LinePattern(row, kind, v1, v2);
+        EXPECT_EQ(YStitch_LinePatternRow(kind, v1, v2), row);
+    }
+    const struct {
+        int kind, v1, v2;
+    } others[] = {{2, 13, 0}, {2, 0, 0}, {1, 3, 2}, {0, 1, 0}, {3, 0, 0}};
+    for (const auto& c : others)
+        EXPECT_EQ(YStitch_LinePatternRow(c.kind, c.v1, c.v2), -1) << c.kind << " " << c.v1;
 }
 
 } // namespace
