@@ -242,6 +242,9 @@ public:
     // and b (each may be null) only where those planes exist. False, with nothing
     // written, when the position lies off the picture or it has no D pixels.
     bool GetValuesAtMouse(COLORREF* d, std::uint32_t* a, std::uint32_t* b);
+    // Called by the owner while it is told of a press (codes 10 and 20): the
+    // tool does not act, and the drag and release that follow do nothing.
+    void RefusePress();
     YRect GetVisibleImageRect();
     void RefreshView(bool modified);
     // Crops or extends the picture to a rectangle of cells, inclusive, in the
@@ -361,6 +364,7 @@ public:
     YMouseEvent lastEvent{};
     YMouseEvent wheelEvent{};
     bool pressInView = false;
+    bool pressRefused = false;
     // Offset of the selection's top-left from the mouse picture position at a press.
     YPoint moveOffset{};
     // The range tool's context menu: description text, popup numbers, the chosen id.

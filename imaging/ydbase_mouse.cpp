@@ -49,9 +49,16 @@ void YDBase::ReportMouse(const YMouseEvent&, std::uint16_t left, std::uint16_t r
     Notify((behaviour & kBehRightPress) ? right : left);
 }
 
+void YDBase::RefusePress() {
+    pressRefused = true;
+    pressInView = false;
+    if (GetCapture() == Handle()) ReleaseCapture();
+}
+
 void YDBase::OnButtonDown(YMouseEvent event) {
     if (!IsEnabled()) return;
     pressInView = true;
+    pressRefused = false;
     if (InputFlags() & kInputTabStop) SetFocus();
     UpdatePressRect();
     const int button = event.GetEventButton();
@@ -77,6 +84,10 @@ void YDBase::OnButtonDown(YMouseEvent event) {
     const bool rightHand = button == YMouseEvent::kEventRight && (behaviour & kBehRightHand);
     if (!event.IsLeftDown() && (rightHand || button == YMouseEvent::kEventMiddle)) tool = kToolHand;
     ReportMouse(event, kCodeLeftPress, kCodeRightPress);
+    if (pressRefused) {
+        tool = toolAtPress;
+        return;
+    }
     OnToolDown(tool, event);
     ReportMouse(event, kCodeLeftPressed, kCodeRightPressed);
 }

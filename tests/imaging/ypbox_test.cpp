@@ -255,6 +255,39 @@ TEST_F(PixelToolTest, LockedPictureIgnoresTheTools) {
     EXPECT_EQ(v->undoList.GetCount(), 0);
 }
 
+// The owner refuses the press while it is told of it (code 10): the stroke,
+// its drag and its release leave the picture and the undo list alone and
+// report no edit; the next press draws.
+TEST_F(PixelToolTest, APressRefusedByTheOwnerDrawsNothing) {
+    const ToolCase cases[] = {{100, 4, 4}, {102, 4, 4}, {121, 4, 4},
+                              {122, 2, 2}, {124, 4, 4}, {126, 4, 2}};
+    for (const auto& [tool, probeX, probeY] : cases) {
+        SCOPED_TRACE(testing::Message() << "tool " << tool);
+        YPBox* v = MakeBox();
+        v->viewOptions |= YDBase::kViewReportMouse;
+        v->SetTool(tool, 0);
+        bool refuse = true;
+        dlg_->onCommand = [&](std::uint16_t, std::uint16_t code, HWND) {
+            commands_.push_back(ctltest::Cmd(77, code));
+            if (code == YDBase::kCodeLeftPress && refuse) v->RefusePress();
+        };
+        const std::vector<Plane3> before = All(v);
+        Gesture(v, 2, 2, 6, 6);
+        EXPECT_TRUE(All(v) == before);
+        EXPECT_EQ(v->undoList.GetCount(), 0);
+        EXPECT_EQ(EditCodes(), 0);
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(v->tool, tool);
+        refuse = false;
+        Gesture(v, 2, 2, 6, 6);
+        EXPECT_EQ(At(v, probeX, probeY), (Plane3{kFore[0], kFore[1], kFore[2]}));
+        EXPECT_EQ(v->undoList.GetCount(), 1);
+        dlg_->onCommand = [this](std::uint16_t id, std::uint16_t code, HWND) {
+            commands_.push_back(ctltest::Cmd(id, code));
+        };
+    }
+}
+
 TEST_F(PixelToolTest, PencilPlacesSeparateDotsInHalfDropAndFreePixelModes) {
     for (bool halfDrop : {true, false}) {
         SCOPED_TRACE(halfDrop ? "half-drop" : "free pixel");
