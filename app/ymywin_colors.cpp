@@ -172,13 +172,12 @@ void YMyWin::SetCurrentColor(int entry, COLORREF colour, const YStr& name, int l
     curColWin.Refresh();
     // New lines look like the lines of the colour after a line-pattern change;
     // cut lines keep theirs.
-    stitch.lineStyle.colour = colour;
+    stitch.SetLineColour(colour);
     if (!CutLineOn(stitch.lineStyle)) {
         stitch.lineStyle.lineKind = lineKind;
         stitch.lineStyle.pattern = value1;
         stitch.lineStyle.dashPeriod = static_cast<std::int16_t>(value2);
     }
-    if (stitch.templateShape) stitch.templateShape->colour = colour;
 }
 
 void YMyWin::SyncCurrentColor(bool scroll) {

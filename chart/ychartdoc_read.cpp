@@ -312,6 +312,11 @@ public:
             read = end == YShapeReadEnd::kTerminator;
         }
         if (!read) set.Clear();
+        // The filled parts of a stitch (a French knot) show its thread colour.
+        for (YListNode* node = set.shapes.GetHead(); node; node = node->next) {
+            auto* shape = static_cast<YShape*>(node->item);
+            shape->SetLineColour(shape->colour);
+        }
     }
 
     void Comment() {

@@ -227,6 +227,11 @@ void YPBoxV::SetLineType(int type) {
     }
 }
 
+void YPBoxV::SetLineColour(std::uint32_t colour) {
+    lineStyle.SetLineColour(colour);
+    if (templateShape) templateShape->SetLineColour(colour);
+}
+
 void YPBoxV::PrepareLineTemplate() {
     delete templateShape;
     templateShape = new (std::nothrow) YShape;

@@ -164,6 +164,8 @@ public:
 
     YShapeSet* GetShapeSet() { return &shapes; }
     void SetLineType(int type);
+    // The colour of new lines and of the shown template (outline and fill).
+    void SetLineColour(std::uint32_t colour);
     void PrepareLineTemplate();
     void ClearLineTemplate();
 
@@ -271,5 +273,6 @@ private:
 // Shapes of the view's active set whose application kind is the stitch type
 // (-1 any) and whose colour is the colour.
 int YShapeSet_CountColor(YPBoxV* view, int stitchType, std::uint32_t colour);
-// Every shape of the active set with the old colour gets the new one.
+// Every shape of the active set with the old colour gets the new one, as its
+// colour and its fill.
 void YShapeSet_ReplaceColor(YPBoxV* view, std::uint32_t from, std::uint32_t to);

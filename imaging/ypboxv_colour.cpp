@@ -15,6 +15,6 @@ void YShapeSet_ReplaceColor(YPBoxV* view, std::uint32_t from, std::uint32_t to) 
     if (!view) return;
     for (YListNode* node = view->GetShapeSet()->shapes.GetHead(); node; node = node->next) {
         auto* s = static_cast<YShape*>(node->item);
-        if (s->colour == from) s->colour = to;
+        if (s->colour == from) s->SetLineColour(to);
     }
 }

@@ -258,9 +258,7 @@ bool YPBoxV::GetSelectedColor(std::uint32_t* colour) {
 void YPBoxV::SetSelectedColor(std::uint32_t colour) {
     for (YListNode* node = shapes.shapes.GetHead(); node; node = node->next) {
         YShape* s = ShapeOf(node);
-        if (s->selected != 1) continue;
-        s->colour = colour;
-        s->fillColour = colour;
+        if (s->selected == 1) s->SetLineColour(colour);
     }
     Redraw();
 }

@@ -167,6 +167,8 @@ public:
     void EditPoint(int mode, int index, double x, double y);
     YDPoint FirstPoint() const;
     YDPoint LastPoint() const;
+    // A line's colour: its outline and its fill (the filled parts of a point template).
+    void SetLineColour(std::uint32_t c) { colour = fillColour = c; }
 
     // Draws the shape (children first) with GDI+ pens of its colour and width when the dc
     // carries graphics, else with the pen and brush selected in the dc.

@@ -277,6 +277,7 @@ TEST_F(ColorTableTest, SyncingTheCurrentRowMovesThePaletteCursorAndTheLineStyle)
     EXPECT_EQ(Str(Win().drawingColorName), "P7");
     EXPECT_EQ(Win().palette.GetColorAtCursor(), Colour(7));
     EXPECT_EQ(View().lineStyle.colour, Colour(7));
+    EXPECT_EQ(View().lineStyle.fillColour, Colour(7)) << "a French knot's filled circle";
     EXPECT_EQ(View().lineStyle.lineKind, 1);
     EXPECT_EQ(View().lineStyle.pattern, 3);
     EXPECT_EQ(View().lineStyle.dashPeriod, 4);

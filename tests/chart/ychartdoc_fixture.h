@@ -265,14 +265,14 @@ inline void MakeFixtureChart(YChartDocData& data) {
     auto* back = new YShape;
     back->Reset(YShape::kLine, frame);
     back->applicationKind = 1;
-    back->colour = 0x00E00000;
+    back->SetLineColour(0x00E00000);
     data.backStitches.Add(back);
     YShapeFrame_FromRect(200, 200, 600, 400, frame);
     auto* special = new YShape;
     special->Reset(YShape::kLine, frame);
     special->applicationKind = 1;
     special->lineKind = 3;
-    special->colour = 0x000000E0;
+    special->SetLineColour(0x000000E0);
     data.backStitches.Add(special);
 
     YStr row = Wide(u"日本語のコメント");

@@ -1,6 +1,7 @@
 // Hand-built documents: each older format, each missing entry and each bound
 // the reader keeps, with the message and the result they give.
 #include "chart/ychartdoc.h"
+#include "chart/ystitch_overlay.h"
 
 #include "foundation/yscramble.h"
 #include "ychartdoc_fixture.h"
@@ -102,15 +103,35 @@ Bytes OldBack() {
     return b.bytes;
 }
 
-Bytes ShapeFile(int lines) {
-    YShapeSet set;
-    for (int i = 0; i < lines; ++i)
-        set.Add(new YShape);
+Bytes ShapeFileOf(const YShapeSet& set) {
     shapetest::MemStream out;
     set.Write(out, 0, 0, false);
     Builder b;
     b.U32(0x10100).U32(0).U32(0).Raw(out.bytes());
     return b.bytes;
+}
+
+Bytes ShapeFile(int lines) {
+    YShapeSet set;
+    for (int i = 0; i < lines; ++i)
+        set.Add(new YShape);
+    return ShapeFileOf(set);
+}
+
+// A French knot and a back stitch of red with the fill a new shape has (white).
+Bytes KnotFile() {
+    YShapeSet set;
+    double frame[6];
+    YShapeFrame_FromRect(0, 0, 200, 200, frame);
+    for (const int kind : {2, 1}) {
+        auto* s = new YShape;
+        s->Reset(kind == 2 ? YShape::kPolyline : YShape::kLine, frame);
+        s->applicationKind = kind;
+        s->colour = kRed;
+        if (kind == 2 && s->NewPoints()) YStitch_StitchShapePoints(*s->points, 2, 0);
+        set.Add(s);
+    }
+    return ShapeFileOf(set);
 }
 
 using Entries = std::vector<PackEntry>;
@@ -332,6 +353,16 @@ const Case kCases[] = {
      },
      YChartDocRead::kRead, "",
      [](const YChartDocData& d) { EXPECT_EQ(d.backStitches.Count(), 0); }},
+    {"a French knot stored with a white fill: filled with its thread colour",
+     [] { return Chart(Replace(Document(0x12200), "BACKQXE2", KnotFile())); }, YChartDocRead::kRead,
+     "",
+     [](const YChartDocData& d) {
+         ASSERT_EQ(d.backStitches.Count(), 2);
+         for (int i = 1; i <= 2; ++i) {
+             EXPECT_EQ(d.backStitches.GetAt(i)->colour, kRed) << i;
+             EXPECT_EQ(d.backStitches.GetAt(i)->fillColour, kRed) << i;
+         }
+     }},
     {"old back stitches counted beyond the entry",
      [] {
          Builder b;

@@ -48,6 +48,12 @@ TEST(ShapeColours, CountByKindAndReplaceEveryShapeOfTheColour) {
     EXPECT_EQ(YShapeSet_CountColor(&view, -1, kRed), 0);
     EXPECT_EQ(YShapeSet_CountColor(&view, 1, kBlue), 3);
     EXPECT_EQ(YShapeSet_CountColor(nullptr, -1, kBlue), 0);
+    // The fill (a knot's filled circle) follows the new colour, even of a shape
+    // already of that colour with the white fill of a new shape.
+    for (int i = 1; i <= view.GetShapeSet()->Count(); ++i) {
+        const YShape* s = view.GetShapeSet()->GetAt(i);
+        EXPECT_EQ(s->fillColour, i == 3 ? 0xFFFFFFu : kBlue) << i;
+    }
 }
 
 class PaletteLookup : public ControlsTest {

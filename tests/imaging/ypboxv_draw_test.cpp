@@ -92,6 +92,37 @@ TEST_F(LineDrawTest, TheLineStyleGoesIntoEveryNewLine) {
     }
 }
 
+// A filled circle of the point template (line kind 5) shows the line colour,
+// on the template while it is shown and on the placed line.
+TEST_F(LineDrawTest, TheLineColourFillsTheTemplatesFilledPartsToo) {
+    constexpr COLORREF kThread = RGB(200, 20, 40);
+    YPBoxV* v = MakeLines();
+    v->SetLineType(YShape::kPolyline);
+    v->lineKind = 5;
+    v->PrepareLineTemplate();
+    ASSERT_NE(v->templateShape, nullptr);
+    v->SetLineColour(kThread);
+    for (const YShape* s : {&v->lineStyle, v->templateShape}) {
+        EXPECT_EQ(s->colour, kThread);
+        EXPECT_EQ(s->fillColour, kThread);
+    }
+    Hover(v, C(20), C(20));
+    Down(v, C(20), C(20));
+    Up(v, C(20), C(20));
+    ASSERT_EQ(v->shapes.Count(), 1);
+    EXPECT_EQ(v->shapes.GetAt(1)->fillColour, kThread);
+    v->ClearLineTemplate();
+    v->Redraw();
+    Pump();
+    // The circle inside the line's frame: with a white fill not one pixel shows the thread.
+    const YRect r = v->FrameToClientRect(v->shapes.GetAt(1)->frame);
+    int filled = 0;
+    for (int y = r.top - 4; y <= r.bottom + 4; ++y)
+        for (int x = r.left - 4; x <= r.right + 4; ++x)
+            filled += yplat::headless::ReadPixel(v->Handle(), x, y) == kThread;
+    EXPECT_GE(filled, 4);
+}
+
 TEST_F(LineDrawTest, ATemplateFollowsTheGridAndAClickPlacesItWhole) {
     YPBoxV* v = MakeLines();
     v->PrepareLineTemplate();
