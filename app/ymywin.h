@@ -146,11 +146,18 @@ public:
     bool CreateColorListHeader();
     void RenumberColors();
     // Appends a row (and a mark-table entry) for the colour; entry may be null.
+    // False, with no row and entry 0, when the table has no entry left for it.
     bool AddColor(COLORREF colour, const YStr& name, int* entry, bool select, bool chain);
     bool AddColorIfMissing(COLORREF colour, bool select, bool chain);
     bool SelectColorRow(COLORREF colour);
     void SelectColorRowOfCurrent(bool select, bool chain);
     void AddCurrentPaletteColor(bool select, bool chain);
+    // A left press on the chart view: the drawing colour's row is selected or
+    // added; a tool that would place a colour the table cannot take is refused
+    // with a message.
+    void OnChartPress();
+    static bool PlacesDrawingColor(int tool);
+    void ShowColorTableFull();
     void SetCurrentColor(int entry, COLORREF colour, const YStr& name, int lineKind, int value1,
                          int value2);
     void SyncCurrentColor(bool scroll);

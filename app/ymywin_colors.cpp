@@ -3,14 +3,18 @@
 #include "app/ymywin.h"
 
 #include "chart/ylangtext.h"
+#include "frames/ymsgbox.h"
 #include "imaging/yadib.h"
 #include "imaging/ypalwin.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace {
+
+constexpr std::uint32_t kMessageKind = 1024; // OK
 
 YStr Decimal(long long value) {
     char buffer[24];
@@ -111,7 +115,9 @@ int YMyWin::FindColorRow(COLORREF colour) const {
 bool YMyWin::AddColor(COLORREF colour, const YStr& name, int* entry, bool select, bool chain) {
     YChar mark;
     int assigned = 0;
-    stitch.markTable.AssignDefaultMark(colour, mark, assigned);
+    if (entry) *entry = 0;
+    // Without an entry its stitches would be written with index 0, "no stitch".
+    if (!stitch.markTable.AssignDefaultMark(colour, mark, assigned)) return false;
     if (entry) *entry = assigned;
     YLBItem_Col row;
     row.color = colour;
@@ -153,6 +159,28 @@ bool YMyWin::SelectColorRow(COLORREF colour) {
 
 void YMyWin::SelectColorRowOfCurrent(bool select, bool chain) {
     if (!SelectColorRow(stitch.foreground[0])) AddCurrentPaletteColor(select, chain);
+}
+
+void YMyWin::OnChartPress() {
+    SelectColorRowOfCurrent(true, true);
+    if (!PlacesDrawingColor(stitch.tool) || stitch.markTable.IndexOfColor(stitch.foreground[0]))
+        return;
+    stitch.RefusePress();
+    ShowColorTableFull();
+}
+
+bool YMyWin::PlacesDrawingColor(int tool) {
+    constexpr int kTools[] = {YPBox::kToolPencil,      YPBox::kToolBrush,   YPBox::kToolLine,
+                              YPBox::kToolBoxFill,     YPBox::kToolFrame,   YPBox::kToolFill,
+                              YPBox::kToolEllipseFill, YPBox::kToolEllipse, YPBoxV::kToolDrawLine};
+    return std::find(std::begin(kTools), std::end(kTools), tool) != std::end(kTools);
+}
+
+void YMyWin::ShowColorTableFull() {
+    YMsgBox_Show(this, kMessageKind,
+                 YLangText("This chart already holds 227 colors. No more colors can be added.",
+                           u"このチャートにはすでに227色あります。これ以上色を追加できません。"),
+                 YLangText("Color Table", u"カラーテーブル"));
 }
 
 void YMyWin::AddCurrentPaletteColor(bool select, bool chain) {

@@ -232,6 +232,11 @@ void YMyWin::ChangeLineColor() {
     form.Show();
     if (!DialogOk(d)) return;
     const COLORREF colour = d.grid.GetColorAtCursor();
+    // Lines of a colour without an entry would have no row.
+    if (!stitch.markTable.IndexOfColor(colour) && !stitch.markTable.HasRoom()) {
+        ShowColorTableFull();
+        return;
+    }
     const bool log = masterLogOn;
     if (log) stitch.BeginShapeEdit(false);
     AddColorIfMissing(colour, false, true);
@@ -255,6 +260,10 @@ void YMyWin::OnPaletteNotify(std::uint16_t code) {
     if (code == kCodePaletteToggle) TogglePaletteSize();
     if (code == kCodeCellChosen) CurrentColorFromPalette();
     if (code == kCodeCellDouble) {
+        if (!FindColorRow(stitch.foreground[0]) && !stitch.markTable.HasRoom()) {
+            ShowColorTableFull();
+            return;
+        }
         SelectColorRowOfCurrent(false, false);
         SyncCurrentColor(false);
     }

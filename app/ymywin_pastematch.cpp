@@ -1,11 +1,13 @@
 // A pasted picture's colours brought onto the chart's threads: each distinct
 // colour is resolved once (the mark table, then the palette, then the nearest
-// palette colour) and its pixels rewritten in the same pass.
+// palette colour; with a full table the nearest of its colours) and its pixels
+// rewritten in the same pass.
 #include "app/ymywin.h"
 
 #include "chart/ycolorindex.h"
 #include "imaging/yadib.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -65,18 +67,31 @@ private:
     Match Resolve(COLORREF colour) {
         if (const std::uint32_t entry = Entry(colour)) return {colour, entry};
         // Chained: the colours join the paste's own undo step.
-        if (win_.AddColorIfMissing(colour, false, true) || Entry(colour))
+        if (!full_ && (win_.AddColorIfMissing(colour, false, true) || Entry(colour)))
             return {colour, Entry(colour)};
         if (!gridRead_) {
             grid_ = GridColours(win_.palette);
             gridRead_ = true;
         }
-        // On the palette already but not in the table (a full table): left as it is.
-        for (const COLORREF c : grid_)
-            if (c == colour) return {colour, 0};
         COLORREF nearest = colour;
-        if (!Nearest(grid_, colour, nearest)) return {colour, 0};
-        win_.AddColorIfMissing(nearest, false, true);
+        const bool onGrid = std::find(grid_.begin(), grid_.end(), colour) != grid_.end();
+        if (!onGrid && Nearest(grid_, colour, nearest)) {
+            if (!full_) win_.AddColorIfMissing(nearest, false, true);
+            if (const std::uint32_t entry = Entry(nearest)) return {nearest, entry};
+        }
+        if (!full_ && win_.stitch.markTable.HasRoom()) return {colour, 0};
+        // A full table: the nearest of its colours.
+        full_ = true;
+        return NearestInTable(colour);
+    }
+    Match NearestInTable(COLORREF colour) {
+        if (tableColours_.empty())
+            for (int n = 1; n <= YStitch_MarkTable::kMarkedEntries; ++n) {
+                const YStitch_MarkTable_Item* e = win_.stitch.markTable.Entry(n);
+                if (e && e->InUse()) tableColours_.push_back(static_cast<COLORREF>(e->color));
+            }
+        COLORREF nearest = colour;
+        if (!Nearest(tableColours_, colour, nearest)) return {colour, 0};
         return {nearest, Entry(nearest)};
     }
 
@@ -84,6 +99,9 @@ private:
     YColorMemo<Match> memo_;
     std::vector<COLORREF> grid_;
     bool gridRead_ = false;
+    // Once the table is full it no longer grows: its colours are read once.
+    bool full_ = false;
+    std::vector<COLORREF> tableColours_;
 };
 
 } // namespace

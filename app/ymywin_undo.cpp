@@ -142,7 +142,7 @@ void YMyWin::UpdatePasteState() {
 void YMyWin::OnStitchNotify(std::uint16_t code) {
     const bool editable = hasChart && !readOnly && !lockedEditing;
     // A stitch is only ever placed in a colour of the table.
-    if (code == YDBase::kCodeLeftPress && editable) SelectColorRowOfCurrent(true, true);
+    if (code == YDBase::kCodeLeftPress && editable) OnChartPress();
     if (code != YDBase::kCodeEdit || !masterLogOn) return;
     YStr tag;
     tag.AssignText("IMG:");

@@ -115,6 +115,23 @@ TEST_F(ColorTableTest, AColourNotInThePaletteIsNotAdded) {
     EXPECT_EQ(Str(Win().colorList.GetItem(1)->name), "P5");
 }
 
+// With 227 colours no entry is left: a further colour gets no row, no entry
+// (whose index 0 would read as "no stitch") and no tags.
+TEST_F(ColorTableTest, AColourTheFullTableCannotTakeGetsNoRow) {
+    for (int i = 1; i <= YStitch_MarkTable::kMarkedEntries; ++i)
+        ASSERT_TRUE(Win().AddColor(RGB(i, 0, 100), Name(1), nullptr, false, false)) << i;
+    const std::vector<std::string> tags = Tags();
+    int entry = 9;
+    EXPECT_FALSE(Win().AddColor(Colour(4), Name(4), &entry, true, false));
+    EXPECT_EQ(entry, 0);
+    EXPECT_FALSE(Win().AddColorIfMissing(Colour(5), true, false));
+    EXPECT_EQ(Win().colorList.Count(), YStitch_MarkTable::kMarkedEntries);
+    EXPECT_EQ(Win().FindColorRow(Colour(4)), 0);
+    EXPECT_EQ(View().markTable.IndexOfColor(Colour(4)), 0);
+    EXPECT_EQ(Tags(), tags);
+    EXPECT_EQ(Win().nextColorNumber, YStitch_MarkTable::kMarkedEntries + 1);
+}
+
 TEST_F(ColorTableTest, TheLogRecordsNothingWhileItIsOff) {
     Win().masterLogOn = false;
     Add(1);

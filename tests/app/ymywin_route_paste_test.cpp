@@ -100,6 +100,27 @@ TEST_F(PasteMatchTest, OneUnmatchedColourAddsItsNearestOnceChainedToThePaste) {
     EXPECT_EQ(Tags(), (std::vector<std::string>{"MKT:SetClor/1", "CLT:SetClor/1"}));
 }
 
+// With 227 colours nothing more is added: a colour on the palette, and one
+// whose nearest palette colour is not in the table, take the nearest colour of
+// the table with its entry.
+TEST_F(PasteMatchTest, AFullTableGivesTheNearestOfItsColours) {
+    Add(2);
+    ASSERT_TRUE(Win().AddColor(RGB(190, 200, 0), Name(1), nullptr, false, false));
+    ASSERT_TRUE(Win().AddColor(RGB(0, 0, 240), Name(1), nullptr, false, false));
+    for (int i = 0; Win().colorList.Count() < YStitch_MarkTable::kMarkedEntries; ++i)
+        ASSERT_TRUE(Win().AddColor(RGB(i, 128, 255), Name(1), nullptr, false, false));
+    Paste({Colour(4), RGB(0, 0, 230), Colour(2)});
+    const std::vector<std::string> tags = Tags();
+    Win().MatchPastedColors();
+    const COLORREF expected[] = {RGB(190, 200, 0), RGB(0, 0, 240), Colour(2)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(PastedColour(i), expected[i]) << i;
+        EXPECT_EQ(PastedIndex(i), EntryOf(expected[i])) << i;
+    }
+    EXPECT_EQ(Win().colorList.Count(), YStitch_MarkTable::kMarkedEntries);
+    EXPECT_EQ(Tags(), tags);
+}
+
 TEST_F(PasteMatchTest, WithoutAFloatingPictureNothingHappens) {
     View().FreeFloating();
     Win().MatchPastedColors();
