@@ -49,7 +49,7 @@ void YDlg_SelLinePat::FillList(int current) {
     }
     list.UpdateLayout();
     list.Redraw();
-    list.SetCurSel(current + 1, 0, false);
+    if (current >= 0) list.SetCurSel(current + 1, 0, false);
 }
 
 int YDlg_SelLinePat::SelectedRow() const {

@@ -16,8 +16,8 @@ public:
     void SetupFrame() override;
     void OnCreate(bool* cancel) override; // 17
 
-    // Rows 0 to 14 of the table, numbered from 1; the row after the current
-    // pattern row is selected.
+    // Rows 0 to 14 of the table, numbered from 1; the row of the current
+    // pattern is selected, none for -1.
     void FillList(int current);
     // The table row of the current list row; -1 without one.
     int SelectedRow() const;

@@ -305,24 +305,17 @@ void YMyWin::OnColorListCommand() {
         break;
     }
     case kCmdLinePattern: {
-        int entry = 0, kind = 0, value1 = 0, value2 = 0;
-        stitch.markTable.FindColor(colour, entry, kind, value1, value2);
-        int current = 0;
-        for (int r = 0; r < kLinePatternRows; ++r) {
-            int k = 0, v1 = 0, v2 = 0;
-            YStitch_LinePattern(r, k, v1, v2);
-            if (k == kind && v1 == value1 && v2 == value2) {
-                current = r;
-                break;
-            }
-        }
         YForm<YDlg_SelLinePat> form;
         if (!form.Create(this, kIdDialog)) return;
         YDlg_SelLinePat& d = *form.Get();
+        int entry = 0, kind = 0, value1 = 0, value2 = 0;
+        stitch.markTable.FindColor(colour, entry, kind, value1, value2);
+        const int current = YStitch_LinePatternRow(kind, value1, value2);
         d.FillList(current);
         form.Show();
+        // The table row as the 1-based choice; the row first shown keeps the pattern.
         const int chosen = d.SelectedRow();
-        if (DialogOk(d) && chosen >= 0) ChangeLinePattern(chosen);
+        if (DialogOk(d) && chosen >= 0 && chosen != current) ChangeLinePattern(chosen + 1);
         break;
     }
     case kCmdDeleteColor:

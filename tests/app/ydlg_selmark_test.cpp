@@ -186,12 +186,12 @@ TEST_F(SelLinePatTest, RowsOfTheTableAndTheSelectedOne) {
         expected.push_back(std::to_string(row + 1) + "\nBS:" + std::to_string(row));
     expected.push_back("14\nPT:00000001:02");
     expected.push_back("15\nPT:00000003:04");
-    for (int current : {0, 5, 13, 14}) {
+    for (int current : {0, 5, 13, 14, -1}) {
         YDlg_SelLinePat* d = Open<YDlg_SelLinePat>();
         d->FillList(current);
         EXPECT_EQ(Rows(d->list), expected);
-        EXPECT_EQ(d->list.Current(), current + 1);
-        EXPECT_EQ(d->SelectedRow(), current);
+        EXPECT_EQ(d->list.Current(), current < 0 ? -1 : current + 1);
+        EXPECT_EQ(d->SelectedRow(), current) << "-1: a pattern of no row, none selected";
     }
 }
 
