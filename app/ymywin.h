@@ -172,6 +172,9 @@ public:
     // ---- Colour edits under the master log (ymywin_coledit.cpp) ---------------------------
     void ReplaceColor(COLORREF colour, const YStr& name);
     void CombineColors(COLORREF target);
+    // The current row's colour becomes the chosen one: combined into it when it has a
+    // row or stitches, else replaced; the old colour gets a row back while still used.
+    void ChangeColor(COLORREF chosen, const YStr& name);
     void ChangeMark(std::uint32_t code, std::uint8_t charset);
     void ChangeLinePattern(int choice);
     void DeleteColor(COLORREF colour);

@@ -131,6 +131,18 @@ void YMyWin::CombineColors(COLORREF target) {
     stitch.Redraw();
 }
 
+void YMyWin::ChangeColor(COLORREF chosen, const YStr& name) {
+    const YLBItem_Col* row = colorList.GetCurrentItem();
+    if (!row) return;
+    const COLORREF old = row->color;
+    // A second row of one colour would count its stitches twice.
+    if (FindColorRow(chosen) || ColorInUse(chosen) == 1)
+        CombineColors(chosen);
+    else
+        ReplaceColor(chosen, name);
+    if (ColorInUse(old)) AddColorIfMissing(old, false, false);
+}
+
 void YMyWin::ChangeMark(std::uint32_t code, std::uint8_t charset) {
     YLBItem_Col* row = colorList.GetCurrentItem();
     if (!row) return;

@@ -295,12 +295,7 @@ void YMyWin::OnColorListCommand() {
         YStitchPal_MarkChartColors(&d.grid, *this, colour);
         form.Show();
         if (!DialogOk(d)) return;
-        const COLORREF chosen = d.grid.GetColorAtCursor();
-        if (ColorInUse(chosen) != 1)
-            ReplaceColor(chosen, d.grid.CurrentCellName());
-        else
-            CombineColors(chosen);
-        if (ColorInUse(colour)) AddColorIfMissing(colour, false, false);
+        ChangeColor(d.grid.GetColorAtCursor(), d.grid.CurrentCellName());
         stitch.Redraw();
         break;
     }

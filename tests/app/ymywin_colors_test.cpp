@@ -265,6 +265,52 @@ TEST_F(ColorTableTest, ColourInUseTellsStitchesFromBackStitchesFromFabric) {
     EXPECT_EQ(YShapeSet_CountColor(&View(), 2, Colour(2)), 0);
 }
 
+// Change Color combines into a colour the chart already has, by a row or by
+// stitches, so that one colour never has two rows; it replaces otherwise. The
+// recount then counts every cell once.
+TEST_F(ColorTableTest, ChangeColorCombinesIntoAColourWithARowOrStitches) {
+    const struct {
+        const char* what;
+        bool row, stitched, line;
+        bool combined;
+    } cases[] = {
+        {"a row, no stitches", true, false, false, true},
+        {"a row and stitches", true, true, false, true},
+        {"neither", false, false, false, false},
+        {"only a back stitch", false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Win().colorList.Clear();
+        View().markTable.Clear();
+        Planes().A()->Fill(0);
+        View().shapes.Clear();
+        Add(1);
+        Stitch(1, {{0, 0}, {1, 0}, {2, 0}});
+        if (c.row) Add(2);
+        if (c.stitched) Stitch(2, {{5, 5}});
+        if (c.line) Line(2);
+        Line(1, YStitch_ColTable_Item::kFrenchKnot);
+        SelectRow(1);
+        Win().ChangeColor(Colour(2), Name(2));
+        ASSERT_EQ(Win().colorList.Count(), 1);
+        EXPECT_EQ(Win().FindColorRow(Colour(1)), 0);
+        const YLBItem_Col& row = *Win().colorList.GetItem(1);
+        EXPECT_EQ(row.color, Colour(2));
+        EXPECT_EQ(Str(row.name), "P2");
+        EXPECT_EQ(Win().ColorInUse(Colour(1)), 0);
+        const YShape* knot = View().shapes.GetAt(View().shapes.Count());
+        EXPECT_EQ(knot->colour, Colour(2));
+        EXPECT_EQ(knot->fillColour, Colour(2));
+        const std::string tag = Tags().back();
+        EXPECT_EQ(tag, c.combined ? "IMG:Col Combined/0" : "IMG:ColReplace/0");
+        Win().RecountStitches();
+        const int cells = 3 + (c.stitched ? 1 : 0);
+        EXPECT_EQ(Column(row, 5), std::to_string(cells) + "+" + (c.line ? "2" : "1"));
+        EXPECT_EQ(View().stitchTotal, cells + 1 + (c.line ? 1 : 0));
+    }
+}
+
 TEST_F(ColorTableTest, DrawingInAMissingColourAddsItWithThePaletteName) {
     YPalWin& p = Win().palette;
     p.SetCellCursor(false, 0, 3);
