@@ -221,7 +221,9 @@ bool ConvertKeyEvent(const RawEvent& raw, MSG* out) {
     State& s = S();
     const BackendEvent& e = raw.e;
     const HWND target = s.focus ? s.focus : s.active;
-    if (!target || !Get(target)) return false;
+    // A disabled window takes no keys, as it takes no clicks: a modal loop runs over it.
+    auto w = Get(target);
+    if (!w || !ChainEnabled(*w)) return false;
     const UINT vk = GenericVk(e.vk);
     const bool down = e.type == BackendEvent::Type::KeyDown;
     bool extended = e.extended;

@@ -172,6 +172,39 @@ TEST_F(FocusTest, WithoutFocusKeysGoToTheActiveWindowAsSystemKeys) {
     EXPECT_FALSE(static_cast<DWORD>(sys[0].lParam) & (1u << 29));
 }
 
+// A modal loop disables its owner: the owner gets no key while it runs, whether it has
+// the focus, a child of it asks for it, or nothing has it and the owner is active.
+TEST_F(FocusTest, ADisabledWindowAndItsChildrenTakeNoKeys) {
+    const struct {
+        const char* what;
+        HWND* disabled;
+        HWND* focus; // asked for after the disabling
+    } cases[] = {
+        {"the active frame without focus", &frame, nullptr},
+        {"a child of the disabled frame", &frame, &a},
+        {"the disabled child itself", &a, &a},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(b);
+        EnableWindow(*c.disabled, FALSE);
+        SetFocus(c.focus ? *c.focus : nullptr);
+        ClearLog();
+        hl::PressKey('B');
+        hl::PumpMessages();
+        int keys = 0;
+        for (const Seen& s : Log())
+            keys += s.msg >= WM_KEYFIRST && s.msg <= WM_KEYLAST;
+        EXPECT_EQ(keys, 0);
+        EnableWindow(*c.disabled, TRUE);
+        SetFocus(a);
+        ClearLog();
+        hl::PressKey('B');
+        hl::PumpMessages();
+        EXPECT_EQ(KeyMessages().size(), 3u) << "enabled again, it takes the key and its character";
+    }
+}
+
 TEST_F(FocusTest, AltF4ClosesTheTopLevelThroughTheDefaults) {
     SetFocus(a);
     hl::KeyDown(VK_MENU);
