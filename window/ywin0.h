@@ -147,6 +147,8 @@ public:
 
     bool IsVisible() const;
     bool IsEnabled() const;
+    // Enabled and shown: no modal loop runs over it and no window stands in its place.
+    bool TakesInput() const;
     bool IsMaximized() const;
 
     // Geometry in inclusive rectangles.

@@ -73,6 +73,10 @@ bool YWin0::IsEnabled() const {
     return hwnd_ && IsWindowEnabled(hwnd_);
 }
 
+bool YWin0::TakesInput() const {
+    return IsEnabled() && IsVisible();
+}
+
 bool YWin0::IsMaximized() const {
     return hwnd_ && IsZoomed(hwnd_);
 }

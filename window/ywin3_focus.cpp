@@ -42,14 +42,10 @@ YWin0* MemberWithId(const YChildList& list, int id) {
     return nullptr;
 }
 
-bool CanFocus(YWin0* member) {
-    return member->IsEnabled() && member->IsVisible();
-}
-
 } // namespace
 
 bool YWin3::TakesTabFocus(YWin0* member) const {
-    return member && (member->InputFlags() & kInputTabStop) && CanFocus(member);
+    return member && (member->InputFlags() & kInputTabStop) && member->TakesInput();
 }
 
 bool YWin3::FocusNextControl(int direction) {
@@ -92,7 +88,7 @@ bool YWin3::FocusByMnemonic(std::uint32_t key) {
     if (!list) return false;
     for (YListNode* n = list->members.GetHead(); n; n = n->next) {
         YWin0* member = static_cast<YWin0*>(n->item);
-        if (member->Mnemonic() == key && CanFocus(member)) {
+        if (member->Mnemonic() == key && member->TakesInput()) {
             member->SetFocus();
             return true;
         }

@@ -88,8 +88,11 @@ void YWin3::OnKeyMessage(YMsg* msg) {
     OnKeyEvent(BuildKeyEvent(msg));
 }
 
+// A key passes on only into a window that takes input: not into one that a
+// modal loop disabled, nor into one hidden while another stands in for it.
 void YWin3::Bubble(const YKeyEvent& event) {
-    if (YWin3* target = YWin3_KeyLevel(KeyTarget())) target->OnKeyEvent(event);
+    YWin3* target = YWin3_KeyLevel(KeyTarget());
+    if (target && target->TakesInput()) target->OnKeyEvent(event);
 }
 
 bool YWin3::WalkOrMnemonic(const YKey& key) {

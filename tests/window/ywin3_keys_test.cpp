@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -96,6 +97,37 @@ TEST_F(Keys, StopFlagKeepsKeysButAltAndAltF4StillBubble) {
     edit_->SetFocusFlags(YWin3::kFocusKeepSysKeys, true);
     PlayKeys("+Alt F4 -Alt");
     EXPECT_THAT(log_, ElementsAreArray({"kd:12", "kd:73", "ku:73", "ku:12"}));
+}
+
+// A key passes from an owned window to its owner only while the owner takes
+// input: not while a modal loop disables it, nor while it is hidden behind a
+// window that stands in for it.
+TEST_F(Keys, KeysDoNotBubbleIntoADisabledOrHiddenOwner) {
+    LevelProbe* owned = Top("owned:", {150, 150, 349, 299});
+    owned->SetOwner(top_);
+    const struct {
+        const char* what;
+        std::function<void(bool)> set;
+    } cases[] = {
+        {"disabled", [this](bool on) { top_->EnableTree(!on); }},
+        {"hidden", [this](bool on) { on ? top_->Hide() : top_->Show(); }},
+    };
+    const auto typeInOwned = [&] {
+        owned->SetFocus();
+        Pump();
+        log_.clear();
+        PlayKeys("A");
+        return log_;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(true);
+        EXPECT_THAT(typeInOwned(), ElementsAreArray({"owned:kd:41", "owned:ch:61", "owned:ku:41"}));
+        c.set(false);
+        EXPECT_THAT(typeInOwned(), ElementsAreArray({"owned:kd:41", "top:kd:41", "owned:ch:61",
+                                                     "top:ch:61", "owned:ku:41", "top:ku:41"}));
+    }
+    owned->SetOwner(nullptr);
 }
 
 TEST_F(Keys, OperationsThatStopKeepTheKeyFromTheParent) {
