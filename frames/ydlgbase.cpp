@@ -71,7 +71,9 @@ YDlgBase::YDlgBase() : tabOrder_(this) {
     YDlgBase_InitLayout(&layout_);
     language_ = YGetUILanguage();
     SetStyleBits(kStyleHostsChildren, true);
-    SetFocusFlags(kFocusRoot | kFocusTabWalk, true);
+    // Alt+F4 closes the dialog and goes no further: its owner, enabled again by
+    // then, would close as well.
+    SetFocusFlags(kFocusRoot | kFocusTabWalk | kFocusKeepSysKeys, true);
 }
 
 YDlgBase::~YDlgBase() = default;

@@ -250,6 +250,21 @@ TEST_F(DlgTest, ClosingByTheCaptionEndsWithTheEscapeIdOrIsRefused) {
     EXPECT_EQ(three->GetResult(), 2) << "Alt+F4 cancels";
 }
 
+// The owner of a modal box is enabled again as the box closes: an F4 with Alt
+// that went on to it would close the owner too.
+TEST_F(DlgTest, AltF4ClosesTheBoxAloneAndGoesNoFurther) {
+    int f4 = 0;
+    owner_->onKeyDown = [&f4](YKey key) { f4 += key.key == VK_F4; };
+    YMsgBox* box = Box(1, "x");
+    hl::KeyDown(VK_MENU);
+    Tap(VK_F4);
+    hl::KeyUp(VK_MENU);
+    Pump();
+    EXPECT_TRUE(Closed(box));
+    EXPECT_EQ(f4, 0) << "the owner got the F4";
+    owner_->onKeyDown = nullptr;
+}
+
 TEST_F(DlgTest, TheDefaultMarkShowsOnlyWhileTheFocusIsOffTheBar) {
     YMsgBox* box = Box(1, "x");
     Tap(VK_TAB);

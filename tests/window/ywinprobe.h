@@ -23,6 +23,7 @@ public:
     WinProbe(std::vector<std::string>* log, std::string tag) : log_(log), tag_(std::move(tag)) {}
 
     std::function<void(YMouseEvent)> onButtonDown;
+    std::function<void(YKey)> onKeyDown;
     std::function<void(std::uint16_t, std::uint16_t, HWND)> onCommand;
     std::vector<UINT> defaulted; // messages that reached DefaultProc
     std::vector<std::uint32_t> timers;
@@ -40,6 +41,10 @@ public:
     }
     void OnButtonDown(YMouseEvent e) override {
         if (onButtonDown) onButtonDown(e);
+    }
+    void OnKeyDown(YKey key, bool* stop) override {
+        if (onKeyDown) onKeyDown(key);
+        YWin::OnKeyDown(key, stop);
     }
     void OnClose(bool*) override { Note("close"); }
     void OnPaintBorder(YDC* dc, YRect client) override {
