@@ -121,6 +121,8 @@ public:
     bool IsSelected(int index) { return SelectedFlag(index) && *SelectedFlag(index) == 1; }
 
 protected:
+    // The keys a list acts on: Page Up, Page Down, Home, End, Up and Down.
+    static bool IsSelectionKey(UINT key);
     // The current index after a key, 0 for a key that moves nothing.
     int KeyTarget(UINT key) const;
     void Notify(std::uint16_t code, bool post);

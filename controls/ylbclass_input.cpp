@@ -84,6 +84,20 @@ void YLBClass::OnMouseWheel(YMouseEvent event) {
     YFrame::OnMouseWheel(event);
 }
 
+bool YLBClass::IsSelectionKey(UINT key) {
+    switch (key) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_UP:
+    case VK_DOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int YLBClass::KeyTarget(UINT key) const {
     const int c = current_, n = count_;
     switch (key) {
@@ -106,13 +120,11 @@ int YLBClass::KeyTarget(UINT key) const {
     }
 }
 
-// A key that moves the selection reports it at once: no button release
-// follows a key to post a pending code.
+// Only the selection keys are the list's; every other key, Ctrl with a letter
+// included, goes on to the owner. A key that moves the selection reports it at
+// once: no button release follows a key to post a pending code.
 void YLBClass::OnKeyDown(YKey key, bool* stop) {
-    if (key.key == VK_TAB) {
-        *stop = false;
-        return;
-    }
+    if (!IsSelectionKey(key.key)) return;
     *stop = true;
     const int target = KeyTarget(key.key);
     if (target < 1 || count_ < 1) return;

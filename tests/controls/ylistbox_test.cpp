@@ -143,6 +143,54 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionAndReportItAtOnce) {
     EXPECT_TRUE(TakeCommands().empty()) << "left and right move nothing";
 }
 
+// The owner (a main window, a dialog) runs its shortcuts while a list has the focus.
+TEST_F(ListBoxTest, OnlyTheSelectionKeysStayInTheList) {
+    const struct {
+        const char* what;
+        UINT modifier; // 0 for none
+        UINT key;
+        bool kept;
+    } cases[] = {
+        {"Up", 0, VK_UP, true},
+        {"Down", 0, VK_DOWN, true},
+        {"Page Up", 0, VK_PRIOR, true},
+        {"Page Down", 0, VK_NEXT, true},
+        {"Home", 0, VK_HOME, true},
+        {"End", 0, VK_END, true},
+        {"Ctrl+Home", VK_CONTROL, VK_HOME, true},
+        {"Ctrl+S", VK_CONTROL, 'S', false},
+        {"Ctrl+Z", VK_CONTROL, 'Z', false},
+        {"Ctrl+O", VK_CONTROL, 'O', false},
+        {"Ctrl+N", VK_CONTROL, 'N', false},
+        {"Alt+Backspace", VK_MENU, VK_BACK, false},
+        {"Left", 0, VK_LEFT, false},
+        {"Right", 0, VK_RIGHT, false},
+        {"Enter", 0, VK_RETURN, false},
+        {"Escape", 0, VK_ESCAPE, false},
+        {"Delete", 0, VK_DELETE, false},
+        {"A", 0, 'A', false},
+        {"F2", 0, VK_F2, false},
+    };
+    RecordingList* list = MakeList(12);
+    std::vector<UINT> reached;
+    dlg_->onKeyDown = [&reached](YKey key) { reached.push_back(key.key); };
+    list->SetFocus();
+    Pump();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->SetCurSel(5, 0, false);
+        reached.clear();
+        if (c.modifier) hl::KeyDown(c.modifier);
+        Key(c.key, true);
+        Key(c.key, false);
+        if (c.modifier) Key(c.modifier, false);
+        const bool arrived = std::count(reached.begin(), reached.end(), c.key) > 0;
+        EXPECT_EQ(arrived, !c.kept);
+        EXPECT_EQ(list->Current() != 5, c.kept) << "the list moves only on its own keys";
+    }
+    dlg_->onKeyDown = nullptr;
+}
+
 TEST_F(ListBoxTest, AClickReportsAtItsReleaseAndADoubleClickAtTheNextRelease) {
     RecordingList* list = MakeList(5);
     const YPoint p = Row(list, 2);
