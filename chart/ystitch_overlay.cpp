@@ -73,15 +73,24 @@ void IndexMap::Clear() {
     used_ = 0;
 }
 
-Cell Frame::CellAt(int column, int row) const {
+Cell Frame::PlaceOf(int column, int row) const {
     Cell cell;
     cell.column = column;
     cell.row = row;
     cell.px = 2 * column + (halfDropMode == 2 ? Shift(row, halfDropParity) : 0);
     cell.py = 2 * row + (halfDropMode == 1 ? Shift(column, halfDropParity) : 0);
+    cell.complete = Inside(cell.px, cell.py) && Inside(cell.px + 1, cell.py + 1);
+    return cell;
+}
+
+void Frame::SetScreen(Cell& cell) const {
     cell.screen = {ScreenX(cell.px), ScreenY(cell.py), ScreenX(cell.px + 2) - 1,
                    ScreenY(cell.py + 2) - 1};
-    cell.complete = Inside(cell.px, cell.py) && Inside(cell.px + 1, cell.py + 1);
+}
+
+Cell Frame::CellAt(int column, int row) const {
+    Cell cell = PlaceOf(column, row);
+    SetScreen(cell);
     return cell;
 }
 

@@ -94,6 +94,10 @@ struct Frame {
     Cell CellOf(int x, int y) const;
     // The cell with the indices.
     Cell CellAt(int column, int row) const;
+    // The same without its screen rectangle: the tables hold the places of the
+    // cells that meet the reach only.
+    Cell PlaceOf(int column, int row) const;
+    void SetScreen(Cell& cell) const;
     // Every cell meeting the picture rectangle, row by row.
     template <class F> void ForEachCell(const YRect& area, F&& f) const;
     // The same cells a row at a time: f(cells, count).
@@ -249,10 +253,11 @@ template <class F> void Frame::ForEachCell(const YRect& area, F&& f) const {
     const int extraRow = halfDropMode == 1 ? 1 : 0, extraColumn = halfDropMode == 2 ? 1 : 0;
     for (int row = r0 - extraRow; row <= r1; ++row)
         for (int column = c0 - extraColumn; column <= c1; ++column) {
-            const Cell cell = CellAt(column, row);
+            Cell cell = PlaceOf(column, row);
             if (cell.px + 1 < area.left || cell.px > area.right || cell.py + 1 < area.top ||
                 cell.py > area.bottom)
                 continue;
+            SetScreen(cell);
             f(cell);
         }
 }

@@ -3,6 +3,8 @@
 // layout, for whole and partial repaints.
 #include "ystitch_overlay_fixture.h"
 
+#include "controls/yscrollbar.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +54,75 @@ TEST_F(OverlayReferenceTest, CachedOverlayEqualsTheCellByCellDrawing) {
         const std::vector<COLORREF> got = Pixels(fast);
         EXPECT_EQ(FirstDifference(got, want, fast->GetInnerRect().right + 1), "") << Name(look);
     }
+}
+
+// A scrolled half-drop chart: the shifted columns or rows reach a cell above or
+// left of the painted area, before the first pixel the paint knows the place of.
+TEST_F(OverlayReferenceTest, ScrolledHalfDropChartsEqualTheCellByCellDrawing) {
+    YStitch* fast = MakeChart(kViewW, kViewH, 30, 24);
+    ReferenceStitch* slow = MakeChart<ReferenceStitch>(kViewW, kViewH, 30, 24);
+    FillScene(fast, 13);
+    FillScene(slow, 13);
+    for (int mode : {1, 2})
+        for (int parity : {0, 1})
+            for (bool real : {false, true}) {
+                const Look look{.zx = 8, .zy = 8, .real = real, .halfDrop = mode, .parity = parity};
+                Show(fast, look);
+                Show(slow, look);
+                ASSERT_TRUE(fast->HBar() && fast->VBar()) << "the chart does not scroll";
+                for (int position : {1, 3}) {
+                    for (YStitch* v : {fast, static_cast<YStitch*>(slow)}) {
+                        v->HBar()->SetPos(mode == 2 ? position : 2, false);
+                        v->VBar()->SetPos(mode == 1 ? position : 2, false);
+                    }
+                    EXPECT_EQ(
+                        FirstDifference(Pixels(fast), Pixels(slow), fast->GetInnerRect().right + 1),
+                        "")
+                        << Name(look) << " scrolled to " << position;
+                }
+            }
+}
+
+// The overlay of a repaint rectangle that starts on an odd pixel, as a scroll
+// by one pixel would give it: the cells that reach in from before its first
+// column or row are placed as the cell-by-cell drawing places them.
+TEST_F(OverlayReferenceTest, OddRepaintRectanglesOfHalfDropChartsEqualTheCellByCellDrawing) {
+    YStitch* fast = MakeChart(kViewW, kViewH, 30, 24);
+    ReferenceStitch* slow = MakeChart<ReferenceStitch>(kViewW, kViewH, 30, 24);
+    FillScene(fast, 17);
+    FillScene(slow, 17);
+    const auto overlay = [this](YStitch* v, const YRect& r) {
+        Pixels(v); // the scroll position the overlay reads
+        YDIB& back = v->BackBuffer();
+        back.Fill(0x808080);
+        const YRect buffer{0, 0, 6 * (r.right - r.left + 1) - 1, 6 * (r.bottom - r.top + 1) - 1};
+        {
+            YClientDC screen(nullptr);
+            YMemDC mem(&screen);
+            mem.Select(&back);
+            v->DrawOverlay(&mem, buffer, r);
+            mem.DeselectAll(false);
+        }
+        // The reference's drawing calls are not kept to the buffer rectangle.
+        std::vector<COLORREF> inside;
+        for (int y = 0; y <= buffer.bottom; ++y)
+            for (int x = 0; x <= buffer.right; ++x)
+                inside.push_back(back.GetColor(x, y));
+        return inside;
+    };
+    for (int mode : {1, 2})
+        for (int parity : {0, 1})
+            for (bool real : {false, true}) {
+                const Look look{.zx = 6, .zy = 6, .real = real, .halfDrop = mode, .parity = parity};
+                Show(fast, look);
+                Show(slow, look);
+                for (const YRect& r : {YRect{3, 5, 12, 11}, YRect{5, 3, 9, 14}, YRect{7, 7, 8, 8}})
+                    EXPECT_EQ(FirstDifference(overlay(fast, r), overlay(slow, r),
+                                              6 * (r.right - r.left + 1)),
+                              "")
+                        << Name(look) << " rect " << r.left << "," << r.top << "," << r.right << ","
+                        << r.bottom;
+            }
 }
 
 // Painting an odd rectangle over a whole paint leaves every pixel as it was,
