@@ -63,6 +63,9 @@ public:
 
     // One pencil call per press (forced) and per pointer move.
     void PlotStroke(const YMouseEvent& event, bool forced);
+    // The pencil's picture position: in free-pixel snap mode the pixel under the
+    // pointer, so that one quarter of a cell is hit; else the shared position.
+    YPoint PencilImagePos();
     // One brush or eraser call; footprint is the footprint rectangle in cell corners.
     void BrushStroke(bool erase, int shape, bool forced, const YRect& footprint,
                      const YMouseEvent& event);

@@ -144,8 +144,14 @@ void YPBox::FinishEdit(const YRect& changed) {
     RefreshView(true);
 }
 
+YPoint YPBox::PencilImagePos() {
+    if (SnapMode() != 1) return GetMouseImagePos();
+    return ClientToImage((viewOptions & kViewRoundPos) != 0, true, false, lastClient.x,
+                         lastClient.y);
+}
+
 void YPBox::PlotStroke(const YMouseEvent& event, bool forced) {
-    const YPoint p = GetMouseImagePos();
+    const YPoint p = PencilImagePos();
     const YSize size = GetImageSize();
     YADIB* edit = GetEditImage();
     if (!edit || p.x < 0 || p.y < 0 || p.x >= size.width || p.y >= size.height) {

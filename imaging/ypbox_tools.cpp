@@ -64,7 +64,7 @@ void YPBox::OnToolDown(int activeTool, const YMouseEvent& event) {
     // Strokes and fills take their undo record from the copy: it must equal
     // the planes before their first pixel.
     if (kind != kClassShape) RefreshUndoCopy();
-    const YPoint p = GetMouseImagePos();
+    const YPoint p = kind == kClassPencil ? PencilImagePos() : GetMouseImagePos();
     strokeRect = {p.x, p.y, p.x, p.y};
     switch (kind) {
     case kClassPencil:
@@ -98,7 +98,7 @@ void YPBox::OnToolDrag(int activeTool, const YMouseEvent& event) {
         return;
     }
     if (Locked()) return;
-    const YPoint p = GetMouseImagePos();
+    const YPoint p = kind == kClassPencil ? PencilImagePos() : GetMouseImagePos();
     strokeRect = {std::min(strokeRect.left, p.x), std::min(strokeRect.top, p.y),
                   std::max(strokeRect.right, p.x), std::max(strokeRect.bottom, p.y)};
     if (kind == kClassPencil) PlotStroke(event, false);

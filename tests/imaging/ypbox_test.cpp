@@ -306,6 +306,70 @@ TEST_F(PixelToolTest, PencilPlacesSeparateDotsInHalfDropAndFreePixelModes) {
     }
 }
 
+// The upper-left pixel of cell (column, row) of 2-pixel cells in a half-drop
+// layout of parity 0: odd columns (mode 1) or rows (mode 2) start a pixel on.
+YPoint CellPixel(int mode, int column, int row) {
+    return {2 * column + (mode == 2 ? row % 2 : 0), 2 * row + (mode == 1 ? column % 2 : 0)};
+}
+
+// In free-pixel snap mode the pencil writes the one pixel under the pointer, at
+// the press and at every move, with either button; a B value of 1 to 4 stands
+// for a partial stitch kind, the pixel's place in its cell for the quarter.
+TEST_F(PixelToolTest, FreePixelPencilWritesOneQuarterOfItsCell) {
+    for (int mode : {0, 1, 2}) {
+        YPBox* v = MakeBox(2);
+        v->SetHalfDropMode(mode);
+        // The half cells at the edge hold the background, as in a new picture.
+        v->ClearEdgeLine();
+        v->SetSnapMode(1);
+        v->SetTool(YPBox::kToolPencil, 0);
+        for (int kind = 1; kind <= 4; ++kind)
+            for (int quarter = 0; quarter < 4; ++quarter) {
+                SCOPED_TRACE(testing::Message()
+                             << "half-drop " << mode << " kind " << kind << " quarter " << quarter);
+                const int cell = 4 * (kind - 1) + quarter;
+                const YPoint c = CellPixel(mode, 1 + cell % 8, 1 + 2 * (cell / 8));
+                const YPoint p{c.x + (quarter & 1), c.y + quarter / 2};
+                const YPoint next{c.x + 1 - (quarter & 1), c.y + 1 - quarter / 2};
+                v->foreground[2] = static_cast<std::uint32_t>(kind);
+                std::vector<Plane3> want = All(v);
+                Down(v, p.x, p.y);
+                want[static_cast<std::size_t>(40 * p.y + p.x)] = {kFore[0], kFore[1],
+                                                                  static_cast<std::uint32_t>(kind)};
+                EXPECT_TRUE(All(v) == want) << "the press";
+                Drag(v, next.x, next.y);
+                Up(v, next.x, next.y);
+                want[static_cast<std::size_t>(40 * next.y + next.x)] =
+                    want[static_cast<std::size_t>(40 * p.y + p.x)];
+                EXPECT_TRUE(All(v) == want) << "the move to the opposite quarter";
+                Down(v, p.x, p.y, true);
+                Up(v, p.x, p.y, true);
+                want[static_cast<std::size_t>(40 * p.y + p.x)] = {kBack[0], kBack[1], kBack[2]};
+                EXPECT_TRUE(All(v) == want) << "the right button";
+            }
+    }
+}
+
+// The other tools keep whole cells in free-pixel snap mode: a press on a cell's
+// lower-right quarter erases or fills the whole cell.
+TEST_F(PixelToolTest, FreePixelSnapModeLeavesTheOtherToolsOnWholeCells) {
+    for (int tool : {YPBox::kToolEraser, YPBox::kToolBrush}) {
+        SCOPED_TRACE(testing::Message() << "tool " << tool);
+        YPBox* v = MakeBox(2);
+        v->SetSnapMode(1);
+        v->eraser = v->brush = YPBox::FootprintOfSize(0, 1);
+        v->SetTool(tool, 0);
+        Down(v, 7, 5);
+        Up(v, 7, 5);
+        const std::uint32_t d = tool == YPBox::kToolEraser ? kBack[0] : kFore[0];
+        for (int y = 4; y <= 5; ++y)
+            for (int x = 6; x <= 7; ++x)
+                EXPECT_EQ(At(v, x, y).d, d) << x << "," << y;
+        EXPECT_EQ(At(v, 8, 5).d, 0xFFFFFFu);
+        EXPECT_EQ(At(v, 7, 6).d, 0xFFFFFFu);
+    }
+}
+
 // Footprints stamped into the 4 x 4 rectangle at (1, 1) of a 6 x 6 plane;
 // '#' drawn, '.' untouched, '?' either.
 struct StampCase {
