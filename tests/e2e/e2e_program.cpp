@@ -259,6 +259,15 @@ void ClickAt(const std::string& window, int x, int y, int button) {
     RunShell("xdotool click " + std::to_string(button) + " 2>/dev/null");
 }
 
+void ClickEach(const std::string& window, const std::vector<Point>& points) {
+    // The server keeps the events in order: no waiting for each move to land.
+    std::string command = "xdotool";
+    for (const Point& p : points)
+        command += " mousemove --window " + window + " " + std::to_string(p.x) + " " +
+                   std::to_string(p.y) + " sleep 0.03 mousedown 1 mouseup 1";
+    RunShell(command + " 2>/dev/null");
+}
+
 void DragThrough(const std::string& window, const std::vector<Point>& path) {
     if (path.empty()) return;
     std::string command = "xdotool" + MoveTo(window, path.front()) + " mousedown 1";

@@ -118,6 +118,8 @@ void ClickAt(const std::string& window, int x, int y, int button = 1);
 struct Point {
     int x = 0, y = 0;
 };
+// Left clicks at the points in turn, in one run of xdotool.
+void ClickEach(const std::string& window, const std::vector<Point>& points);
 // Button 1 pressed at the path's first point, moved through the others, let go.
 void DragThrough(const std::string& window, const std::vector<Point>& path);
 // The pointer moved to a point of the window, or away from every window the
