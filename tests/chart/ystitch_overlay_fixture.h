@@ -42,12 +42,14 @@ inline bool LoadTextures(YDIB* out) {
     return true;
 }
 
-// One mark of each charset among the first colours, vector marks after them.
+// One mark of each charset among the first colours, vector marks after them;
+// symbol-basic marks in their stored form, as the mark table holds them.
 inline std::vector<YChar> SceneMarks() {
-    return {{'a', kMarkLatin},       {0x266A, kMarkSymbolBasic}, {0x61, kMarkSymbolFont},
-            {0x2023, kMarkVector},   {'W', kMarkLatin},          {0x2605, kMarkSymbolBasic},
-            {0xC6, kMarkSymbolFont}, {0x2029, kMarkVector},      {'g', kMarkLatin},
-            {0x2047, kMarkVector}};
+    return {{'a', kMarkLatin},       {YChar_Escape16(0x266A), kMarkSymbolBasic},
+            {0x61, kMarkSymbolFont}, {0x2023, kMarkVector},
+            {'W', kMarkLatin},       {YChar_Escape16(0x2605), kMarkSymbolBasic},
+            {0xC6, kMarkSymbolFont}, {0x2029, kMarkVector},
+            {'g', kMarkLatin},       {0x2047, kMarkVector}};
 }
 
 inline COLORREF SceneColour(int n) {

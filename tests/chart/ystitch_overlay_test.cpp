@@ -315,6 +315,51 @@ TEST_F(StitchOverlayTest, MarkBoxesBelowAndAboveTenPixels) {
     }
 }
 
+// A mark drawn as rich text keeps to its cell and leaves most of it in the
+// cell's colour, as the glyph marks do, on a dark and a light thread.
+TEST_F(StitchOverlayTest, TextMarksLeaveTheCellsColourAroundThem) {
+    YStitch* v = MakeChart(200, 200, 5, 5);
+    v->viewOptions &= ~YDBase::kViewGrid;
+    const YChar marks[] = {{'E', kMarkLatin},
+                           {'g', kMarkLatin},
+                           {YChar_Escape16(0x2605), kMarkSymbolBasic},
+                           {0xC6, kMarkSymbolFont},
+                           {0x2026, kMarkVector}};
+    for (const COLORREF thread : {COLORREF{0x402010}, COLORREF{0xD0E8F0}})
+        for (const YChar& mark : marks) {
+            v->markTable.Entry(1)->color = static_cast<std::int32_t>(thread);
+            v->markTable.Entry(1)->mark = mark;
+            PutCross(v, 4, 4, 1);
+            for (int i = 0; i < 4; ++i)
+                v->GetEditImage()->D()->SetPixel(4 + i % 2, 4 + i / 2, thread);
+            for (const double zoom : {3.0, 4.0, 8.0, 14.0}) {
+                SCOPED_TRACE(testing::Message()
+                             << "mark " << std::hex << mark.code << " charset " << mark.charset
+                             << " on " << thread << std::dec << ", zoom " << zoom);
+                Show(v, {.zx = zoom, .zy = zoom});
+                const std::vector<COLORREF> p = Pixels(v);
+                const YRect cell = CellRect(v, 4, 4), around = CellRect(v, 2, 2);
+                const YRect outer{around.left, around.top, CellRect(v, 6, 6).right,
+                                  CellRect(v, 6, 6).bottom};
+                int kept = 0, inked = 0;
+                for (int y = outer.top; y <= outer.bottom; ++y)
+                    for (int x = outer.left; x <= outer.right; ++x) {
+                        const bool inside =
+                            x >= cell.left && x <= cell.right && y >= cell.top && y <= cell.bottom;
+                        const COLORREF c = At(p, v, x, y);
+                        if (!inside) {
+                            ASSERT_EQ(c, kFabric) << "the mark reaches " << x << "," << y;
+                            continue;
+                        }
+                        kept += c == thread;
+                        inked += c != thread;
+                    }
+                EXPECT_GT(inked, 0) << "no mark";
+                EXPECT_GE(2 * kept, kept + inked) << "the mark covers the cell";
+            }
+        }
+}
+
 // Four pixels of one colour with a quarter of kind 2 get no mark; in a half-drop
 // layout the cells of shifted columns are read one pixel lower.
 TEST_F(StitchOverlayTest, MixedCellsGetNoMarkAndHalfDropCellsAreShifted) {
