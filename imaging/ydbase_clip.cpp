@@ -181,6 +181,8 @@ void YDBase::Paste() {
     viewOptions |= kViewFloatingShown;
     behaviour = static_cast<std::uint16_t>((behaviour & ~kBehTransformLift) | kBehLifted);
     PlacePaste(size);
+    // The pasted area is written at its commit: the picture is changed.
+    if (!(paint & kPaintAreaEditsOff)) RefreshView(true);
     pasteKind = 'D';
     Notify(kCodePasted);
     Redraw();

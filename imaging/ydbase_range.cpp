@@ -110,6 +110,8 @@ void YDBase::OnRangeDrag(int, const YMouseEvent& event) {
                 paint |= 0x8;
             } else {
                 paint |= 0x4;
+                // The copy is written at its commit: the picture is changed.
+                if (!(paint & kPaintAreaEditsOff)) RefreshView(true);
             }
         }
         selectionState = 3;

@@ -81,6 +81,7 @@ TEST_F(ClipTest, CopyThenPasteRoundTripsEveryPlane) {
     Pump();
     EXPECT_EQ(Codes(), (std::vector<int>{404, 403}));
     EXPECT_EQ(to->selectionState, 4);
+    EXPECT_TRUE(to->viewOptions & YDBase::kViewModified) << "written at the commit";
     EXPECT_EQ(to->pasteKind, 'D');
     EXPECT_EQ(to->selection.right, 7);
     EXPECT_EQ(to->selection.bottom, 4);

@@ -164,6 +164,19 @@ TEST_F(GestureTest, RangeGestures) {
     }
 }
 
+// The floating set is written back at its commit: the picture counts as changed
+// while it floats.
+TEST_F(GestureTest, AMoveOrCopyStillFloatingMarksThePictureModified) {
+    for (std::uint16_t keys : {std::uint16_t{0}, std::uint16_t{YMouseEvent::kCtrl}}) {
+        SCOPED_TRACE(keys);
+        YDBase* v = MakeRangeView();
+        v->RefreshView(false);
+        MoveRight(v, keys);
+        EXPECT_EQ(v->selectionState, 4);
+        EXPECT_TRUE(v->viewOptions & YDBase::kViewModified);
+    }
+}
+
 TEST_F(GestureTest, AMoveIsUndoneInOneStep) {
     YDBase* v = MakeRangeView();
     MoveRight(v);
