@@ -246,15 +246,21 @@ public:
     void UpdateUndoMenu();
     void Undo();
     void Redo();
-    void CommitFloatingForStep();
+    // A floating selection still up is written back as a step of its own, as a
+    // press outside it does: first of all in every command that reads the whole
+    // picture (Save, Export, Preview/Print, Chart Size) or steps the log.
+    void WriteBackFloating();
     void UpdatePasteState();
     // The chart view's codes: a press (10) first selects or adds the drawing colour's row,
     // an edit (430) adds "IMG:" and the view's label to the log.
     void OnStitchNotify(std::uint16_t code);
     // Empties the log; the view, the colour list and the mark table take their state as base.
     void ResetUndoHistories();
-    // A tag while the log is on.
+    // A tag while the log is on; what the log records marks the chart changed.
     void PushTag(const char* text, bool chained);
+    void RecordTag(const YStr& tag, bool chained);
+    // The modified mark the save prompt reads, with the status strip's "*".
+    void MarkChartChanged();
 
     // ---- Window state (ymywin_state*.cpp, ymywin_docstate.cpp, ymywin_tools.cpp) ----------
     // Document states of SetDocumentState.

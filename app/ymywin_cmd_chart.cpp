@@ -175,9 +175,9 @@ void TakeInformation(YMyWin& win, YDlg_NewImage& d) {
                                : YStitch_ClothInfo::kLinen;
 }
 
-// Unlocking: the password gone, the chart editable.
+// Unlocking: the password gone, which Save is yet to write; the chart editable.
 void Unlocked(YMyWin& win) {
-    win.stitch.RefreshView(false);
+    win.MarkChartChanged();
     win.SetDocumentState(YMyWin::kStateEditable, false);
 }
 
@@ -235,6 +235,7 @@ void YMyWin::ChangeChartSize() {
     YDlg_Resize& d = *form.Get();
     d.maxWidth = d.maxHeight = d.Canvas().maxWidth = d.Canvas().maxHeight = kMaxStitches;
     const int c = std::max<int>(1, stitch.chartInfo.pixelsPerStitch);
+    WriteBackFloating();
     const YSize size = stitch.GetImageSize();
     const YRect m = YMyWin_GetContentMargins(stitch);
     d.Canvas().SetSizes(size.width / c, size.height / c, m.left / c, m.top / c, m.right / c,

@@ -106,6 +106,7 @@ void YMyWin::ExportChart() {
     if (!param.RunExportDialog(title)) return;
     const YStr path = param.path;
     if (YFile_Exists(path) && !ConfirmOverwrite(*this, path)) return;
+    WriteBackFloating();
     YDIB picture;
     const int status = MakePicture(*this, kind, picture) ? WriteReplacing(picture, param, path)
                                                          : kImageFileCannotCreate;

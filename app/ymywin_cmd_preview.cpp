@@ -37,6 +37,7 @@ int YMyWin::PreviewZoom(int width, int height) {
 }
 
 void YMyWin::PreviewChart() {
+    WriteBackFloating();
     YCursor_SetWait();
     EnablePreview(*this, false);
     RecountStitches();

@@ -148,6 +148,7 @@ bool ConfirmOverwrite(YMyWin& win, const YStr& path) {
 } // namespace
 
 bool YMyWin::WriteChart(const YStr& path) {
+    WriteBackFloating();
     if (!HasPicture(stitch)) return false;
     RecountStitches();
     colorList.Sort(kColNumber, 1, 0);

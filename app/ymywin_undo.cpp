@@ -58,10 +58,20 @@ bool ViewStepLost(const YUndoTagLog& log, const YVarItemList& viewUndo) {
 } // namespace
 
 void YMyWin::PushTag(const char* text, bool chained) {
-    if (!masterLogOn) return;
     YStr tag;
     tag.AssignText(text);
+    RecordTag(tag, chained);
+}
+
+// What the log records is a change of what Save writes.
+void YMyWin::RecordTag(const YStr& tag, bool chained) {
+    if (!masterLogOn) return;
     masterLog.PushTag(tag, chained);
+    MarkChartChanged();
+}
+
+void YMyWin::MarkChartChanged() {
+    stitch.RefreshView(true);
 }
 
 void YMyWin::UpdateUndoMenu() {
@@ -82,14 +92,12 @@ void YMyWin::UpdateUndoMenu() {
     mainToolBar.SetButtonState(canRedo, YToolBar::kTypeEnabled, kCmdRedo);
 }
 
-// A floating selection still up is written back and logged first, so that the
-// step undone is the latest one.
-void YMyWin::CommitFloatingForStep() {
+void YMyWin::WriteBackFloating() {
     if (stitch.behaviour & YDBase::kBehLifted) stitch.CommitFloatingSelection(true);
 }
 
 void YMyWin::Undo() {
-    CommitFloatingForStep();
+    WriteBackFloating();
     masterLogOn = false;
     bool restored = false;
     // Older records than the view can follow are dropped whole, not half undone.
@@ -104,6 +112,7 @@ void YMyWin::Undo() {
     if (restored) {
         // Restored lists carry the numbers of their time; the order decides them.
         RenumberColors();
+        MarkChartChanged();
         stitch.Redraw();
     }
     masterLogOn = true;
@@ -111,7 +120,7 @@ void YMyWin::Undo() {
 }
 
 void YMyWin::Redo() {
-    CommitFloatingForStep();
+    WriteBackFloating();
     masterLogOn = false;
     bool restored = false;
     for (int n = 0; n < kMaxRedoRecords && masterLog.StepForward(); ++n) {
@@ -125,6 +134,7 @@ void YMyWin::Redo() {
     }
     if (restored) {
         RenumberColors();
+        MarkChartChanged();
         stitch.Redraw();
     }
     masterLogOn = true;
@@ -147,7 +157,7 @@ void YMyWin::OnStitchNotify(std::uint16_t code) {
     YStr tag;
     tag.AssignText("IMG:");
     tag.AppendStr(stitch.editLabel);
-    masterLog.PushTag(tag, false);
+    RecordTag(tag, false);
     UpdateUndoMenu();
 }
 

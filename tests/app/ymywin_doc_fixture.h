@@ -123,6 +123,7 @@ protected:
             SetCell(cell, 1, 0xE00000, 2);
         }
         win.RefreshAfterLoad(false, true, false);
+        view.RefreshView(false); // as a chart just read: nothing to save
     }
     void SetCell(int column, int row, COLORREF colour, std::uint32_t index) {
         YADIB& planes = *Win().stitch.GetEditImage();

@@ -27,6 +27,7 @@ protected:
         for (int i = 1; i <= 3; ++i)
             ASSERT_TRUE(W().AddColorIfMissing(Cell(i), false, false)) << i;
         W().ResetUndoHistories();
+        v.RefreshView(false); // as a chart just read: nothing to save
         Pump();
     }
 

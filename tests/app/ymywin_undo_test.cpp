@@ -51,7 +51,12 @@ TEST_P(TagSequence, WritesItsTagsAndUndoesAndRedoesEveryStoreAsOneStep) {
     const ChartState before = State();
     const std::vector<std::string> tagsBefore = Tags();
     const std::string labelBefore = UndoLabel();
+    // Each step, the action's, its Undo's and its Redo's, is a change Save has yet to write.
+    const auto saved = [this] { View().RefreshView(false); };
+    const auto changed = [this] { return (View().viewOptions & YDBase::kViewModified) != 0; };
+    saved();
     c.action(*this);
+    EXPECT_TRUE(changed()) << "after the action";
     std::vector<std::string> added = Tags();
     ASSERT_GE(added.size(), tagsBefore.size());
     added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(tagsBefore.size()));
@@ -62,16 +67,20 @@ TEST_P(TagSequence, WritesItsTagsAndUndoesAndRedoesEveryStoreAsOneStep) {
     if (c.check) c.check(*this);
     const ChartState after = State();
 
+    saved();
     Win().Undo();
     EXPECT_EQ(State(), before) << "after Undo";
+    EXPECT_TRUE(changed()) << "after Undo";
     EXPECT_EQ(UndoLabel(), labelBefore);
     const std::string states = UndoStates();
     EXPECT_EQ(states[2], '1') << states;
     EXPECT_EQ(states[6], '1') << states;
     EXPECT_EQ(states[0], states[4]) << states;
 
+    saved();
     Win().Redo();
     EXPECT_EQ(State(), after) << "after Redo";
+    EXPECT_TRUE(changed()) << "after Redo";
     EXPECT_EQ(UndoLabel(), "Undo - " + last.substr(0, last.size() - 2));
     EXPECT_EQ(UndoStates(), "1/0 1/0");
     if (c.check) c.check(*this);
