@@ -198,10 +198,12 @@ bool YMyWin::SaveChartAs() {
     if (!dialog.Save(folder, name)) return false;
     YStr chosen = dialog.fileName;
     if (!HasChartExtension(chosen)) chosen.SetText(kChartDocExt, true);
-    if (YFile_Exists(chosen) && !ConfirmOverwrite(*this, chosen)) return false;
-    if (!WriteChart(chosen)) return false;
-    chartPath.Clear();
-    YChartDoc_TargetPath(chosen, chartPath);
+    // The question is about the file the writer replaces.
+    YStr target;
+    YChartDoc_TargetPath(chosen, target);
+    if (YFile_Exists(target) && !ConfirmOverwrite(*this, target)) return false;
+    if (!WriteChart(target)) return false;
+    chartPath = target;
     SetTitle(false);
     return true;
 }

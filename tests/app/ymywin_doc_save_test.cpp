@@ -154,6 +154,30 @@ TEST_F(DocSaveTest, AnExistingFileIsOverwrittenOnlyAfterYesWithItsBackups) {
     EXPECT_EQ(Text(back.info.title), "second");
 }
 
+// "rose.QXE" is written as "rose.qxe": the question is about that file.
+TEST_F(DocSaveTest, SaveAsOfAnUpperCaseNameAsksAboutTheQxeFileItReplaces) {
+    MakeChart(2, 2);
+    Win().chartPath = PathStr("rose.qxe");
+    ASSERT_TRUE(Win().SaveChart());
+    const Bytes first = ReadFile(Path("rose.qxe"));
+    Win().stitch.chartInfo.title = Str("second");
+    for (int answer : {4, 3}) {
+        SCOPED_TRACE(answer);
+        hl::PushFileDialogChoice(Path("rose.QXE").string());
+        bool saved = false;
+        const auto boxes = Answering({answer}, [&] { saved = Win().SaveChartAs(); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].header, u"Save As");
+        EXPECT_EQ(boxes[0].text, u"The file already exists. Do you want to overwrite?\nFile name=" +
+                                     WideOf(PathStr("rose.qxe")) + u"  ");
+        EXPECT_EQ(saved, answer == 3);
+        EXPECT_EQ(fs::exists(Path("rose.qxe.bak")), answer == 3) << "the backup of the old file";
+    }
+    EXPECT_EQ(ReadFile(Path("rose.qxe.bak")), first);
+    EXPECT_FALSE(fs::exists(Path("rose.QXE")));
+    EXPECT_STREQ(Win().chartPath.CStr(), Path("rose.qxe").string().c_str());
+}
+
 TEST_F(DocSaveTest, LockedAndReadOnlyChartsAreNeitherSavedNorAsked) {
     MakeChart(2, 2);
     const struct { bool locked, readOnly; } cases[] = {{true, false}, {false, true}, {true, true}};
