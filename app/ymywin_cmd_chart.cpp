@@ -201,7 +201,10 @@ void YMyWin::ChooseFabricColor() {
     stitch.background[0] = colour;
     cloth.fabricColorIndex = static_cast<std::int16_t>(d.colorIndex);
     cloth.fabricColor = colour;
-    if (YADIB* planes = stitch.GetEditImage()) YADIB_ReplaceValue(planes, old, colour, true);
+    if (YADIB* planes = stitch.GetEditImage()) {
+        YADIB_ReplaceValue(planes, old, colour, true);
+        stitch.MarkPlanesChanged();
+    }
     FabricColorLabel(d.colorName);
     RepaintChart(true);
 }
