@@ -1,0 +1,604 @@
+// Every command that changes the chart, on the main window from a saved chart:
+// after it the save prompt asks on Close, Save and reopen give the chart the
+// screen shows, and for the steps of the master undo log Undo gives the chart
+// before the command and Redo the chart after it. Then the commands that read
+// the whole picture with a moved selection still floating: each writes it back
+// first, as one undo step.
+#include "chart_snapshot.h"
+#include "ymywin_command_fixture.h"
+#include "ytest_printer.h"
+
+#include "app/ydlg_export.h"
+#include "app/ydlg_imagepwd.h"
+#include "app/ydlg_newimage.h"
+#include "app/ydlg_resize.h"
+#include "app/ydlg_selbackcolor2.h"
+#include "app/ydlg_selcolor.h"
+#include "app/ydlg_sellinepat.h"
+#include "app/ydlg_selmark.h"
+#include "imaging/yimagefile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace commandtest {
+namespace {
+
+namespace hl = yplat::headless;
+using chartsnap::ChartSnapshot;
+using chartsnap::Differences;
+using chartsnap::SnapshotOf;
+using Steps = std::vector<DeskScript::Step>;
+
+constexpr int kCancel = 2, kYes = 3, kNo = 4;
+const std::u16string kPrompt = u"This file has been changed.\nDo you save this file?";
+
+// Clicks the item of the next context menu that opens, by its command id.
+class MenuPick {
+public:
+    explicit MenuPick(std::uint16_t id) {
+        Id() = id;
+        timer_ = SetTimer(nullptr, 0, 20, Tick);
+    }
+    ~MenuPick() { KillTimer(nullptr, timer_); }
+    MenuPick(const MenuPick&) = delete;
+    MenuPick& operator=(const MenuPick&) = delete;
+
+private:
+    static std::uint16_t& Id() {
+        static std::uint16_t id = 0;
+        return id;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        YMenu* menu = YMenu_OpenPopupCount() > 0 ? YMenu_PopupAt(1) : nullptr;
+        YRect r;
+        if (!menu || !menu->IsVisible() || menu->ItemRectById(Id(), &r) == 0) return;
+        const YPoint s = menu->ClientToScreen(20, (r.top + r.bottom) / 2 + YMenu::kPopupTop);
+        hl::MoveMouse(s.x, s.y);
+        hl::PressButton(0);
+        hl::ReleaseButton(0);
+    }
+    UINT_PTR timer_ = 0;
+};
+
+class WorkflowTest : public CommandTest {
+public:
+    static constexpr int kWidth = 12, kHeight = 10; // stitches
+    using CommandTest::Run;
+    using MyWinDocTest::Answering;
+    using MyWinDocTest::Path;
+    using MyWinDocTest::PathStr;
+    using MyWinDocTest::Pump;
+    using MyWinDocTest::Win;
+
+    YStitch& View() { return Win().stitch; }
+    // Palette cell i, down the first column; cell 1 is white like the fabric.
+    COLORREF Colour(int i) { return Win().palette.GetPixelColor(0, i - 1); }
+
+    // The chart every case starts from, saved and read back: rows of palette
+    // colours 2, 3, 4 and 7 (7 unstitched), full stitches, a half stitch, two
+    // back stitches (colour 4's with a line pattern), a comment and a title.
+    void OpenBaseChart() {
+        YMyWin& win = Win();
+        ASSERT_TRUE(View().CreateImage(kWidth * 2, kHeight * 2, 24));
+        View().ImageReplaced(true);
+        View().markTable.Clear();
+        win.colorList.Clear();
+        win.nextColorNumber = 1;
+        for (int i : {2, 3, 4, 7})
+            ASSERT_TRUE(win.AddColorIfMissing(Colour(i), false, false)) << i;
+        for (int x = 1; x <= 3; ++x)
+            for (int y = 1; y <= 2; ++y)
+                Stitch(x, y, 2, YStitch::kFullCross, 0xF);
+        Stitch(5, 1, 3, YStitch::kFullCross, 0xF);
+        Stitch(6, 1, 3, YStitch::kFullCross, 0xF);
+        Stitch(1, 4, 4, YStitch::kHalfCross, 0x9); // top-left and bottom-right quarters
+        int kind = 0, value1 = 0, value2 = 0;
+        YStitch_LinePattern(3, kind, value1, value2);
+        YStitch_MarkTable_Item* e =
+            View().markTable.Entry(View().markTable.IndexOfColor(Colour(4)));
+        ASSERT_NE(e, nullptr);
+        e->lineKind = kind;
+        e->lineValue1 = value1;
+        e->lineValue2 = value2;
+        AddBackStitch(Colour(3), 5, 3, 8, 3);
+        AddBackStitch(Colour(4), 1, 6, 1, 8);
+        View().SetKindAttributes(Colour(4), kind, value1, value2);
+        win.commentEdit.SetText(Str("Roses for Ann."), true);
+        View().chartInfo.title.AssignText("Roses");
+        View().chartInfo.author.AssignText("Ann");
+        ASSERT_TRUE(win.WriteChart(PathStr("base.qxe")));
+        ASSERT_TRUE(win.LoadChart(PathStr("base.qxe")));
+        Pump();
+    }
+    // A cell's quarters (bit 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right)
+    // stitched in palette colour i.
+    void Stitch(int column, int row, int i, std::uint32_t kind, int quarters) {
+        YADIB& p = *View().GetEditImage();
+        const auto entry = static_cast<std::uint32_t>(View().markTable.IndexOfColor(Colour(i)));
+        for (int q = 0; q < 4; ++q) {
+            if (!(quarters & (1 << q))) continue;
+            const int x = column * 2 + q % 2, y = row * 2 + q / 2;
+            p.D()->SetPixel(x, y, Colour(i));
+            p.A()->SetPixel(x, y, entry);
+            p.B()->SetPixel(x, y, kind);
+        }
+        View().MarkPlanesChanged();
+    }
+    // A back stitch along cell corners, in picture pixels times 100.
+    void AddBackStitch(COLORREF colour, int x0, int y0, int x1, int y1) {
+        double frame[6];
+        YShapeFrame_FromRect(x0 * 200.0, y0 * 200.0, x1 * 200.0, y1 * 200.0, frame);
+        YShape line;
+        line.Reset(YShape::kLine, frame);
+        line.applicationKind = YStitch_ColTable_Item::kBackstitch;
+        line.colour = colour;
+        ASSERT_NE(View().GetShapeSet()->AddCopy(line), nullptr);
+    }
+
+    // The drawing colour becomes palette cell i.
+    void UseColour(int i) {
+        Win().palette.SetCellCursor(false, 0, i - 1);
+        Win().CurrentColorFromPalette();
+    }
+    void Command(int id) {
+        Win().DoCommand(id);
+        Pump();
+    }
+    // A client point in the middle of a cell of the chart view.
+    YPoint CellPoint(int column, int row) {
+        const YRect client = View().GetClientRect();
+        for (int y = client.top; y <= client.bottom; ++y)
+            for (int x = client.left; x <= client.right; ++x) {
+                const YPoint p = View().ClientToImage(false, false, false, x, y);
+                const YPoint q = View().ClientToImage(false, false, false, x + 2, y + 2);
+                if (p.x == column * 2 && p.y == row * 2 && q.x == p.x && q.y == p.y)
+                    return {x + 1, y + 1};
+            }
+        ADD_FAILURE() << "cell " << column << "," << row << " not shown";
+        return {};
+    }
+    // A drag of the left button from one cell to another, with Ctrl held when asked.
+    void Drag(YPoint from, YPoint to, bool ctrl = false) {
+        if (ctrl) Key(VK_CONTROL, true);
+        const YPoint a = CellPoint(from.x, from.y), b = CellPoint(to.x, to.y);
+        MoveTo(&View(), a.x, a.y);
+        Press();
+        MoveTo(&View(), (a.x + b.x) / 2 + 1, (a.y + b.y) / 2 + 1);
+        MoveTo(&View(), b.x, b.y);
+        Release();
+        if (ctrl) Key(VK_CONTROL, false);
+    }
+    // The range tool's selection of the cells, inclusive.
+    void Select(const YRect& cells) {
+        Command(YMyWin::kCmdSelect);
+        Drag({cells.left, cells.top}, {cells.right, cells.bottom});
+        ASSERT_EQ(View().selectionState, 2);
+    }
+    // Cells (1, 1) to (3, 2) moved to the right edge, still floating.
+    void MoveBlock() {
+        Select({1, 1, 3, 2});
+        Drag({2, 1}, {10, 1});
+        ASSERT_EQ(View().selectionState, 4) << "floating";
+    }
+    // The command of the colour list's context menu on row n, with its windows.
+    std::vector<Seen> ListCommand(int row, std::uint16_t id, Steps steps = {}) {
+        Win().paletteTabs.TabBar().SetCurrent(2);
+        Win().paletteTabs.SelectPage(2);
+        Pump();
+        YListBox_Col& list = Win().colorList;
+        // The row's last client line, then half a row up.
+        const YRect client = list.GetClientRect();
+        int last = -1;
+        for (int y = client.top; y <= client.bottom; ++y)
+            if (list.HitTest(0, y - list.MarginTop()) == row) last = y;
+        EXPECT_GE(last, 0) << "row " << row << " not shown";
+        const YPoint at{client.left + 30, last - list.ItemHeight() / 2};
+        DeskScript& script = DeskScript::Get();
+        script.Start(std::move(steps));
+        {
+            const MenuPick pick(id);
+            MoveTo(&list, at.x, at.y);
+            Press(1);
+            Release(1);
+        }
+        script.Stop();
+        return script.seen;
+    }
+    // The thread colour dialog with palette cell i chosen.
+    static DeskScript::Step ChooseCell(int i) {
+        return OnDialog<YDlg_SelColor>(
+            [i](YDlg_SelColor& d) { d.grid.SetCellCursor(false, 0, i - 1); });
+    }
+    // A chart changed since it was read, as a pencil click changes it.
+    void ChangeByPencil() {
+        UseColour(5);
+        Command(YMyWin::kCmdPencil);
+        Drag({10, 8}, {10, 8});
+    }
+    // A picture to import: two flat halves.
+    std::string ImportPicture() {
+        YDIB p;
+        EXPECT_TRUE(p.Allocate(24, 8, 6));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                p.SetPixel24(x, y, x < 4 ? RGB(190, 20, 30) : RGB(20, 60, 170));
+        int status = 0;
+        EXPECT_TRUE(YImageFile_SaveDIB(kImageTypeBmp, &p, PathStr("picture.bmp"), &status));
+        return Path("picture.bmp").string();
+    }
+    bool Modified() { return (View().viewOptions & YDBase::kViewModified) != 0; }
+};
+
+struct CommandCase {
+    const char* name;
+    std::function<void(WorkflowTest&)> run;
+    // The chart's state before the command, when it needs one.
+    std::function<void(WorkflowTest&)> prepare = nullptr;
+    // The command is a step of the master undo log.
+    bool logged = true;
+    // What the command must have done beyond changing the chart, when given.
+    std::function<void(WorkflowTest&)> check = nullptr;
+    // A known fault that keeps the case from passing yet.
+    const char* fault = nullptr;
+    // The chart is unchanged after it: a new blank chart.
+    bool blank = false;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CommandWorkflowTest : public WorkflowTest, public testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandWorkflowTest, IsAskedAboutSavedAsShownAndUndoneExactly) {
+    const CommandCase& c = GetParam();
+    if (c.fault) GTEST_SKIP() << c.fault;
+    OpenBaseChart();
+    if (c.prepare) c.prepare(*this);
+    ASSERT_FALSE(Modified());
+    const ChartSnapshot before = SnapshotOf(Win());
+    c.run(*this);
+    Pump();
+    const ChartSnapshot after = SnapshotOf(Win());
+    ASSERT_NE(Differences(before, after), "") << "the command changed nothing";
+    if (c.check) c.check(*this);
+
+    if (c.blank) {
+        EXPECT_FALSE(Modified() || Win().commentEdit.IsModified()) << "nothing to ask about";
+    } else {
+        const std::vector<Seen> asked = Answering({kCancel}, [&] { Command(107); });
+        ASSERT_EQ(asked.size(), 1u) << "Close asks about the change";
+        EXPECT_EQ(asked[0].text, kPrompt);
+        EXPECT_EQ(Differences(after, SnapshotOf(Win())), "") << "Cancel keeps the chart";
+    }
+
+    if (Win().chartPath.Count() == 0) hl::PushFileDialogChoice(Path("saved.qxe").string());
+    Command(103);
+    EXPECT_FALSE(Modified()) << "saved";
+    EXPECT_EQ(Differences(after, SnapshotOf(Win())), "") << "the saved chart is the one shown";
+    const YStr path = Win().chartPath;
+    ASSERT_GT(path.Count(), 0);
+
+    if (c.logged) {
+        Command(YMyWin::kCmdUndo);
+        EXPECT_EQ(Differences(before, SnapshotOf(Win())), "") << "Undo";
+        EXPECT_TRUE(Modified()) << "the undone chart differs from the saved one";
+        Command(YMyWin::kCmdRedo);
+        EXPECT_EQ(Differences(after, SnapshotOf(Win())), "") << "Redo";
+    }
+
+    ASSERT_TRUE(Win().LoadChart(path));
+    EXPECT_EQ(Differences(after, SnapshotOf(Win())), "") << "reopened";
+}
+
+using W = WorkflowTest;
+
+// The drawing colour palette cell 5, not in the chart yet, and a tool's drag.
+std::function<void(W&)> Draw(int tool, YPoint from, YPoint to) {
+    return [=](W& t) {
+        t.UseColour(5);
+        t.Command(tool);
+        t.Drag(from, to);
+    };
+}
+
+// Cells (1, 1) to (3, 4): colour 2's block, an empty row and the half stitch.
+std::function<void(W&)> OnSelection(int command) {
+    return [command](W& t) {
+        t.Select({1, 1, 3, 4});
+        t.Command(command);
+    };
+}
+
+// The colour-list command on a row, its windows answered in turn.
+std::function<void(W&)> ListCommand(int row, std::uint16_t id,
+                                    std::function<Steps()> steps = nullptr) {
+    return [=](W& t) {
+        const std::vector<Seen> seen = t.ListCommand(row, id, steps ? steps() : Steps{});
+        EXPECT_FALSE(seen.empty() && steps) << "the command's dialog";
+    };
+}
+
+// The command run with its windows answered in turn.
+std::function<void(W&)> Run(int id, std::function<Steps()> steps) {
+    return [=](W& t) { t.Run(id, steps()); };
+}
+
+// The colour of row n has the line pattern of table row r.
+std::function<void(W&)> LinePatternOf(int n, int r) {
+    return [=](W& t) {
+        int kind = 0, value1 = 0, value2 = 0, entry = 0, k = 0, v1 = 0, v2 = 0;
+        YStitch_LinePattern(r, kind, value1, value2);
+        t.View().markTable.FindColor(t.Win().colorList.GetItem(n)->color, entry, k, v1, v2);
+        EXPECT_EQ(std::to_string(k) + "," + std::to_string(v1) + "," + std::to_string(v2),
+                  std::to_string(kind) + "," + std::to_string(value1) + "," +
+                      std::to_string(value2));
+    };
+}
+
+const CommandCase kCommands[] = {
+    {"PencilStroke", Draw(YMyWin::kCmdPencil, {8, 6}, {10, 6})},
+    {"Line", Draw(112, {7, 7}, {10, 7})},
+    {"FilledBox", Draw(113, {7, 3}, {9, 5})},
+    {"FloodFill", Draw(116, {10, 9}, {10, 9})},
+    {"RangeMoveFloating", [](W& t) { t.MoveBlock(); }},
+    {"RangeCopyFloating",
+     [](W& t) {
+         t.Select({1, 1, 3, 2});
+         t.Drag({2, 1}, {2, 6}, true);
+         ASSERT_EQ(t.View().selectionState, 4);
+     }},
+    {"PasteFloating",
+     [](W& t) {
+         t.Select({5, 1, 6, 1});
+         t.Command(204);
+         t.Command(YMyWin::kCmdPaste);
+         ASSERT_EQ(t.View().selectionState, 4);
+     }},
+    {"FlipVertical", OnSelection(401)},
+    {"FlipHorizontal", OnSelection(402)},
+    {"Rotate90", OnSelection(410)},
+    {"Rotate180", OnSelection(411)},
+    {"Rotate270", OnSelection(412)},
+    {"ClearAll", Run(210, [] { return Steps{Answer(kYes)}; })},
+    {"ChangeMark", ListCommand(1, 701,
+                               [] {
+                                   return Steps{OnDialog<YDlg_SelMark>(
+                                       [](YDlg_SelMark& d) { d.list.SetCurSel(3, 0, false); })};
+                               })},
+    {"ChangeColorToANewColour", ListCommand(1, 702, [] { return Steps{W::ChooseCell(6)}; })},
+    {"ChangeColorIntoAStitchedColour", ListCommand(1, 702, [] { return Steps{W::ChooseCell(3)}; })},
+    {.name = "ChangeColorIntoAnUnstitchedRow",
+     .run = ListCommand(1, 702, [] { return Steps{W::ChooseCell(7)}; }),
+     .check = [](W& t) { EXPECT_EQ(t.Win().colorList.Count(), 3) << "combined into 7's row"; },
+     .fault = "Change Color into a colour with a row but no stitch makes a second row of it"},
+    {.name = "LinePattern",
+     .run = ListCommand(2, 703,
+                        [] {
+                            return Steps{OnDialog<YDlg_SelLinePat>(
+                                [](YDlg_SelLinePat& d) { d.list.SetCurSel(6, 0, false); })};
+                        }),
+     .check = LinePatternOf(2, 5),
+     .fault = "Line Pattern applies the row above the one picked"},
+    {"DeleteColor", ListCommand(2, 706)},
+    {"DeleteAnUnstitchedColour", ListCommand(4, 706)},
+    {"LineColor",
+     [](W& t) {
+         t.View().GetShapeSet()->GetAt(1)->selected = 1;
+         t.View().UpdateSelectionFrame();
+         t.View().contextCommand = 720;
+         DeskScript& script = DeskScript::Get();
+         script.Start({W::ChooseCell(6)});
+         t.Win().OnCommand(YMyWin::kIdStitch, YPBoxV::kCodeLineMenuChosen, t.View().Handle());
+         t.Pump();
+         script.Stop();
+     }},
+    {"PaletteDoubleClick",
+     [](W& t) {
+         // A click, then the double click, on palette cell 8.
+         t.Win().palette.SetCellCursor(false, 0, 7);
+         for (std::uint16_t code : {11, 12})
+             t.Win().OnCommand(YMyWin::kIdPalette, code, t.Win().palette.Handle());
+     }},
+    {.name = "SheetColor",
+     .run = Run(309,
+                [] {
+                    return Steps{OnDialog<YDlg_SelBackColor2>(
+                        [](YDlg_SelBackColor2& d) { d.SetColor(3, 0); })};
+                }),
+     .logged = false},
+    {.name = "ChartInformation",
+     .run = Run(601,
+                [] {
+                    return Steps{OnDialog<YDlg_NewImage>([](YDlg_NewImage& d) {
+                        d.Form().SetWidgetText(YDlg_NewImage::kIdTitle, Str("Tulips"));
+                        d.Form().SetWidgetText(YDlg_NewImage::kIdAuthor, Str("Bea"));
+                    })};
+                }),
+     .logged = false},
+    {"ChartSize", Run(602,
+                      [] {
+                          return Steps{OnDialog<YDlg_Resize>([](YDlg_Resize& d) {
+                              YCW_Resize& c = d.Canvas();
+                              c.Field(YCW_Resize::kIdNewWidth)->SetCaption(Str("15"));
+                              c.OnCommand(YCW_Resize::kIdNewWidth, YCW_Resize::kCodeChanged,
+                                          nullptr);
+                          })};
+                      })},
+    {.name = "SetPassword",
+     .run = Run(604,
+                [] {
+                    return Steps{OnDialog<YDlg_ImagePWD>(
+                        [](YDlg_ImagePWD& d) { d.edit.SetText(Str("rose"), true); })};
+                }),
+     .logged = false},
+    {.name = "UnlockPassword",
+     .run =
+         [](W& t) {
+             t.Run(605, Steps{OnDialog<YDlg_ImagePWD>(
+                                  [](YDlg_ImagePWD& d) { d.edit.SetText(Str("secret"), true); }),
+                              Answer(1)});
+             ASSERT_FALSE(t.Win().lockedEditing);
+         },
+     // As read when another user saved it with a password.
+     .prepare =
+         [](W& t) {
+             YStitch_ChartInfo& info = t.View().chartInfo;
+             info.password.AssignText("secret");
+             info.cloth.lastSaverId = 12345;
+             t.Win().SetDocumentState(YMyWin::kStateLocked, false);
+         },
+     .logged = false},
+    {.name = "ImportOverAChangedChart",
+     .run =
+         [](W& t) {
+             t.ChangeByPencil();
+             hl::PushFileDialogChoice(t.ImportPicture());
+             const std::vector<Seen> seen =
+                 t.Run(105, Steps{Answer(kNo), OnDialog<YDlg_NewImage>(nullptr)});
+             ASSERT_FALSE(seen.empty());
+             EXPECT_EQ(seen[0].text, kPrompt);
+         },
+     .logged = false},
+    {.name = "NewOverAChangedChart",
+     .run =
+         [](W& t) {
+             t.ChangeByPencil();
+             const std::vector<Seen> seen =
+                 t.Run(101, Steps{Answer(kNo), OnDialog<YDlg_NewImage>(nullptr)});
+             ASSERT_FALSE(seen.empty());
+             EXPECT_EQ(seen[0].text, kPrompt);
+         },
+     .logged = false,
+     .blank = true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandWorkflowTest, testing::ValuesIn(kCommands),
+                         [](const testing::TestParamInfo<CommandCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// ---- A floating selection and the commands that read the whole picture ----------------------
+
+struct ReaderCase {
+    const char* name;
+    std::function<void(WorkflowTest&)> run;
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FloatingWriteBackTest : public WorkflowTest, public testing::WithParamInterface<ReaderCase> {
+protected:
+    void SetUp() override {
+        WorkflowTest::SetUp();
+        printing_.emplace();
+    }
+    void TearDown() override {
+        Win().previewHolder.Destroy();
+        printing_.reset();
+        WorkflowTest::TearDown();
+    }
+    std::optional<printtest::FakePrinting> printing_;
+};
+
+TEST_P(FloatingWriteBackTest, TheMovedStitchesAreWrittenBackAsOneStepFirst) {
+    OpenBaseChart();
+    const ChartSnapshot before = SnapshotOf(Win());
+    MoveBlock();
+    const ChartSnapshot shown = SnapshotOf(Win());
+    const int steps = Win().masterLog.history.GetCount();
+    GetParam().run(*this);
+    EXPECT_EQ(View().selectionState, 0) << "nothing floats";
+    EXPECT_EQ(Differences(shown, SnapshotOf(Win())), "") << "the planes hold what was shown";
+    EXPECT_EQ(Win().masterLog.history.GetCount(), steps + 1);
+    Command(YMyWin::kCmdUndo);
+    EXPECT_EQ(Differences(before, SnapshotOf(Win())), "") << "one Undo takes the move back";
+}
+
+// The chart read back from the document the window saved.
+void ExpectSavedAsShown(WorkflowTest& t, const ChartSnapshot& shown) {
+    ASSERT_TRUE(t.Win().LoadChart(t.Win().chartPath));
+    EXPECT_EQ(Differences(shown, SnapshotOf(t.Win())), "") << "reopened";
+}
+
+const ReaderCase kReaders[] = {
+    {"Save", [](W& t) { t.Command(103); }},
+    {"SaveAs",
+     [](W& t) {
+         hl::PushFileDialogChoice(t.Path("other.qxe").string());
+         t.Command(104);
+         EXPECT_STREQ(t.Win().chartPath.CStr(), t.Path("other.qxe").string().c_str());
+     }},
+    {"Export",
+     [](W& t) {
+         hl::PushFileDialogChoice(t.Path("picture.bmp").string());
+         t.Run(106, Steps{OnDialog<YDlg_Export>(
+                        [](YDlg_Export& d) { d.result = YDlg_Export::kRaw2x2; })});
+         YDIB picture;
+         int status = 0;
+         ASSERT_TRUE(YImageFile_LoadDIB(0, &picture, t.PathStr("picture.bmp"), &status));
+         EXPECT_EQ(picture.GetColor(11 * 2, 2 * 2), t.Colour(2)) << "a moved stitch";
+         EXPECT_EQ(picture.GetColor(1 * 2, 2 * 2), t.View().background[0]) << "its old cell";
+     }},
+    {"Preview",
+     [](W& t) {
+         t.Command(YMyWin::kCmdPreview);
+         ASSERT_NE(t.Win().previewHolder.Get(), nullptr);
+         // The preview lists the colours by name; the rows are not what is compared here.
+         t.Win().colorList.Sort(YMyWin::kColNumber, 1, 0);
+     }},
+    {"ChartSize",
+     [](W& t) {
+         YRect margins{};
+         t.Run(602, Steps{OnDialog<YDlg_Resize>(
+                        [&margins](YDlg_Resize& d) { margins = d.Canvas().Margins(); },
+                        YDlgBase::kIdCancel)});
+         EXPECT_EQ(margins.left, 1) << "the half stitch's column";
+         EXPECT_EQ(margins.right, 0) << "the moved stitches reach the right edge";
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Readers, FloatingWriteBackTest, testing::ValuesIn(kReaders),
+                         [](const testing::TestParamInfo<ReaderCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// The saved documents hold the moved stitches, not the emptied cells.
+TEST_F(WorkflowTest, ASavedFloatingSelectionIsInTheDocument) {
+    for (const char* how : {"Save", "CloseAnsweredYes"}) {
+        SCOPED_TRACE(how);
+        OpenBaseChart();
+        MoveBlock();
+        const ChartSnapshot shown = SnapshotOf(Win());
+        if (std::string(how) == "Save") {
+            Command(103);
+        } else {
+            ASSERT_EQ(Answering({kYes}, [&] { Command(107); }).size(), 1u);
+            Win().chartPath = PathStr("base.qxe");
+        }
+        ExpectSavedAsShown(*this, shown);
+    }
+}
+
+// The kept copy the tools record from follows the planes a fabric colour rewrote.
+TEST_F(WorkflowTest, SheetColorLeavesTheKeptCopyEqualToThePlanes) {
+    OpenBaseChart();
+    Run(309, Steps{OnDialog<YDlg_SelBackColor2>([](YDlg_SelBackColor2& d) { d.SetColor(3, 0); })});
+    ASSERT_NE(View().background[0], 0xFFFFFFu) << "the fabric changed";
+    UseColour(5);
+    Command(YMyWin::kCmdPencil);
+    Drag({10, 8}, {10, 8});
+    for (int p = 0; p < YADIB::kPlaneCount; ++p)
+        EXPECT_EQ(doctest::PlaneBytes(View().planeCopy.Plane(p)),
+                  doctest::PlaneBytes(View().GetEditImage()->Plane(p)))
+            << "plane " << p;
+}
+
+} // namespace
+} // namespace commandtest
