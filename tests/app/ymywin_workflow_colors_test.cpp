@@ -3,11 +3,11 @@
 // and Change Color through its context menu and their dialogs, and French
 // knots on the screen through Change Color, Combine, the line colour change
 // and a save and reopen.
+#include "colorlist_menu_fixture.h"
 #include "ymywin_doc_fixture.h"
 
 #include "app/ydlg_selcolor.h"
 #include "app/ydlg_sellinepat.h"
-#include "controls/ymenu.h"
 #include "imaging/ypalwin.h"
 #include "window/yclipboard.h"
 
@@ -28,48 +28,11 @@ using Steps = std::vector<DeskScript::Step>;
 
 constexpr COLORREF kRed = 0x0000E0; // the fixture's two rows
 constexpr COLORREF kBlue = 0xE00000;
-constexpr int kRightButton = 1;
 constexpr std::uint16_t kCmdChangeColor = 702;
 constexpr std::uint16_t kCmdLinePattern = 703;
 constexpr std::uint16_t kCmdChangeLineColor = 720;
 constexpr std::uint16_t kIdBackStitchTypes = 223;
 constexpr int kFrenchKnotRow = 3;
-
-// Chooses a command of the context menu once it is open, releasing the right
-// button that opened it first.
-class MenuChooser {
-public:
-    static MenuChooser& Get() {
-        static MenuChooser chooser;
-        return chooser;
-    }
-    void Start(std::uint16_t id) {
-        id_ = id;
-        timer_ = SetTimer(nullptr, 0, 20, Tick);
-    }
-    void Stop() {
-        if (timer_) KillTimer(nullptr, timer_);
-        timer_ = 0;
-        id_ = 0;
-    }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { Get().Act(); }
-    void Act() {
-        YMenu* menu = YMenu_OpenPopupCount() > 0 ? YMenu_PopupAt(1) : nullptr;
-        YRect r;
-        if (!menu || !id_ || !menu->ItemRectById(id_, &r)) return;
-        id_ = 0;
-        hl::ReleaseButton(kRightButton);
-        const YPoint s = menu->ClientToScreen(20, (r.top + r.bottom) / 2 + YMenu::kPopupTop);
-        hl::MoveMouse(s.x, s.y);
-        hl::PressButton(0);
-        hl::ReleaseButton(0);
-    }
-
-    std::uint16_t id_ = 0;
-    UINT_PTR timer_ = 0;
-};
 
 class ColorWorkflowTest : public MyWinDocTest {
 protected:
@@ -79,7 +42,7 @@ protected:
         Pump();
     }
     void TearDown() override {
-        MenuChooser::Get().Stop();
+        desktest::MenuChooser::Get().Stop();
         MyWinDocTest::TearDown();
     }
     YMyWin& W() { return Win(); }
@@ -134,31 +97,9 @@ protected:
     // Right-clicks the colour list's row of the colour and chooses the command;
     // the steps answer the dialogs it opens. The windows seen.
     std::vector<Seen> RowCommand(COLORREF colour, std::uint16_t id, Steps steps) {
-        YTabWin& tabs = W().paletteTabs;
-        tabs.TabBar().SetCurrent(2);
-        tabs.SelectPage(2);
-        Pump();
-        YListBox_Col& list = W().colorList;
         const int row = W().FindColorRow(colour);
         EXPECT_NE(row, 0);
-        list.ScrollTo(row);
-        // Above the rows, under the header, the first row is hit too: the
-        // middle of the row's last line of pixels.
-        const YRect client = list.GetClientRect();
-        YPoint at{-1, -1};
-        for (int y = client.bottom; y >= client.top && at.x < 0; --y)
-            if (list.HitTest(client.right / 2, y) == row)
-                at = {client.right / 2, y - list.ItemHeight() / 2};
-        EXPECT_GE(at.x, 0) << "row " << row << " not shown";
-        DeskScript& script = DeskScript::Get();
-        script.Start(std::move(steps));
-        MenuChooser::Get().Start(id);
-        MoveTo(&list, at.x, at.y);
-        Press(kRightButton);
-        Pump();
-        MenuChooser::Get().Stop();
-        script.Stop();
-        return script.seen;
+        return desktest::ColorListCommand(W(), row, id, std::move(steps));
     }
     // The thread colour dialog's cursor on the colour, then OK.
     static DeskScript::Step ChooseColour(COLORREF colour) {

@@ -5,6 +5,7 @@
 // the whole picture with a moved selection still floating: each writes it back
 // first, as one undo step.
 #include "chart_snapshot.h"
+#include "colorlist_menu_fixture.h"
 #include "ymywin_command_fixture.h"
 #include "ytest_printer.h"
 
@@ -35,34 +36,6 @@ using Steps = std::vector<DeskScript::Step>;
 
 constexpr int kCancel = 2, kYes = 3, kNo = 4;
 const std::u16string kPrompt = u"This file has been changed.\nDo you save this file?";
-
-// Clicks the item of the next context menu that opens, by its command id.
-class MenuPick {
-public:
-    explicit MenuPick(std::uint16_t id) {
-        Id() = id;
-        timer_ = SetTimer(nullptr, 0, 20, Tick);
-    }
-    ~MenuPick() { KillTimer(nullptr, timer_); }
-    MenuPick(const MenuPick&) = delete;
-    MenuPick& operator=(const MenuPick&) = delete;
-
-private:
-    static std::uint16_t& Id() {
-        static std::uint16_t id = 0;
-        return id;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        YMenu* menu = YMenu_OpenPopupCount() > 0 ? YMenu_PopupAt(1) : nullptr;
-        YRect r;
-        if (!menu || !menu->IsVisible() || menu->ItemRectById(Id(), &r) == 0) return;
-        const YPoint s = menu->ClientToScreen(20, (r.top + r.bottom) / 2 + YMenu::kPopupTop);
-        hl::MoveMouse(s.x, s.y);
-        hl::PressButton(0);
-        hl::ReleaseButton(0);
-    }
-    UINT_PTR timer_ = 0;
-};
 
 class WorkflowTest : public CommandTest {
 public:
@@ -184,30 +157,6 @@ public:
         Drag({2, 1}, {10, 1});
         ASSERT_EQ(View().selectionState, 4) << "floating";
     }
-    // The command of the colour list's context menu on row n, with its windows.
-    std::vector<Seen> ListCommand(int row, std::uint16_t id, Steps steps = {}) {
-        Win().paletteTabs.TabBar().SetCurrent(2);
-        Win().paletteTabs.SelectPage(2);
-        Pump();
-        YListBox_Col& list = Win().colorList;
-        // The row's last client line, then half a row up.
-        const YRect client = list.GetClientRect();
-        int last = -1;
-        for (int y = client.top; y <= client.bottom; ++y)
-            if (list.HitTest(0, y - list.MarginTop()) == row) last = y;
-        EXPECT_GE(last, 0) << "row " << row << " not shown";
-        const YPoint at{client.left + 30, last - list.ItemHeight() / 2};
-        DeskScript& script = DeskScript::Get();
-        script.Start(std::move(steps));
-        {
-            const MenuPick pick(id);
-            MoveTo(&list, at.x, at.y);
-            Press(1);
-            Release(1);
-        }
-        script.Stop();
-        return script.seen;
-    }
     // The thread colour dialog with palette cell i chosen.
     static DeskScript::Step ChooseCell(int i) {
         return OnDialog<YDlg_SelColor>(
@@ -242,8 +191,6 @@ struct CommandCase {
     bool logged = true;
     // What the command must have done beyond changing the chart, when given.
     std::function<void(WorkflowTest&)> check = nullptr;
-    // A known fault that keeps the case from passing yet.
-    const char* fault = nullptr;
     // The chart is unchanged after it: a new blank chart.
     bool blank = false;
 };
@@ -256,7 +203,6 @@ class CommandWorkflowTest : public WorkflowTest, public testing::WithParamInterf
 
 TEST_P(CommandWorkflowTest, IsAskedAboutSavedAsShownAndUndoneExactly) {
     const CommandCase& c = GetParam();
-    if (c.fault) GTEST_SKIP() << c.fault;
     OpenBaseChart();
     if (c.prepare) c.prepare(*this);
     ASSERT_FALSE(Modified());
@@ -318,7 +264,8 @@ std::function<void(W&)> OnSelection(int command) {
 std::function<void(W&)> ListCommand(int row, std::uint16_t id,
                                     std::function<Steps()> steps = nullptr) {
     return [=](W& t) {
-        const std::vector<Seen> seen = t.ListCommand(row, id, steps ? steps() : Steps{});
+        const std::vector<Seen> seen =
+            desktest::ColorListCommand(t.Win(), row, id, steps ? steps() : Steps{});
         EXPECT_FALSE(seen.empty() && steps) << "the command's dialog";
     };
 }
@@ -374,16 +321,14 @@ const CommandCase kCommands[] = {
     {"ChangeColorIntoAStitchedColour", ListCommand(1, 702, [] { return Steps{W::ChooseCell(3)}; })},
     {.name = "ChangeColorIntoAnUnstitchedRow",
      .run = ListCommand(1, 702, [] { return Steps{W::ChooseCell(7)}; }),
-     .check = [](W& t) { EXPECT_EQ(t.Win().colorList.Count(), 3) << "combined into 7's row"; },
-     .fault = "Change Color into a colour with a row but no stitch makes a second row of it"},
+     .check = [](W& t) { EXPECT_EQ(t.Win().colorList.Count(), 3) << "combined into 7's row"; }},
     {.name = "LinePattern",
      .run = ListCommand(2, 703,
                         [] {
                             return Steps{OnDialog<YDlg_SelLinePat>(
                                 [](YDlg_SelLinePat& d) { d.list.SetCurSel(6, 0, false); })};
                         }),
-     .check = LinePatternOf(2, 5),
-     .fault = "Line Pattern applies the row above the one picked"},
+     .check = LinePatternOf(2, 5)},
     {"DeleteColor", ListCommand(2, 706)},
     {"DeleteAnUnstitchedColour", ListCommand(4, 706)},
     {"LineColor",
