@@ -2,6 +2,7 @@
 
 #include "foundation/yservices.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -221,6 +222,20 @@ bool YStitch_ThreadMakerName(std::uint32_t version, int paletteCode, YStr& name)
         return true;
     }
     return false;
+}
+
+bool YStitch_CountInRange(double count) {
+    return count >= kYStitch_MinCount && count <= kYStitch_MaxCount;
+}
+
+double YStitch_BoundCountX(double count) {
+    if (std::isnan(count)) return kYStitch_MinCount;
+    return std::clamp(count, kYStitch_MinCount, kYStitch_MaxCount);
+}
+
+double YStitch_BoundCountY(double count) {
+    if (std::isnan(count) || count == 0) return 0;
+    return std::clamp(count, kYStitch_MinCount, kYStitch_MaxCount);
 }
 
 void YStitch_ChartSize(int width, int height, int threadsPerStitch, bool perInch, double countX,

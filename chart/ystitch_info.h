@@ -140,6 +140,18 @@ enum YStitch_Palette {
 // false and an empty name for an unknown code.
 bool YStitch_ThreadMakerName(std::uint32_t version, int paletteCode, YStr& name);
 
+// Fabric counts are kept within these bounds wherever they enter (dialogs,
+// settings, documents); a vertical count of 0 means "as the horizontal count".
+inline constexpr double kYStitch_MinCount = 1.0;
+inline constexpr double kYStitch_MaxCount = 200.0;
+// Whether a count lies within the bounds (false for NaN and the infinities).
+bool YStitch_CountInRange(double count);
+// A horizontal count brought within the bounds; NaN gives the lower bound.
+double YStitch_BoundCountX(double count);
+// A vertical count: 0 and NaN give 0 (as horizontal), any other value is
+// brought within the bounds.
+double YStitch_BoundCountY(double count);
+
 // The finished size in centimetres of width x height stitches.
 void YStitch_ChartSize(int width, int height, int threadsPerStitch, bool perInch, double countX,
                        double countY, double& widthCm, double& heightCm);

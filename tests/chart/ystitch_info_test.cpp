@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -287,3 +288,25 @@ TEST(ColTableItem, InitAndArrayOperations) {
 }
 
 } // namespace
+
+TEST(FabricCount, EveryCountIsKeptWithinOneToTwoHundred) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double count;
+        bool inRange;
+        double x; // as a horizontal count
+        double y; // as a vertical count
+    };
+    const Case cases[] = {
+        {0.0, false, 1.0, 0.0},        {0.001, false, 1.0, 1.0},      {-5.0, false, 1.0, 1.0},
+        {1.0, true, 1.0, 1.0},         {14.5, true, 14.5, 14.5},      {200.0, true, 200.0, 200.0},
+        {200.01, false, 200.0, 200.0}, {1000.0, false, 200.0, 200.0}, {kInf, false, 200.0, 200.0},
+        {-kInf, false, 1.0, 1.0},      {kNaN, false, 1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(YStitch_CountInRange(c.count), c.inRange) << c.count;
+        EXPECT_EQ(YStitch_BoundCountX(c.count), c.x) << c.count;
+        EXPECT_EQ(YStitch_BoundCountY(c.count), c.y) << c.count;
+    }
+}
