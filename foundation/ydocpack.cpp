@@ -182,9 +182,11 @@ bool ExtractData(YFileB& pack, const EntryHeader& h, const YStr& output, int& co
     }
     bool ok = CopyBytes(pack, out, h.stored);
     ok = out.Close() && ok;
-    if (!gzip) return ok;
-    ok = ok && YDocPack_GunzipFile(output, temp, h.unpacked);
-    if (!YFile_Delete(temp)) code = kYDocPackTempNotDeleted;
+    if (gzip) {
+        ok = ok && YDocPack_GunzipFile(output, temp, h.unpacked);
+        if (!YFile_Delete(temp)) code = kYDocPackTempNotDeleted;
+    }
+    if (!ok) code = kYDocPackDamaged;
     return ok;
 }
 

@@ -19,6 +19,9 @@ constexpr int kYDocPackNotOpened = 1;
 constexpr int kYDocPackBadSignature = 2;
 constexpr int kYDocPackNotCreated = 50;
 constexpr int kYDocPackTooLarge = 60; // the entry expands beyond the caller's limit
+// The entry was found but its data could not be copied or expanded: cut short,
+// not a gzip stream, expanding past its recorded size, or the output not written.
+constexpr int kYDocPackDamaged = 70;
 constexpr int kYDocPackTempNotDeleted = 110;
 
 struct YDocPackTypeId {
@@ -42,7 +45,8 @@ bool YDocPack_Append(const YStr& pack, const YStr& name, const YStr& data, int f
 // Extracts the first entry of the name (bytes compared exactly) into the
 // output, expanding a compressed one. With a limit of 0 or more, an entry
 // whose file is larger fails with kYDocPackTooLarge before anything is
-// written. A failed extraction deletes the output.
+// written. A failed extraction deletes the output; its code is 0 only when
+// the pack holds no entry of the name.
 bool YDocPack_Extract(const YStr& pack, const YStr& name, const YStr& output, int& value, int& code,
                       std::int64_t limit = -1);
 

@@ -300,15 +300,16 @@ TEST_F(YDocPackTest, MalformedPacksTable) {
         {"name beyond file", with({one, longName}), "TWO", false, 0},
         {"cut name", cut(with({one, EntryBytes(Raw("TWO", ""))}), 1), "TWO", false, 0},
         {"skip beyond file", with({hugeSkip, one}), "ONE", false, 0},
-        {"data beyond file", with({hugeWanted}), "TWO", false, 0},
-        {"last entry cut", cut(with({one, EntryBytes(Raw("TWO", "second"))}), 1), "TWO", false, 0},
+        {"data beyond file", with({hugeWanted}), "TWO", false, kYDocPackDamaged},
+        {"last entry cut", cut(with({one, EntryBytes(Raw("TWO", "second"))}), 1), "TWO", false,
+         kYDocPackDamaged},
         {"entry before a cut one", cut(with({one, EntryBytes(Raw("TWO", "second"))}), 1), "ONE",
          true, 0},
         {"gzip within size", with({EntryBytes(exact)}), "TWO", true, 0},
-        {"gzip beyond size", with({EntryBytes(bomb)}), "TWO", false, 0},
-        {"gzip stream cut", with({EntryBytes(cutStream)}), "TWO", false, 0},
-        {"gzip flag on raw data", with({EntryBytes(notGzip)}), "TWO", false, 0},
-        {"gzip flag on no data", with({EntryBytes(emptyGzip)}), "TWO", false, 0},
+        {"gzip beyond size", with({EntryBytes(bomb)}), "TWO", false, kYDocPackDamaged},
+        {"gzip stream cut", with({EntryBytes(cutStream)}), "TWO", false, kYDocPackDamaged},
+        {"gzip flag on raw data", with({EntryBytes(notGzip)}), "TWO", false, kYDocPackDamaged},
+        {"gzip flag on no data", with({EntryBytes(emptyGzip)}), "TWO", false, kYDocPackDamaged},
     };
     for (const ExtractCase& c : cases) {
         WriteAll(Path("pack.qxe"), c.file);
@@ -396,7 +397,7 @@ TEST_F(YDocPackTest, ExpansionLimitTable) {
         {"gzip at the limit", "GZ", 100000, true, 0},
         {"gzip past the limit", "GZ", 99999, false, kYDocPackTooLarge},
         {"gzip, stored size within but expansion past", "GZ", 5000, false, kYDocPackTooLarge},
-        {"stream longer than its size stops there", "BOMB", 5000, false, 0},
+        {"stream longer than its size stops there", "BOMB", 5000, false, kYDocPackDamaged},
         {"missing name", "NONE", 10, false, 0},
     };
     WriteAll(Path("pack.qxe"), file);
