@@ -404,8 +404,10 @@ public:
     // A signature line, the body marker, then each row's bytes and line end.
     bool SaveText(const YStr& path);
     // Replaces the text from a signed file or from plain text of the code-page
-    // kind; false (text unchanged) when the file cannot be read or a signed
-    // row is not a well-formed string.
+    // kind (YTextRef's kinds), or, when the kind is a charset (0x20 to 0xFF),
+    // from plain text whose bytes are that charset's, taken without conversion;
+    // false (text unchanged) when the file cannot be read or a signed row is
+    // not a well-formed string.
     bool LoadText(const YStr& path, int* lineCount, int codePageKind, bool recode);
 
     // ---- Undo records and keystroke macros ----

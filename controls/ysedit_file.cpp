@@ -1,6 +1,7 @@
 // The editor's text file form: a signature line, optional header lines, the
 // body marker, then one file line per row in the string byte form. Plain text
-// files are read as code-page text of a kind the caller gives.
+// files are read as code-page text of a kind the caller gives, or taken as
+// text in a charset the caller gives.
 #include "controls/ysedit.h"
 #include "foundation/yfile.h"
 
@@ -28,9 +29,17 @@ bool FindLineBreak(const YStr& bytes) {
     return false;
 }
 
-YStr FromCodePage(const std::uint8_t* bytes, int n, int kind) {
+// Plain bytes as code-page text of the kind, or, for a charset, as the byte
+// form of a text starting in that charset (recounted, its run closed).
+YStr FromPlain(const std::uint8_t* bytes, int n, int kind) {
     YStr text;
-    text.SetRef(YTextRef{kind, 0, bytes, n, n}, false);
+    if (kind < kCharsetBasic || kind > 0xFF) {
+        text.SetRef(YTextRef{kind, 0, bytes, n, n}, false);
+        return text;
+    }
+    if (kind != kCharsetBasic) text.PushMarker(kind, kCharsetBasic);
+    text.Append(n, bytes);
+    text.Normalize();
     return text;
 }
 
@@ -74,14 +83,14 @@ bool ReadPlain(YFile& file, int kind, LoadedRows* rows) {
         YStr line;
         int end = 0;
         while (file.ReadLine(line, &end) >= 0)
-            rows->push_back({FromCodePage(line.Data(), line.Length(), kind), end});
+            rows->push_back({FromPlain(line.Data(), line.Length(), kind), end});
         return true;
     }
     YMem whole;
     YStr chunk;
     while (file.Read(chunk, kWholeFileChunk) > 0)
         whole.Append(chunk.Length(), chunk.Data());
-    rows->push_back({FromCodePage(whole.Data(), whole.Length(), kind), YFile::kLineEndCRLF});
+    rows->push_back({FromPlain(whole.Data(), whole.Length(), kind), YFile::kLineEndCRLF});
     return false;
 }
 

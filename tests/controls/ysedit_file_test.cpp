@@ -1,5 +1,5 @@
 // The editor's text file: saving and reloading rows across charsets, plain
-// text in each code-page kind, and signed files with damaged rows.
+// text in each code-page kind and in a charset, and signed files with damaged rows.
 #include "controlsfixture.h"
 #include "ytest_env.h"
 
@@ -244,6 +244,30 @@ TEST_F(SEditFile, JapanesePlainTextFollowsTheKind) {
     Write("\x8E\x68\r\n");
     EXPECT_EQ(Load(kCodePage932, nullptr), "<8E68:35>|1,3\n|3,0\n");
     EXPECT_EQ(Load(kCodePageAnsi, nullptr).find(":35>"), std::string::npos);
+}
+
+TEST_F(SEditFile, PlainTextInACharsetIsTakenAsItsBytes) {
+    const struct {
+        int charset;
+        std::string file;
+        std::string rows;
+    } cases[] = {
+        {kCharsetBasic, "\x80\xE9\r\nb", "<80:20><E9:20>|1,3\nb|3,0\n"},
+        {kCharsetBasic, "whole\x80", "whole<80:20>|1,3\n|3,0\n"},
+        {kCharsetSJIS,
+         "\x88\x9F"
+         "ab\r\n",
+         "<889F:35><6162:35>|1,3\n|3,0\n"},
+        {kCharsetSJIS, "\x88\x9F\x41\r\n", "<889F:35>|1,3\n|3,0\n"}, // a cut-off tail
+        {kCharsetHankaku, "\xB1\r\n", "<B1:36>|1,3\n|3,0\n"},
+    };
+    for (const auto& c : cases) {
+        Write(c.file);
+        EXPECT_EQ(Load(c.charset, nullptr), c.rows) << c.file;
+    }
+    Write("\x88\x9F"
+          "ab\r\n");
+    EXPECT_EQ(Load(kCodePage932, nullptr), "<889F:35>ab|1,3\n|3,0\n") << "converted";
 }
 
 TEST_F(SEditFile, AMissingFileLeavesTheText) {
