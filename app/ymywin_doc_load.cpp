@@ -132,7 +132,7 @@ void TakeComment(YSEdit& editor, const YChartDocData& data, const YStr& file) {
     const bool written = YImageFile_WriteAll(file, data.comment.Data(),
                                              static_cast<std::size_t>(data.comment.Length()));
     const bool recode = data.info.formatVersion < kChartDocStoredText;
-    if (!written || !editor.LoadText(file, &lines, data.commentCharset, recode))
+    if (!written || !editor.LoadText(file, &lines, data.commentKind, recode))
         editor.ClearText(true);
     editor.ClearModified();
     YFile_Delete(file);

@@ -39,7 +39,7 @@ void YChartDocData::Reset() {
     backStitches.Clear();
     comment.Free();
     hasComment = false;
-    commentCharset = kCharsetBasic;
+    commentKind = kCharsetBasic;
     infRead = false;
     clothRead = false;
 }

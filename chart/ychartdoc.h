@@ -84,9 +84,11 @@ struct YChartDocData {
     YShapeSet backStitches;
     YMem comment; // the editor text file's bytes
     bool hasComment = false;
-    YCharset commentCharset = kCharsetBasic; // plain comment text is in this charset
-    bool infRead = false;                    // the chart information was read
-    bool clothRead = false;                  // false: the fabric record has its defaults
+    // How an unsigned comment file is read (YSEdit::LoadText): code page 932
+    // for older charts, else the keyboard's charset, taken without conversion.
+    int commentKind = kCharsetBasic;
+    bool infRead = false;   // the chart information was read
+    bool clothRead = false; // false: the fabric record has its defaults
 };
 
 // The path with its extension replaced by ".qxe".

@@ -100,6 +100,17 @@ bool ReadStrings(ByteReader& r, YStitch_ChartInfo& info, bool& ended) {
     return true;
 }
 
+// The float counts within their bounds: charts below 0x10700 and counts out
+// of bounds take the whole-number counts, bounded the same way.
+void BoundCounts(YStitch_ChartInfo& info) {
+    YStitch_ClothInfo& c = info.cloth;
+    const bool older = info.formatVersion < kChartDocClothName;
+    if (older || !YStitch_CountInRange(c.countX))
+        c.countX = static_cast<float>(YStitch_BoundCountX(info.countX));
+    if (older || !(c.countY == 0 || YStitch_CountInRange(c.countY)))
+        c.countY = YStitch_CountInRange(c.countYWhole) ? static_cast<float>(c.countYWhole) : 0.0f;
+}
+
 // "INF": false on a breach; clothRead tells whether the fabric record was there.
 bool ReadInf(const Bytes& bytes, YStitch_ChartInfo& info, bool& clothRead) {
     clothRead = false;
@@ -178,27 +189,27 @@ bool ReadCtbl(const Bytes& bytes, std::uint32_t version, const ColorMapper& mapp
     return true;
 }
 
-// "BACKQXE" of the oldest documents: lines from counted records.
-bool ReadOldBackStitches(const Bytes& bytes, YShapeSet& set) {
+// "BACKQXE" of the oldest documents: lines from counted records, as many
+// whole records as the entry holds.
+void ReadOldBackStitches(const Bytes& bytes, YShapeSet& set) {
     ByteReader r(bytes.data(), bytes.size());
     std::int32_t count = 0;
-    if (!r.Get(count) || count < 0 || static_cast<std::size_t>(count) > r.Left() / 4) return false;
+    if (!r.Get(count)) return;
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t kind = 0;
-        if (!r.Get(kind)) return false;
+        if (!r.Get(kind)) return;
         if (kind != 0) continue;
         std::uint32_t colour = 0;
         std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        if (!(r.Get(colour) && r.Get(x1) && r.Get(y1) && r.Get(x2) && r.Get(y2))) return false;
+        if (!(r.Get(colour) && r.Get(x1) && r.Get(y1) && r.Get(x2) && r.Get(y2))) return;
         double frame[6];
         YShapeFrame_FromRect(x1 / 0.01, y1 / 0.01, x2 / 0.01, y2 / 0.01, frame);
         YShape line;
         line.Reset(YShape::kLine, frame);
         line.applicationKind = 1;
         line.colour = colour;
-        if (!set.AddCopy(line)) return false;
+        if (!set.AddCopy(line)) return;
     }
-    return true;
 }
 
 std::uint32_t BigEndian32(const std::uint8_t* p) {
@@ -206,14 +217,22 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
            (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
 }
 
-// A PNG whose header gives a size within the document's limit.
-bool PictureFits(const Bytes& bytes) {
+// The size a PNG's header gives; false when the bytes do not begin as a PNG.
+bool PictureSize(const Bytes& bytes, std::uint32_t& width, std::uint32_t& height) {
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
         std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
         return false;
-    const std::uint32_t w = BigEndian32(bytes.data() + 16), h = BigEndian32(bytes.data() + 20);
-    return w > 0 && h > 0 && w <= kChartDocMaxPictureSide && h <= kChartDocMaxPictureSide;
+    width = BigEndian32(bytes.data() + 16);
+    height = BigEndian32(bytes.data() + 20);
+    return true;
+}
+
+// A PNG whose header gives a size within the document's limit.
+bool PictureFits(const Bytes& bytes) {
+    std::uint32_t w = 0, h = 0;
+    return PictureSize(bytes, w, h) && w > 0 && h > 0 && w <= kChartDocMaxPictureSide &&
+           h <= kChartDocMaxPictureSide;
 }
 
 bool DecodePicture(const Bytes& bytes, YDIB* picture) {
@@ -268,10 +287,7 @@ public:
             AddLine(errors_, "No FB2 Block.");
             return false;
         }
-        if (info.formatVersion < kChartDocClothName) {
-            info.cloth.countX = static_cast<float>(info.countX);
-            info.cloth.countY = static_cast<float>(info.cloth.countYWhole);
-        }
+        BoundCounts(info);
         return true;
     }
 
@@ -297,21 +313,7 @@ public:
 
     void BackStitches() {
         YShapeSet& set = data_.backStitches;
-        Bytes bytes;
-        bool read = false;
-        if (data_.info.formatVersion < kChartDocLineValues) {
-            read = Extract("BACKQXE", bytes) == Entry::kRead && ReadOldBackStitches(bytes, set);
-        } else {
-            int value = 0, code = 0;
-            YShapeReadEnd end = YShapeReadEnd::kRefused;
-            if (YDocPack_Extract(pack_, Text("BACKQXE2"), temp_, value, code,
-                                 kChartDocEntryLimit)) {
-                YShapeSet_LoadFile(temp_, set, &end);
-                YFile_Delete(temp_);
-            }
-            read = end == YShapeReadEnd::kTerminator;
-        }
-        if (!read) set.Clear();
+        ReadBackStitches(set);
         // The filled parts of a stitch (a French knot) show its thread colour.
         for (YListNode* node = set.shapes.GetHead(); node; node = node->next) {
             auto* shape = static_cast<YShape*>(node->item);
@@ -329,27 +331,56 @@ public:
         }
         data_.comment.Assign(static_cast<int>(bytes.size()), bytes.data(), false);
         data_.hasComment = true;
-        data_.commentCharset =
-            data_.info.formatVersion < kChartDocStoredText ? kCharsetSJIS : YCharset_FromKeyboard();
+        data_.commentKind =
+            data_.info.formatVersion < kChartDocStoredText ? kCodePage932 : YCharset_FromKeyboard();
     }
 
 private:
+    // Failures are ignored: the shapes of every complete record before one
+    // that cannot be read are kept.
+    void ReadBackStitches(YShapeSet& set) {
+        if (data_.info.formatVersion < kChartDocLineValues) {
+            Bytes bytes;
+            if (Extract("BACKQXE", bytes) == Entry::kRead) ReadOldBackStitches(bytes, set);
+            return;
+        }
+        int value = 0, code = 0;
+        if (!YDocPack_Extract(pack_, Text("BACKQXE2"), temp_, value, code, kChartDocEntryLimit))
+            return;
+        YShapeSet_LoadFile(temp_, set);
+        YFile_Delete(temp_);
+    }
+
     // A value plane of the picture's size: read, or blank when missing or of
-    // another size or depth; false when the picture itself is broken.
+    // another size (told by its header, so it is not decoded) or depth; false
+    // when the entry or a plane of the picture's size cannot be read.
     bool ValuePlane(const char* name, YDIB* plane) {
         const YDIB* d = data_.planes.D();
         Bytes bytes;
         const Entry got = Extract(name, bytes);
-        if (got == Entry::kFailed || (got == Entry::kRead && !DecodePicture(bytes, plane))) {
-            AddLine(errors_, "No IMG Block.");
-            return false;
-        }
-        if (got == Entry::kRead && plane->BitsPerPixel() == 8 && plane->Width() == d->Width() &&
+        std::uint32_t w = 0, h = 0;
+        if (got == Entry::kFailed || (got == Entry::kRead && !PictureSize(bytes, w, h)))
+            return Broken();
+        const bool sameSize = got == Entry::kRead && w == static_cast<std::uint32_t>(d->Width()) &&
+                              h == static_cast<std::uint32_t>(d->Height());
+        if (sameSize && !DecodePicture(bytes, plane)) return Broken();
+        if (sameSize && plane->BitsPerPixel() == 8 && plane->Width() == d->Width() &&
             plane->Height() == d->Height())
             return true;
+        return BlankPlane(plane, d->Width(), d->Height()) || Broken();
+    }
+
+    // An 8-bit plane of the size holding 0, made as the planes' own kind
+    // (a section when they are the view's).
+    static bool BlankPlane(YDIB* plane, int width, int height) {
         plane->Release();
         plane->SetGrey(false);
-        if (plane->Allocate(8, d->Width(), d->Height())) return true;
+        if (!plane->CreateScreen(8, width, height)) return false;
+        plane->Fill(0);
+        return true;
+    }
+
+    bool Broken() {
         AddLine(errors_, "No IMG Block.");
         return false;
     }

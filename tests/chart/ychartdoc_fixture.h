@@ -104,6 +104,22 @@ inline Bytes Gunzip(const Bytes& packed) {
     return out;
 }
 
+// A gzip stream of the bytes, as the pack stores a compressed entry.
+inline Bytes Gzip(const Bytes& plain) {
+    const auto path = ytest::PrivateRoot() / "tmp" / "doctest_gzip.gz";
+    const std::string narrow = path.string();
+    const std::u16string wide(narrow.begin(), narrow.end());
+    HANDLE file = CreateFileW(reinterpret_cast<LPCWSTR>(wide.c_str()), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, 0, nullptr);
+    GZFILE out = file == INVALID_HANDLE_VALUE ? nullptr : gzdopen(file, "wb6");
+    if (!out) return {};
+    if (!plain.empty()) gzwrite(out, plain.data(), static_cast<unsigned>(plain.size()));
+    gzclose(out);
+    Bytes packed = ReadFile(path);
+    std::filesystem::remove(path);
+    return packed;
+}
+
 // The header's type id and every entry; false when the layout does not hold.
 inline bool ReadPack(const Bytes& pack, std::string& type, std::vector<PackEntry>& entries) {
     if (pack.size() < 48 || std::memcmp(pack.data(), "VIRUV/YDOCF_PACK/L  ", 20) != 0) return false;

@@ -79,7 +79,7 @@ TEST_F(ChartDocTest, FixtureReadsBackWithEveryField) {
     ExpectSameChart(data, back);
     EXPECT_TRUE(back.infRead);
     EXPECT_TRUE(back.clothRead);
-    EXPECT_EQ(back.commentCharset, YCharset_FromKeyboard());
+    EXPECT_EQ(back.commentKind, YCharset_FromKeyboard());
     // What the save set in the record.
     EXPECT_EQ(data.info.formatVersion, YStitch_ChartInfo::kFormatVersion);
     EXPECT_EQ(data.info.countX, 14);
