@@ -1,0 +1,114 @@
+// libFuzzer target: chart documents opened in the main window as a user opens
+// them (the reader, the comment editor's text file, the colour-table sync and
+// the refresh for the loaded chart); a chart that opens must save through the
+// writer's body. The window is made once on the headless desktop, not shown
+// (its tool bars would redraw for every state change), and reused; message
+// boxes are answered as they come up.
+#include "app/ymywin.h"
+#include "chart/ychartdoc.h"
+#include "chart/ystitch_user.h"
+#include "foundation/yapppaths.h"
+#include "foundation/yservices.h"
+#include "frames/ydlgbase.h"
+#include "frames/ymsgbox.h"
+#include "fuzz_folder.h"
+#include "fuzz_options.h"
+#include "platform/headless.h"
+#include "platform/winenv.h"
+#include "platform/wingdiplus.h"
+#include "window/yform.h"
+#include "window/yuicolors.h"
+#include "window/ywinapp.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Pictures beyond this many pixels are opened but not saved, to keep inputs quick.
+constexpr long kMaxSavedPixels = 256 * 256;
+
+YStr PathOf(const std::filesystem::path& path) {
+    YStr s;
+    s.AssignText(path.string().c_str());
+    return s;
+}
+
+void FixedClock(YDateTime& now, int& bias) {
+    now = YDateTime{2026, 1, 2, 3, 4, 5, 6};
+    bias = 60;
+}
+
+// Without an id the user owns every chart saved without one.
+bool UserWithoutId(std::u16string&) {
+    return false;
+}
+
+// A message box takes its first button, a dialog is cancelled; the virtual
+// clock runs the timer as soon as a modal loop waits.
+void CALLBACK AnswerFront(HWND, UINT, UINT_PTR, DWORD) {
+    auto* front = dynamic_cast<YDlgBase*>(YWin0::FromHandle(GetForegroundWindow()));
+    if (dynamic_cast<YMsgBox*>(front))
+        yplat::headless::PressKey(VK_RETURN);
+    else if (front)
+        front->Close(YDlgBase::kIdCancel);
+}
+
+struct Desk {
+    YWinApp* app;
+    YMyWin* win;
+};
+
+// The headless desktop with the main window, its settings in the fuzz folder;
+// both live as long as the process.
+Desk MakeDesk(const std::filesystem::path& folder) {
+    yplat::headless::Reset();
+    YWinApp* app = new YWinApp;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    YUIColors_SetScheme();
+    YSetUILanguage(kUILanguageEnglish);
+    std::filesystem::create_directories(folder / "config");
+    SetEnvironmentVariableW(u"XDG_CONFIG_HOME", (folder / "config").u16string().c_str());
+    YAppPaths_Init(YStr());
+    YChartDoc_SetClock(FixedClock);
+    YStitch_SetLoginNameSource(UserWithoutId);
+    YMyWin::SetProgramFolder(PathOf(Y_PROGRAM_DIR "/"));
+    // Before the window: it opens the command line's first argument, a corpus folder.
+    SetTimer(nullptr, 0, 10, AnswerFront);
+    YForm<YMyWin> form; // a modeless main window outlives its holder
+    if (!form.Create(nullptr, 0)) __builtin_trap();
+    yplat::headless::PumpMessages();
+    return {app, form.Get()};
+}
+
+bool Small(YMyWin& win) {
+    const YADIB* planes = win.stitch.GetEditImage();
+    const YDIB* d = planes ? planes->D() : nullptr;
+    return d && static_cast<long>(d->Width()) * d->Height() <= kMaxSavedPixels;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const YFuzzFolder kFolder("chartwin_fuzz");
+    static const std::filesystem::path folder = kFolder.Path();
+    static const Desk desk = MakeDesk(folder);
+    YMyWin* win = desk.win;
+    if (size > (1u << 20)) return 0;
+    const auto input = folder / "input.qxe";
+    {
+        std::ofstream out(input, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    if (win->LoadChart(PathOf(input)) && Small(*win)) {
+        const auto saved = folder / "saved.qxe";
+        std::filesystem::remove(saved);
+        if (!win->WriteChart(PathOf(saved))) __builtin_trap();
+    }
+    yplat::headless::PumpMessages();
+    return 0;
+}
