@@ -82,17 +82,16 @@ void TakeColors(YMyWin& win, const YChartDocData& data) {
     marks.Clear();
     win.colorList.Clear();
     win.nextColorNumber = 1;
-    const bool lineValues = data.info.formatVersion >= kChartDocLineValues;
     for (const YChartDoc_ColorRow& row : data.colors) {
+        // Rows of charts without line values hold 0: clearing the table keeps
+        // the line values of the chart open before.
         if (YStitch_MarkTable_Item* entry =
                 row.entry <= YStitch_MarkTable::kMarkedEntries ? marks.Entry(row.entry) : nullptr) {
             entry->color = static_cast<std::int32_t>(row.color);
             entry->mark = row.mark;
-            if (lineValues) {
-                entry->lineKind = row.lineKind;
-                entry->lineValue1 = row.lineValue1;
-                entry->lineValue2 = row.lineValue2;
-            }
+            entry->lineKind = row.lineKind;
+            entry->lineValue1 = row.lineValue1;
+            entry->lineValue2 = row.lineValue2;
         }
         YLBItem_Col item;
         item.color = row.color;

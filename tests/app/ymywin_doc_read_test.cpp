@@ -1,5 +1,5 @@
 // The codec's table of hand-built documents opened in the main window as a
-// user opens them: the chart shown after reading (every plane sample, the
+// user opens them, one after another: the chart shown after reading (every plane sample, the
 // colour rows, the mark table, the back stitches, the comment rows, the fabric
 // counts), saved again and read back the same; or the broken-file report and
 // the chart closed.
@@ -125,24 +125,17 @@ void ExpectBackStitchesOf(const YShapeSet& shown, const std::filesystem::path& p
     }
 }
 
-class DocReadTable : public MyWinDocTest, public ::testing::WithParamInterface<ReadCase> {
+// One window opens the documents in turn, as a user opens one after another
+// (a window a case would make most of the run).
+class DocReadTable : public MyWinDocTest {
 protected:
-    bool Load(const std::string& name, std::vector<Seen>& boxes) {
+    bool Load(const ReadCase& c, const std::string& name, std::vector<Seen>& boxes) {
         bool read = false;
-        const doctest::packs::KeyboardScope keyboard(GetParam().keyboard);
+        const doctest::packs::KeyboardScope keyboard(c.keyboard);
         boxes = Answering({1, 1}, [&] { read = Win().LoadChart(PathStr(name)); });
         return read;
     }
-};
-
-TEST_P(DocReadTable, TheWindowShowsTheChartSavesItAndReadsItBack) {
-    const ReadCase& c = GetParam();
-    YStitch_SetLoginNameSource(UserWithoutId);
-    WriteFile(Path("doc.qxe"), c.pack());
-    std::vector<Seen> boxes;
-    const bool read = Load("doc.qxe", boxes);
-    if (!c.window) {
-        EXPECT_FALSE(read);
+    void ExpectRefused(const ReadCase& c, const std::vector<Seen>& boxes) {
         ASSERT_FALSE(boxes.empty());
         const std::u16string broken = u"The file seems to be broken.\n";
         const std::u16string text = boxes.back().text;
@@ -153,26 +146,42 @@ TEST_P(DocReadTable, TheWindowShowsTheChartSavesItAndReadsItBack) {
         else
             EXPECT_EQ(text.substr(0, broken.size()), broken);
         EXPECT_FALSE(Win().hasChart) << "closed";
-        return;
     }
-    ASSERT_TRUE(read);
-    EXPECT_TRUE(boxes.empty());
-    const WindowChart shown = Shown(Win());
-    ExpectSame(shown, c.window());
-    ExpectBackStitchesOf(*Win().stitch.GetShapeSet(), Path("doc.qxe"));
-    const Bytes shapes = ShapeBytes(*Win().stitch.GetShapeSet());
+    void Open(const ReadCase& c) {
+        WriteFile(Path("doc.qxe"), c.pack());
+        std::vector<Seen> boxes;
+        const bool read = Load(c, "doc.qxe", boxes);
+        if (!c.window) {
+            EXPECT_FALSE(read);
+            ExpectRefused(c, boxes);
+            return;
+        }
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(boxes.empty());
+        const WindowChart shown = Shown(Win());
+        ExpectSame(shown, c.window());
+        ExpectBackStitchesOf(*Win().stitch.GetShapeSet(), Path("doc.qxe"));
+        const Bytes shapes = ShapeBytes(*Win().stitch.GetShapeSet());
 
-    Win().chartPath = PathStr("again.qxe");
-    bool saved = false;
-    EXPECT_TRUE(Answering({1}, [&] { saved = Win().SaveChart(); }).empty());
-    ASSERT_TRUE(saved);
-    ASSERT_TRUE(Load("again.qxe", boxes));
-    const WindowChart again = Shown(Win());
-    ExpectSame(again, Renumbered(shown, again));
-    EXPECT_EQ(ShapeBytes(*Win().stitch.GetShapeSet()), shapes);
+        std::filesystem::remove(Path("again.qxe"));
+        Win().chartPath = PathStr("again.qxe");
+        bool saved = false;
+        EXPECT_TRUE(Answering({1}, [&] { saved = Win().SaveChart(); }).empty());
+        ASSERT_TRUE(saved);
+        ASSERT_TRUE(Load(c, "again.qxe", boxes));
+        const WindowChart again = Shown(Win());
+        ExpectSame(again, Renumbered(shown, again));
+        EXPECT_EQ(ShapeBytes(*Win().stitch.GetShapeSet()), shapes);
+    }
+};
+
+TEST_F(DocReadTable, EachDocumentShowsItsChartSavesAndReadsBack) {
+    YStitch_SetLoginNameSource(UserWithoutId);
+    Win().Hide(); // shown, its tool bars redraw for every state change: most of the run
+    for (const ReadCase& c : doctest::packs::ReadCases()) {
+        SCOPED_TRACE(c.name);
+        Open(c);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Packs, DocReadTable, ::testing::ValuesIn(doctest::packs::ReadCases()),
-                         doctest::packs::CaseName);
 
 } // namespace
