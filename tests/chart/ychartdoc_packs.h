@@ -6,7 +6,6 @@
 #include "chart/ystitch_marks.h"
 #include "chart/ystitch_overlay.h"
 #include "foundation/yscramble.h"
-#include "platform/codepage/keyboard_layout.h"
 #include "platform/winlocale.h"
 #include "ychartdoc_fixture.h"
 
@@ -346,17 +345,18 @@ class KeyboardScope {
 public:
     explicit KeyboardScope(std::uint16_t language) : on_(language != 0) {
         if (on_)
-            ActivateKeyboardLayout(
+            previous_ = ActivateKeyboardLayout(
                 reinterpret_cast<HKL>(static_cast<ULONG_PTR>(MAKELONG(language, language))), 0);
     }
     ~KeyboardScope() {
-        if (on_) yplat::ResetKeyboardLayout();
+        if (on_) ActivateKeyboardLayout(previous_, 0);
     }
     KeyboardScope(const KeyboardScope&) = delete;
     KeyboardScope& operator=(const KeyboardScope&) = delete;
 
 private:
     bool on_;
+    HKL previous_ = nullptr;
 };
 
 inline void Nothing(const YChartDocData&) {}
