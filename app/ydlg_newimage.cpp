@@ -86,12 +86,26 @@ int YDlg_NewImage::ThreadsPerStitch() {
     return threads < 1 ? 1 : ToField(threads, 0x7FFF);
 }
 
+double YDlg_NewImage::CountX() {
+    return YStitch_BoundCountX(RealValue(kIdCountH));
+}
+
+double YDlg_NewImage::CountY() {
+    if (!Form().IsChecked(kIdSeparateV)) return 0;
+    const double v = YStitch_BoundCountY(RealValue(kIdCountV));
+    return v == CountX() ? 0 : v;
+}
+
+double YDlg_NewImage::TypedCount(std::uint16_t id) {
+    return YStitch_BoundCountY(RealValue(id));
+}
+
 // A count of 0 leaves the sizes that depend on it as they are.
 void YDlg_NewImage::SyncImportSize(std::uint16_t id) {
     const double sw = std::max(1, sourceWidth);
     const double sh = std::max(1, sourceHeight);
-    const double countH = RealValue(kIdCountH);
-    const double countV = Form().IsChecked(kIdSeparateV) ? RealValue(kIdCountV) : countH;
+    const double countH = TypedCount(kIdCountH);
+    const double countV = Form().IsChecked(kIdSeparateV) ? TypedCount(kIdCountV) : countH;
     const bool counts = countH != 0 && countV != 0;
     switch (id) {
     case kIdWidth:
@@ -155,11 +169,11 @@ void YDlg_NewImage::UpdateSummary(double countH, double countV, int threads, boo
 
 void YDlg_NewImage::UpdateSizeTexts(std::uint16_t id) {
     const bool inch = id == kIdPerCm ? false : id == kIdPerInch ? true : IsPerInch();
-    const double countH = RealValue(kIdCountH);
+    const double countH = TypedCount(kIdCountH);
     const bool separate = Form().IsChecked(kIdSeparateV);
     double countV = countH;
     if (separate)
-        countV = RealValue(kIdCountV);
+        countV = TypedCount(kIdCountV);
     else
         SetReal(kIdCountV, countH);
     if (YWidget* v = Form().FindWidget(kIdCountV)) v->EnableTree(separate);

@@ -75,6 +75,11 @@ public:
     bool IsPerInch();
     // Threads per stitch: 1 on Aida, else the field's integer, at least 1.
     int ThreadsPerStitch();
+    // The fabric counts a chart takes: the horizontal one within 1.0 to 200.0;
+    // the vertical one 0 (as horizontal) unless it is separate, not 0 and
+    // differs from the horizontal one once both are bounded.
+    double CountX();
+    double CountY();
 
     int mode = kModeNew;
     // Import: the picture's size in pixels; chart information: the chart's
@@ -93,6 +98,9 @@ private:
     void StitchesFromCentimetres(double countH, double countV, int threads, bool inch);
     void CentimetresFromStitches(double countH, double countV, int threads, bool inch);
     void UpdateSummary(double countH, double countV, int threads, bool inch);
+    // A count field as the size texts use it: empty or 0 stays 0 (the sizes
+    // then stay as they are), any other value bounded.
+    double TypedCount(std::uint16_t id);
 
     bool updating_ = false;
 };

@@ -13,12 +13,10 @@ namespace {
 constexpr const char* kSection = "[Image]";
 constexpr int kMaxStitches = 2000;
 constexpr double kMaxCentimetres = 2000;
-constexpr double kMaxCount = 1000;
 constexpr int kMaxColors = 228;
 constexpr int kNoColors = 16;
 constexpr int kImportSide = 300;
 constexpr int kMaxThreads = 0x7FFF;
-constexpr double kMaxFieldCount = 200;
 
 using D = YDlg_NewImage;
 
@@ -51,12 +49,18 @@ YStr Whole(const YIniFile& ini, const char* key, double low, double high, bool i
                                                       : Ansi(fallback);
 }
 
-YStr Real(const YIniFile& ini, const char* key, double high, const char* fallback) {
+// The key's text when its number lies within the bounds, else the fallback.
+YStr Real(const YIniFile& ini, const char* key, double low, double high, bool inclusive,
+          const char* fallback) {
     double v = 0;
-    if (!Number(ini, key, 0, high, false, &v)) return Ansi(fallback);
+    if (!Number(ini, key, low, high, inclusive, &v)) return Ansi(fallback);
     YStr text;
     ini.GetValue(kSection, key, text);
     return text;
+}
+
+YStr Count(const YIniFile& ini, const char* key, const char* fallback) {
+    return Real(ini, key, kYStitch_MinCount, kYStitch_MaxCount, true, fallback);
 }
 
 YStr Text(const YIniFile& ini, const char* key) {
@@ -69,11 +73,10 @@ void Put(YIniFile& ini, const char* key, const YStr& value) {
     ini.SetValue(kSection, key, value);
 }
 
-// The vertical count that differs from the horizontal one, 0 for none.
-double SeparateCountV(YDlg_NewImage& d) {
-    if (!d.Form().IsChecked(D::kIdSeparateV)) return 0;
-    const double v = d.RealValue(D::kIdCountV);
-    return v == d.RealValue(D::kIdCountH) ? 0 : v;
+// A count field's text, or the count the chart takes when the text lies outside the bounds.
+YStr CountText(YDlg_NewImage& d, std::uint16_t id, double taken) {
+    if (YStitch_CountInRange(d.RealValue(id))) return d.Form().GetWidgetText(id);
+    return YStr_FromFmt(YFmtArg_Double(taken, "%.2f"));
 }
 
 int PaletteCode(YDlg_NewImage& d) {
@@ -98,10 +101,10 @@ YImageSettings YImageSettings_Read(const YIniFile& ini) {
     YImageSettings s;
     s.width = Whole(ini, "LastSize_W", 0, kMaxStitches, false, "20");
     s.height = Whole(ini, "LastSize_H", 0, kMaxStitches, false, "30");
-    s.widthCm = Real(ini, "LastSize_RW", kMaxCentimetres, "8");
-    s.heightCm = Real(ini, "LastSize_RH", kMaxCentimetres, "10");
-    s.countH = Real(ini, "CTPI_H", kMaxCount, "28");
-    s.countV = Real(ini, "CTPI_V", kMaxCount, "");
+    s.widthCm = Real(ini, "LastSize_RW", 0, kMaxCentimetres, false, "8");
+    s.heightCm = Real(ini, "LastSize_RH", 0, kMaxCentimetres, false, "10");
+    s.countH = Count(ini, "CTPI_H", "28");
+    s.countV = Count(ini, "CTPI_V", "");
     double unit = 0;
     s.perInch = Number(ini, "UNIT", 0, 1, true, &unit) && unit == 1;
     s.aida = Text(ini, "SheetType").EqualsAnsi("1");
@@ -168,8 +171,9 @@ void YImageSettings_Write(YIniFile& ini, YDlg_NewImage& d) {
     Put(ini, "ClothName", f.GetWidgetText(D::kIdClothName));
     Put(ini, "Palette", Decimal(PaletteCode(d)));
     Put(ini, "SheetType", Ansi(f.GetGroupSelection(D::kIdCloth) == D::kIdAida ? "1" : "0"));
-    Put(ini, "CTPI_H", f.GetWidgetText(D::kIdCountH));
-    Put(ini, "CTPI_V", SeparateCountV(d) == 0 ? Ansi("0") : f.GetWidgetText(D::kIdCountV));
+    Put(ini, "CTPI_H", CountText(d, D::kIdCountH, d.CountX()));
+    const double countV = d.CountY();
+    Put(ini, "CTPI_V", countV == 0 ? Ansi("0") : CountText(d, D::kIdCountV, countV));
     Put(ini, "UNIT", Ansi(d.IsPerInch() ? "1" : "0"));
 }
 
@@ -181,8 +185,8 @@ YNewChartValues YDlg_NewImage_NewChartValues(YDlg_NewImage& d) {
     v.title = f.GetWidgetText(D::kIdTitle);
     v.author = f.GetWidgetText(D::kIdAuthor);
     v.clothName = f.GetWidgetText(D::kIdClothName);
-    v.countX = static_cast<float>(std::clamp(d.RealValue(D::kIdCountH), 0.0, kMaxFieldCount));
-    v.countY = static_cast<float>(std::clamp(SeparateCountV(d), 0.0, kMaxFieldCount));
+    v.countX = static_cast<float>(d.CountX());
+    v.countY = static_cast<float>(d.CountY());
     const double threads = d.RealValue(D::kIdThreads);
     v.threadsPerStitch = static_cast<int>(std::clamp(std::trunc(threads), 1.0, 1.0 * kMaxThreads));
     v.perInch = d.IsPerInch();

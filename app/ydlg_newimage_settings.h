@@ -17,8 +17,8 @@ struct YImageSettings {
     YStr height;   // "LastSize_H"
     YStr widthCm;  // "LastSize_RW", above 0 to 2000
     YStr heightCm; // "LastSize_RH"
-    YStr countH;   // "CTPI_H", above 0 to 1000
-    YStr countV;   // "CTPI_V", empty when the vertical count is not separate
+    YStr countH;   // "CTPI_H", 1 to 200
+    YStr countV;   // "CTPI_V", 1 to 200; empty when the vertical count is not separate
     bool perInch = false;
     bool aida = false;
     YStr author;
@@ -51,8 +51,8 @@ struct YNewChartValues {
     YStr title;
     YStr author;
     YStr clothName;
-    float countX = 0.0f;
-    float countY = 0.0f; // 0: the same as countX
+    float countX = 0.0f; // 1 to 200
+    float countY = 0.0f; // 0: the same as countX, else 1 to 200
     int threadsPerStitch = 1;
     bool perInch = false;
     bool aida = false;

@@ -159,11 +159,8 @@ void TakeInformation(YMyWin& win, YDlg_NewImage& d) {
     using D = YDlg_NewImage;
     info.author = form.GetWidgetText(D::kIdAuthor);
     info.title = form.GetWidgetText(D::kIdTitle);
-    const double countX = std::max(1.0, d.RealValue(D::kIdCountH));
-    double countY = form.IsChecked(D::kIdSeparateV) ? d.RealValue(D::kIdCountV) : 0.0;
-    if (countY == countX) countY = 0.0;
-    info.cloth.countX = static_cast<float>(countX);
-    info.cloth.countY = static_cast<float>(countY);
+    info.cloth.countX = static_cast<float>(d.CountX());
+    info.cloth.countY = static_cast<float>(d.CountY());
     info.clothName = form.GetWidgetText(D::kIdClothName);
     const double threads = std::clamp(d.RealValue(D::kIdThreads), 1.0, 32767.0);
     info.threadsPerStitch = static_cast<std::int16_t>(std::trunc(threads));

@@ -74,11 +74,19 @@ const TextBound kBounds[] = {
     {"", &YImageSettings::countH, "28"},
     {"CTPI_H=0", &YImageSettings::countH, "28"},
     {"CTPI_H=14.5", &YImageSettings::countH, "14.5"},
-    {"CTPI_H=1000", &YImageSettings::countH, "1000"},
-    {"CTPI_H=1001", &YImageSettings::countH, "28"},
+    {"CTPI_H=0.5", &YImageSettings::countH, "28"},
+    {"CTPI_H=1", &YImageSettings::countH, "1"},
+    {"CTPI_H=200", &YImageSettings::countH, "200"},
+    {"CTPI_H=200.5", &YImageSettings::countH, "28"},
+    {"CTPI_H=1000", &YImageSettings::countH, "28"},
+    {"CTPI_H=inf", &YImageSettings::countH, "28"},
     {"", &YImageSettings::countV, ""},
     {"CTPI_V=0", &YImageSettings::countV, ""},
+    {"CTPI_V=0.001", &YImageSettings::countV, ""},
+    {"CTPI_V=1", &YImageSettings::countV, "1"},
     {"CTPI_V=18", &YImageSettings::countV, "18"},
+    {"CTPI_V=200", &YImageSettings::countV, "200"},
+    {"CTPI_V=201", &YImageSettings::countV, ""},
     {"CTPI_V=1001", &YImageSettings::countV, ""},
     {"", &YImageSettings::colors, "32"},
     {"Colors=300", &YImageSettings::colors, "32"},
@@ -255,6 +263,32 @@ TEST_F(ImageSettingsTest, AnImportWritesItsColoursNotItsSizes) {
     EXPECT_FLOAT_EQ(v.countY, 20.0f);
 }
 
+TEST_F(ImageSettingsTest, CountsOutsideTheirBoundsAreWrittenAsTheChartTakesThem) {
+    const struct {
+        const char* countH;
+        const char* countV;
+        const char* wantH;
+        const char* wantV;
+    } cases[] = {
+        {"14", "0.001", "14", "1"},
+        {"0.5", "18", "1", "18"},
+        {"0.5", "0", "1", "0"},
+        {"16.5", "16.5", "16.5", "0"},
+    };
+    for (const auto& c : cases) {
+        YIniFile ini(Ini(""));
+        Make(D::kModeNew);
+        Set(D::kIdCountH, c.countH);
+        D().Form().SetCheck107(true);
+        Set(D::kIdCountV, c.countV);
+        YImageSettings_Write(ini, D());
+        EXPECT_EQ(Value(ini, "CTPI_H"), c.wantH) << c.countH;
+        EXPECT_EQ(Value(ini, "CTPI_V"), c.wantV) << c.countV;
+        const YImageSettings s = YImageSettings_Read(ini);
+        EXPECT_EQ(std::string(s.countH.CStr()), c.wantH) << "read back as written";
+    }
+}
+
 TEST_F(ImageSettingsTest, TheNewChartsValuesStayInTheirRanges) {
     const struct {
         const char* width;
@@ -265,10 +299,11 @@ TEST_F(ImageSettingsTest, TheNewChartsValuesStayInTheirRanges) {
         float wantCount;
         int wantColors;
     } cases[] = {
-        {"2500", "0", "0", "0", 2000, 1, 0.0f, 16},
+        {"2500", "0", "0", "0", 2000, 1, 1.0f, 16},
         {"0", "-3", "14", "300", 1, 1, 14.0f, 228},
         {"1e12", "2.9", "1e30", "-5", 2000, 2, 200.0f, 16},
-        {"abc", "abc", "abc", "abc", 1, 1, 0.0f, 16},
+        {"abc", "abc", "abc", "abc", 1, 1, 1.0f, 16},
+        {"10", "1", "0.001", "1", 10, 1, 1.0f, 1},
     };
     for (const auto& c : cases) {
         Make(D::kModeImport, 10, 10);

@@ -243,6 +243,51 @@ TEST_F(NewImageTest, WithoutRectTheVerticalCountFollowsAndIsDisabled) {
     EXPECT_TRUE(W(D::kIdCountV)->IsEnabled());
 }
 
+// The counts a chart takes from the fields, the same in every mode.
+TEST_F(NewImageTest, TheCountsTakenStayWithinOneToTwoHundred) {
+    const struct {
+        const char* countH;
+        bool separate;
+        const char* countV;
+        double wantX, wantY;
+    } cases[] = {
+        {"14", true, "0.001", 14.0, 1.0},     {"14", true, "0", 14.0, 0.0},
+        {"14", true, "", 14.0, 0.0},          {"14", true, "200", 14.0, 200.0},
+        {"14", true, "1e6", 14.0, 200.0},     {"14", false, "0.001", 14.0, 0.0},
+        {"0.001", true, "1", 1.0, 0.0},       {"0", false, "", 1.0, 0.0},
+        {"abc", true, "18", 1.0, 18.0},       {"900", true, "250", 200.0, 0.0},
+        {"200", true, "199.5", 200.0, 199.5},
+    };
+    for (int mode : {D::kModeNew, D::kModeImport, D::kModeInfo}) {
+        Make(mode, 10, 10);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(mode) + ": " + c.countH + (c.separate ? " / " : " (") +
+                         c.countV);
+            Set(D::kIdCountH, c.countH);
+            D().Form().SetCheck107(c.separate);
+            Set(D::kIdCountV, c.countV);
+            EXPECT_EQ(D().CountX(), c.wantX);
+            EXPECT_EQ(D().CountY(), c.wantY);
+        }
+    }
+}
+
+TEST_F(NewImageTest, TheSizeTextsUseTheBoundedCounts) {
+    Make(D::kModeNew);
+    Set(D::kIdThreads, "1");
+    Set(D::kIdCountH, "10");
+    D().Form().SetCheck107(true);
+    Set(D::kIdWidth, "10");
+    Set(D::kIdHeight, "10");
+    Set(D::kIdCountV, "0.001");
+    D().UpdateSizeTexts(D::kIdWidth);
+    EXPECT_EQ(Get(D::kIdHeightCm), "10") << "as at 1 a centimetre, not 100 m";
+    Set(D::kIdCountV, "");
+    Set(D::kIdHeightCm, "-");
+    D().UpdateSizeTexts(D::kIdWidth);
+    EXPECT_EQ(Get(D::kIdHeightCm), "-") << "an empty count leaves the sizes";
+}
+
 TEST_F(NewImageTest, TheSizeSummaryOfTheChartInformation) {
     YNewImageSetup setup;
     setup.mode = D::kModeInfo;

@@ -130,6 +130,19 @@ TEST_F(ChartCommandTest, TheInformationDialogIsFilledAndItsOkTakesTheValues) {
     EXPECT_EQ(Info().threadsPerStitch, 2);
 }
 
+TEST_F(ChartCommandTest, ATinySeparateVerticalCountBecomesOneAndTheCellsStayInBounds) {
+    Enter(kEditable);
+    Info().cloth.countX = 200.0f;
+    Run(601, Steps{OnDialog<YDlg_NewImage>([](YDlg_NewImage& d) {
+            using D = YDlg_NewImage;
+            d.Form().SetCheck107(true);
+            d.Form().SetWidgetText(D::kIdCountV, Str("0.001"));
+        })});
+    EXPECT_EQ(Info().cloth.countX, 200.0f);
+    EXPECT_EQ(Info().cloth.countY, 1.0f);
+    EXPECT_EQ(View().ZoomY(), 200.0 * View().ZoomX()) << "at most 200 times the horizontal zoom";
+}
+
 TEST_F(ChartCommandTest, AOneByOneChartAtTheOriginCropsToOneStitch) {
     Enter(kEditable);
     Run(602, Steps{OnDialog<YDlg_Resize>([](YDlg_Resize& d) {
