@@ -135,6 +135,13 @@ BENCHMARK(BM_FirstFrameUnequalZoom)
     ->DenseRange(1, 2)
     ->Unit(benchmark::kMillisecond);
 
+// The tallest cells, 28 x 5,600 pixels (zoom 14, the vertical count 200 times
+// the horizontal one): stamps and glyphs drawn on canvases of their reach.
+void BM_FirstFrameTallCells(benchmark::State& state) {
+    FirstFrame(state, 14, 14 * 200, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_FirstFrameTallCells)->ArgName("mode")->DenseRange(1, 2)->Unit(benchmark::kMillisecond);
+
 // The yardstick: one copy of a 24-bit full-HD frame.
 void BM_FrameMemcpy(benchmark::State& state) {
     const std::size_t bytes = std::size_t{kViewW} * kViewH * 3;

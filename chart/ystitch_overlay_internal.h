@@ -236,8 +236,10 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// How far past a cell or pixel of the size its partial stitch's stamp may reach.
-int StampReach(int width, int height);
+// How far past a cell or pixel of the size its partial stitch's stamp may
+// reach, across and down: each from its own side, so that a tall cell's stamp
+// is drawn on a tall canvas and not on a square of its height.
+YSize StampReach(int width, int height);
 
 // The passes. The texture pass lays the partial stitches over its textures.
 void TexturePass(const Frame& frame, YStitch_OverlayCache::Data& cache, const YDIB* texture,

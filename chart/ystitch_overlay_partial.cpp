@@ -125,8 +125,8 @@ void DrawPartial(YDC* dc, const Partial& p, bool textures, COLORREF colour, COLO
 // that what the drawing set is told from what it left.
 class StampCanvas {
 public:
-    StampCanvas(YDC* dc, int side) : dc_(dc) {
-        if (!picture_.CreateScreen(24, side, side)) return;
+    StampCanvas(YDC* dc, const YSize& size) : dc_(dc) {
+        if (!picture_.CreateScreen(24, size.width, size.height)) return;
         dc_.Select(picture_);
         ready_ = true;
     }
@@ -143,7 +143,8 @@ public:
         std::vector<COLORREF> first = Render(p, textures, 0x000000);
         std::vector<COLORREF> second = Render(p, textures, 0xFFFFFF);
         const int side = picture_.Width();
-        for (int i = 0; i < side * side; ++i) {
+        const int count = side * picture_.Height();
+        for (int i = 0; i < count; ++i) {
             if (first[static_cast<std::size_t>(i)] != second[static_cast<std::size_t>(i)]) continue;
             const auto role =
                 std::find(roles.begin(), roles.end(), first[static_cast<std::size_t>(i)]);
@@ -168,11 +169,11 @@ private:
         picture_.Fill(ground);
         DrawPartial(&dc_, p, textures, kStandInThread, kStandInFabric);
         GdiFlush();
-        const int side = picture_.Width();
-        std::vector<COLORREF> pixels(static_cast<std::size_t>(side) * side);
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x)
-                pixels[static_cast<std::size_t>(y) * side + x] = picture_.GetRGB24(x, y);
+        const int width = picture_.Width(), height = picture_.Height();
+        std::vector<COLORREF> pixels(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[static_cast<std::size_t>(y) * width + x] = picture_.GetRGB24(x, y);
         return pixels;
     }
 
@@ -195,14 +196,14 @@ Stamp& StampFor(Data& cache, YDC* dc, const Partial& p, bool textures) {
     int index = cache.stampIndex.Find(key);
     if (index < 0) {
         // Room around the area for strokes across its lines.
-        const int margin = StampReach(width, height);
-        StampCanvas canvas(dc, std::max(width, height) + 2 * margin);
+        const YSize margin = StampReach(width, height);
+        StampCanvas canvas(dc, {width + 2 * margin.width, height + 2 * margin.height});
         Partial local = p;
-        const int dx = margin - area.left, dy = margin - area.top;
+        const int dx = margin.width - area.left, dy = margin.height - area.top;
         local.cell = {p.cell.left + dx, p.cell.top + dy, p.cell.right + dx, p.cell.bottom + dy};
         local.pixel = {p.pixel.left + dx, p.pixel.top + dy, p.pixel.right + dx,
                        p.pixel.bottom + dy};
-        cache.stamps.push_back(canvas.Make(local, textures, margin, margin));
+        cache.stamps.push_back(canvas.Make(local, textures, margin.width, margin.height));
         index = static_cast<int>(cache.stamps.size()) - 1;
         cache.stampIndex.Insert(key, index);
     }
@@ -405,8 +406,8 @@ void Stamp::SetStride(std::ptrdiff_t stride) {
     offsetStride = stride;
 }
 
-int StampReach(int width, int height) {
-    return std::max(width, height) + 8;
+YSize StampReach(int width, int height) {
+    return {width + 8, height + 8};
 }
 
 void PartialPass(const Frame& frame, Data& cache, YDC* dc, bool textures) {

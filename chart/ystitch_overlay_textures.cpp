@@ -429,7 +429,7 @@ void SquareCellRow(const Frame& frame, SquareTiles& tiles, int row) {
 // stamps may reach, while the planes' rows are at hand.
 void SquareCellRows(const Frame& frame, RecentTiles& recent, PartialLayer& partials) {
     SquareTiles tiles(recent, frame.fabric);
-    const int lag = (StampReach(4, 4) + 3) / 4;
+    const int lag = (StampReach(4, 4).height + 3) / 4;
     int next = frame.reach.top;
     for (int row = frame.repaint.top / 2; row <= frame.repaint.bottom / 2; ++row) {
         SquareCellRow(frame, tiles, row);

@@ -4,20 +4,23 @@
 #include "window/ydc.h"
 #include "window/ygraphics.h"
 #include "window/ymarkfont.h"
+#include "window/ymarkfont_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
 
-// A black canvas the glyph is drawn on in white, one drawing call at a time,
+// A black canvas a glyph is drawn on in white, one drawing call at a time,
 // through the back end of the key. The glyph's whole reach lies inside it, so
 // that its primitives are cut only by the cell clip, as on a larger target.
 class MaskCanvas {
 public:
-    explicit MaskCanvas(const YMarkCacheKey& key)
-        : key_(key), margin_(YMarkGlyphRuns::Reach(key)), width_(key.width + 2 * margin_),
-          height_(key.height + 2 * margin_) {
+    MaskCanvas(const YMarkCacheKey& key, int code)
+        : key_(key), margin_(YMarkGlyphRuns::Reach(key, code)),
+          width_(margin_.left + key.width + margin_.right),
+          height_(margin_.top + key.height + margin_.bottom) {
         dc_.CreateCompatible(nullptr);
         bitmap_.CreateTopDown32(width_, height_, &bits_);
         dc_.Select(bitmap_);
@@ -48,7 +51,7 @@ public:
     // a pixel; the glyph's number of drawing calls in `layers`.
     std::vector<std::uint8_t> Layer(int code, int layer, int* layers) {
         std::memset(bits_, 0, static_cast<size_t>(width_) * height_ * sizeof *bits_);
-        *layers = font_->DrawGlyphLayer(code, margin_, margin_, layer);
+        *layers = font_->DrawGlyphLayer(code, margin_.left, margin_.top, layer);
         if (graphics_) GdipFlush(graphics_->Native(), Gdiplus::FlushIntentionFlush);
         GdiFlush();
         std::vector<std::uint8_t> coverage;
@@ -56,13 +59,14 @@ public:
         for (int y = 0; y < key_.height; ++y)
             for (int x = 0; x < key_.width; ++x)
                 coverage.push_back(static_cast<std::uint8_t>(
-                    bits_[static_cast<size_t>(y + margin_) * width_ + x + margin_] & 0xFF));
+                    bits_[static_cast<size_t>(y + margin_.top) * width_ + x + margin_.left] &
+                    0xFF));
         return coverage;
     }
 
 private:
     YMarkCacheKey key_;
-    int margin_;
+    YRect margin_; // on each side of the cell
     int width_;
     int height_;
     YMemDC dc_;
@@ -116,8 +120,20 @@ std::vector<YCoverageRun> ToRuns(const std::vector<std::vector<std::uint8_t>>& s
 
 } // namespace
 
+YRect YMarkGlyphRuns::Reach(const YMarkCacheKey& key, int code) {
+    constexpr int kSlack = 4;
+    YMarkShape shape;
+    const YMarkCell cell = YMarkCell::Make(0, 0, key.width, key.height);
+    if (!YMarkTable_Build(code & 0xFF, cell, &shape)) return {kSlack, kSlack, kSlack, kSlack};
+    const int pens = cell.t + static_cast<int>(std::ceil(key.thin)) + 1;
+    const YRect e = shape.Extent(pens, pens);
+    return {std::max(0, -e.left) + kSlack, std::max(0, -e.top) + kSlack,
+            std::max(0, e.right - (key.width - 1)) + kSlack,
+            std::max(0, e.bottom - (key.height - 1)) + kSlack};
+}
+
 YMarkGlyphRuns::Glyph YMarkGlyphRuns::Make(int code) const {
-    MaskCanvas canvas(key_);
+    MaskCanvas canvas(key_, code);
     if (!canvas.Valid()) return {};
     std::vector<std::vector<std::uint8_t>> layers;
     int count = 1;

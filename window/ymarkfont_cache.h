@@ -3,6 +3,7 @@
 // kSizes sizes and starts afresh past that.
 #pragma once
 
+#include "foundation/ygeom.h"
 #include "platform/wincoverage.h"
 #include "platform/winpicture.h"
 
@@ -39,9 +40,11 @@ public:
     // Glyph `code` (a mark glyph code), drawn on first use.
     const Glyph& Of(int code);
 
-    // How far around its cell a glyph's primitives may reach before the cell
-    // clip cuts them.
-    static int Reach(const YMarkCacheKey& key) { return std::max(key.width, key.height) / 2 + 4; }
+    // How far past each side of its cell glyph `code` may paint before the cell
+    // clip cuts it, pens and blended edges included: its primitives' own
+    // extent, so that a tall cell's glyph is drawn on a canvas of its reach
+    // and not of its height each way.
+    static YRect Reach(const YMarkCacheKey& key, int code);
     // The runs of one size on this thread.
     static std::shared_ptr<YMarkGlyphRuns> Find(const YMarkCacheKey& key);
 

@@ -136,12 +136,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, MarkCache,
 // Every glyph, one after the other along rows of cells from the canvas's
 // corner (so later glyphs blend over earlier ones' neighbours and edge cells
 // meet the canvas's edge), at each mark box from 1 to 48 pixels and at a few
-// uneven ones.
+// uneven and tall ones.
 TEST_P(MarkCache, EveryGlyphEqualsDirectDrawingAtEveryMarkBox) {
     std::vector<marktest::CellSize> sizes;
     for (int n = 1; n <= 48; ++n)
         sizes.push_back({n, n});
-    for (const marktest::CellSize s : {marktest::CellSize{16, 8}, {8, 24}, {40, 17}, {3, 11}})
+    // Tall boxes too, as cells with a vertical count finer than the horizontal one give.
+    for (const marktest::CellSize s :
+         {marktest::CellSize{16, 8}, {8, 24}, {40, 17}, {3, 11}, {4, 160}, {12, 600}})
         sizes.push_back(s);
     long differing = 0, pixels = 0;
     for (const marktest::CellSize size : sizes) {
