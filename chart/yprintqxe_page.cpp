@@ -452,8 +452,9 @@ void YPrintQXE::DrawBackStitches(YPrintCanvas& canvas) {
     YShapeSet* set = view->GetShapeSet();
     if (!set || set->Count() == 0) return;
     const double k = canvas.unitsPerMM;
+    // The chart rect, which leaves the chart area beside the information block.
     YPrintCanvas_Clip clip;
-    canvas.SetClipRect(&clip, DeviceRect(canvas, layout.chartArea));
+    canvas.SetClipRect(&clip, DeviceRect(canvas, layout.chartRect));
     YShape_DrawParams params;
     params.originX = layout.cellRange[0];
     params.originY = layout.cellRange[1];

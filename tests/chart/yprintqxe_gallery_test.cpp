@@ -68,13 +68,14 @@ protected:
         body_.flags.Set(YPrintFlags::kFill, true);
         return v;
     }
-    const YDIB* Render(const char* name) {
+    // Page 1 drawn; the top of the page (header, rulers and chart) from the left
+    // edge on written as a picture.
+    const YDIB* Render(const char* name, double leftMM = 45) {
         Paginate();
         job_.currentPage = 1;
         EXPECT_TRUE(preview_->RenderPage());
         const YDIB* p = preview_->Record()->base.D();
-        // The top of the page: header, rulers and chart.
-        const int x0 = Px(45), x1 = Px(165), y0 = Py(8), y1 = Py(110);
+        const int x0 = Px(leftMM), x1 = Px(leftMM + 120), y0 = Py(8), y1 = Py(110);
         std::vector<COLORREF> pixels;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
@@ -106,6 +107,30 @@ TEST_F(ChartPreview, BeadsPageWithHalfDrop) {
     // Stitch column 1 is shifted down half a stitch: its first cell starts 1.3 mm lower.
     EXPECT_EQ(p->GetColor(Px(left + 2.6 + 1.3), Py(kAreaTop + 0.6)), kFabric);
     EXPECT_EQ(p->GetColor(Px(left + 0.4), Py(kAreaTop + 0.6)), RGB(200, 30, 40));
+}
+
+// Beside the information block (placement 1) the chart moves left of the chart
+// area; its back stitches move with it.
+TEST_F(ChartPreview, BackStitchesBesideTheInformationBlockPrintInTheFirstColumns) {
+    YStitch* v = MakeChart(24, 89);
+    AddTableRows(v, 2);
+    const COLORREF purple = RGB(120, 40, 160);
+    auto* line = new YShape;
+    double frame[6];
+    YShapeFrame_FromRect(100, 200, 100, 3000, frame); // down stitch column 0
+    line->Reset(YShape::kLine, frame);
+    line->colour = purple;
+    line->width = 2;
+    ASSERT_TRUE(v->GetShapeSet()->Add(line));
+    const YDIB* p = Render("chart_print_placement1.png", 10);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(body_.placement, YPrintQXE::kRightOfChart);
+    const double x = body_.layout.chartRect.x1 + 1.3;
+    ASSERT_LT(x, kAreaLeft - 3) << "the line lies left of the chart area";
+    int seen = 0;
+    for (int px = Px(x - 0.5); px <= Px(x + 0.5); ++px)
+        seen += p->GetColor(px, Py(kAreaTop + 10)) == purple;
+    EXPECT_GT(seen, 0);
 }
 
 // Page 1 shows the finished picture: 0.8 of the chart area's smaller side
