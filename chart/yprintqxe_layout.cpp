@@ -20,11 +20,14 @@ int TruncCount(double v) {
     return static_cast<int>(v);
 }
 
-// Pixels of a page: even (an odd count loses one), at least 1.
+// Pixels of a page: whole stitches (an odd count loses one), at least one
+// stitch; a page without length or pitch holds the whole picture.
 int PixelsPerPage(double length, double pitch) {
-    int n = pitch > 0 ? TruncCount(length / pitch) : std::numeric_limits<int>::max();
+    constexpr int kStitch = 2;
+    if (!(length > 0) || !(pitch > 0)) return std::numeric_limits<int>::max();
+    int n = TruncCount(length / pitch);
     if (n % 2 != 0) --n;
-    return std::max(n, 1);
+    return std::max(n, kStitch);
 }
 
 } // namespace
@@ -64,8 +67,10 @@ bool YPrintQXE::Paginate(YGraphics*, YPrinter*, YPrintJob* job) {
 
     const double pitchX = mesh, pitchY = mesh * aspect;
     const YSize picture = view->GetImageSize();
-    CutPages(std::max(picture.width, 0), PixelsPerPage(w, pitchX), columnStarts);
-    CutPages(std::max(picture.height, 0), PixelsPerPage(h, pitchY), rowStarts);
+    // An area without room either way holds the whole picture on one page.
+    const bool room = w > 0 && h > 0;
+    CutPages(std::max(picture.width, 0), PixelsPerPage(room ? w : 0, pitchX), columnStarts);
+    CutPages(std::max(picture.height, 0), PixelsPerPage(room ? h : 0, pitchY), rowStarts);
 
     tableRows = view->colTable.GetCount() + 1;
     colourCount = view->usedColors;

@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"FortyColumns", 2000, 40, 1.5, 1.0, 40, 1, 102, 22, 80},
                       BreakCase{"WideAtTwoPointSix", 2000, 40, 1.3, 1.0, 34, 1, 118, 106, 80},
                       BreakCase{"TallAtAspect1_4", 30, 200, 1.3, 1.4, 1, 4, 60, 60, 16},
-                      BreakCase{"UnderTwoPixels", 3, 2, 200.0, 1.0, 6, 4, 1, 1, 1}),
+                      // A page holds one whole stitch however large the mesh.
+                      BreakCase{"UnderOneStitch", 3, 2, 200.0, 1.0, 3, 2, 2, 2, 2},
+                      BreakCase{"StitchTallerThanThePage", 3, 2, 1.3, 200.0, 1, 2, 6, 6, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Layout, AMeshOfZeroGivesOnePage) {
@@ -99,6 +101,23 @@ TEST_F(Layout, AMeshOfZeroGivesOnePage) {
     Paginate();
     EXPECT_EQ(body_.PageColumns(), 1);
     EXPECT_EQ(body_.PageRows(), 1);
+}
+
+// Margins that leave no chart area, or less than none, across or down.
+TEST_F(Layout, AChartAreaOfZeroOrLessGivesOnePage) {
+    const struct {
+        double left, top, right, bottom;
+    } cases[] = {{92, 15, 92.1, 20}, {100, 15, 100, 20}, {15, 130, 15, 139}, {15, 200, 15, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.top));
+        MakeChart(300, 300);
+        ASSERT_TRUE(job_.SetMargins(c.left, c.top, c.right, c.bottom));
+        Paginate();
+        EXPECT_LT(std::min(body_.layout.chartAreaWidth, body_.layout.chartAreaHeight), 0);
+        EXPECT_EQ(body_.PageColumns(), 1);
+        EXPECT_EQ(body_.PageRows(), 1);
+        EXPECT_EQ(job_.columns * job_.rows, 1);
+    }
 }
 
 TEST_F(Layout, FinishedImageTakesPageOneOnlyWithAPicture) {
