@@ -8,6 +8,7 @@
 #include "foundation/yfmt.h"
 #include "foundation/yinifile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -220,10 +221,13 @@ void YPreviewQXE::Refresh(bool relayout) {
     UpdateZoom(relayout);
 }
 
+// The mesh of the previewed chart's stitch on its fabric, within the bar's range.
 void YPreviewQXE::ApplyRealSize() {
-    const YPrintQXE* body = Body();
-    if (body->widthStitches <= 0) return;
-    SetMeshSize(true, body->finishedWidthCm * 10.0 / body->widthStitches);
+    const YPrintQXE_ChartSize size = Body()->MeasureChart();
+    if (size.widthStitches <= 0) return;
+    const double mesh = size.widthCm * 10.0 / size.widthStitches;
+    if (!(mesh > 0)) return;
+    SetMeshSize(true, std::clamp(mesh, kMeshBarLow * kMeshBarStep, kMeshBarHigh * kMeshBarStep));
 }
 
 // The option's action; false when the id is not an option's or the code is not its own.

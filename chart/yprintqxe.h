@@ -82,6 +82,14 @@ struct YPrintQXE_Layout {
     YDRect chartRect{};
 };
 
+// A chart's size in whole stitches and its finished size on the fabric.
+struct YPrintQXE_ChartSize {
+    int widthStitches = 0;
+    int heightStitches = 0;
+    double widthCm = 0;
+    double heightCm = 0;
+};
+
 // A GDI+ colour of a COLORREF: opaque, red, green, blue.
 Gdiplus::ARGB YPrintQXE_ARGB(COLORREF colour);
 // The grey of a colour's luma in all three channels.
@@ -138,6 +146,9 @@ public:
     // The information block at the placement's position; x and y are handed on to
     // the colour table.
     void DrawInfoBlock(YPrintCanvas& canvas, double& x, double& y);
+    // The view's chart measured from its picture and chart information; zeros
+    // without a view.
+    YPrintQXE_ChartSize MeasureChart() const;
     // Line 1 to 5 of the information block; empty when the chart has no such line.
     YStr InfoLine(int line) const;
     // The colour table's columns of this page from (x, y); y ends below them.

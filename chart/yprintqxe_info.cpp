@@ -96,15 +96,26 @@ YStr YPrintQXE::InfoLine(int line) const {
     }
 }
 
-void YPrintQXE::DrawInfoBlock(YPrintCanvas& canvas, double& x, double& y) {
+YPrintQXE_ChartSize YPrintQXE::MeasureChart() const {
+    YPrintQXE_ChartSize size;
+    if (!view) return size;
     const YSize picture = view->GetImageSize();
     const int cell = std::max(view->CellSize(), 1);
-    widthStitches = picture.width / cell;
-    heightStitches = picture.height / cell;
+    size.widthStitches = picture.width / cell;
+    size.heightStitches = picture.height / cell;
     const YStitch_ChartInfo& info = view->chartInfo;
-    YStitch_ChartSize(widthStitches, heightStitches, info.threadsPerStitch,
+    YStitch_ChartSize(size.widthStitches, size.heightStitches, info.threadsPerStitch,
                       info.countUnit == YStitch_ChartInfo::kPerInch, info.cloth.countX,
-                      info.cloth.countY, finishedWidthCm, finishedHeightCm);
+                      info.cloth.countY, size.widthCm, size.heightCm);
+    return size;
+}
+
+void YPrintQXE::DrawInfoBlock(YPrintCanvas& canvas, double& x, double& y) {
+    const YPrintQXE_ChartSize size = MeasureChart();
+    widthStitches = size.widthStitches;
+    heightStitches = size.heightStitches;
+    finishedWidthCm = size.widthCm;
+    finishedHeightCm = size.heightCm;
 
     const double tableWidth = TableColumnsOnPage(layout.page) * layout.tableColumnWidth;
     const double blockWidth = std::max(layout.placement1Width, tableWidth);

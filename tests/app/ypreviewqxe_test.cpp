@@ -326,37 +326,63 @@ TEST_F(PreviewQXETest, TheFabricRecordsMeshIsTakenInItsRange) {
     }
 }
 
-TEST_F(PreviewQXETest, RealSizeBeforeAnyInformationPageChangesNothing) {
+TEST_F(PreviewQXETest, RealSizeWithoutAChartChangesNothing) {
     YPreviewQXE* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
-    ASSERT_EQ(body_.widthStitches, 0);
+    ASSERT_EQ(body_.view, nullptr);
     Click(preview->RealSizeButton());
     EXPECT_DOUBLE_EQ(preview->Mesh(), 2.6);
     EXPECT_EQ(preview->MeshBar().Position(), 26);
 }
 
-TEST_F(PreviewQXETest, RealSizeTakesTheMeshOfTheFinishedWidthAndMovesTheBar) {
-    YPreviewQXE* preview = OpenPreview();
-    ASSERT_NE(preview, nullptr);
-    body_.widthStitches = 140;
-    body_.finishedWidthCm = 25.4; // 14 stitches to the inch
-    const int layouts = body_.layouts;
-    Click(preview->RealSizeButton());
-    EXPECT_NEAR(preview->Mesh(), 254.0 / 140, 1e-12);
-    EXPECT_NEAR(body_.mesh, 127.0 / 140, 1e-12);
-    EXPECT_EQ(preview->MeshBar().Position(), 18);
-    EXPECT_EQ(Caption(preview->MeshValue()), "1.81");
-    EXPECT_EQ(body_.layouts - layouts, 2);
+// Real Size measures the chart being previewed, whatever information page was
+// drawn last, and keeps the mesh within the bar's 0.1 to 30.0 mm.
+TEST_F(PreviewQXETest, RealSizeTakesTheMeshOfThePreviewedChartWithinTheBar) {
+    MakeOwner();
+    YStitch view;
+    ASSERT_TRUE(editviewtest::OpenView(&view, owner_, {0, 0, 199, 199}, 280, 40));
+    body_.view = &view;
+    const struct {
+        double countX;
+        bool perInch;
+        int threads;
+        double mesh;
+        int position;
+        const char* shown;
+    } cases[] = {
+        {14, true, 1, 25.4 / 14, 18, "1.81"}, {10, false, 2, 2.0, 20, "2"},
+        {1, false, 1, 10.0, 100, "10"},       {1, true, 2, 30.0, 300, "30"},
+        {200, false, 1, 0.1, 1, "0.10"},      {-5, false, 1, 2.6, 26, "2.60"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.countX) + (c.perInch ? " per inch" : " per cm"));
+        view.chartInfo.cloth.countX = static_cast<float>(c.countX);
+        view.chartInfo.countUnit =
+            c.perInch ? YStitch_ChartInfo::kPerInch : YStitch_ChartInfo::kPerCentimetre;
+        view.chartInfo.threadsPerStitch = static_cast<std::int16_t>(c.threads);
+        // What the information page of another chart left behind.
+        body_.widthStitches = 10;
+        body_.finishedWidthCm = 1000;
+        YPreviewQXE* preview = OpenPreview();
+        ASSERT_NE(preview, nullptr);
+        const int layouts = body_.layouts;
+        Click(preview->RealSizeButton());
+        EXPECT_NEAR(preview->Mesh(), c.mesh, 1e-12);
+        EXPECT_NEAR(body_.mesh, c.mesh * 0.5, 1e-12);
+        EXPECT_EQ(preview->MeshBar().Position(), c.position);
+        EXPECT_EQ(Caption(preview->MeshValue()), c.shown);
+        EXPECT_EQ(body_.layouts - layouts, 2);
+        ClosePreview();
+    }
+    body_.view = nullptr;
 }
 
 TEST_F(PreviewQXETest, AMeshThatIsNotPositiveIsRefused) {
     YPreviewQXE* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
-    body_.widthStitches = 10;
-    body_.finishedWidthCm = -5; // a negative fabric count
-    Click(preview->RealSizeButton());
     preview->SetMeshSize(true, std::nan(""));
     preview->SetMeshSize(true, 0);
+    preview->SetMeshSize(true, -1);
     EXPECT_DOUBLE_EQ(preview->Mesh(), 2.6);
     EXPECT_DOUBLE_EQ(body_.mesh, 1.3);
 }
