@@ -50,6 +50,7 @@ void YMyWin::PreviewChart() {
     }
     if (!previewHolder.Create(this, kIdPreview)) {
         YCursor_SetArrow();
+        EnablePreview(*this, true);
         return;
     }
     YPreviewQXE* preview = previewHolder.Get();

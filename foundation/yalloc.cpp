@@ -18,6 +18,10 @@ bool YAlloc_Refuse() {
     return false;
 }
 
+bool YAlloc_FaultPending() {
+    return failCountdown.load(std::memory_order_relaxed) >= 0;
+}
+
 void YAlloc_FailAfter(int n) {
     failCountdown.store(n < 0 ? -1 : n, std::memory_order_relaxed);
 }

@@ -17,6 +17,8 @@ void YArray_DeleteBuffer(void* block);
 void YAlloc_FailAfter(int n);
 // Counts one allocation against the armed fault; true when this one must fail.
 bool YAlloc_Refuse();
+// Whether a fault is armed and has not fired yet.
+bool YAlloc_FaultPending();
 
 // A T built with args; null when the heap is exhausted.
 template <class T, class... Args> T* YAlloc_New(Args&&... args) {

@@ -3,6 +3,7 @@
 // the preview in the main window's place, and its closing.
 #include "ymywin_command_fixture.h"
 
+#include "foundation/yalloc.h"
 #include "ytest_printer.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,32 @@ TEST_F(PreviewCommandTest, ThePreviewTakesTheWindowsPlaceUntilItCloses) {
     EXPECT_TRUE(PreviewEnabled());
     EXPECT_EQ(cloth.meshSize, 42);
     EXPECT_EQ(cloth.printOptions, 0);
+}
+
+// An allocation refused at each step of the command in turn, up to the first
+// refusal that keeps the preview from being made: the command is enabled again,
+// for another try.
+TEST_F(PreviewCommandTest, APreviewThatCannotBeMadeLeavesTheCommandEnabled) {
+    Enter(kEditable);
+    int refused = 0;
+    for (int n = 0;; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, 100000);
+        YAlloc_FailAfter(n);
+        Run(109);
+        const bool unused = YAlloc_FaultPending();
+        YAlloc_FailAfter(-1);
+        YPreviewQXE* preview = Win().previewHolder.Get();
+        if (preview) {
+            preview->BackButton().Notify(YButton::kCodeClicked);
+            Pump();
+        }
+        EXPECT_TRUE(PreviewEnabled());
+        EXPECT_TRUE(Win().IsVisible());
+        refused += preview ? 0 : 1;
+        if (unused || (refused > 0 && preview)) break;
+    }
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(PreviewCommandTest, EveryChartButNoChartIsPreviewed) {
