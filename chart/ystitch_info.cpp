@@ -102,7 +102,7 @@ int TruncateStitches(double value) {
 
 void YStitch_ClothInfo::Init() {
     *this = YStitch_ClothInfo{};
-    paperCode = YGetUILanguage() == kUILanguageJapanese ? kPaperA4 : kPaperLetter;
+    paperCode = YGetUILanguage() == kUILanguageJapanese ? kDefaultPaperJapanese : kDefaultPaper;
     createdBias = static_cast<std::int16_t>(YGetTimeZoneBias());
     savedBias = createdBias;
 }

@@ -15,7 +15,9 @@ struct YStitch_ClothInfo {
     static constexpr std::uint32_t kPaletteVersion = 0x13200;
     // Paper codes: paper number x 16 + orientation (0 portrait).
     static constexpr std::int32_t kPaperA4 = 9 * 16;
-    static constexpr std::int32_t kPaperLetter = 1 * 16;
+    // The new chart's: paper 36 with a Japanese interface, else paper 16, portrait.
+    static constexpr std::int32_t kDefaultPaperJapanese = 36 * 16;
+    static constexpr std::int32_t kDefaultPaper = 16 * 16;
     // Cloth kinds.
     static constexpr std::int16_t kLinen = 0;
     static constexpr std::int16_t kAida = 1;
@@ -40,7 +42,7 @@ struct YStitch_ClothInfo {
     std::int32_t stitchTotal = 0;
     std::int32_t countYWhole = 0;
     std::int32_t meshSize = 26; // tenths of a millimetre
-    std::int32_t paperCode = kPaperLetter;
+    std::int32_t paperCode = kDefaultPaper;
     std::int32_t printOptions = 0;
     float countX = 0.0f;
     float countY = 0.0f;

@@ -3,6 +3,7 @@
 // the preview in the main window's place, and its closing.
 #include "ymywin_command_fixture.h"
 
+#include "app/ydlg_newimage.h"
 #include "foundation/yalloc.h"
 #include "ytest_printer.h"
 
@@ -144,6 +145,30 @@ TEST_F(PreviewCommandTest, APreviewThatCannotBeMadeLeavesTheCommandEnabled) {
         if (unused || (refused > 0 && preview)) break;
     }
     EXPECT_GT(refused, 0);
+}
+
+// A new chart's paper code names a paper "Save as PDF" does not list: its first
+// preview starts on the list's first paper, A4, in both languages.
+TEST_F(PreviewCommandTest, ANewChartsFirstPreviewStartsOnA4) {
+    const int before = YGetUILanguage();
+    for (const int language : {kUILanguageEnglish, kUILanguageJapanese}) {
+        SCOPED_TRACE(language);
+        YSetUILanguage(language);
+        Run(101, {OnDialog<YDlg_NewImage>(nullptr)});
+        ASSERT_TRUE(Win().hasChart);
+        const int code = Win().stitch.chartInfo.cloth.paperCode;
+        EXPECT_EQ(code, language == kUILanguageJapanese ? 576 : 256);
+        Run(109);
+        YPreviewQXE* preview = Win().previewHolder.Get();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_STREQ(preview->PaperList().GetCaption().CStr(), "A4");
+        EXPECT_EQ(preview->GetPaperCode(), YStitch_ClothInfo::kPaperA4);
+        preview->BackButton().Notify(YButton::kCodeClicked);
+        Pump();
+        EXPECT_EQ(Win().stitch.chartInfo.cloth.paperCode, YStitch_ClothInfo::kPaperA4)
+            << "the paper shown is kept";
+    }
+    YSetUILanguage(before);
 }
 
 TEST_F(PreviewCommandTest, EveryChartButNoChartIsPreviewed) {

@@ -136,14 +136,14 @@ protected:
     void TearDown() override { YSetUILanguage(0); }
 };
 
-TEST_P(LanguageTest, DefaultsOpenTheFirstPreviewOnTheInterfacesPaper) {
+TEST_P(LanguageTest, DefaultsGiveTheInterfacesPaperCode) {
     YSetUILanguage(GetParam());
     YStitch_ClothInfo c = DistinctCloth();
     c.Init();
     const bool japanese = GetParam() == kUILanguageJapanese;
-    EXPECT_EQ(c.paperCode, japanese ? 144 : 16);
-    // Paper number x 16 + orientation: A4 (9) or Letter (1), portrait.
-    EXPECT_EQ(c.paperCode / 16, japanese ? 9 : 1);
+    EXPECT_EQ(c.paperCode, japanese ? 576 : 256);
+    // Paper number x 16 + orientation: paper 36 or 16, portrait.
+    EXPECT_EQ(c.paperCode / 16, japanese ? 36 : 16);
     EXPECT_EQ(c.paperCode % 16, 0);
     EXPECT_EQ(c.marker, -3);
     EXPECT_EQ(c.paletteCode, 1);
@@ -172,12 +172,21 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanguageTest,
                          ::testing::Values(kUILanguageJapanese, kUILanguageEnglish));
 
 TEST(ClothInfo, StoredPaperCodesStayAsRead) {
-    YSetUILanguage(kUILanguageJapanese);
-    Bytes in = DistinctBytes();
-    Put(in, 48, 576, 4);
-    YStitch_ClothInfo c;
-    c.Read(in.data());
-    EXPECT_EQ(c.paperCode, 576);
+    const struct {
+        int language;
+        std::uint32_t code;
+    } cases[] = {{kUILanguageJapanese, 16},
+                 {kUILanguageJapanese, 145},
+                 {kUILanguageEnglish, 144},
+                 {kUILanguageEnglish, 576}};
+    for (const auto& c : cases) {
+        YSetUILanguage(c.language);
+        Bytes in = DistinctBytes();
+        Put(in, 48, c.code, 4);
+        YStitch_ClothInfo cloth;
+        cloth.Read(in.data());
+        EXPECT_EQ(cloth.paperCode, static_cast<std::int32_t>(c.code)) << c.language;
+    }
     YSetUILanguage(0);
 }
 
