@@ -223,12 +223,18 @@ Region VisibleRegion(const Window& w, bool clientOnly) {
         hold = parent;
         cur = hold.get();
     }
-    if (w.style & WS_CLIPCHILDREN)
+    // Children show only inside the client area: the frame stays the window's
+    // own, also while a resize has not yet laid the children out again.
+    if (w.style & WS_CLIPCHILDREN) {
+        Region children;
         for (HWND c : w.children) {
             auto child = Get(c);
             if (child && (child->style & WS_VISIBLE))
-                r.Remove(Offset(ScreenWindowRect(*child), ox, oy));
+                children.Add(Offset(ScreenWindowRect(*child), ox, oy));
         }
+        children.IntersectWith(Offset(ScreenClientRect(w), ox, oy));
+        r.Combine(children, Region::Op::Subtract);
+    }
     r.IntersectWith(RECT{0, 0, Width(root->rect), Height(root->rect)});
     return r;
 }

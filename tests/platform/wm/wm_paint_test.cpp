@@ -286,3 +286,23 @@ TEST_F(PaintTest, ScrollDcMovesMemoryPixelsInLogicalCoordinates) {
 }
 
 } // namespace
+
+// A window made smaller paints its new frame before its children are laid out
+// again: children that still reach past the client area do not keep it from
+// the frame, as children show only inside the client area.
+TEST_F(PaintTest, AShrunkWindowPaintsItsWholeFrameOverChildrenNotYetMoved) {
+    HWND top = TopLevel("top", {0, 0, 300, 200});
+    ShowWindow(top, SW_SHOWNA);
+    RECT client{};
+    GetClientRect(top, &client);
+    Child("c", top, {0, 0, client.right, client.bottom});
+    fill = true;
+    hl::PumpMessages();
+    SetWindowPos(top, nullptr, 0, 0, 220, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    hl::PumpMessages();
+    const COLORREF border = hl::ReadPixel(top, 1, 100, true); // the left edge, beside no child
+    ASSERT_NE(border, fillColour);
+    EXPECT_EQ(hl::ReadPixel(top, 218, 100, true), border) << "right edge";
+    EXPECT_EQ(hl::ReadPixel(top, 100, 148, true), border) << "bottom edge";
+    EXPECT_EQ(hl::ReadPixel(top, 218, 148, true), border) << "corner";
+}
