@@ -61,6 +61,9 @@ public:
     COLORREF TextColor() const { return labelColour_; }
     std::uint16_t ButtonFlags() const { return flags_; }
     void SetButtonFlags(std::uint16_t bits, bool on);
+    // Whether the caption lay whole inside its room at the last paint (true
+    // before any): a caption too long for the button shows cut or shortened.
+    bool LabelFits() const { return labelFits_; }
 
 protected:
     // The themed face of the push button on the working rectangle.
@@ -78,6 +81,7 @@ private:
 
     std::uint16_t flags_ = kFlagCaption | kFlagToggles;
     COLORREF labelColour_ = 0;
+    bool labelFits_ = true;
 };
 
 // A square box with a tick and the caption on its right.

@@ -121,6 +121,7 @@ void YButton::PlaceLabel(YDC* dc, const YRect& rect, const YStr& text, YTextStyl
     const YSubStr view = YSubStr::Of(text);
     const int above = HeightAbove();
     if (above == 0) {
+        labelFits_ = YRichText::FitsInRect(dc, *style, alignment, r, view, dx);
         YRichText::DrawInRect(dc, style, alignment, r, view, dx, dy);
         return;
     }
@@ -131,6 +132,7 @@ void YButton::PlaceLabel(YDC* dc, const YRect& rect, const YStr& text, YTextStyl
         x = r.right - extent - 2;
     else if (alignment & kLabelLeft)
         x = r.left;
+    labelFits_ = x + dx >= r.left && x + dx + extent <= r.right;
     YRichText::DrawRuns(dc, x + dx, r.top + above + dy, view, style, true);
 }
 

@@ -60,8 +60,10 @@ void YStaticFrame::OnPaint(YDC* dc, YRect inner, YRect) {
         style.SetPixelHeight(captionHeight_ - 3);
         ::SetTextColor(dc->Handle(), YUIColors_Color(kCaptionColour));
         SetBkColor(dc->Handle(), YUIColors_Color(kBackground));
-        YRichText::DrawInRect(dc, &style, YRichText::kAlignLeft | YRichText::kAlignTop,
-                              {l + 7, t, r, b}, YSubStr::Of(GetCaption()), 0, 0);
+        const int flags = YRichText::kAlignLeft | YRichText::kAlignTop;
+        const YRect room{l + 7, t, r, b};
+        captionFits_ = YRichText::FitsInRect(dc, style, flags, room, YSubStr::Of(GetCaption()), 0);
+        YRichText::DrawInRect(dc, &style, flags, room, YSubStr::Of(GetCaption()), 0, 0);
         w = style.box.right - style.box.left + 1;
     }
     YPen pen(1, kEdgeColour);

@@ -30,7 +30,10 @@ public:
 
     int CaptionHeight() const { return captionHeight_; }
     void SetCaptionHeight(int height) { captionHeight_ = height; }
+    // Whether the caption lay whole inside the frame's top edge at the last paint.
+    bool CaptionFits() const { return captionFits_; }
 
 private:
     int captionHeight_ = 16;
+    bool captionFits_ = true;
 };

@@ -45,5 +45,9 @@ constexpr int kNoShorten = 0x8000;
 // does not fit; returns the drawing point ((0, 0) for an empty view).
 YPoint DrawInRect(YDC* dc, YTextStyle* style, int flags, const YRect& rect, const YSubStr& view,
                   int dx, int dy);
+// Whether DrawInRect with the same arguments draws the whole view inside the
+// rectangle's columns: not shortened, and not pushed past an edge by dx.
+bool FitsInRect(YDC* dc, const YTextStyle& style, int flags, const YRect& rect, const YSubStr& view,
+                int dx);
 
 } // namespace YRichText

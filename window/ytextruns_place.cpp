@@ -125,4 +125,14 @@ YPoint DrawInRect(YDC* dc, YTextStyle* style, int flags, const YRect& rect, cons
     return at;
 }
 
+bool FitsInRect(YDC* dc, const YTextStyle& style, int flags, const YRect& rect, const YSubStr& view,
+                int dx) {
+    if (!dc || !dc->Handle() || view.charCount <= 0) return true;
+    const int room = std::abs(rect.right - rect.left) + 1;
+    const int width = MeasureCopy(dc, view, style).width;
+    if (width > room) return false;
+    const int start = std::max(Horizontal(flags, room, width), 0) + dx;
+    return start >= 0 && start + width <= room;
+}
+
 } // namespace YRichText

@@ -116,6 +116,34 @@ TEST_F(Faces, PushButtonFaceColoursFollowTheState) {
     }
 }
 
+// A button tells whether its caption lay whole inside its room at its last
+// paint: the push button's inset, the check box's box before the caption.
+TEST_F(Faces, ACaptionWiderThanItsRoomIsReportedCut) {
+    const struct {
+        const char* name;
+        std::function<YButton*()> make;
+        int width;
+        bool fits;
+    } cases[] = {
+        {"push, wide", [] { return new YButton; }, 120, true},
+        {"push, narrow", [] { return new YButton; }, 40, false},
+        {"check, wide", [] { return new YCheckBox; }, 160, true},
+        {"check, narrow", [] { return new YCheckBox; }, 90, false},
+        {"radio, narrow", [] { return new YRadioButton; }, 60, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        YButton* b = Keep(c.make());
+        b->SetCaptionText("Fill Background");
+        ASSERT_TRUE(b->Create(dlg_, 300, {10, 300, 10 + c.width - 1, 325}));
+        EXPECT_TRUE(b->LabelFits()) << "before a paint";
+        Pump();
+        b->Repaint(nullptr);
+        EXPECT_EQ(b->LabelFits(), c.fits);
+        b->Hide();
+    }
+}
+
 TEST_F(Faces, PressedLabelMovesOnePixelAndToggleButtonsLookPressedWhileChecked) {
     const Shot normal = Face("Go");
     const Shot pressed = Face("Go", kPressed);

@@ -110,6 +110,18 @@ TEST_F(GroupFrame, TopEdgeLeavesAGapForTheCaptionEvenWithoutOne) {
     EXPECT_LT(x, 120);
 }
 
+TEST_F(GroupFrame, TellsWhetherItsCaptionFitsTheTopEdge) {
+    YStaticFrame* wide = Make<YStaticFrame>(42, {10, 10, 209, 59});
+    YStaticFrame* narrow = Make<YStaticFrame>(43, {10, 80, 49, 129});
+    for (YStaticFrame* f : {wide, narrow}) {
+        f->SetCaptionText("Stitches");
+        f->Redraw();
+    }
+    Pump();
+    EXPECT_TRUE(wide->CaptionFits());
+    EXPECT_FALSE(narrow->CaptionFits());
+}
+
 TEST_F(GroupFrame, ArrowKeysMoveTheFocusAlongTheFramesTabOrder) {
     YStaticFrame* frame = Make<YStaticFrame>(42, {10, 10, 209, 149});
     std::vector<YWidget*> members;

@@ -131,6 +131,33 @@ TEST(DrawInRect, KeepsLeadingStyleCodesWhenShortening) {
     EXPECT_EQ(page.CountIf({0, 0, 399, 39}, [](COLORREF c) { return GetRValue(c) < 250; }), 0);
 }
 
+// Whole inside the columns, as DrawInRect would draw it: not shortened, and
+// not pushed past an edge by dx.
+TEST(DrawInRect, FitsWhenTheWholeTextLiesInsideTheColumns) {
+    Page page(400, 40);
+    Text t;
+    t.Plain("Aida");
+    const int w = page.Width(t);
+    page.style.Reset();
+    const struct {
+        int room, flags, dx;
+        bool fits;
+    } cases[] = {
+        {w, 0x01, 0, true},        {w - 1, 0x01, 0, false},  {w + 24, 0x01, 24, true},
+        {w + 23, 0x01, 24, false}, {w + 10, 0x00, 0, true},  {w, 0x02, 0, true},
+        {w + 4, 0x02, 3, false},   {w + 4, 0x01, -1, false}, {w, 0x8001, 0, true},
+        {w - 1, 0x8001, 0, false},
+    };
+    for (const auto& c : cases) {
+        const YRect rect{10, 0, 10 + c.room - 1, 39};
+        EXPECT_EQ(YRichText::FitsInRect(page.dc(), page.style, c.flags, rect, t.View(), c.dx),
+                  c.fits)
+            << "room " << c.room - w << " flags " << std::hex << c.flags << " dx " << c.dx;
+    }
+    EXPECT_TRUE(YRichText::FitsInRect(page.dc(), page.style, 0, {0, 0, 0, 9}, Text().View(), 0))
+        << "an empty view";
+}
+
 TEST(DrawInRect, AnEmptyViewDrawsNothing) {
     Page page(40, 40);
     const YPoint at =
