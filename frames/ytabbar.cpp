@@ -17,6 +17,16 @@ bool Contains(const YRect& r, int x, int y) {
     return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
 }
 
+// The caption's room inside its tab and a pixel either side of it.
+constexpr int kCaptionMargin = 2 + 1;
+
+YStr CaptionText(const YTabBar_ItemInf& tab, bool current) {
+    YStr text;
+    if (current) text.SetRef(YTextRef::RichCode("b+"), false);
+    text.AppendStr(tab.caption);
+    return text;
+}
+
 } // namespace
 
 YTabBar::YTabBar() {
@@ -147,18 +157,38 @@ void YTabBar::OnPaint(YDC* dc, YRect inner, YRect) {
     Paint(dc, inner);
 }
 
-void YTabBar::Layout(const YRect& inner) {
-    const int w = TabWidth(inner.right - inner.left + 1, TabCount(), spacing_, indent_);
+int YTabBar::CaptionsWidth(YDC* dc) const {
+    int widest = 0;
+    for (int i = 1; i <= TabCount(); ++i) {
+        YTextStyle style(dc);
+        style.SetPixelHeight(kCaptionPixels);
+        const YStr text = CaptionText(*Tab(i), true);
+        YRichText::Measure(dc, YSubStr::Of(text), &style);
+        widest = std::max(widest, style.box.right - style.box.left + 1 + 2 * kCaptionMargin);
+    }
+    return widest;
+}
+
+// A caption wider than the shared width widens every tab to it, as far as the
+// tabs still fit the strip.
+void YTabBar::Layout(YDC* dc, const YRect& inner) {
+    const int n = std::max(TabCount(), 1);
+    const int width = inner.right - inner.left + 1;
+    const int shared = TabWidth(width, TabCount(), spacing_, indent_);
+    const int share = (width - 4 - 2 * n - spacing_ - indent_) / n;
+    const int needed = CaptionsWidth(dc);
+    const int w = std::max(shared, std::min(needed, share));
     int left = inner.left + 4;
     for (int i = 1; i <= TabCount(); ++i) {
         YTabBar_ItemInf* tab = Tab(i);
         tab->rect = {left, inner.top + 3, left + w - 1, inner.bottom - 4};
         left = tab->rect.right + 3;
     }
+    captionsFit_ = TabCount() == 0 || (needed <= w && Tab(TabCount())->rect.right <= inner.right);
 }
 
 void YTabBar::Paint(YDC* target, const YRect& rect) {
-    Layout(rect);
+    Layout(target, rect);
     YWidget_DrawBuffered(target, rect, [&](YDC* dc) {
         const bool focused = HasFocus();
         YUIColors_UseBrush(dc, focused ? kFocusedBackground : kBackground);
@@ -191,9 +221,7 @@ void YTabBar::PaintTab(YDC* dc, const YTabBar_ItemInf& tab, int index) {
     YDC_DrawVLine(dc, r.right, r.top + 1, r.bottom + 1);
     if (current) YDC_DrawHLine(dc, r.left + 1, r.right, r.top - 1);
 
-    YStr text;
-    if (current) text.SetRef(YTextRef::RichCode("b+"), false);
-    text.AppendStr(tab.caption);
+    const YStr text = CaptionText(tab, current);
     YTextStyle style(dc);
     style.SetPixelHeight(kCaptionPixels);
     SetTextColor(dc->Handle(), YUIColors_Color(kText));

@@ -1,6 +1,7 @@
 // A strip of named tabs of which one is current: tabs share the width (20 to
-// 80 pixels each), the current one raised and bold, the one under the mouse
-// hot; a click or the arrow keys make a tab current and report code 3.
+// 80 pixels each, wider up to their share of the strip when a caption needs
+// it), the current one raised and bold, the one under the mouse hot; a click
+// or the arrow keys make a tab current and report code 3.
 #pragma once
 
 #include "controls/ywidget.h"
@@ -55,6 +56,8 @@ public:
     void Paint(YDC* dc, const YRect& rect);
     // The width of each of n tabs on a strip of the inner width; 0 without tabs.
     static int TabWidth(int innerWidth, int count, int spacing, int indent);
+    // Whether at the last paint every caption fitted its tab and every tab the strip.
+    bool CaptionsFit() const { return captionsFit_; }
     // The first tab whose last drawn rectangle holds the point (edges included).
     int HitTab(int x, int y) const;
 
@@ -68,13 +71,16 @@ public:
 private:
     void Select(int index);
     void Notify();
-    void Layout(const YRect& inner);
+    void Layout(YDC* dc, const YRect& inner);
+    // The tab width the widest caption needs in the current tab's bold type.
+    int CaptionsWidth(YDC* dc) const;
     void PaintTab(YDC* dc, const YTabBar_ItemInf& tab, int index);
 
     int current_ = 0;
     int hot_ = 0;
     int indent_ = 1;
     int spacing_ = 2;
+    bool captionsFit_ = true;
     YList<YTabBar_ItemInf> tabs_;
     HCURSOR hand_ = nullptr;
 };

@@ -74,6 +74,34 @@ TEST_F(TabBarTest, TabsAreLaidOutWhenPainted) {
     EXPECT_EQ(many->Current(), 40) << "the tab added last is current";
 }
 
+// Tabs widen to the widest caption in bold while their share of the strip
+// holds it; past that they keep the shared width and the caption shows cut.
+TEST_F(TabBarTest, ACaptionWiderThanTheSharedWidthWidensTheTabs) {
+    const struct {
+        const char* caption;
+        int tabs;
+        int stripWidth;
+        bool wider, fits;
+    } cases[] = {
+        {"Page", 3, 500, false, true},
+        {"A much longer caption", 3, 500, true, true},
+        {"A much longer caption", 3, 200, false, false},
+        {"A much longer caption", 40, 500, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " x " + std::to_string(c.tabs));
+        YTabBar* bar = MakeBar(c.tabs, {0, 0, c.stripWidth - 1, 26});
+        bar->Tab(1)->caption = S(c.caption);
+        bar->Redraw();
+        const int shared = YTabBar::TabWidth(c.stripWidth, c.tabs, 2, 1);
+        const YRect first = bar->Tab(1)->rect, last = bar->Tab(c.tabs)->rect;
+        EXPECT_EQ(first.right - first.left + 1 > shared, c.wider);
+        EXPECT_EQ(last.right - last.left, first.right - first.left) << "one width for all";
+        EXPECT_EQ(bar->CaptionsFit(), c.fits);
+        bar->Hide();
+    }
+}
+
 TEST_F(TabBarTest, WithoutTabsTheStripPaintsItsBackground) {
     YTabBar* bar = MakeBar(0);
     bar->Redraw();
