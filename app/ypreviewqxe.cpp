@@ -71,11 +71,11 @@ bool YPreviewQXE::AddBox(YCheckBox& box, std::uint16_t id, const YRect& rect, co
 
 bool YPreviewQXE::CreateChartOptions() {
     YPanel* panel = &SecondPanel();
-    bool ok = AddBox(fill_, kFillId, {4, 2, 113, 26}, YLangText("Fill", u"塗り")) &&
-              AddBox(fillBack_, kFillBackId, {4, 30, 113, 54},
+    bool ok = AddBox(fill_, kFillId, {4, 2, 128, 26}, YLangText("Fill", u"塗り")) &&
+              AddBox(fillBack_, kFillBackId, {4, 30, 128, 54},
                      YLangText("Fill Background", u"背景色の塗り")) &&
-              AddBox(meshBox_, kMeshId, {4, 58, 113, 82}, YLangText("Mesh", u"メッシュ")) &&
-              AddBox(mark_, kMarkId, {4, 86, 113, 110}, YLangText("Mark", u"記号"));
+              AddBox(meshBox_, kMeshId, {4, 58, 128, 82}, YLangText("Mesh", u"メッシュ")) &&
+              AddBox(mark_, kMarkId, {4, 86, 128, 110}, YLangText("Mark", u"記号"));
     unitFrame_.SetCaption(YLangText("Unit", u"サイズの単位"));
     ok = ok && unitFrame_.Create({4, 114, 103, 183}, panel, kUnitFrameId);
     unitCm_.SetCaption(Plain("cm"));

@@ -248,10 +248,13 @@ bool YPreview::CreateNavigation(YWin0* p, int& y) {
         zoomBar_.SetPageStep(20);
         zoomBar_.SetPos(100, false);
     }
+    // The page number stands further right than the fields: "表示ページ:" is wider
+    // than the labels beside them.
     y += kRow;
-    ok =
-        ok && AddLabel(p, 0, kLeft, y, kField - kLeft, Caption("Page:", u"表示ページ:")) &&
-        pageLabel_.Create(p, kPageLabelId, kField, y, kFieldWidth, Plain("1"), YWidget::kLabelLeft);
+    constexpr int kPageField = kField + 16;
+    ok = ok && AddLabel(p, 0, kLeft, y, kPageField - kLeft, Caption("Page:", u"表示ページ:")) &&
+         pageLabel_.Create(p, kPageLabelId, kPageField, y, kFieldWidth - 16, Plain("1"),
+                           YWidget::kLabelLeft);
     y += kRow - 4;
     ok = ok && pageBar_.Create({kLeft, y - 8, kLeft + 187, y + 8}, p, kPageBarId);
     if (ok) {

@@ -34,10 +34,10 @@ struct Placed {
 };
 
 const Placed kPlaced[] = {
-    {"Fill", [](YPreviewQXE& p) -> YWin0& { return p.FillBox(); }, {4, 2, 113, 26}, false},
-    {"FillBack", [](YPreviewQXE& p) -> YWin0& { return p.FillBackBox(); }, {4, 30, 113, 54}, false},
-    {"Mesh", [](YPreviewQXE& p) -> YWin0& { return p.MeshBox(); }, {4, 58, 113, 82}, false},
-    {"Mark", [](YPreviewQXE& p) -> YWin0& { return p.MarkBox(); }, {4, 86, 113, 110}, false},
+    {"Fill", [](YPreviewQXE& p) -> YWin0& { return p.FillBox(); }, {4, 2, 128, 26}, false},
+    {"FillBack", [](YPreviewQXE& p) -> YWin0& { return p.FillBackBox(); }, {4, 30, 128, 54}, false},
+    {"Mesh", [](YPreviewQXE& p) -> YWin0& { return p.MeshBox(); }, {4, 58, 128, 82}, false},
+    {"Mark", [](YPreviewQXE& p) -> YWin0& { return p.MarkBox(); }, {4, 86, 128, 110}, false},
     {"Unit", [](YPreviewQXE& p) -> YWin0& { return p.UnitFrame(); }, {4, 114, 103, 183}, false},
     {"cm", [](YPreviewQXE& p) -> YWin0& { return p.UnitCm(); }, {2, 17, 61, 40}, true},
     {"inch", [](YPreviewQXE& p) -> YWin0& { return p.UnitInch(); }, {2, 40, 61, 63}, true},
