@@ -3,6 +3,7 @@
 // notifications, commands and keys that reach it.
 #pragma once
 
+#include "chart_pointer.h"
 #include "mywin_create_fixture.h"
 
 #include "controls/ymenu.h"
@@ -54,18 +55,7 @@ public:
     // A client point in the middle of a chart cell's first pixel; false when
     // the cell is not shown.
     bool CellPoint(int column, int row, YPoint& at) {
-        YStitch& v = W().stitch;
-        const YRect client = v.GetClientRect();
-        for (int y = client.top; y <= client.bottom; ++y)
-            for (int x = client.left; x <= client.right; ++x) {
-                const YPoint p = v.ClientToImage(false, false, false, x, y);
-                if (p.x != column * 2 || p.y != row * 2) continue;
-                const YPoint q = v.ClientToImage(false, false, false, x + 2, y + 2);
-                if (q.x != p.x || q.y != p.y) continue;
-                at = {x + 1, y + 1};
-                return true;
-            }
-        return false;
+        return chartpointer::PixelPoint(W().stitch, {column * 2, row * 2}, at);
     }
     // A left click in the middle of a chart cell, through the desktop's mouse.
     void ClickCell(int column, int row) {

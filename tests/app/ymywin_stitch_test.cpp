@@ -37,30 +37,7 @@ protected:
         Press();
         Release();
     }
-    // The client rectangle over a picture pixel: the points whose
-    // trunc((x - origin) / zoom) + scroll is the pixel, x counted from the
-    // view's margin as its mouse events are; empty when none is.
-    YRect PixelRect(YPoint p) {
-        YStitch& v = V();
-        int sx = 0, sy = 0;
-        v.GetScrollPos(&sx, &sy);
-        const auto over = [](int at, int origin, double zoom, int scroll, int pixel) {
-            return at >= origin && static_cast<int>((at - origin) / zoom) + scroll == pixel;
-        };
-        const YRect inner = v.GetInnerRect();
-        YRect r{0, 0, -1, -1};
-        for (int y = 0; y <= inner.bottom; ++y)
-            for (int x = 0; x <= inner.right; ++x) {
-                if (!over(x, v.origin.x, v.ZoomX(), sx, p.x) ||
-                    !over(y, v.origin.y, v.ZoomY(), sy, p.y))
-                    continue;
-                if (r.right < r.left) r = {x, y, x, y};
-                r.right = std::max(r.right, x);
-                r.bottom = std::max(r.bottom, y);
-            }
-        const int dx = v.MarginLeft(), dy = v.MarginTop();
-        return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-    }
+    YRect PixelRect(YPoint p) { return chartpointer::PixelRect(V(), p); }
     // Palette cell i of the first column becomes the drawing colour.
     void ChooseColour(int i) {
         W().palette.SetCellCursor(true, 0, i - 1);

@@ -3,6 +3,7 @@
 // and Change Color through its context menu and their dialogs, and French
 // knots on the screen through Change Color, Combine, the line colour change
 // and a save and reopen.
+#include "chart_pointer.h"
 #include "colorlist_menu_fixture.h"
 #include "ymywin_doc_fixture.h"
 
@@ -70,19 +71,7 @@ protected:
         W().masterLogOn = true;
     }
     // A client point inside chart cell (column, row).
-    YPoint CellPoint(int column, int row) {
-        YStitch& v = View();
-        const YRect client = v.GetClientRect();
-        for (int y = client.top; y <= client.bottom; ++y)
-            for (int x = client.left; x <= client.right; ++x) {
-                const YPoint p = v.ClientToImage(false, false, false, x, y);
-                const YPoint q = v.ClientToImage(false, false, false, x + 2, y + 2);
-                if (p.x == column * 2 && p.y == row * 2 && q.x == p.x && q.y == p.y)
-                    return {x + 1, y + 1};
-            }
-        ADD_FAILURE() << "cell " << column << "," << row << " not shown";
-        return {0, 0};
-    }
+    YPoint CellPoint(int column, int row) { return chartpointer::CellPoint(View(), column, row); }
     void ClickCell(int column, int row) { ClickAt(CellPoint(column, row)); }
     void ClickAt(YPoint at) {
         MoveTo(&View(), at.x, at.y);

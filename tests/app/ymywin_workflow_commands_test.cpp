@@ -4,6 +4,7 @@
 // before the command and Redo the chart after it. Then the commands that read
 // the whole picture with a moved selection still floating: each writes it back
 // first, as one undo step.
+#include "chart_pointer.h"
 #include "chart_snapshot.h"
 #include "colorlist_menu_fixture.h"
 #include "ymywin_command_fixture.h"
@@ -121,18 +122,9 @@ public:
         Win().DoCommand(id);
         Pump();
     }
-    // A client point in the middle of a cell of the chart view.
-    YPoint CellPoint(int column, int row) {
-        const YRect client = View().GetClientRect();
-        for (int y = client.top; y <= client.bottom; ++y)
-            for (int x = client.left; x <= client.right; ++x) {
-                const YPoint p = View().ClientToImage(false, false, false, x, y);
-                const YPoint q = View().ClientToImage(false, false, false, x + 2, y + 2);
-                if (p.x == column * 2 && p.y == row * 2 && q.x == p.x && q.y == p.y)
-                    return {x + 1, y + 1};
-            }
-        ADD_FAILURE() << "cell " << column << "," << row << " not shown";
-        return {};
+    // A client point over a cell of the chart view, or over one of its quarters.
+    YPoint CellPoint(int column, int row, int quarter = 0) {
+        return chartpointer::CellPoint(View(), column, row, quarter);
     }
     // A drag of the left button from one cell to another, with Ctrl held when asked.
     void Drag(YPoint from, YPoint to, bool ctrl = false) {
@@ -144,6 +136,21 @@ public:
         MoveTo(&View(), b.x, b.y);
         Release();
         if (ctrl) Key(VK_CONTROL, false);
+    }
+    // A tool-bar button pressed with the mouse, as a stitch-type button must be.
+    void ClickButton(YToolBar& bar, std::uint16_t id) {
+        const YButtonItem* b = bar.Button(bar.FindButton(id));
+        ASSERT_NE(b, nullptr) << id;
+        MoveTo(&bar, (b->rect[0] + b->rect[2]) / 2, (b->rect[1] + b->rect[3]) / 2);
+        Press();
+        Release();
+    }
+    // A left click on one quarter of a cell.
+    void ClickQuarter(int column, int row, int quarter) {
+        const YPoint at = CellPoint(column, row, quarter);
+        MoveTo(&View(), at.x, at.y);
+        Press();
+        Release();
     }
     // The range tool's selection of the cells, inclusive.
     void Select(const YRect& cells) {
@@ -197,6 +204,9 @@ struct CommandCase {
 
 void PrintTo(const CommandCase& c, std::ostream* out) {
     *out << c.name;
+}
+std::string CaseName(const testing::TestParamInfo<CommandCase>& i) {
+    return i.param.name;
 }
 
 class CommandWorkflowTest : public WorkflowTest, public testing::WithParamInterface<CommandCase> {};
@@ -422,10 +432,52 @@ const CommandCase kCommands[] = {
      .blank = true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Commands, CommandWorkflowTest, testing::ValuesIn(kCommands),
-                         [](const testing::TestParamInfo<CommandCase>& i) {
-                             return std::string(i.param.name);
-                         });
+// The pencil with each stitch-type button, pressed on each quarter of cell (8, 6):
+// that one pixel takes the colour and the kind.
+std::vector<CommandCase> PartialStitchCases() {
+    struct Kind {
+        const char* name;
+        std::uint16_t button;
+        int kind;
+    };
+    static const Kind kinds[] = {{"ThreeQuarter", 651, YStitch::kThreeQuarter},
+                                 {"Half", 652, YStitch::kHalfCross},
+                                 {"Quarter", 653, YStitch::kQuarter},
+                                 {"Petite", 654, YStitch::kPetite}};
+    static const char* const quarters[] = {"TopLeft", "TopRight", "BottomLeft", "BottomRight"};
+    static std::vector<std::string> names;
+    names.reserve(std::size(kinds) * std::size(quarters));
+    std::vector<CommandCase> cases;
+    for (const Kind& k : kinds)
+        for (int q = 0; q < 4; ++q) {
+            names.push_back(std::string("Pencil") + k.name + quarters[q]);
+            CommandCase c{names.back().c_str(), [k, q](W& t) {
+                              t.UseColour(5);
+                              t.Command(YMyWin::kCmdPencil);
+                              t.ClickButton(t.Win().stitchTypes, k.button);
+                              ASSERT_EQ(t.View().foreground[2], static_cast<std::uint32_t>(k.kind));
+                              t.ClickQuarter(8, 6, q);
+                          }};
+            c.check = [k, q](W& t) {
+                YADIB& p = *t.View().GetEditImage();
+                for (int other = 0; other < 4; ++other) {
+                    const int x = 16 + (other & 1), y = 12 + other / 2;
+                    EXPECT_EQ(p.B()->GetPixel(x, y),
+                              other == q ? static_cast<std::uint32_t>(k.kind) : 0u)
+                        << "quarter " << other;
+                    EXPECT_EQ(p.D()->GetColor(x, y) == t.Colour(5), other == q)
+                        << "quarter " << other;
+                }
+            };
+            cases.push_back(std::move(c));
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(PartialStitches, CommandWorkflowTest,
+                         testing::ValuesIn(PartialStitchCases()), CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandWorkflowTest, testing::ValuesIn(kCommands), CaseName);
 
 // ---- A floating selection and the commands that read the whole picture ----------------------
 
