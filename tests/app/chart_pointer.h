@@ -1,9 +1,10 @@
 // Client points of the chart view over picture pixels, as its mouse events map
 // them: x = trunc((client x - origin x) / zoom x) + scroll x, counted from inside
-// the view's margin, and y likewise.
+// the view's margin, and y likewise; and the middle of a tool-bar button.
 #pragma once
 
 #include "chart/ystitch.h"
+#include "frames/ytoolbar.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,16 @@ inline YPoint CellPoint(YStitch& v, int column, int row, int quarter = 0) {
     if (!PixelPoint(v, {column * 2 + (quarter & 1), row * 2 + quarter / 2}, at))
         ADD_FAILURE() << "cell " << column << "," << row << " not shown";
     return at;
+}
+
+// The middle of a tool-bar button, in the bar's client coordinates.
+inline YPoint ButtonPoint(YToolBar& bar, std::uint16_t id) {
+    const YButtonItem* b = bar.Button(bar.FindButton(id));
+    if (!b) {
+        ADD_FAILURE() << "no button " << id;
+        return {0, 0};
+    }
+    return {(b->rect[0] + b->rect[2]) / 2, (b->rect[1] + b->rect[3]) / 2};
 }
 
 } // namespace chartpointer

@@ -31,9 +31,8 @@ protected:
     YStitch& V() { return W().stitch; }
     // Clicks a tool-bar button through the desktop's mouse.
     void ClickButton(YToolBar& bar, std::uint16_t id) {
-        const YButtonItem* b = bar.Button(bar.FindButton(id));
-        ASSERT_NE(b, nullptr) << id;
-        MoveTo(&bar, (b->rect[0] + b->rect[2]) / 2, (b->rect[1] + b->rect[3]) / 2);
+        const YPoint at = chartpointer::ButtonPoint(bar, id);
+        MoveTo(&bar, at.x, at.y);
         Press();
         Release();
     }

@@ -139,9 +139,8 @@ public:
     }
     // A tool-bar button pressed with the mouse, as a stitch-type button must be.
     void ClickButton(YToolBar& bar, std::uint16_t id) {
-        const YButtonItem* b = bar.Button(bar.FindButton(id));
-        ASSERT_NE(b, nullptr) << id;
-        MoveTo(&bar, (b->rect[0] + b->rect[2]) / 2, (b->rect[1] + b->rect[3]) / 2);
+        const YPoint at = chartpointer::ButtonPoint(bar, id);
+        MoveTo(&bar, at.x, at.y);
         Press();
         Release();
     }
