@@ -27,7 +27,7 @@ constexpr int kRangeTool = 0, kPencil = 4;
 // In the new chart dialog: the title has the focus; the stitch counts and OK.
 constexpr Point kNewWidthField{216, 286}, kNewHeightField{221, 316}, kNewOk{317, 459};
 
-inline Point ToolButton(int index) {
+constexpr Point ToolButton(int index) {
     return {kPage.x + 2 + 14 + 28 * (index % 2), kPage.y + 2 + 14 + 28 * (index / 2)};
 }
 

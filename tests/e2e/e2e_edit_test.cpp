@@ -3,11 +3,10 @@
 // the OTHER tab with colours picked from the palette; a colour replaced from
 // the colour list; Undo twice and Redo; Save, Close and the recent file. Each
 // step is checked from the screen's pixels of the chart's cells.
-#include "e2e_program.h"
+#include "e2e_chart_fixture.h"
 
 #include "foundation/ydocpack.h"
 #include "foundation/ystr.h"
-#include "ytest_env.h"
 
 #include <gtest/gtest.h>
 
@@ -24,72 +23,18 @@ void Click(const std::string& window, Point at, int button = 1) {
     ClickAt(window, at.x, at.y, button);
 }
 
-// Start-up under the sanitizers takes up to 17 s; every wait allows for it.
-constexpr int kWaitMs = kStartMs;
-constexpr int kChartWidth = 30, kChartHeight = 20;
-constexpr std::uint32_t kFabricWhite = 0xFFFFFF;
+using namespace e2e::layout;
 
-// Places in the main window at its first size with fresh settings. The stitch
-// tabs' page begins at (8, 108): the tool column's buttons are 28 pixels
-// square, two a row, from (2, 2) of the page; the chart view's picture begins
-// right of its 24-pixel ruler and below its status strip and ruler, 8 pixels a
-// cell at the first zoom.
-constexpr Point kPage{8, 108};
-constexpr Point kChartOrigin{109, 155};
-constexpr int kCell = 8;
-constexpr Point kBesidePicture{360, 450};
-constexpr Point kOtherTab{134, 96}, kSelectedTab{515, 164};
-// The palette grid's first cell (60 by 20) and the colour list's first row (22 high).
-constexpr Point kPaletteCell{416, 252};
-constexpr Point kColorRow{480, 211};
+constexpr int kChartWidth = 30, kChartHeight = 20;
+constexpr Point kOtherTab{134, 96};
 constexpr int kColorRowHeight = 22, kColorSwatchX = 408;
 // Buttons of the CROSS tab's drawing palette and the OTHER tab's back-stitch
-// palette, by their order.
-constexpr int kPencil = 4, kBrush = 5, kFill = 6, kVLine = 2;
-// In the new chart dialog: the title has the focus; the stitch counts and OK.
-constexpr Point kNewWidthField{216, 286}, kNewHeightField{221, 316}, kNewOk{317, 459};
+// palette, by their order (the pencil's is the layout's).
+constexpr int kBrush = 5, kFill = 6, kVLine = 2;
 // In the colour selection dialog: the cell of 824 (second column, fourth row) and OK.
 constexpr Point kSelect824{126, 194}, kSelectOk{190, 395};
 
 constexpr char kTitle[] = "Rose garden";
-
-Point ToolButton(int index) {
-    return {kPage.x + 2 + 14 + 28 * (index % 2), kPage.y + 2 + 14 + 28 * (index / 2)};
-}
-
-// A palette cell by its 1-based column and row, and the pixel of its swatch.
-Point PaletteCell(int column, int row) {
-    return {kPaletteCell.x + 30 + 60 * (column - 1), kPaletteCell.y + 10 + 20 * (row - 1)};
-}
-Point PaletteSwatch(int column, int row) {
-    return {kPaletteCell.x + 4 + 60 * (column - 1), kPaletteCell.y + 10 + 20 * (row - 1)};
-}
-
-// The centre of a chart cell, and of a grid corner (0 to width, 0 to height).
-Point CellCentre(int column, int row) {
-    return {kChartOrigin.x + kCell * column + kCell / 2, kChartOrigin.y + kCell * row + kCell / 2};
-}
-Point GridCorner(int column, int row) {
-    return {kChartOrigin.x + kCell * column, kChartOrigin.y + kCell * row};
-}
-
-// A cell's inner pixels (the grid lines lie on its first row and column).
-std::vector<std::uint32_t> CellPixels(const Shot& shot, int column, int row) {
-    std::vector<std::uint32_t> pixels;
-    const Point o = GridCorner(column, row);
-    for (int y = 1; y < kCell; ++y)
-        for (int x = 1; x < kCell; ++x)
-            pixels.push_back(shot.At(o.x + x, o.y + y));
-    return pixels;
-}
-
-// A stitched cell shows its thread's colour around its mark: a quarter of the
-// inner pixels at least.
-bool CellShows(const Shot& shot, int column, int row, std::uint32_t colour) {
-    const std::vector<std::uint32_t> pixels = CellPixels(shot, column, row);
-    return std::count(pixels.begin(), pixels.end(), colour) * 4 >=
-           static_cast<std::ptrdiff_t>(pixels.size());
-}
 
 // The chart picture's pixels, row by row.
 std::vector<std::uint32_t> ChartPixels(const Shot& shot) {
@@ -119,39 +64,10 @@ std::vector<std::string> CellRange(int c0, int r0, int c1, int r1) {
     return texts;
 }
 
-class E2eEdit : public ::testing::Test {
+class E2eEdit : public ChartProgramTest {
 protected:
-    void SetUp() override {
-        Y_REQUIRE_E2E_DISPLAY();
-        root_ = ytest::PrivateRoot() / "e2e-edit";
-        fs::create_directories(root_);
-        program_ = std::make_unique<Program>(CopyProgram(root_ / "program", true), root_);
-        program_->Start({"-Leng"});
-        main_ = program_->WaitForWindow("Tandrel", kWaitMs).window;
-        ASSERT_FALSE(main_.empty()) << "no main window presented";
-        ASSERT_TRUE(WaitForSize(main_, kMainWidth, kMainHeight));
-    }
-    void TearDown() override {
-        if (program_) program_->Kill();
-    }
+    E2eEdit() : ChartProgramTest("e2e-edit") {}
 
-    // The next window with the title that the program presents after the
-    // action; its window id.
-    std::string AfterOpens(const std::string& title, const std::function<void()>& action) {
-        const size_t known = program_->PresentedWindows().size();
-        action();
-        const Presented p = program_->WaitForWindow(title, kWaitMs, known);
-        EXPECT_FALSE(p.window.empty()) << "no window \"" << title << "\" opened";
-        return p.window;
-    }
-    // The main window once it shows what ready asks for, the pointer away. The
-    // pointer leaves the picture over the chart area first: a brush's
-    // footprint goes when the view sees it outside the picture.
-    Shot MainShot(const std::function<bool(const Shot&)>& ready = {}) {
-        MovePointer(main_, kBesidePicture);
-        MovePointerAway();
-        return PhotographSettled(main_, ready, kWaitMs);
-    }
     // A shot after the action, once a cell shows the colour.
     Shot AfterCellShows(int column, int row, std::uint32_t colour,
                         const std::function<void()>& action) {
@@ -186,10 +102,6 @@ protected:
     // Shots of the chart after each step.
     Shot empty_, pencil_, brush_, fill_, line_, changed_;
     std::uint32_t pencilColour_ = 0, brushColour_ = 0, fillColour_ = 0, newColour_ = 0;
-
-    std::unique_ptr<Program> program_;
-    std::string main_;
-    fs::path root_;
 };
 
 void E2eEdit::NewChartStep() {

@@ -1,9 +1,7 @@
 // Partial stitches drawn on the X display: a new chart at zoom 8, the pencil
 // with each stitch-type button in each quarter of its own cell, all of them
 // checked in one shot from the screen's pixels of the cells.
-#include "e2e_program.h"
-
-#include "ytest_env.h"
+#include "e2e_chart_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +15,16 @@ namespace {
 
 using namespace e2e;
 
-constexpr int kWaitMs = kStartMs;
+using layout::kChartOrigin;
+using layout::kFabricWhite;
+using layout::kNewOk;
 
-// Places in the main window at its first size with fresh settings (see
-// e2e_edit_test.cpp): the chart view's picture, the zoom 8 button of the main
-// tool bar, the pencil, and the palette's second column, first row (a dark
-// thread) with the pixel of its swatch.
-constexpr Point kChartOrigin{109, 155};
+// At zoom 8 a cell is 16 pixels. The zoom 8 button of the main tool bar, the
+// pencil, and the palette's second column, first row (a dark thread) with the
+// pixel of its swatch.
 constexpr int kCell = 16;
-constexpr Point kZoom8{392, 66}, kPencil{24, 180};
+constexpr Point kZoom8{392, 66}, kPencil = layout::ToolButton(layout::kPencil);
 constexpr Point kDarkThread{506, 262}, kDarkSwatch{480, 262};
-constexpr Point kNewOk{317, 459};
-constexpr std::uint32_t kFabricWhite = 0xFFFFFF;
 
 // The stitch-type buttons below the drawing palette, by kind: three-quarter,
 // half cross, quarter and petite.
@@ -67,24 +63,9 @@ bool ThreadNear(const Shot& shot, Point p, std::uint32_t colour) {
     return false;
 }
 
-class E2eStitch : public ::testing::Test {
+class E2eStitch : public ChartProgramTest {
 protected:
-    void SetUp() override {
-        Y_REQUIRE_E2E_DISPLAY();
-        root_ = ytest::PrivateRoot() / "e2e-stitch";
-        fs::create_directories(root_);
-        program_ = std::make_unique<Program>(CopyProgram(root_ / "program", true), root_);
-        program_->Start({"-Leng"});
-        main_ = program_->WaitForWindow("Tandrel", kWaitMs).window;
-        ASSERT_FALSE(main_.empty()) << "no main window presented";
-        ASSERT_TRUE(WaitForSize(main_, kMainWidth, kMainHeight));
-    }
-    void TearDown() override {
-        if (program_) program_->Kill();
-    }
-    std::unique_ptr<Program> program_;
-    std::string main_;
-    fs::path root_;
+    E2eStitch() : ChartProgramTest("e2e-stitch") {}
 };
 
 TEST_F(E2eStitch, EachPartialStitchInEachQuarterOfItsCell) {

@@ -2,9 +2,7 @@
 // range tool and saved while the selection still floats, then the chart closed
 // and reopened; a mark changed from the colour list, the chart closed with Yes
 // to the save question, and reopened. Each step is checked from the screen.
-#include "e2e_chart_layout.h"
-
-#include "ytest_env.h"
+#include "e2e_chart_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +20,6 @@ using namespace e2e;
 using layout::CellCentre;
 using layout::CellPixels;
 using layout::CellShows;
-using layout::kBesidePicture;
 using layout::kColorRow;
 using layout::kFabricWhite;
 using layout::kNewHeightField;
@@ -35,7 +32,6 @@ using layout::PaletteCell;
 using layout::PaletteSwatch;
 using layout::ToolButton;
 
-constexpr int kWaitMs = kStartMs;
 constexpr int kChartWidth = 16, kChartHeight = 15;
 // The stitched cells: row 2, columns 2 to 5; moved five rows down.
 constexpr int kFirst = 2, kLast = 5, kRow = 2, kMovedRow = 7;
@@ -46,35 +42,14 @@ void Click(const std::string& window, Point at, int button = 1) {
     ClickAt(window, at.x, at.y, button);
 }
 
-class E2eWorkSave : public ::testing::Test {
+class E2eWorkSave : public ChartProgramTest {
 protected:
+    E2eWorkSave() : ChartProgramTest("e2e-worksave") {}
     void SetUp() override {
-        Y_REQUIRE_E2E_DISPLAY();
-        root_ = ytest::PrivateRoot() / "e2e-worksave";
-        fs::create_directories(root_);
-        program_ = std::make_unique<Program>(CopyProgram(root_ / "program", true), root_);
-        program_->Start({"-Leng"});
-        main_ = program_->WaitForWindow("Tandrel", kWaitMs).window;
-        ASSERT_FALSE(main_.empty()) << "no main window presented";
-        ASSERT_TRUE(WaitForSize(main_, kMainWidth, kMainHeight));
+        ChartProgramTest::SetUp();
         path_ = program_->Folder() / "docs" / "moved.qxe";
     }
-    void TearDown() override {
-        if (program_) program_->Kill();
-    }
 
-    std::string AfterOpens(const std::string& title, const std::function<void()>& action) {
-        const size_t known = program_->PresentedWindows().size();
-        action();
-        const Presented p = program_->WaitForWindow(title, kWaitMs, known);
-        EXPECT_FALSE(p.window.empty()) << "no window \"" << title << "\" opened";
-        return p.window;
-    }
-    Shot MainShot(const std::function<bool(const Shot&)>& ready = {}) {
-        MovePointer(main_, kBesidePicture);
-        MovePointerAway();
-        return PhotographSettled(main_, ready, kWaitMs);
-    }
     // The stitched row shows the colour and the other the fabric.
     bool RowsAre(const Shot& s, int stitched, int empty) const {
         for (int c = kFirst; c <= kLast; ++c)
@@ -95,9 +70,8 @@ protected:
     void MoveSaveReopenStep();
     void ChangeMarkCloseYesStep();
 
-    std::unique_ptr<Program> program_;
-    std::string main_, titled_;
-    fs::path root_, path_;
+    std::string titled_;
+    fs::path path_;
     std::uint32_t colour_ = 0;
 };
 
