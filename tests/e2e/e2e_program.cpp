@@ -1,8 +1,8 @@
 #include "e2e_program.h"
 
 #include "platform/screenshot.h"
+#include "platform/wincodec.h"
 #include "platform/windisplay.h"
-#include "tests/window/pngwrite.h"
 
 #include <chrono>
 #include <cstdio>
@@ -342,14 +342,29 @@ Shot PhotographSettled(const std::string& window, const std::function<bool(const
     }
 }
 
+// Compressed by the program's own PNG encoder, so that a shot is small enough
+// to keep (docs/main-window.png is one).
 void SaveShot(const Shot& shot, const std::string& name) {
-    std::vector<COLORREF> pixels;
+    ASSERT_EQ(shot.pixels.size(), static_cast<size_t>(shot.at.width) * shot.at.height)
+        << name << ": no pixels were read";
+    std::vector<BYTE> bgr;
+    bgr.reserve(shot.pixels.size() * 3);
     for (std::uint32_t p : shot.pixels)
-        pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+        bgr.insert(bgr.end(),
+                   {static_cast<BYTE>(p), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p >> 16)});
+    CODECIMAGE image{};
+    image.width = static_cast<UINT>(shot.at.width);
+    image.height = static_cast<UINT>(shot.at.height);
+    image.bitCount = 24;
+    image.bits = bgr.data();
+    image.stride = static_cast<ptrdiff_t>(shot.at.width) * 3;
+    CODECBUFFER png{};
+    ASSERT_EQ(CodecEncode(CODEC_PNG, &image, 0, &png), CODEC_OK) << name;
     fs::create_directories(Y_TEST_OUT_DIR);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/" + name + ".png", shot.at.width,
-                                  shot.at.height, pixels))
-        << name;
+    std::ofstream out(fs::path(Y_TEST_OUT_DIR) / (name + ".png"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data), static_cast<std::streamsize>(png.size));
+    CodecFreeBuffer(&png);
+    EXPECT_TRUE(out.good()) << name;
 }
 
 std::string Property(const std::string& window, const std::string& name) {
