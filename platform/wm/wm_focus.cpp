@@ -217,13 +217,12 @@ UINT ScanCodeOf(UINT vk, bool* extended) {
     return r ? r->scan : 0;
 }
 
-bool ConvertKeyEvent(const RawEvent& raw, MSG* out) {
-    State& s = S();
+namespace {
+
+// The message a key event makes for its target.
+MSG KeyMessage(const RawEvent& raw, HWND target) {
+    const State& s = S();
     const BackendEvent& e = raw.e;
-    const HWND target = s.focus ? s.focus : s.active;
-    // A disabled window takes no keys, as it takes no clicks: a modal loop runs over it.
-    auto w = Get(target);
-    if (!w || !ChainEnabled(*w)) return false;
     const UINT vk = GenericVk(e.vk);
     const bool down = e.type == BackendEvent::Type::KeyDown;
     bool extended = e.extended;
@@ -238,14 +237,29 @@ bool ConvertKeyEvent(const RawEvent& raw, MSG* out) {
     if (altHeld && !raw.ctrl) lp |= 1u << 29;
     if (raw.wasDown || !down) lp |= 1u << 30;
     if (!down) lp |= 1u << 31;
-    *out = MSG{target,
+    return MSG{target,
                message,
                vk,
                static_cast<LPARAM>(static_cast<LONG>(lp)),
                static_cast<DWORD>(e.time),
                s.cursorPos};
-    if (down) {
-        s.keyTexts.push_back({*out, e.text});
+}
+
+} // namespace
+
+bool ConvertKeyEvent(const RawEvent& raw, MSG* out) {
+    State& s = S();
+    const HWND target = s.focus ? s.focus : s.active;
+    *out = KeyMessage(raw, target);
+    // A disabled window takes no keys, as it takes no clicks: a modal loop runs over it.
+    // The key state still follows, so that a Ctrl let go meanwhile is up afterwards.
+    auto w = Get(target);
+    if (!w || !ChainEnabled(*w)) {
+        NoteKeyState(*out);
+        return false;
+    }
+    if (raw.e.type == BackendEvent::Type::KeyDown) {
+        s.keyTexts.push_back({*out, raw.e.text});
         if (s.keyTexts.size() > 64) s.keyTexts.pop_front();
     }
     return true;

@@ -205,6 +205,43 @@ TEST_F(FocusTest, ADisabledWindowAndItsChildrenTakeNoKeys) {
     }
 }
 
+// Keys that no window takes while a modal loop disables the frame still move the key
+// state: a Ctrl let go under a file dialog is up after it, and Alt+F is a menu key again.
+TEST_F(FocusTest, KeysNoWindowTakesStillMoveTheKeyState) {
+    const struct {
+        const char* what;
+        UINT vk;
+        bool downBefore; // else pressed while disabled and held
+        WPARAM altF;     // the system character Alt+F gives afterwards
+    } cases[] = {
+        {"Ctrl let go", VK_CONTROL, true, 'f'},
+        {"the left Ctrl let go", VK_LCONTROL, true, 'f'},
+        {"Shift pressed and held", VK_SHIFT, false, 'F'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(a);
+        if (c.downBefore) hl::KeyDown(c.vk);
+        hl::PumpMessages();
+        EnableWindow(frame, FALSE);
+        c.downBefore ? hl::KeyUp(c.vk) : hl::KeyDown(c.vk);
+        hl::PumpMessages();
+        EnableWindow(frame, TRUE);
+        SetFocus(a);
+        EXPECT_EQ(GetKeyState(c.vk) < 0, !c.downBefore);
+        ClearLog();
+        hl::KeyDown(VK_MENU);
+        hl::PressKey('F');
+        hl::KeyUp(VK_MENU);
+        if (!c.downBefore) hl::KeyUp(c.vk);
+        hl::PumpMessages();
+        const auto chars = Recorder::Get().Of(WM_SYSCHAR);
+        ASSERT_EQ(chars.size(), 1u);
+        EXPECT_EQ(chars[0].hwnd, a);
+        EXPECT_EQ(chars[0].wParam, c.altF);
+    }
+}
+
 TEST_F(FocusTest, AltF4ClosesTheTopLevelThroughTheDefaults) {
     SetFocus(a);
     hl::KeyDown(VK_MENU);
