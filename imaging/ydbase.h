@@ -13,10 +13,12 @@
 #include "window/ygdiobj.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class YDC;
 class YVarItem_YADIB;
+struct YPackedPlane;
 
 // The picture record of a view.
 struct YDBase_Image {
@@ -269,8 +271,10 @@ public:
     // Nothing is marked since the last refresh: the copy equals the planes.
     bool UndoCopyCurrent() const { return !copyStaleAll_ && copyStaleCount_ == 0; }
     // Bytes of the picture snapshots in the undo and redo lists, each packed
-    // block once: a whole-picture step recorded right after another shares
-    // its before-state with that one's after-state.
+    // plane once, the older states that differences are kept against
+    // included: a whole-picture step recorded right after another shares its
+    // before-state with that one's after-state, and keeps its after-state as
+    // the difference from its before-state.
     std::size_t UndoBytes() const;
     void SetEditLabel(const char* text);
     void NotifyEdit();
@@ -421,8 +425,22 @@ private:
     void DrawStripText(YDC* dc, const YStr& text);
     void PushSnapshot(YVarItemList* list, const YADIB& source, const YRect& rect, bool region,
                       bool chain);
-    // The whole-picture redo snapshot pushed last, when nothing changed the planes since.
-    const YVarItem_YADIB* SameWholeSnapshot(const YADIB& source, const YRect& rect);
+    bool PushWholeSnapshot(YVarItemList* list, const YADIB& source, const YRect& rect, bool region,
+                           bool chain);
+    bool PushWholeBefore(const YADIB& source, const YRect& rect, bool region, bool chain);
+    bool PushWholeAfter(const YADIB& source, const YRect& rect, bool region, bool chain);
+    // The edit image holds the snapshot's planes (after it was pushed or applied).
+    void HoldSnapshot(const YVarItem* item);
+    // The planes the edit image holds, when no mark came since; false otherwise.
+    bool HeldPlanes(const YADIB& source, std::shared_ptr<const YPackedPlane>* planes);
+    // The copy equals the edit image, as far as the marks tell; byte for byte
+    // (of the same layout).
+    bool CopyLevel();
+    bool CopyEqualsPlanes();
+    // Refreshes the copy where it is marked stale; true when it was copied whole.
+    bool LevelCopyBeforeStep();
+    // Brings the kept copy level with the planes that the item does not share with `older`.
+    void LevelCopy(const YVarItem_YADIB& item, const YVarItem_YADIB& older);
     bool StepOnce(bool redo);
     void DropUnpairedUndo();
     bool ApplyWhole(const YVarItem_YADIB& snap);
@@ -452,12 +470,20 @@ private:
     bool copyStaleAll_ = true;
     // The edit image the copy was last refreshed from.
     const YADIB* copySource_ = nullptr;
-    // Counts the marks of changed planes.
+    // Counts the marks of changed planes, and the changes of the copy.
     std::uint64_t planesVersion_ = 0;
-    // The last whole-picture redo snapshot of the edit image, and the count of marks then.
-    const YVarItem* wholeRedo_ = nullptr;
-    const YADIB* wholeSource_ = nullptr;
-    std::uint64_t wholeVersion_ = 0;
+    std::uint64_t copyVersion_ = 0;
+    // The whole-picture snapshot whose planes the edit image holds (held
+    // weakly), the edit image and the count of marks then.
+    std::weak_ptr<const YPackedPlane> heldPlanes_[YADIB::kPlaneCount];
+    int heldMask_ = 0;
+    int heldPresent_ = 0;
+    const YADIB* heldSource_ = nullptr;
+    std::uint64_t heldVersion_ = 0;
+    // The whole-picture undo item of the open pair whose content the copy
+    // holds, and the count of the copy's changes then.
+    const YVarItem* copyUndo_ = nullptr;
+    std::uint64_t copyUndoVersion_ = 0;
     YPoint scroll_{};
     // The undo item of the pair being recorded was pushed.
     bool pairOpen_ = false;

@@ -2,6 +2,8 @@
 // since the last refresh, and the refresh that copies only those, in place.
 #include "imaging/ydbase.h"
 
+#include "imaging/yvaritem_yadib.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -123,10 +125,62 @@ void YDBase::RefreshUndoCopy() {
     copySource_ = edit;
     copyStaleAll_ = false;
     copyStaleCount_ = 0;
+    ++copyVersion_;
+}
+
+bool YDBase::CopyLevel() {
+    YADIB* edit = GetEditImage();
+    return edit && copySource_ == edit && UndoCopyCurrent() && SameLayout(planeCopy, *edit);
+}
+
+bool YDBase::LevelCopyBeforeStep() {
+    if (CopyLevel()) return false;
+    YADIB* edit = GetEditImage();
+    const bool whole = copyStaleAll_ || copySource_ != edit || !SameLayout(planeCopy, *edit);
+    RefreshUndoCopy();
+    return whole;
+}
+
+bool YDBase::CopyEqualsPlanes() {
+    const YADIB* edit = GetEditImage();
+    for (int i = 0; i < YADIB::kPlaneCount; ++i) {
+        const YDIB* from = edit->Plane(i);
+        const YDIB* to = planeCopy.Plane(i);
+        if (!from || !from->Bits()) continue;
+        const std::size_t tableBytes =
+            sizeof(RGBQUAD) * static_cast<std::size_t>(from->ColorCount());
+        if (std::memcmp(to->Bits(), from->Bits(),
+                        static_cast<std::size_t>(from->Stride()) * from->Height()) != 0 ||
+            std::memcmp(to->ColorTable(), from->ColorTable(), tableBytes) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The copy held the content of `older`; a plane the item shares with it is
+// the same in both already.
+void YDBase::LevelCopy(const YVarItem_YADIB& item, const YVarItem_YADIB& older) {
+    YADIB* edit = GetEditImage();
+    if (!edit || copySource_ != edit || !SameLayout(planeCopy, *edit)) {
+        RefreshUndoCopy();
+        return;
+    }
+    for (int i = 0; i < YADIB::kPlaneCount; ++i) {
+        const YDIB* from = edit->Plane(i);
+        if (!from || !from->Bits()) continue;
+        if (item.planes[i] != older.planes[i])
+            std::memcpy(planeCopy.Plane(i)->Bits(), from->Bits(),
+                        static_cast<std::size_t>(from->Stride()) * from->Height());
+        CopyTable(*from, planeCopy.Plane(i));
+    }
+    copyStaleAll_ = false;
+    copyStaleCount_ = 0;
+    ++copyVersion_;
 }
 
 void YDBase::RecreateUndoCopy() {
     planeCopy.Free();
+    ++copyVersion_;
     MarkPlanesChanged();
     const YSize size = GetImageSize();
     if (!image_ || size.width <= 0 || size.height <= 0) return;

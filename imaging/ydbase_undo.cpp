@@ -24,50 +24,114 @@ void YDBase::PushSnapshot(YVarItemList* list, const YADIB& source, const YRect& 
                   std::min(std::max(rect.left, rect.right), size.width - 1),
                   std::min(std::max(rect.top, rect.bottom), size.height - 1)};
     const bool any = r.right >= r.left && r.bottom >= r.top;
-    const YVarItem_YADIB* same = list == &undoList && any ? SameWholeSnapshot(source, r) : nullptr;
-    if (same)
-        pairOpen_ =
-            YVarItem_YADIB::PushShared(list, *same, region, chain, halfDropParity, GetLayerId());
+    const bool whole =
+        r.left == 0 && r.top == 0 && r.right == size.width - 1 && r.bottom == size.height - 1;
+    if (list == &undoList) copyUndo_ = nullptr;
+    if (any && whole)
+        pairOpen_ = PushWholeSnapshot(list, source, r, region, chain);
     else
         pairOpen_ = any && YVarItem_YADIB::Push(list, source, r.left, r.top, r.right, r.bottom,
                                                 region, chain, halfDropParity, GetLayerId());
-    if (list != &redoList) return;
-    const bool whole =
-        r.left == 0 && r.top == 0 && r.right == size.width - 1 && r.bottom == size.height - 1;
-    wholeRedo_ = pairOpen_ && whole && &source == GetEditImage() ? redoList.Current() : nullptr;
-    wholeSource_ = &source;
-    wholeVersion_ = planesVersion_;
 }
 
-const YVarItem_YADIB* YDBase::SameWholeSnapshot(const YADIB& source, const YRect& r) {
-    if (!wholeRedo_ || wholeSource_ != &source || wholeVersion_ != planesVersion_ ||
-        &source != GetEditImage())
-        return nullptr;
-    // The item may have left the list since.
-    bool listed = false;
-    for (YListNode* node = redoList.GetHead(); node && !listed; node = node->next)
-        listed = node->item == wholeRedo_;
-    if (!listed || wholeRedo_->TypeId() != kVarItemADIB) return nullptr;
-    const auto* snap = static_cast<const YVarItem_YADIB*>(wholeRedo_);
-    const bool sameRect =
-        snap->x0 == r.left && snap->y0 == r.top && snap->x1 == r.right && snap->y1 == r.bottom;
-    return sameRect && snap->mask == source.Mask() ? snap : nullptr;
+bool YDBase::PushWholeSnapshot(YVarItemList* list, const YADIB& source, const YRect& r, bool region,
+                               bool chain) {
+    return list == &undoList ? PushWholeBefore(source, r, region, chain)
+                             : PushWholeAfter(source, r, region, chain);
+}
+
+// The before-state shares the planes the edit image is known to hold. The
+// copy is brought level with the planes first, so that the after-state can
+// be kept as its difference from the copy.
+bool YDBase::PushWholeBefore(const YADIB& source, const YRect& r, bool region, bool chain) {
+    const bool fromEdit = &source == GetEditImage();
+    const bool exact = fromEdit && LevelCopyBeforeStep();
+    std::shared_ptr<const YPackedPlane> held[YADIB::kPlaneCount];
+    const bool shared = HeldPlanes(source, held);
+    const bool pushed =
+        shared ? YVarItem_YADIB::PushShared(&undoList, heldMask_, held, r, region, chain,
+                                            halfDropParity, GetLayerId())
+               : YVarItem_YADIB::Push(&undoList, source, r.left, r.top, r.right, r.bottom, region,
+                                      chain, halfDropParity, GetLayerId());
+    if (!pushed) return false;
+    // A write that was not marked may lie between the copy and a state just taken.
+    const bool copyHolds = &source == &planeCopy ||
+                           (fromEdit && CopyLevel() && (shared || exact || CopyEqualsPlanes()));
+    copyUndo_ = copyHolds ? undoList.Current() : nullptr;
+    copyUndoVersion_ = copyVersion_;
+    if (fromEdit) HoldSnapshot(undoList.Current());
+    return true;
+}
+
+// The after-state of a step whose before-state the copy holds is kept as the
+// difference from it; the copy is then brought level with the planes.
+bool YDBase::PushWholeAfter(const YADIB& source, const YRect& r, bool region, bool chain) {
+    YADIB* edit = GetEditImage();
+    const YVarItem* open = undoList.Current();
+    const bool difference = &source == edit && copyUndo_ && copyUndo_ == open &&
+                            open->TypeId() == kVarItemADIB && copyUndoVersion_ == copyVersion_ &&
+                            copySource_ == edit;
+    const auto* before = difference ? static_cast<const YVarItem_YADIB*>(open) : nullptr;
+    copyUndo_ = nullptr;
+    const bool pushed =
+        before ? YVarItem_YADIB::PushDifference(&redoList, planeCopy, source, *before, region,
+                                                chain, halfDropParity, GetLayerId())
+               : YVarItem_YADIB::Push(&redoList, source, r.left, r.top, r.right, r.bottom, region,
+                                      chain, halfDropParity, GetLayerId());
+    if (!pushed || &source != edit) return pushed;
+    const auto* item = static_cast<const YVarItem_YADIB*>(redoList.Current());
+    if (before)
+        LevelCopy(*item, *before);
+    else
+        RefreshUndoCopy();
+    HoldSnapshot(item);
+    return true;
+}
+
+void YDBase::HoldSnapshot(const YVarItem* item) {
+    const auto* snap = static_cast<const YVarItem_YADIB*>(item);
+    heldPresent_ = 0;
+    for (int i = 0; i < YADIB::kPlaneCount; ++i) {
+        heldPlanes_[i] = snap->planes[i];
+        if (snap->planes[i]) heldPresent_ |= 1 << i;
+    }
+    heldMask_ = snap->mask;
+    heldSource_ = GetEditImage();
+    heldVersion_ = planesVersion_;
+}
+
+bool YDBase::HeldPlanes(const YADIB& source, std::shared_ptr<const YPackedPlane>* planes) {
+    if (!heldSource_ || heldSource_ != &source || &source != GetEditImage() ||
+        heldVersion_ != planesVersion_ || heldMask_ != source.Mask())
+        return false;
+    for (int i = 0; i < YADIB::kPlaneCount; ++i) {
+        planes[i] = heldPlanes_[i].lock();
+        const YDIB* plane = source.Plane(i);
+        const bool present = plane && plane->Bits();
+        if (((heldPresent_ >> i) & 1) != (planes[i] ? 1 : 0) || present != (planes[i] != nullptr))
+            return false;
+        if (planes[i] &&
+            (planes[i]->bits != plane->BitsPerPixel() || planes[i]->width != plane->Width() ||
+             planes[i]->height != plane->Height()))
+            return false;
+    }
+    return true;
 }
 
 std::size_t YDBase::UndoBytes() const {
-    std::vector<const void*> blocks;
+    std::vector<const YPackedPlane*> seen;
     std::size_t n = 0;
     for (const YVarItemList* list : {&undoList, &redoList})
         for (YListNode* node = list->GetHead(); node; node = node->next) {
             const auto* item = static_cast<const YVarItem*>(node->item);
             if (!item || item->TypeId() != kVarItemADIB) continue;
-            for (const auto& p : static_cast<const YVarItem_YADIB*>(item)->planes) {
-                if (!p.packed ||
-                    std::find(blocks.begin(), blocks.end(), p.packed.get()) != blocks.end())
-                    continue;
-                blocks.push_back(p.packed.get());
-                n += p.packed->size() + p.table.size() * sizeof(RGBQUAD);
-            }
+            for (const auto& p : static_cast<const YVarItem_YADIB*>(item)->planes)
+                // A plane met before was counted with the bases it differs from.
+                for (const YPackedPlane* q = p.get();
+                     q && std::find(seen.begin(), seen.end(), q) == seen.end(); q = q->base.get()) {
+                    seen.push_back(q);
+                    n += q->Bytes();
+                }
         }
     return n;
 }
@@ -99,6 +163,7 @@ void YDBase::PushRedoRect(int x0, int y0, int x1, int y1, bool region) {
 
 // The undo item of a pair whose redo item failed goes too, so both lists stay in step.
 void YDBase::DropUnpairedUndo() {
+    copyUndo_ = nullptr;
     if (YListNode* tail = undoList.GetTail()) {
         delete static_cast<YVarItem*>(tail->item);
         undoList.UnlinkNode(tail);
@@ -148,7 +213,8 @@ void YDBase::ResetUndo() {
 
 void YDBase::ResetUndoLists() {
     undoWord |= kUndoRecording;
-    wholeRedo_ = nullptr;
+    heldSource_ = nullptr;
+    copyUndo_ = nullptr;
     undoList.Clear();
     redoList.Clear();
     undoList.limit = redoList.limit = kUndoDepth;
@@ -225,9 +291,12 @@ bool YDBase::ApplyWhole(const YVarItem_YADIB& snap) {
     halfDropParity = snap.parity;
     edit = GetEditImage();
     if (!edit) return false;
+    std::shared_ptr<const YPackedPlane> held[YADIB::kPlaneCount];
+    const bool holds = HeldPlanes(*edit, held);
     // A failed unpack may have written some planes.
     MarkPlanesChanged();
-    if (!snap.UnpackInto(edit)) return false;
+    if (!snap.UnpackInto(edit, holds ? held : nullptr)) return false;
+    HoldSnapshot(&snap);
     LayersChanged();
     return true;
 }

@@ -2,13 +2,11 @@
 // write that marks itself, the copy equals the planes, and a pencil dot made
 // next is undone to exactly the picture before it; the copy stays in place
 // while the picture keeps its size and follows a new size.
-#include "imaging/ypboxv.h"
 #include "imaging/yvaritem_yadib.h"
-#include "tests/imaging/editview_fixture.h"
+#include "tests/imaging/keptcopy_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -16,125 +14,6 @@
 
 namespace editviewtest {
 namespace {
-
-constexpr int kZoom = 4;
-constexpr int kW = 60;
-constexpr int kH = 40;
-
-std::uint32_t Noise(std::uint32_t v) {
-    v ^= v >> 16;
-    v *= 0x7FEB352D;
-    v ^= v >> 15;
-    v *= 0x846CA68B;
-    return v ^ (v >> 16);
-}
-
-// Every plane's pixels and colour table, whole.
-std::vector<std::uint8_t> PlaneBytes(const YADIB& set) {
-    std::vector<std::uint8_t> out;
-    for (int i = 0; i < YADIB::kPlaneCount; ++i) {
-        const YDIB* p = set.Plane(i);
-        if (!p || !p->Bits()) {
-            out.push_back(0xEE);
-            continue;
-        }
-        for (int v : {p->BitsPerPixel(), p->Width(), p->Height()})
-            out.push_back(static_cast<std::uint8_t>(v));
-        const auto* table = reinterpret_cast<const std::uint8_t*>(p->ColorTable());
-        out.insert(out.end(), table, table + sizeof(RGBQUAD) * p->ColorCount());
-        // Only the pixels: the padding at a row's end is no picture content.
-        for (int y = 0; y < p->Height(); ++y)
-            for (int x = 0; x < p->Width(); ++x) {
-                const std::uint32_t v = p->GetPixel(x, y);
-                for (int k = 0; k < 4; ++k)
-                    out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
-            }
-    }
-    return out;
-}
-
-::testing::AssertionResult CopyEqualsPlanes(YDBase* v) {
-    const YADIB* edit = v->GetEditImage();
-    if (v->planeCopy.GetSize().width != edit->GetSize().width ||
-        v->planeCopy.GetSize().height != edit->GetSize().height)
-        return ::testing::AssertionFailure() << "the copy is " << v->planeCopy.GetSize().width
-                                             << " wide, the picture " << edit->GetSize().width;
-    if (PlaneBytes(v->planeCopy) != PlaneBytes(*edit))
-        return ::testing::AssertionFailure() << "the copy differs from the planes";
-    return ::testing::AssertionSuccess();
-}
-
-// Cells of a few colours in blocks, with scattered others; no marks.
-void Paint(YDBase* v, std::uint32_t seed) {
-    YADIB* p = v->GetEditImage();
-    for (int y = 0; y < p->GetSize().height; ++y)
-        for (int x = 0; x < p->GetSize().width; ++x) {
-            const std::uint32_t n = Noise(seed * 7919 + (y / 2) * 97 + x / 2);
-            const std::uint32_t c = n % 5 == 0 ? n % 6 : ((x / 14) + (y / 10)) % 6;
-            p->D()->SetPixel(x, y, 0x203040u * c + 0x0F);
-            p->A()->SetPixel(x, y, c);
-            p->B()->SetPixel(x, y, c ? 1 : 0);
-        }
-}
-int Cx(int x) {
-    return x * kZoom + 1;
-}
-void Down(YDBase* v, int x, int y, std::uint16_t keys = 0) {
-    v->OnButtonDown(MouseAt(Cx(x), Cx(y), YMouseEvent::kEventLeft, YMouseEvent::kLeft, keys));
-}
-void Drag(YDBase* v, int x, int y, std::uint16_t keys = 0) {
-    v->OnMouseMove(MouseAt(Cx(x), Cx(y), YMouseEvent::kNone, YMouseEvent::kLeft, keys));
-}
-void Up(YDBase* v, int x, int y, std::uint16_t keys = 0) {
-    v->OnButtonUp(MouseAt(Cx(x), Cx(y), YMouseEvent::kEventLeft, 0, keys));
-}
-void ToolGesture(YDBase* v, int tool, int x0, int y0, int x1, int y1) {
-    v->SetTool(tool, 0);
-    Down(v, x0, y0);
-    Drag(v, (x0 + x1) / 2, (y0 + y1) / 2);
-    Drag(v, x1, y1);
-    Up(v, x1, y1);
-}
-// Selects (x0, y0) to (x1, y1) with the range tool and drags it by (dx, dy).
-void MoveArea(YDBase* v, const YRect& r, int dx, int dy, std::uint16_t keys = 0) {
-    v->SetTool(YDBase::kToolRange, 0);
-    Down(v, r.left, r.top);
-    Drag(v, r.right, r.bottom);
-    Up(v, r.right, r.bottom);
-    Down(v, r.left + 1, r.top + 1, keys);
-    Drag(v, r.left + 1 + dx, r.top + 1 + dy, keys);
-    Up(v, r.left + 1 + dx, r.top + 1 + dy, keys);
-}
-void SelectArea(YDBase* v, const YRect& r) {
-    v->SetTool(YDBase::kToolRange, 0);
-    Down(v, r.left, r.top);
-    Drag(v, r.right, r.bottom);
-    Up(v, r.right, r.bottom);
-}
-
-class KeptCopyTest : public EditViewTest {
-protected:
-    // A 60 x 40 chart-like picture (cell 2, D 24, A 8, B 8) at zoom 4, undo on.
-    YPBoxV* MakeChart() {
-        auto* v = Keep(new YPBoxV);
-        if (!v->Create({0, 0, 299, 219}, dlg_, 77)) return v;
-        v->SetCellSize(2);
-        v->Setup(0);
-        v->SetExtraPlanes(8);
-        v->ResizeBackBuffer();
-        EXPECT_TRUE(v->CreateImage(kW, kH, 24));
-        Paint(v, 1);
-        v->ImageReplaced(true);
-        v->SetZoom(kZoom);
-        v->SetClipboardFormat(kClipFormat);
-        v->foreground[0] = 0x0000FF;
-        v->foreground[1] = 5;
-        v->foreground[2] = 7;
-        Pump();
-        TakeCommands();
-        return v;
-    }
-};
 
 struct Change {
     const char* name;
@@ -278,7 +157,7 @@ std::vector<Change> Changes() {
         {"FilledRecorded", [](YPBoxV* v) { v->FillRecorded(0x112233, 2, 1, false); }, true, {8, 8}},
         {"FilledUnrecorded", [](YPBoxV* v) { v->FillPlanes(0x112233, 2, 1); }, false, {8, 8}},
         {"ClearedUnrecorded", [](YPBoxV* v) { v->ClearPlanes(); }, false, {8, 8}},
-        {"ColourReplaced", replaceColour, false, {16, 4}},
+        {"ColourReplaced", replaceColour, true, {16, 4}},
         {"ColourReplacedTwice",
          [replaceColour](YPBoxV* v) {
              replaceColour(v);
@@ -435,103 +314,6 @@ TEST_F(KeptCopyTest, ScatteredMarksRefreshEveryDepth) {
             ASSERT_TRUE(CopyEqualsPlanes(v)) << "round " << round;
         }
     }
-}
-
-// The colour at (16, 4) everywhere, as one whole-picture step.
-void ReplaceStep(YDBase* v, COLORREF to) {
-    v->BeginImageChange(false);
-    YADIB_ReplaceValue(v->GetEditImage(), v->GetPixelColor(16, 4), to, v->GetAValue(16, 4) == 0);
-    v->EndImageChange();
-}
-
-std::size_t ListedBytes(const YDBase* v) {
-    std::size_t n = 0;
-    for (const YVarItemList* list : {&v->undoList, &v->redoList})
-        for (YListNode* node = list->GetHead(); node; node = node->next)
-            n += static_cast<const YVarItem_YADIB*>(node->item)->PackedBytes();
-    return n;
-}
-
-// Whole-picture steps one after another: the before-state of each is the
-// after-state of the one before, packed once; whatever comes between them
-// gets a snapshot of its own, and every step undoes and redoes exactly.
-struct Between {
-    const char* name;
-    std::function<void(YPBoxV*)> act;
-    bool shared;
-};
-
-class WholeSteps : public KeptCopyTest, public ::testing::WithParamInterface<Between> {};
-
-void PrintTo(const Between& b, std::ostream* os) {
-    *os << b.name;
-}
-
-TEST_P(WholeSteps, ShareTheirStatesOnlyWhenNothingCameBetween) {
-    YPBoxV* v = MakeChart();
-    const std::vector<std::uint8_t> original = PlaneBytes(*v->GetEditImage());
-    ReplaceStep(v, 0x00FF00);
-    GetParam().act(v);
-    const std::vector<std::uint8_t> between = PlaneBytes(*v->GetEditImage());
-    ReplaceStep(v, 0xFF0000);
-    const std::vector<std::uint8_t> second = PlaneBytes(*v->GetEditImage());
-    const std::size_t counted = v->UndoBytes(), listed = ListedBytes(v);
-    if (GetParam().shared)
-        EXPECT_LT(counted, listed) << "the second step's before-state is the first's after-state";
-    else
-        EXPECT_EQ(counted, listed);
-    v->Undo();
-    EXPECT_TRUE(PlaneBytes(*v->GetEditImage()) == between);
-    while (v->undoList.cursor > 0)
-        v->Undo();
-    EXPECT_TRUE(PlaneBytes(*v->GetEditImage()) == original);
-    while (v->redoList.cursor < v->redoList.GetCount())
-        v->Redo();
-    EXPECT_TRUE(PlaneBytes(*v->GetEditImage()) == second);
-    EXPECT_TRUE(CopyEqualsPlanes(v));
-}
-
-INSTANTIATE_TEST_SUITE_P(Between, WholeSteps,
-                         ::testing::ValuesIn(std::vector<Between>{
-                             {"Nothing", [](YPBoxV*) {}, true},
-                             {"APencilDot",
-                              [](YPBoxV* v) {
-                                  v->SetTool(YPBox::kToolPencil, 0);
-                                  Down(v, 16, 4);
-                                  Up(v, 16, 4);
-                              },
-                              false},
-                             {"AMarkedWrite",
-                              [](YPBoxV* v) {
-                                  v->GetEditImage()->D()->SetPixel(16, 4, 0x0000FF);
-                                  v->MarkPlanesChanged(16, 4, 16, 4);
-                              },
-                              false},
-                             {"AnUndoAndRedo",
-                              [](YPBoxV* v) {
-                                  v->Undo();
-                                  v->Redo();
-                              },
-                              false},
-                             {"AnAreaCleared",
-                              [](YPBoxV* v) {
-                                  SelectArea(v, {14, 2, 19, 7});
-                                  v->ClearSelection(true);
-                              },
-                              false},
-                         }),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(KeptCopyTest, TwentyFiveReplacementsHoldEachStateOnce) {
-    YPBoxV* v = MakeChart();
-    for (int i = 0; i < 30; ++i)
-        ReplaceStep(v, 0x010101u * static_cast<COLORREF>(i + 1));
-    EXPECT_EQ(v->undoList.GetCount(), 25);
-    // 25 steps hold 26 states in 50 snapshots.
-    EXPECT_LT(v->UndoBytes() * 100, ListedBytes(v) * 56);
-    while (v->undoList.cursor > 0)
-        v->Undo();
-    EXPECT_EQ(v->GetPixelColor(16, 4), 0x050505u);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// Compressed blocks: exact round trips, and refusals of short rooms, cut
-// blocks and wrong sizes.
+// Compressed blocks: exact round trips, whole and as the exclusive-or of two
+// buffers, and refusals of short rooms, cut blocks and wrong sizes.
 #include "platform/winblock.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +47,56 @@ TEST(Block, RefusesShortRoomsCutBlocksAndOtherSizes) {
     EXPECT_FALSE(YBlock_Unpack(packed.data(), packed.size(), back.data(), back.size() - 1));
     const std::uint8_t junk[16] = {1, 2, 3};
     EXPECT_FALSE(YBlock_Unpack(junk, sizeof junk, back.data(), back.size()));
+}
+
+// The second buffer: the first with runs and scattered bytes changed.
+std::vector<std::uint8_t> Changed(std::vector<std::uint8_t> v) {
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (i % 5000 < 700 || i % 97 == 0) v[i] ^= static_cast<std::uint8_t>(0x5A + i % 3);
+    return v;
+}
+
+std::vector<std::uint8_t> PackXor(const std::vector<std::uint8_t>& a,
+                                  const std::vector<std::uint8_t>& b) {
+    std::vector<std::uint8_t> out(YBlock_Bound(a.size()));
+    out.resize(YBlock_PackXor(a.data(), b.data(), a.size(), out.data(), out.size(), 1));
+    return out;
+}
+
+// Sizes off the word and chunk boundaries, up to several chunks.
+TEST(Block, ExclusiveOrRoundTripsBothWaysExactly) {
+    for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{13}, std::size_t{65536},
+                          std::size_t{300001}}) {
+        const std::vector<std::uint8_t> a = Pattern(n), b = Changed(a);
+        const std::vector<std::uint8_t> packed = PackXor(a, b);
+        ASSERT_FALSE(packed.empty()) << n;
+        std::vector<std::uint8_t> onto = a;
+        EXPECT_TRUE(YBlock_UnpackXor(packed.data(), packed.size(), onto.data(), n));
+        EXPECT_EQ(onto, b) << n;
+        EXPECT_TRUE(YBlock_UnpackXor(packed.data(), packed.size(), onto.data(), n));
+        EXPECT_EQ(onto, a) << n;
+    }
+}
+
+TEST(Block, AWholeBlockUnpacksOntoZeros) {
+    const std::vector<std::uint8_t> in = Pattern(200000);
+    const std::vector<std::uint8_t> packed = Pack(in);
+    std::vector<std::uint8_t> onto(in.size());
+    EXPECT_TRUE(YBlock_UnpackXor(packed.data(), packed.size(), onto.data(), onto.size()));
+    EXPECT_EQ(onto, in);
+}
+
+TEST(Block, TheExclusiveOrRefusesShortRoomsCutBlocksAndOtherSizes) {
+    const std::vector<std::uint8_t> a = Pattern(300000), b = Changed(a);
+    const std::vector<std::uint8_t> packed = PackXor(a, b);
+    std::vector<std::uint8_t> small(packed.size() / 2);
+    EXPECT_EQ(YBlock_PackXor(a.data(), b.data(), a.size(), small.data(), small.size(), 1), 0u);
+    std::vector<std::uint8_t> onto = a;
+    EXPECT_FALSE(YBlock_UnpackXor(packed.data(), packed.size() - 3, onto.data(), onto.size()));
+    onto = a;
+    EXPECT_FALSE(YBlock_UnpackXor(packed.data(), packed.size(), onto.data(), onto.size() - 1));
+    const std::uint8_t junk[16] = {1, 2, 3};
+    EXPECT_FALSE(YBlock_UnpackXor(junk, sizeof junk, onto.data(), onto.size()));
 }
 
 } // namespace
