@@ -141,15 +141,20 @@ void YADIB::PasteRect(const YADIB& source, int x, int y, int sx0, int sy0, int s
             source.planes_[i]->CopyPixelsTo(planes_[i], x, y, rect);
 }
 
-void YADIB_ResetEmptyCells(YADIB* set, COLORREF colour) {
+bool YADIB_ResetEmptyCells(YADIB* set, COLORREF colour) {
     YDIB* d = set->D();
     const YDIB* a = set->A();
-    if (!HasPixels(d) || !HasPixels(a)) return;
+    if (!HasPixels(d) || !HasPixels(a)) return false;
     const int w = std::min(d->Width(), a->Width());
     const int h = std::min(d->Height(), a->Height());
+    bool changed = false;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (a->GetPixel(x, y) == 0) d->SetPixel(x, y, colour);
+            if (a->GetPixel(x, y) == 0 && d->GetPixel(x, y) != colour) {
+                d->SetPixel(x, y, colour);
+                changed = true;
+            }
+    return changed;
 }
 
 void YDIB_MakeKeyMask(YDIB* mask, const YDIB& picture, COLORREF key, int halfDropMode, int parity,

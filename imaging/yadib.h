@@ -60,8 +60,9 @@ private:
     int section_ = 0;
 };
 
-// Every D pixel whose A value is 0 becomes the colour (needs D and A).
-void YADIB_ResetEmptyCells(YADIB* set, COLORREF colour);
+// Every D pixel whose A value is 0 becomes the colour (needs D and A); true
+// when one was another value.
+bool YADIB_ResetEmptyCells(YADIB* set, COLORREF colour);
 
 // Over the whole picture, D pixels of the colour (palette entry for palette
 // pictures) become the new colour: with the flag only where A is 0, without it

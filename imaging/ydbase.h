@@ -433,6 +433,7 @@ private:
     void HoldSnapshot(const YVarItem* item);
     // The planes the edit image holds, when no mark came since; false otherwise.
     bool HeldPlanes(const YADIB& source, std::shared_ptr<const YPackedPlane>* planes);
+    void ReleaseHeld();
     // The copy equals the edit image, as far as the marks tell; byte for byte
     // (of the same layout).
     bool CopyLevel();
@@ -470,16 +471,14 @@ private:
     bool copyStaleAll_ = true;
     // The edit image the copy was last refreshed from.
     const YADIB* copySource_ = nullptr;
-    // Counts the marks of changed planes, and the changes of the copy.
-    std::uint64_t planesVersion_ = 0;
+    // Counts the changes of the copy.
     std::uint64_t copyVersion_ = 0;
-    // The whole-picture snapshot whose planes the edit image holds (held
-    // weakly), the edit image and the count of marks then.
-    std::weak_ptr<const YPackedPlane> heldPlanes_[YADIB::kPlaneCount];
+    // The planes of the whole-picture snapshot that the edit image holds (kept
+    // alive, so that the next state can share them or differ from them), and
+    // that edit image; let go at the next mark of changed planes.
+    std::shared_ptr<const YPackedPlane> heldPlanes_[YADIB::kPlaneCount];
     int heldMask_ = 0;
-    int heldPresent_ = 0;
     const YADIB* heldSource_ = nullptr;
-    std::uint64_t heldVersion_ = 0;
     // The whole-picture undo item of the open pair whose content the copy
     // holds, and the count of the copy's changes then.
     const YVarItem* copyUndo_ = nullptr;

@@ -61,13 +61,13 @@ void CopyPlaneRect(const YDIB& from, YDIB* to, const YRect& rect) {
 } // namespace
 
 void YDBase::MarkPlanesChanged() {
-    ++planesVersion_;
+    ReleaseHeld();
     copyStaleAll_ = true;
     copyStaleCount_ = 0;
 }
 
 void YDBase::MarkPlanesChanged(int x0, int y0, int x1, int y1) {
-    ++planesVersion_;
+    ReleaseHeld();
     if (copyStaleAll_) return;
     YRect r = Ordered(x0, y0, x1, y1);
     for (int i = 0; i < copyStaleCount_;) {
@@ -151,7 +151,7 @@ bool YDBase::CopyEqualsPlanes() {
             sizeof(RGBQUAD) * static_cast<std::size_t>(from->ColorCount());
         if (std::memcmp(to->Bits(), from->Bits(),
                         static_cast<std::size_t>(from->Stride()) * from->Height()) != 0 ||
-            std::memcmp(to->ColorTable(), from->ColorTable(), tableBytes) != 0)
+            (tableBytes > 0 && std::memcmp(to->ColorTable(), from->ColorTable(), tableBytes) != 0))
             return false;
     }
     return true;

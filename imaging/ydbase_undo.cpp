@@ -90,30 +90,29 @@ bool YDBase::PushWholeAfter(const YADIB& source, const YRect& r, bool region, bo
 
 void YDBase::HoldSnapshot(const YVarItem* item) {
     const auto* snap = static_cast<const YVarItem_YADIB*>(item);
-    heldPresent_ = 0;
-    for (int i = 0; i < YADIB::kPlaneCount; ++i) {
-        heldPlanes_[i] = snap->planes[i];
-        if (snap->planes[i]) heldPresent_ |= 1 << i;
-    }
+    std::copy(snap->planes, snap->planes + YADIB::kPlaneCount, heldPlanes_);
     heldMask_ = snap->mask;
     heldSource_ = GetEditImage();
-    heldVersion_ = planesVersion_;
+}
+
+void YDBase::ReleaseHeld() {
+    heldSource_ = nullptr;
+    for (auto& plane : heldPlanes_)
+        plane.reset();
 }
 
 bool YDBase::HeldPlanes(const YADIB& source, std::shared_ptr<const YPackedPlane>* planes) {
     if (!heldSource_ || heldSource_ != &source || &source != GetEditImage() ||
-        heldVersion_ != planesVersion_ || heldMask_ != source.Mask())
+        heldMask_ != source.Mask())
         return false;
     for (int i = 0; i < YADIB::kPlaneCount; ++i) {
-        planes[i] = heldPlanes_[i].lock();
         const YDIB* plane = source.Plane(i);
-        const bool present = plane && plane->Bits();
-        if (((heldPresent_ >> i) & 1) != (planes[i] ? 1 : 0) || present != (planes[i] != nullptr))
+        const YPackedPlane* held = heldPlanes_[i].get();
+        if ((plane && plane->Bits()) != (held != nullptr)) return false;
+        if (held && (held->bits != plane->BitsPerPixel() || held->width != plane->Width() ||
+                     held->height != plane->Height()))
             return false;
-        if (planes[i] &&
-            (planes[i]->bits != plane->BitsPerPixel() || planes[i]->width != plane->Width() ||
-             planes[i]->height != plane->Height()))
-            return false;
+        planes[i] = heldPlanes_[i];
     }
     return true;
 }
@@ -213,7 +212,7 @@ void YDBase::ResetUndo() {
 
 void YDBase::ResetUndoLists() {
     undoWord |= kUndoRecording;
-    heldSource_ = nullptr;
+    ReleaseHeld();
     copyUndo_ = nullptr;
     undoList.Clear();
     redoList.Clear();
@@ -256,7 +255,7 @@ bool YDBase::StepUndo(bool redo) {
 void YDBase::ApplyUndoItem(YVarItem* item) {
     if (!item || item->TypeId() != kVarItemADIB) return;
     const auto* snap = static_cast<const YVarItem_YADIB*>(item);
-    if (snap->region && !(paint & kPaintResetEmpty) && ApplyWhole(*snap)) return;
+    if (snap->region && ApplyWhole(*snap)) return;
     YADIB planes;
     if (!snap->Unpack(&planes)) return;
     if (paint & kPaintResetEmpty) YADIB_ResetEmptyCells(&planes, background[0]);
@@ -281,7 +280,8 @@ void YDBase::ApplyUndoItem(YVarItem* item) {
     LayersChanged();
 }
 
-// A snapshot of the whole edit image unpacks straight into it.
+// A snapshot of the whole edit image unpacks straight into it, by its
+// difference from the snapshot the planes hold where it has one.
 bool YDBase::ApplyWhole(const YVarItem_YADIB& snap) {
     YADIB* edit = GetEditImage();
     const YSize size = edit ? edit->GetSize() : YSize{};
@@ -297,6 +297,9 @@ bool YDBase::ApplyWhole(const YVarItem_YADIB& snap) {
     MarkPlanesChanged();
     if (!snap.UnpackInto(edit, holds ? held : nullptr)) return false;
     HoldSnapshot(&snap);
+    // The planes then no longer hold the snapshot when an empty cell took the colour.
+    if ((paint & kPaintResetEmpty) && YADIB_ResetEmptyCells(edit, background[0]))
+        MarkPlanesChanged();
     LayersChanged();
     return true;
 }

@@ -59,7 +59,8 @@ bool SameLayout(const YPackedPlane& p, const YDIB& plane) {
 }
 
 bool SameTable(const YPackedPlane& p, const YDIB& plane) {
-    return std::memcmp(p.table.data(), plane.ColorTable(), p.table.size() * sizeof(RGBQUAD)) == 0;
+    return p.table.empty() ||
+           std::memcmp(p.table.data(), plane.ColorTable(), p.table.size() * sizeof(RGBQUAD)) == 0;
 }
 
 // The rows of `after` as their difference from `before` (the content of

@@ -212,6 +212,52 @@ INSTANTIATE_TEST_SUITE_P(Between, WholeSteps,
                          }),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A write that was not marked is in the before-state all the same.
+TEST_F(KeptCopyTest, AWriteThatWasNotMarkedStaysInTheBeforeState) {
+    YPBoxV* v = MakeChart();
+    v->GetEditImage()->D()->SetPixel(3, 3, 0x0000FF);
+    const std::vector<std::uint8_t> before = PlaneBytes(*v->GetEditImage());
+    ReplaceStep(v, 0x00FF00);
+    const std::vector<std::uint8_t> after = PlaneBytes(*v->GetEditImage());
+    v->Undo();
+    EXPECT_TRUE(PlaneBytes(*v->GetEditImage()) == before);
+    v->Redo();
+    EXPECT_TRUE(PlaneBytes(*v->GetEditImage()) == after);
+    v->Undo();
+    EXPECT_TRUE(PlaneBytes(*v->GetEditImage()) == before);
+}
+
+// With empty cells reset, a whole step undoes in place and its empty cells
+// take the background of the time of the undo, whatever came in between.
+TEST_F(KeptCopyTest, AWholeStepUndoneWithEmptyCellsResetTakesTheCurrentBackground) {
+    YPBoxV* v = MakeChart();
+    v->paint |= YDBase::kPaintResetEmpty;
+    v->background[0] = v->GetEditImage()->D()->GetPixel(0, 0);
+    YADIB states[3];
+    const auto keep = [v](YADIB* state) {
+        state->Alloc(v->GetEditImage()->Mask());
+        state->Copy(*v->GetEditImage());
+    };
+    keep(&states[0]);
+    ASSERT_NE(v->GetAValue(16, 4), 0u);
+    ReplaceStep(v, 0x00FF00);
+    keep(&states[1]);
+    ReplaceStep(v, 0xFF0000);
+    keep(&states[2]);
+    v->background[0] = 0x777777;
+    for (YADIB& state : states)
+        YADIB_ResetEmptyCells(&state, 0x777777);
+    for (int i : {1, 0}) {
+        v->Undo();
+        EXPECT_TRUE(PlaneBytes(*v->GetEditImage()) == PlaneBytes(states[i])) << "undone to " << i;
+    }
+    for (int i : {1, 2}) {
+        v->Redo();
+        EXPECT_TRUE(PlaneBytes(*v->GetEditImage()) == PlaneBytes(states[i])) << "redone to " << i;
+    }
+    EXPECT_TRUE(CopyEqualsPlanes(v));
+}
+
 // A history of whole-picture replacements, noise steps and pencil dots, with the picture
 // after each; record i of the lists is step i of the history's last 25.
 class WholeHistory : public KeptCopyTest {

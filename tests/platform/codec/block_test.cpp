@@ -49,10 +49,12 @@ TEST(Block, RefusesShortRoomsCutBlocksAndOtherSizes) {
     EXPECT_FALSE(YBlock_Unpack(junk, sizeof junk, back.data(), back.size()));
 }
 
-// The second buffer: the first with runs and scattered bytes changed.
+// The second buffer: the first with runs and scattered bytes changed, and
+// whole chunks unchanged between 100,000 and 250,000.
 std::vector<std::uint8_t> Changed(std::vector<std::uint8_t> v) {
     for (std::size_t i = 0; i < v.size(); ++i)
-        if (i % 5000 < 700 || i % 97 == 0) v[i] ^= static_cast<std::uint8_t>(0x5A + i % 3);
+        if ((i < 100000 || i >= 250000) && (i % 5000 < 700 || i % 97 == 0))
+            v[i] ^= static_cast<std::uint8_t>(0x5A + i % 3);
     return v;
 }
 
