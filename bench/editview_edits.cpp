@@ -2,8 +2,8 @@
 // Tool edits on a 4000 x 4000 chart-like picture (D 24, A 8, B 8, cell 2) in a
 // 1920 x 1080 line-layer view, each from the press to the release through the
 // view's pointer events, with its undo record and the refresh of the kept
-// copy; the first edit after a whole-picture colour replacement; and a copy
-// of the picture's bytes to compare with.
+// copy; the first edit after a whole-picture colour replacement; the
+// replacement's own records; and a copy of the picture's bytes to compare with.
 #include "editview_chart.h"
 
 #include <benchmark/benchmark.h>
@@ -120,6 +120,47 @@ BENCHMARK(BM_DotAfterColourReplacement)
     ->ArgName("rulers")
     ->Arg(0)
     ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// The records of a whole-picture colour replacement (the replacement itself
+// untimed): the before-state, right after another such step or after a
+// pencil dot, and the after-state, with the kept copy brought level.
+void BM_ReplacementRecords(benchmark::State& state) {
+    YPBoxV& v = TheScene().view;
+    const bool afterDot = state.range(0) != 0;
+    v.SetRulerMode(0);
+    v.ResizeBackBuffer();
+    v.SetTool(YPBox::kToolPencil, 0);
+    v.SetZoom(1);
+    v.LayoutView();
+    v.ResetUndo();
+    int step = 0;
+    for (auto _ : state) {
+        if (afterDot) {
+            state.PauseTiming();
+            NextColour(v, step);
+            const int x = 100 + 2 * (step % 400);
+            Press(v, x, 300);
+            Release(v, x, 300);
+            state.ResumeTiming();
+        }
+        v.BeginImageChange(false);
+        state.PauseTiming();
+        YADIB_ReplaceValue(v.GetEditImage(), kColours[1 + step % 2], kColours[2 - step % 2], false);
+        v.MarkPlanesChanged();
+        state.ResumeTiming();
+        v.EndImageChange();
+        ++step;
+    }
+    state.counters["undo_MB"] = static_cast<double>(v.UndoBytes()) / 1e6;
+    state.counters["undo_items"] = v.undoList.GetCount();
+    v.ResetUndo();
+}
+BENCHMARK(BM_ReplacementRecords)
+    ->ArgName("after_dot")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 

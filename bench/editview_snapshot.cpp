@@ -1,7 +1,8 @@
 // layer: imaging
 // Undo snapshots of a whole 4000 x 4000 picture (D 24, A 8, B 8): packing and
-// unpacking a chart-like, a random-cell and a blank picture. The counters give
-// the packed bytes and their share of the raw planes.
+// unpacking a chart-like, a random-cell and a blank picture, and keeping the
+// picture after one colour's replacement as its difference from the picture
+// before. The counters give the packed bytes and their share of the raw planes.
 #include "imaging/yadib.h"
 #include "imaging/yvaritem_yadib.h"
 
@@ -75,5 +76,56 @@ void BM_ApplySnapshot(benchmark::State& state) {
     state.counters["packed_MB"] = static_cast<double>(item.PackedBytes()) / 1e6;
 }
 BENCHMARK(BM_ApplySnapshot)->ArgName("kind")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The picture with colour 1 replaced by colour 2 (in D only).
+YADIB& Replaced(int kind) {
+    static YADIB pictures[3];
+    YADIB& set = pictures[kind];
+    if (set.D()) return set;
+    const YADIB& from = Picture(kind);
+    set.Create(24, 8, 8, kSide, kSide);
+    set.Copy(from);
+    YADIB_ReplaceValue(&set, kColours[1], kColours[2], false);
+    return set;
+}
+
+// The after-state against the before-state, as a whole-picture step keeps it.
+void BM_StoreDifference(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const YADIB& before = Picture(kind);
+    const YADIB& after = Replaced(kind);
+    YVarItem_YADIB older;
+    if (!older.Store(before, 0, 0, kSide - 1, kSide - 1)) state.SkipWithError("store failed");
+    std::size_t packed = 0;
+    for (auto _ : state) {
+        YVarItem_YADIB item;
+        if (!item.StoreDifference(before, after, older)) state.SkipWithError("store failed");
+        packed = item.PackedBytes();
+        benchmark::DoNotOptimize(packed);
+    }
+    state.counters["packed_MB"] = static_cast<double>(packed) / 1e6;
+    state.counters["packed_share_pct"] = 100.0 * static_cast<double>(packed) / kRawBytes;
+}
+BENCHMARK(BM_StoreDifference)->ArgName("kind")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// Undo and redo of that step in turn, each by the difference alone.
+void BM_ApplyDifference(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    YADIB& set = Picture(kind);
+    YVarItem_YADIB older, item;
+    if (!older.Store(set, 0, 0, kSide - 1, kSide - 1) ||
+        !item.StoreDifference(set, Replaced(kind), older))
+        state.SkipWithError("store failed");
+    bool after = false;
+    for (auto _ : state) {
+        const YVarItem_YADIB& to = after ? older : item;
+        const YVarItem_YADIB& from = after ? item : older;
+        if (!to.UnpackInto(&set, from.planes)) state.SkipWithError("unpack failed");
+        after = !after;
+        benchmark::ClobberMemory();
+    }
+    if (after && !older.UnpackInto(&set, item.planes)) state.SkipWithError("unpack failed");
+}
+BENCHMARK(BM_ApplyDifference)->ArgName("kind")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
