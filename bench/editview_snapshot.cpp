@@ -96,15 +96,19 @@ void BM_StoreDifference(benchmark::State& state) {
     const YADIB& after = Replaced(kind);
     YVarItem_YADIB older;
     if (!older.Store(before, 0, 0, kSide - 1, kSide - 1)) state.SkipWithError("store failed");
-    std::size_t packed = 0;
+    std::size_t added = 0;
     for (auto _ : state) {
         YVarItem_YADIB item;
         if (!item.StoreDifference(before, after, older)) state.SkipWithError("store failed");
-        packed = item.PackedBytes();
-        benchmark::DoNotOptimize(packed);
+        // The planes it does not share with the before-state.
+        added = 0;
+        for (int i = 0; i < YADIB::kPlaneCount; ++i)
+            if (item.planes[i] && item.planes[i] != older.planes[i])
+                added += item.planes[i]->Bytes();
+        benchmark::DoNotOptimize(added);
     }
-    state.counters["packed_MB"] = static_cast<double>(packed) / 1e6;
-    state.counters["packed_share_pct"] = 100.0 * static_cast<double>(packed) / kRawBytes;
+    state.counters["added_MB"] = static_cast<double>(added) / 1e6;
+    state.counters["added_share_pct"] = 100.0 * static_cast<double>(added) / kRawBytes;
 }
 BENCHMARK(BM_StoreDifference)->ArgName("kind")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 

@@ -2,11 +2,11 @@
 // write that marks itself, the copy equals the planes, and a pencil dot made
 // next is undone to exactly the picture before it; the copy stays in place
 // while the picture keeps its size and follows a new size.
-#include "imaging/yvaritem_yadib.h"
 #include "tests/imaging/keptcopy_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
