@@ -90,11 +90,15 @@ bool ReadLayout(const BYTE* file, size_t size, Layout& out) {
     return !out.data.empty() && (out.colourType != kPalette || out.palette);
 }
 
-// The image data's stream over its chunks.
+// The image data's stream over its chunks. Its zlib header is checked here
+// and the deflate data inflated raw: the checksum after the last row is never
+// read, so it is not worked out either.
 class Inflater {
 public:
     explicit Inflater(const std::vector<Chunk>& chunks) : chunks_(chunks) {
-        ok_ = inflateInit(&z_) == Z_OK;
+        ok_ = inflateInit2(&z_, -MAX_WBITS) == Z_OK;
+        BYTE header[2];
+        started_ = ok_ && Take(header, 2) && StreamHeader(header[0], header[1]);
     }
     ~Inflater() {
         if (ok_) inflateEnd(&z_);
@@ -106,28 +110,45 @@ public:
     bool Read(BYTE* out, size_t n) {
         z_.next_out = out;
         z_.avail_out = static_cast<uInt>(n);
-        while (ok_ && z_.avail_out > 0) {
+        while (started_ && z_.avail_out > 0) {
             if (z_.avail_in == 0 && !NextInput()) return false;
             const int result = inflate(&z_, Z_NO_FLUSH);
             if (result == Z_STREAM_END && z_.avail_out > 0) return false;
             if (result != Z_OK && result != Z_STREAM_END) return false;
         }
-        return ok_;
+        return started_;
     }
 
 private:
-    bool NextInput() {
-        if (next_ == chunks_.size()) return false;
-        const Chunk& c = chunks_[next_++];
-        z_.next_in = const_cast<Bytef*>(c.data);
-        z_.avail_in = c.size;
+    // Deflate, a window of at most 32 KB, a valid check and no dictionary.
+    static bool StreamHeader(BYTE method, BYTE flags) {
+        return (method & 0x0F) == Z_DEFLATED && (method >> 4) <= 7 &&
+               ((method << 8) | flags) % 31 == 0 && (flags & 0x20) == 0;
+    }
+    // Stream bytes taken past inflate, across chunk ends.
+    bool Take(BYTE* out, size_t n) {
+        for (; n > 0; --n) {
+            if (z_.avail_in == 0 && !NextInput()) return false;
+            *out++ = *z_.next_in++;
+            --z_.avail_in;
+        }
         return true;
+    }
+    bool NextInput() {
+        while (next_ < chunks_.size()) {
+            const Chunk& c = chunks_[next_++];
+            z_.next_in = const_cast<Bytef*>(c.data);
+            z_.avail_in = c.size;
+            if (c.size > 0) return true;
+        }
+        return false;
     }
 
     const std::vector<Chunk>& chunks_;
     z_stream z_{};
     size_t next_ = 0;
     bool ok_ = false;
+    bool started_ = false;
 };
 
 BYTE Paeth(int a, int b, int c) {

@@ -417,8 +417,8 @@ std::vector<Bytes> LibPngRows(const Bytes& file) {
 }
 
 // A file of random filtered rows, each of the five filters in turn, its
-// compressed data split over three chunks after an ancillary chunk and a
-// palette (a suggested one for grey and RGB).
+// compressed data split over chunks (one of them empty) after an ancillary
+// chunk and a palette (a suggested one for grey and RGB).
 Bytes FilteredPng(BYTE colourType, UINT width, UINT height, std::mt19937& random) {
     const size_t rowBytes = width * (colourType == 2 ? 3 : 1);
     Bytes raw;
@@ -444,7 +444,9 @@ Bytes FilteredPng(BYTE colourType, UINT width, UINT height, std::mt19937& random
     PngChunk(file, "PLTE", palette);
     const size_t third = packed.size() / 3;
     const auto at = [&](size_t k) { return packed.begin() + static_cast<std::ptrdiff_t>(k); };
-    PngChunk(file, "IDAT", Bytes(at(0), at(third)));
+    PngChunk(file, "IDAT", Bytes(at(0), at(1))); // the stream's header split
+    PngChunk(file, "IDAT", {});
+    PngChunk(file, "IDAT", Bytes(at(1), at(third)));
     PngChunk(file, "IDAT", Bytes(at(third), at(2 * third)));
     PngChunk(file, "IDAT", Bytes(at(2 * third), packed.end()));
     PngChunk(file, "IEND", {});
@@ -452,7 +454,8 @@ Bytes FilteredPng(BYTE colourType, UINT width, UINT height, std::mt19937& random
 }
 
 // 8-bit files without interlace are read without libpng, straight into the
-// image's rows: each kind, filter and width as libpng reads it.
+// image's rows: each kind, filter and width as libpng reads it, and a stream
+// with a broken header refused as libpng refuses it.
 TEST(CodecLibraryFiles, PngRowsReadAsLibpngReadsThem) {
     std::mt19937 random(65);
     for (const BYTE colourType : {0, 2, 3})
@@ -474,6 +477,15 @@ TEST(CodecLibraryFiles, PngRowsReadAsLibpngReadsThem) {
                     << int{colourType} << " " << width << " row " << y;
             }
         }
+    PngSpec broken{2, 1, 8, 0, {}, {0, 1, 2}};
+    Bytes file = Png(broken);
+    const size_t stream = 8 + 25 + 8; // signature, header chunk, the data chunk's length and type
+    file[stream] = 0x79;              // a check that fails
+    const uint32_t crc = Crc32(file.data() + stream - 4, file.size() - stream - 12 - 4 + 4);
+    for (int k = 0; k < 4; ++k)
+        file[file.size() - 12 - 4 + k] = static_cast<BYTE>(crc >> (24 - 8 * k));
+    TestImage image;
+    EXPECT_EQ(image.Decode(CODEC_PNG, file), CODEC_E_FORMAT);
 }
 
 // ---- Our own formats -------------------------------------------------------------------------
