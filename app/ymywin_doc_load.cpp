@@ -154,12 +154,18 @@ bool TakeDocument(YMyWin& win, YChartDocData& data, LegacyMaps& legacy, const YS
                                                         : stitch.viewFlags & ~YStitch::kRealBeads);
     win.SelectPalette();
     TakeColors(win, data);
+    // The indices are brought in line before the view takes the planes, so that
+    // its kept copy is made once; older charts convert their colours, lines
+    // included, in the view first.
+    const YLegacyColorMap* maps = info.formatVersion < kChartDocClothName ? legacy.Get() : nullptr;
+    if (!maps) win.SyncColorTable(data.planes, nullptr);
     if (!TakePlanes(stitch, data.planes)) return false;
     stitch.GetShapeSet()->CopyShapes(data.backStitches, 1, true, true);
     TakeComment(win.commentEdit, data, commentFile);
-    const YLegacyColorMap* maps = info.formatVersion < kChartDocClothName ? legacy.Get() : nullptr;
-    if (maps) YMyWin::ConvertLegacyColors(stitch, *maps);
-    win.SyncColorTable(maps);
+    if (maps) {
+        YMyWin::ConvertLegacyColors(stitch, *maps);
+        win.SyncColorTable(maps);
+    }
     return true;
 }
 
