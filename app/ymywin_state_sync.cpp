@@ -76,13 +76,19 @@ struct Pixels {
     bool customFabric;
 
     void SyncRow(std::uint8_t* bgr, std::uint8_t* index, int width, Resolver& resolver) const {
+        // The outcome of the last colour met stays at hand along runs of it.
+        COLORREF last = YColorIndex::kNoKey;
+        Outcome to;
         for (int x = 0; x < width; ++x, bgr += 3) {
             const COLORREF colour = RGB(bgr[2], bgr[1], bgr[0]);
             if (colour == fabric && !(customFabric && index[x] != 0)) {
                 index[x] = 0;
                 continue;
             }
-            const Outcome& to = resolver.Of(colour);
+            if (colour != last) {
+                to = resolver.Of(colour);
+                last = colour;
+            }
             if (to.entry == 0) continue;
             index[x] = static_cast<std::uint8_t>(to.entry);
             if (to.colour == colour) continue;
