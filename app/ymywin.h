@@ -304,6 +304,9 @@ public:
     // Colour indices of the picture against the mark table, colours the table
     // lacks added; map, when given, replaces colours the palette lacks.
     void SyncColorTable(const YLegacyColorMap* map = nullptr);
+    // The same over planes not shown yet (a chart read, before the view takes
+    // it); false, with nothing done, unless they are a 24-bit D and 8-bit A.
+    bool SyncColorTable(YADIB& planes, const YLegacyColorMap* map);
 
     // ---- Document: reading and writing (ymywin_doc*.cpp), lifecycle (ymywin_lifecycle*.cpp)
     // Save: nothing (false) while editing is disabled or the file is read-only; Save As

@@ -105,16 +105,20 @@ void TakeColors(YMyWin& win, const YChartDocData& data) {
 
 // The planes read become the view's picture, its scroll position kept. They
 // were decoded as sections, as the view makes its own, and change places with
-// the view's.
-bool TakePlanes(YStitch& view, YChartDocData& data) {
-    YADIB& read = data.planes;
+// the view's; the view's become the kept copy's memory (the read wrote over
+// the kept copy's own), so that a chart of the same size needs no new planes.
+bool TakePlanes(YStitch& view, YADIB& read) {
     const YSize size = read.GetSize();
     const auto depth = [](const YDIB* plane) { return plane ? plane->BitsPerPixel() : 0; };
     const bool fits =
         read.SectionFlag() && depth(read.D()) == 24 && depth(read.A()) == 8 && depth(read.B()) == 8;
     view.EndToolOperation(YDBase::kToolRange);
-    if (!fits || !view.CreateImage(1, 1, 24) || size.width <= 0 || size.height <= 0) return false;
+    if (!fits || size.width <= 0 || size.height <= 0) return false;
+    YADIB shown(true);
+    if (YADIB* base = view.GetBaseImage()) base->Swap(shown);
+    if (!view.CreateImage(1, 1, 24)) return false;
     view.GetBaseImage()->Swap(read);
+    view.SwapUndoCopy(shown);
     view.MarkPlanesChanged();
     view.ImageReplaced(false);
     return true;
@@ -150,12 +154,18 @@ bool TakeDocument(YMyWin& win, YChartDocData& data, LegacyMaps& legacy, const YS
                                                         : stitch.viewFlags & ~YStitch::kRealBeads);
     win.SelectPalette();
     TakeColors(win, data);
-    if (!TakePlanes(stitch, data)) return false;
+    // The indices are brought in line before the view takes the planes, so that
+    // its kept copy is made once; older charts convert their colours, lines
+    // included, in the view first.
+    const YLegacyColorMap* maps = info.formatVersion < kChartDocClothName ? legacy.Get() : nullptr;
+    if (!maps) win.SyncColorTable(data.planes, nullptr);
+    if (!TakePlanes(stitch, data.planes)) return false;
     stitch.GetShapeSet()->CopyShapes(data.backStitches, 1, true, true);
     TakeComment(win.commentEdit, data, commentFile);
-    const YLegacyColorMap* maps = info.formatVersion < kChartDocClothName ? legacy.Get() : nullptr;
-    if (maps) YMyWin::ConvertLegacyColors(stitch, *maps);
-    win.SyncColorTable(maps);
+    if (maps) {
+        YMyWin::ConvertLegacyColors(stitch, *maps);
+        win.SyncColorTable(maps);
+    }
     return true;
 }
 
@@ -165,8 +175,11 @@ bool YMyWin::LoadChart(const YStr& path) {
     YStr folder;
     YPath_Parts(folder, path, kPathDrive | kPathFolder);
     YProfile_SetString(Ansi("[Default]"), Ansi("QXE_LastLoadedDir"), folder);
+    // The kept copy's planes are lent to the read to write over; the planes are
+    // decoded as sections, as the view makes its own.
     YChartDocData data;
-    data.planes.SetSectionFlag(1); // decoded as the view's own planes
+    stitch.SwapUndoCopy(data.planes);
+    data.planes.SetSectionFlag(1);
     LegacyMaps legacy{dataFilePath, data, {}, false};
     YStr errors;
     int code = 0;
@@ -175,7 +188,9 @@ bool YMyWin::LoadChart(const YStr& path) {
     YCursor_SetArrow();
     YWriteTest probe;
     probe.prefix.AssignText("qxe");
-    if (result == YChartDocRead::kNoTempFile || (result == YChartDocRead::kRead && !probe.Run())) {
+    const bool readable = result == YChartDocRead::kRead && probe.Run();
+    if (!readable) stitch.SwapUndoCopy(data.planes);
+    if (result == YChartDocRead::kNoTempFile || (result == YChartDocRead::kRead && !readable)) {
         YStr temp;
         YStr_Format(temp, YFmtArg_TempPath());
         YMyWin_ShowTempFileError(probe.result, temp, this);
@@ -193,6 +208,7 @@ bool YMyWin::LoadChart(const YStr& path) {
     const bool taken = TakeDocument(*this, data, legacy, probe.probeName);
     YCursor_SetArrow();
     if (!taken) {
+        stitch.SwapUndoCopy(data.planes);
         errors.AssignText("No IMG Block.\n");
         ShowOpenMessage(*this, YChartDocRead::kBroken, path, errors, 0);
         CloseChart();

@@ -8,6 +8,7 @@
 #include "chart/ylegacycolormap.h"
 #include "imaging/yadib.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -69,27 +70,25 @@ private:
     bool saved_;
 };
 
-} // namespace
+// The fabric rule and the table's outcome, pixel by pixel along a row.
+struct Pixels {
+    COLORREF fabric;
+    bool customFabric;
 
-void YMyWin::SyncColorTable(const YLegacyColorMap* map) {
-    YADIB* planes = stitch.GetEditImage();
-    YDIB* d = planes ? planes->D() : nullptr;
-    const int width = d ? d->Width() : 0, height = d ? d->Height() : 0;
-    if (!IsPlane(d, 24, width, height) || !IsPlane(planes->A(), 8, width, height)) return;
-    const LogPause pause(masterLogOn);
-    const COLORREF fabric = FabricColor();
-    const bool custom = stitch.chartInfo.cloth.fabricColorIndex >= YStitch_ClothInfo::kCustomFabric;
-    Resolver resolver(*this, map);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* bgr = d->RowBits(y);
-        std::uint8_t* index = planes->A()->RowBits(y);
+    void SyncRow(std::uint8_t* bgr, std::uint8_t* index, int width, Resolver& resolver) const {
+        // The outcome of the last colour met stays at hand along runs of it.
+        COLORREF last = YColorIndex::kNoKey;
+        Outcome to;
         for (int x = 0; x < width; ++x, bgr += 3) {
             const COLORREF colour = RGB(bgr[2], bgr[1], bgr[0]);
-            if (colour == fabric && !(custom && index[x] != 0)) {
+            if (colour == fabric && !(customFabric && index[x] != 0)) {
                 index[x] = 0;
                 continue;
             }
-            const Outcome& to = resolver.Of(colour);
+            if (colour != last) {
+                to = resolver.Of(colour);
+                last = colour;
+            }
             if (to.entry == 0) continue;
             index[x] = static_cast<std::uint8_t>(to.entry);
             if (to.colour == colour) continue;
@@ -98,5 +97,41 @@ void YMyWin::SyncColorTable(const YLegacyColorMap* map) {
             bgr[2] = GetRValue(to.colour);
         }
     }
-    stitch.MarkPlanesChanged();
+};
+
+} // namespace
+
+void YMyWin::SyncColorTable(const YLegacyColorMap* map) {
+    YADIB* planes = stitch.GetEditImage();
+    if (planes && SyncColorTable(*planes, map)) stitch.MarkPlanesChanged();
+}
+
+bool YMyWin::SyncColorTable(YADIB& planes, const YLegacyColorMap* map) {
+    YDIB* d = planes.D();
+    const int width = d ? d->Width() : 0, height = d ? d->Height() : 0;
+    if (!IsPlane(d, 24, width, height) || !IsPlane(planes.A(), 8, width, height)) return false;
+    const LogPause pause(masterLogOn);
+    const Pixels pixels{FabricColor(), stitch.chartInfo.cloth.fabricColorIndex >=
+                                           YStitch_ClothInfo::kCustomFabric};
+    Resolver resolver(*this, map);
+    YDIB& a = *planes.A();
+    // A row that reads as the one above read becomes what that one became.
+    std::vector<std::uint8_t> above(static_cast<std::size_t>(width) * 4);
+    std::uint8_t* aboveColours = above.data();
+    std::uint8_t* aboveIndices = aboveColours + static_cast<std::size_t>(width) * 3;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* bgr = d->RowBits(y);
+        std::uint8_t* index = a.RowBits(y);
+        const std::size_t colourBytes = static_cast<std::size_t>(width) * 3;
+        if (y > 0 && std::memcmp(bgr, aboveColours, colourBytes) == 0 &&
+            std::memcmp(index, aboveIndices, static_cast<std::size_t>(width)) == 0) {
+            std::memcpy(bgr, d->RowBits(y - 1), colourBytes);
+            std::memcpy(index, a.RowBits(y - 1), static_cast<std::size_t>(width));
+            continue;
+        }
+        std::memcpy(aboveColours, bgr, colourBytes);
+        std::memcpy(aboveIndices, index, static_cast<std::size_t>(width));
+        pixels.SyncRow(bgr, index, width, resolver);
+    }
+    return true;
 }

@@ -57,15 +57,22 @@ YChartDocData& Chart() {
     return *data;
 }
 
+// One plane's pixel bytes.
+std::vector<std::uint8_t> BytesOf(const YDIB& plane) {
+    const int rowBytes = plane.Width() * plane.BitsPerPixel() / 8;
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < plane.Height(); ++y)
+        out.insert(out.end(), plane.RowBits(y), plane.RowBits(y) + rowBytes);
+    return out;
+}
+
 // The planes' pixel bytes, D then A then B.
 const std::vector<std::uint8_t>& PlaneBytes() {
     static const std::vector<std::uint8_t> bytes = [] {
         std::vector<std::uint8_t> out;
         for (int p = 0; p < YADIB::kPlaneCount; ++p) {
-            const YDIB* plane = Chart().planes.Plane(p);
-            const int rowBytes = plane->Width() * plane->BitsPerPixel() / 8;
-            for (int y = 0; y < plane->Height(); ++y)
-                out.insert(out.end(), plane->RowBits(y), plane->RowBits(y) + rowBytes);
+            const std::vector<std::uint8_t> plane = BytesOf(*Chart().planes.Plane(p));
+            out.insert(out.end(), plane.begin(), plane.end());
         }
         return out;
     }();
@@ -116,7 +123,7 @@ void BM_ReadChart(benchmark::State& state) {
     }
     state.counters["peak_beyond_MB"] = static_cast<double>(peak) / 1024.0;
 }
-BENCHMARK(BM_ReadChart)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadChart)->Apply(chartdoc_bench::Rounds);
 
 void BM_ZlibCompressPlanes(benchmark::State& state) {
     const std::vector<std::uint8_t>& in = PlaneBytes();
@@ -130,19 +137,49 @@ void BM_ZlibCompressPlanes(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibCompressPlanes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Each plane's bytes compressed alone, as its picture entry holds them.
+struct PackedPlane {
+    int bits = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+const std::vector<PackedPlane>& PackedPlanes() {
+    static const std::vector<PackedPlane> planes = [] {
+        std::vector<PackedPlane> out;
+        for (int p = 0; p < YADIB::kPlaneCount; ++p) {
+            const YDIB& plane = *Chart().planes.Plane(p);
+            const std::vector<std::uint8_t> raw = BytesOf(plane);
+            PackedPlane packed{plane.BitsPerPixel(),
+                               std::vector<std::uint8_t>(ZlibCompressBound(raw.size()))};
+            unsigned long size = packed.bytes.size();
+            ZlibCompress(packed.bytes.data(), &size, raw.data(), raw.size(), kPngLevel);
+            packed.bytes.resize(size);
+            out.push_back(std::move(packed));
+        }
+        return out;
+    }();
+    return planes;
+}
+
+// The reference of a read: the same bytes inflated into planes made afresh
+// each round as the reader makes its own (and freed at its end), so that both
+// pay for new memory alike.
 void BM_ZlibInflatePlanes(benchmark::State& state) {
-    const std::vector<std::uint8_t>& in = PlaneBytes();
-    std::vector<std::uint8_t> packed(ZlibCompressBound(in.size()));
-    unsigned long packedSize = packed.size();
-    ZlibCompress(packed.data(), &packedSize, in.data(), in.size(), kPngLevel);
-    std::vector<std::uint8_t> out(in.size());
+    const std::vector<PackedPlane>& packed = PackedPlanes();
     for (auto _ : state) {
-        unsigned long size = out.size();
-        if (ZlibUncompress(out.data(), &size, packed.data(), packedSize) != 0)
-            state.SkipWithError("not inflated");
-        benchmark::DoNotOptimize(out.data());
+        YDIB planes[YADIB::kPlaneCount];
+        for (int p = 0; p < YADIB::kPlaneCount; ++p) {
+            YDIB& plane = planes[p];
+            if (!plane.CreateScreen(packed[p].bits, chartdoc_bench::kSide, chartdoc_bench::kSide))
+                state.SkipWithError("no plane");
+            unsigned long size = static_cast<unsigned long>(plane.Stride()) * chartdoc_bench::kSide;
+            if (ZlibUncompress(plane.Bits(), &size, packed[p].bytes.data(),
+                               packed[p].bytes.size()) != 0)
+                state.SkipWithError("not inflated");
+            benchmark::DoNotOptimize(plane.Bits());
+        }
     }
 }
-BENCHMARK(BM_ZlibInflatePlanes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ZlibInflatePlanes)->Apply(chartdoc_bench::Rounds);
 
 } // namespace

@@ -6,10 +6,25 @@
 
 #include "chart/ychartdoc.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace chartdoc_bench {
+
+// Five rounds of one iteration each, reported as their least, median and mean.
+inline void Rounds(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ComputeStatistics(
+            "min",
+            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->DisplayAggregatesOnly(true);
+}
 
 constexpr int kSide = 4000; // pixels, 2 x 2 a stitch
 constexpr int kColours = 200;
@@ -19,9 +34,10 @@ inline std::uint32_t Colour(int index) {
     return static_cast<std::uint32_t>((index * 2654435761u) & 0xFFFFFF);
 }
 
-inline void MakeChart(YChartDocData& data) {
+// The chart, or one of the same kind with another side in pixels.
+inline void MakeChart(YChartDocData& data, int side = kSide) {
     data.Reset();
-    data.info.width = data.info.height = kSide / 2;
+    data.info.width = data.info.height = side / 2;
     data.info.cloth.countX = data.info.cloth.countY = 14.0f;
     for (int i = 0; i < kColours; ++i) {
         YChartDoc_ColorRow row;
@@ -31,9 +47,9 @@ inline void MakeChart(YChartDocData& data) {
         row.entry = i + 1;
         data.colors.push_back(std::move(row));
     }
-    data.planes.Create(24, 8, 8, kSide, kSide);
-    for (int sy = 0; sy < kSide / 2; ++sy)
-        for (int sx = 0; sx < kSide / 2; ++sx) {
+    data.planes.Create(24, 8, 8, side, side);
+    for (int sy = 0; sy < side / 2; ++sy)
+        for (int sx = 0; sx < side / 2; ++sx) {
             const unsigned noise =
                 (static_cast<unsigned>(sx) * 73856093u) ^ (static_cast<unsigned>(sy) * 19349663u);
             const int index = ((sx / 6 + sy / 9) * 7 + static_cast<int>(noise % 3)) % kColours;
@@ -48,7 +64,7 @@ inline void MakeChart(YChartDocData& data) {
         }
     for (int i = 0; i < kBackStitches; ++i) {
         double frame[6];
-        const double x = (i * 37) % kSide * 100.0, y = (i * 91) % kSide * 100.0;
+        const double x = (i * 37) % side * 100.0, y = (i * 91) % side * 100.0;
         YShapeFrame_FromRect(x, y, x + 200, y + 200, frame);
         auto* line = new YShape;
         line->Reset(YShape::kLine, frame);

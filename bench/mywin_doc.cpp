@@ -12,14 +12,25 @@
 
 namespace {
 
-// Start-up's main window and the chart document written once.
+constexpr int kOtherSide = 2000; // pixels of the other chart
+
+// Start-up's main window, the chart document and one of another size written once.
 struct Desktop : mywin_bench::Desktop {
     Desktop() : mywin_bench::Desktop("doc") {
         win = StartUp();
-        chartdoc_bench::MakeChart(chart);
         int code = 0;
         std::uint32_t error = 0;
+        YChartDocData other;
+        chartdoc_bench::MakeChart(other, kOtherSide);
+        YChartDoc_Write(PathOf("other.qxe"), other, code, error);
+        chartdoc_bench::MakeChart(chart);
         YChartDoc_Write(PathOf("chart.qxe"), chart, code, error);
+    }
+    // Open as the command runs it, up to the chart painted on the screen.
+    bool Open(const char* name) {
+        const bool opened = win->LoadChart(PathOf(name));
+        yplat::headless::PumpMessages();
+        return opened;
     }
     YMyWin* win = nullptr;
     YChartDocData chart;
@@ -30,7 +41,7 @@ Desktop& TheDesktop() {
     return desktop;
 }
 
-// The codec alone: the document into a record.
+// The codec alone: the document into a new record.
 void BM_CodecRead(benchmark::State& state) {
     const YStr path = TheDesktop().PathOf("chart.qxe");
     for (auto _ : state) {
@@ -41,16 +52,28 @@ void BM_CodecRead(benchmark::State& state) {
             state.SkipWithError("not read");
     }
 }
-BENCHMARK(BM_CodecRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CodecRead)->Apply(chartdoc_bench::Rounds);
 
-// Open through the main window: the codec's read and everything the window takes.
+// Open through the main window, the codec's read and everything the window
+// takes, over the chart itself (opened before each round, untimed): the
+// planes and the kept copy of the same size are written over in place.
 void BM_OpenChart(benchmark::State& state) {
     Desktop& desktop = TheDesktop();
-    const YStr path = desktop.PathOf("chart.qxe");
+    desktop.Open("chart.qxe");
     for (auto _ : state)
-        if (!desktop.win->LoadChart(path)) state.SkipWithError("not opened");
+        if (!desktop.Open("chart.qxe")) state.SkipWithError("not opened");
 }
-BENCHMARK(BM_OpenChart)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenChart)->Apply(chartdoc_bench::Rounds);
+
+// The same over a chart of another size, as the first open after start-up
+// is: the planes and the kept copy are made anew.
+void BM_OpenChartOverOther(benchmark::State& state) {
+    Desktop& desktop = TheDesktop();
+    desktop.Open("other.qxe");
+    for (auto _ : state)
+        if (!desktop.Open("chart.qxe")) state.SkipWithError("not opened");
+}
+BENCHMARK(BM_OpenChartOverOther)->Apply(chartdoc_bench::Rounds);
 
 // Two steps of the open on the chart opened: the colour indices against the
 // table, and the refresh (zoom, list sort, recount, document state, undo bases).
@@ -60,7 +83,7 @@ void BM_OpenStep_SyncColorTable(benchmark::State& state) {
     for (auto _ : state)
         desktop.win->SyncColorTable();
 }
-BENCHMARK(BM_OpenStep_SyncColorTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenStep_SyncColorTable)->Apply(chartdoc_bench::Rounds);
 
 void BM_OpenStep_RefreshAfterLoad(benchmark::State& state) {
     Desktop& desktop = TheDesktop();
@@ -68,7 +91,7 @@ void BM_OpenStep_RefreshAfterLoad(benchmark::State& state) {
     for (auto _ : state)
         desktop.win->RefreshAfterLoad(true, true, false);
 }
-BENCHMARK(BM_OpenStep_RefreshAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenStep_RefreshAfterLoad)->Apply(chartdoc_bench::Rounds);
 
 // The codec alone: the record into a new document beside the old.
 void BM_CodecWrite(benchmark::State& state) {

@@ -33,9 +33,13 @@ void AppendNumber(YStr& text, const char* format, unsigned long value) {
 } // namespace
 
 void YChartDocData::Reset() {
+    ResetAllButPlanes();
+    planes.Free();
+}
+
+void YChartDocData::ResetAllButPlanes() {
     info.Init();
     colors.clear();
-    planes.Free();
     backStitches.Clear();
     comment.Free();
     hasComment = false;

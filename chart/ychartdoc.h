@@ -76,6 +76,8 @@ struct YChartDocData {
 
     // Everything back to an empty chart (the fabric record at its defaults).
     void Reset();
+    // The same but for the planes, which stay with their pixels.
+    void ResetAllButPlanes();
 
     // The versions read stay in the information until a save raises them.
     YStitch_ChartInfo info;
@@ -123,6 +125,9 @@ using YChartDoc_ColorMap = bool (*)(std::uint32_t color, std::uint32_t& mapped, 
 
 // Reads a document into the record; problems go to the error list, one line
 // each with LF. Rows of charts below 0x10700 go through the map when given.
+// Planes the record holds stay until the planes are read: one of the size and
+// depth read is written over in place (no new memory), any other is replaced,
+// and all are freed when the planes cannot be read.
 YChartDocRead YChartDoc_Read(const YStr& path, YChartDocData& data, YStr& errors, int& code,
                              YChartDoc_ColorMap map = nullptr, void* mapContext = nullptr);
 

@@ -300,15 +300,15 @@ public:
         }
     }
 
+    // The planes the record holds are written over where they have the size
+    // and depth read; none is left when one cannot be read.
     bool Planes() {
-        Bytes bytes;
-        data_.planes.Alloc(YADIB::kPlaneD | YADIB::kPlaneA | YADIB::kPlaneB);
-        if (Extract("IMG", bytes) != Entry::kRead || !DecodeColorPlane(bytes, data_.planes.D())) {
-            data_.planes.Free();
-            AddLine(errors_, "No IMG Block.");
-            return false;
-        }
-        return ValuePlane("ATTR", data_.planes.A()) && ValuePlane("ATTR2", data_.planes.B());
+        YADIB& planes = data_.planes;
+        planes.AllocKeeping(YADIB::kPlaneD | YADIB::kPlaneA | YADIB::kPlaneB);
+        if (ColorPlane() && ValuePlane("ATTR", planes.A()) && ValuePlane("ATTR2", planes.B()))
+            return true;
+        planes.Free();
+        return false;
     }
 
     void BackStitches() {
@@ -336,6 +336,13 @@ public:
     }
 
 private:
+    bool ColorPlane() {
+        Bytes bytes;
+        if (Extract("IMG", bytes) == Entry::kRead && DecodeColorPlane(bytes, data_.planes.D()))
+            return true;
+        return Broken();
+    }
+
     // Failures are ignored: the shapes of every complete record before one
     // that cannot be read are kept.
     void ReadBackStitches(YShapeSet& set) {
@@ -410,7 +417,7 @@ bool IsChart(const YStr& path, int& code) {
 
 YChartDocRead YChartDoc_Read(const YStr& path, YChartDocData& data, YStr& errors, int& code,
                              YChartDoc_ColorMap map, void* mapContext) {
-    data.Reset();
+    data.ResetAllButPlanes();
     errors.Clear();
     code = 0;
     if (!YFile_Exists(path)) return YChartDocRead::kMissing;

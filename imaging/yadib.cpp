@@ -64,6 +64,19 @@ void YADIB::Alloc(int mask) {
         if (mask_ & (1 << i)) planes_[i] = new (std::nothrow) YDIB(section_ != 0);
 }
 
+void YADIB::AllocKeeping(int mask) {
+    mask_ = mask | kPlaneD;
+    for (int i = 0; i < kPlaneCount; ++i) {
+        YDIB*& plane = planes_[i];
+        const bool wanted = (mask_ & (1 << i)) != 0;
+        if (plane && (!wanted || plane->IsSection() != (section_ != 0))) {
+            delete plane;
+            plane = nullptr;
+        }
+        if (wanted && !plane) plane = new (std::nothrow) YDIB(section_ != 0);
+    }
+}
+
 bool YADIB::Create(int dBits, int aBits, int bBits, int width, int height) {
     const int bits[kPlaneCount] = {dBits, aBits, bBits};
     int mask = 0;

@@ -25,6 +25,9 @@ public:
     // Deletes the planes, stores the mask (bit 0 always on) and makes an empty
     // plane object for each bit of it.
     void Alloc(int mask);
+    // The same, but planes of the mask already there, of the set's kind, stay
+    // with their pixels, for a decode to write over in place.
+    void AllocKeeping(int mask);
     // Planes of the given depths (0: absent; D always gets an object), D white,
     // A and B zero. False, with every plane deleted, when one fails.
     bool Create(int dBits, int aBits, int bBits, int width, int height);

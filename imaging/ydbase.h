@@ -270,6 +270,11 @@ public:
     void MarkPlanesChanged(int x0, int y0, int x1, int y1);
     // Nothing is marked since the last refresh: the copy equals the planes.
     bool UndoCopyCurrent() const { return !copyStaleAll_ && copyStaleCount_ == 0; }
+    // Exchanges the kept copy's planes with the set: they are lent out as
+    // memory to write into, and these or others taken back. The whole copy is
+    // stale after, so the next refresh copies every plane (in place when the
+    // planes taken have the edit image's layout).
+    void SwapUndoCopy(YADIB& planes);
     // Bytes of the picture snapshots in the undo and redo lists, each packed
     // plane once, the older states that differences are kept against
     // included: a whole-picture step recorded right after another shares its

@@ -102,6 +102,12 @@ void YDBase::CopyStaleRect(const YADIB& edit, const YRect& rect) {
     }
 }
 
+void YDBase::SwapUndoCopy(YADIB& planes) {
+    planeCopy.Swap(planes);
+    copyStaleAll_ = true;
+    copyStaleCount_ = 0;
+}
+
 void YDBase::RefreshUndoCopy() {
     YADIB* edit = GetEditImage();
     if (!(viewOptions & kViewLayers) || !edit) return;

@@ -110,12 +110,13 @@ bool YImageFile_Decode(int type, YDIB* picture, const std::uint8_t* bytes, std::
                        int* status) {
     if (type == kImageTypeBmp) return YBmpFile_Decode(picture, bytes, size, status);
     if (type == kImageTypeJpeg) return YJpeg_Decode(picture, bytes, size, status);
-    picture->Release();
     if (!IsCodecType(type)) {
+        picture->Release();
         SetStatus(status, kImageFileFailed);
         return false;
     }
-    const int result = LoadStatus(YImageFile_DecodeCodec(CodecOf(type), picture, bytes, size));
+    const int result = LoadStatus(
+        YImageFile_DecodeCodec(CodecOf(type), picture, bytes, size, type == kImageTypePng));
     SetStatus(status, result);
     return result == kImageFileOk;
 }

@@ -70,7 +70,8 @@ bool YImageFile_SaveCx(YDIB* picture, const YStr& path, int type, int* status);
 // A PNG whose rows are each filtered against the one above: quick to write
 // and read for pictures of flat areas such as stitch planes.
 bool YImageFile_SavePngFlat(YDIB* picture, const YStr& path, int* status);
-// A file of type 1 to 9 already in memory.
+// A file of type 1 to 9 already in memory. A PNG is written over the picture's
+// own pixels when it already has the decoded size and depth.
 bool YImageFile_Decode(int type, YDIB* picture, const std::uint8_t* bytes, std::size_t size,
                        int* status);
 

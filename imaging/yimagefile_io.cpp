@@ -44,10 +44,34 @@ bool YImageFile_WriteAll(const YStr& path, const std::uint8_t* bytes, std::size_
 
 namespace {
 
+struct DecodeTarget {
+    YDIB* picture;
+    bool inPlace;
+};
+
+bool HasShape(const YDIB& picture, const CODECIMAGE& image) {
+    return picture.Bits() && picture.BitsPerPixel() == static_cast<int>(image.bitCount) &&
+           picture.Width() == static_cast<int>(image.width) &&
+           picture.Height() == static_cast<int>(image.height);
+}
+
+// The bytes after each row's pixels, which a decoder leaves as they are.
+void ClearRowEnds(YDIB& picture) {
+    const std::size_t used = static_cast<std::size_t>(picture.Width()) * picture.BitsPerPixel() / 8;
+    const std::size_t stride = static_cast<std::size_t>(picture.Stride());
+    if (used >= stride) return;
+    for (int y = 0; y < picture.Height(); ++y)
+        std::memset(picture.RowBits(y) + used, 0, stride - used);
+}
+
 BOOL MakePicture(CODECIMAGE* image, void* context) {
-    auto* picture = static_cast<YDIB*>(context);
-    if (!picture->CreateScreen(static_cast<int>(image->bitCount), static_cast<int>(image->width),
-                               static_cast<int>(image->height)))
+    const auto* target = static_cast<DecodeTarget*>(context);
+    YDIB* picture = target->picture;
+    if (target->inPlace && HasShape(*picture, *image))
+        ClearRowEnds(*picture);
+    else if (!picture->CreateScreen(static_cast<int>(image->bitCount),
+                                    static_cast<int>(image->width),
+                                    static_cast<int>(image->height)))
         return FALSE;
     image->bits = picture->RowBits(0);
     image->stride = -static_cast<ptrdiff_t>(picture->Stride());
@@ -57,11 +81,12 @@ BOOL MakePicture(CODECIMAGE* image, void* context) {
 } // namespace
 
 int YImageFile_DecodeCodec(CODECFORMAT format, YDIB* picture, const std::uint8_t* bytes,
-                           std::size_t size) {
-    picture->Release();
+                           std::size_t size, bool inPlace) {
+    if (!inPlace) picture->Release();
     picture->SetGrey(false);
     CODECIMAGE image;
-    const int result = CodecDecode(format, bytes, size, MakePicture, picture, &image);
+    DecodeTarget target{picture, inPlace};
+    const int result = CodecDecode(format, bytes, size, MakePicture, &target, &image);
     if (result != CODEC_OK) {
         picture->Release();
         return result;

@@ -16,8 +16,10 @@ bool YImageFile_ReadAll(const YStr& path, std::vector<std::uint8_t>* bytes);
 bool YImageFile_WriteAll(const YStr& path, const std::uint8_t* bytes, std::size_t size);
 
 // Decodes a codec format into the picture (released first, and again on failure).
+// In place, a picture that already has the decoded depth and size keeps its
+// pixel memory and is written over: for decoders that write every row (PNG).
 int YImageFile_DecodeCodec(CODECFORMAT format, YDIB* picture, const std::uint8_t* bytes,
-                           std::size_t size);
+                           std::size_t size, bool inPlace = false);
 
 // A picture of at most 24 bits for saving: the picture itself, or a 24-bit copy
 // of a 16- or 32-bit one held in `copy`. Null when the picture has no pixels or

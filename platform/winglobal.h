@@ -66,4 +66,14 @@ void GlobalFreeOwned(HGLOBAL hMem);
 HGLOBAL GlobalFromBytes(const void* data, SIZE_T size);
 bool IsGlobalHandle(HGLOBAL hMem);
 
+// Zero-filled memory for large pictures. A block of kLargeBlockBytes and more
+// is mapped on its own, starting on a large-page boundary and advised onto the
+// system's large pages (where it has them), so that its first writes fault once
+// per large page rather than once per page, and goes back to the system when
+// freed; a smaller one comes from the heap. FreeLargeBlock takes the size the
+// block was made with. Null when bytes is 0 or memory runs out.
+constexpr SIZE_T kLargeBlockBytes = SIZE_T{2} << 20;
+void* AllocLargeBlock(SIZE_T bytes);
+void FreeLargeBlock(void* block, SIZE_T bytes);
+
 } // namespace yplat

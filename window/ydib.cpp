@@ -4,6 +4,7 @@
 
 #include "foundation/yalloc.h"
 #include "foundation/yerrorlog.h"
+#include "platform/winglobal.h"
 #include "window/ydc.h"
 
 #include <cstdint>
@@ -57,7 +58,7 @@ void YDIB::ResetFields() {
 }
 
 void YDIB::FreeStorage() {
-    YArray_DeleteBuffer(storage_);
+    yplat::FreeLargeBlock(storage_, storageSize_);
     ResetFields();
 }
 
@@ -82,7 +83,9 @@ bool YDIB::Allocate(int bitsPerPixel, int width, int height) {
     YDIBLayout layout;
     if (!YDIB_Layout(bitsPerPixel, width, height, &layout)) return false;
     const std::size_t size = layout.headerSize + (IsSection() ? 0 : layout.imageSize);
-    storage_ = static_cast<std::uint8_t*>(YAlloc_Block(size));
+    // Pictures of some size take memory mapped on large pages: far fewer
+    // faults when their rows are first written.
+    storage_ = YAlloc_Refuse() ? nullptr : static_cast<std::uint8_t*>(yplat::AllocLargeBlock(size));
     if (!storage_) return false;
     storageSize_ = size;
     width_ = width;

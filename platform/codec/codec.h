@@ -122,6 +122,11 @@ void SetGreyRamp(CODECIMAGE* image, UINT bitCount);
 void MarkGreyRamp(CODECIMAGE* image);
 
 // Per format.
+// PNG files of 8-bit grey, RGB or palette samples without interlace, read
+// without libpng; false, with nothing done, for any other file, which libpng
+// then reads. True with *result the decode's result otherwise.
+bool DecodePngRows(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context,
+                   CODECIMAGE* image, int* result);
 int DecodePng(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context,
               CODECIMAGE* image);
 int EncodePng(const CODECIMAGE* image, CODECBUFFER* out);

@@ -192,6 +192,8 @@ int DecodePng(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context
               CODECIMAGE* image) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return CODEC_E_FORMAT;
     if (!HeaderSizeAllowed(data, size)) return CODEC_E_SIZE;
+    if (int result = CODEC_OK; DecodePngRows(data, size, alloc, context, image, &result))
+        return result;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (!png) return CODEC_E_MEMORY;
     png_infop info = png_create_info_struct(png);

@@ -4,11 +4,18 @@
 
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/gdi_pixels.h"
+#include "platform/winglobal.h"
 
 #include <memory>
 #include <vector>
 
 namespace yplat {
+
+// Frees a bitmap's pixels made by AllocLargeBlock.
+struct FreeBitmapBits {
+    size_t bytes = 0;
+    void operator()(std::uint8_t* bits) const { FreeLargeBlock(bits, bytes); }
+};
 
 class BitmapObject : public GdiObject {
 public:
@@ -39,7 +46,7 @@ private:
     bool Allocate(int width, int height, int bpp, bool bottomUp, int stride);
 
     PixelView view_;
-    std::unique_ptr<std::uint8_t[]> bits_;
+    std::unique_ptr<std::uint8_t[], FreeBitmapBits> bits_;
     size_t imageSize_ = 0;
     int stride_ = 0;
     bool section_ = false;

@@ -158,6 +158,39 @@ TEST_F(DocOpenTest, AMissingOrForeignFileIsNamedAndTheChartKept) {
     EXPECT_EQ(Setting("QXE_LastLoadedDir"), dir_.string() + "/");
 }
 
+// A chart of the size shown is read into the kept copy's memory, and the
+// planes shown before become the kept copy, level with the new planes: an
+// open needs no new planes. A failed open leaves both where they were.
+TEST_F(DocOpenTest, AChartOfTheShownSizeTakesNoNewPlanes) {
+    WriteFixture("chart.qxe", FixedUser, false);
+    ASSERT_TRUE(Win().LoadChart(PathStr("chart.qxe")));
+    YStitch& view = Win().stitch;
+    const auto memory = [](const YADIB& planes) {
+        std::vector<const std::uint8_t*> bits;
+        for (int p = 0; p < YADIB::kPlaneCount; ++p)
+            bits.push_back(planes.Plane(p) ? planes.Plane(p)->Bits() : nullptr);
+        return bits;
+    };
+    const auto level = [&] {
+        for (int p = 0; p < YADIB::kPlaneCount; ++p)
+            EXPECT_EQ(PlaneBytes(view.planeCopy.Plane(p)),
+                      PlaneBytes(view.GetEditImage()->Plane(p)))
+                << p;
+    };
+    const std::vector<const std::uint8_t*> shown = memory(*view.GetEditImage());
+    const std::vector<const std::uint8_t*> kept = memory(view.planeCopy);
+    ASSERT_TRUE(Win().LoadChart(PathStr("chart.qxe")));
+    EXPECT_EQ(memory(*view.GetEditImage()), kept);
+    EXPECT_EQ(memory(view.planeCopy), shown);
+    EXPECT_TRUE(view.UndoCopyCurrent());
+    level();
+    EXPECT_EQ(Answering({1}, [&] { Win().LoadChart(PathStr("missing.qxe")); }).size(), 1u);
+    EXPECT_EQ(memory(*view.GetEditImage()), kept);
+    EXPECT_EQ(memory(view.planeCopy), shown);
+    view.RefreshUndoCopy();
+    level();
+}
+
 TEST_F(DocOpenTest, ABrokenDocumentIsReportedAndClosesTheChart) {
     // The information ends after the strings: no fabric record.
     Builder inf;

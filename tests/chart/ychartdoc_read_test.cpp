@@ -121,6 +121,35 @@ TEST_F(ChartDocReadTest, PaletteValuePlanesGiveTheirIndices) {
     EXPECT_EQ(data.planes.A()->GetPixel(5, 0), 3u);
 }
 
+// Planes the record holds of the size and depth read are written over in
+// place; others are replaced; a document whose planes cannot be read leaves
+// none.
+TEST_F(ChartDocReadTest, PlanesOfTheSizeReadAreWrittenOverInPlace) {
+    WriteFile(Path("doc.qxe"), Chart(Document(0x12200)));
+    WriteFile(Path("noimg.qxe"), Chart(Without(Document(0x12200), "IMG")));
+    YChartDocData fresh, data;
+    YStr errors;
+    int code = -1;
+    ASSERT_EQ(YChartDoc_Read(PathStr("doc.qxe"), fresh, errors, code), YChartDocRead::kRead);
+    data.planes.Create(24, 8, 8, 6, 4);
+    data.planes.Fill(0x123456, 9, 9);
+    const std::uint8_t* memory[YADIB::kPlaneCount];
+    for (int p = 0; p < YADIB::kPlaneCount; ++p)
+        memory[p] = data.planes.Plane(p)->Bits();
+    ASSERT_EQ(YChartDoc_Read(PathStr("doc.qxe"), data, errors, code), YChartDocRead::kRead);
+    for (int p = 0; p < YADIB::kPlaneCount; ++p) {
+        EXPECT_EQ(data.planes.Plane(p)->Bits(), memory[p]) << p;
+        EXPECT_EQ(PlaneBytes(data.planes.Plane(p)), PlaneBytes(fresh.planes.Plane(p))) << p;
+    }
+    data.planes.Create(24, 8, 8, 9, 9);
+    ASSERT_EQ(YChartDoc_Read(PathStr("doc.qxe"), data, errors, code), YChartDocRead::kRead);
+    for (int p = 0; p < YADIB::kPlaneCount; ++p)
+        EXPECT_EQ(PlaneBytes(data.planes.Plane(p)), PlaneBytes(fresh.planes.Plane(p))) << p;
+    EXPECT_EQ(YChartDoc_Read(PathStr("noimg.qxe"), data, errors, code), YChartDocRead::kBroken);
+    for (int p = 0; p < YADIB::kPlaneCount; ++p)
+        EXPECT_EQ(data.planes.Plane(p), nullptr) << p;
+}
+
 TEST_F(ChartDocReadTest, ColoursOfOlderChartsGoThroughTheMap) {
     WriteFile(Path("old.qxe"), Chart(Document(0x10600)));
     WriteFile(Path("new.qxe"), Chart(Document(0x10700)));

@@ -1,5 +1,6 @@
 // Picture files by type and extension: round trips of every kind and depth
 // through files, and the statuses of files that cannot be read or written.
+#include "foundation/yalloc.h"
 #include "imaging/yimagefile.h"
 #include "platform/headless_files.h"
 #include "platform/wingzip.h"
@@ -282,6 +283,45 @@ TEST_F(ImageFileStatus, FlatPngFiltersEveryRowAgainstTheOneAbove) {
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 30; ++x)
                 ASSERT_EQ(back.GetPixel(x, y), picture.GetPixel(x, y)) << bits;
+    }
+}
+
+// A PNG in memory is written over a picture of its size and depth in place,
+// needing no memory, the bytes past each row's pixels cleared; a picture of
+// another size is made anew.
+TEST_F(ImageFileStatus, PngFromMemoryGoesIntoAPictureOfItsShapeInPlace) {
+    for (int bits : {8, 24}) {
+        YDIB source;
+        ASSERT_TRUE(MakePicture(&source, bits, 30, 20, bits == 8));
+        int status = 0;
+        ASSERT_TRUE(YImageFile_SaveDIB(kImageTypePng, &source, Path("p.png"), &status));
+        std::ifstream in(dir_ / "p.png", std::ios::binary);
+        const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)),
+                                            std::istreambuf_iterator<char>());
+        YDIB target;
+        ASSERT_TRUE(target.Allocate(bits, 30, 20));
+        std::fill(target.Bits(), target.Bits() + target.Stride() * 20, 0xEE);
+        if (bits == 8) target.ColorTable()[7] = RGBQUAD{1, 2, 3, 0};
+        YAlloc_FailAfter(0); // no picture memory to be had
+        const bool decoded =
+            YImageFile_Decode(kImageTypePng, &target, png.data(), png.size(), &status);
+        YAlloc_FailAfter(-1);
+        ASSERT_TRUE(decoded) << bits;
+        EXPECT_EQ(target.IsGrey(), source.IsGrey()) << bits;
+        for (int i = 0; i < target.ColorCount(); ++i)
+            EXPECT_EQ(target.PaletteColor(i), source.PaletteColor(i)) << bits << " " << i;
+        const int used = 30 * bits / 8;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(target.GetPixel(x, y), source.GetPixel(x, y)) << bits;
+            for (int i = used; i < target.Stride(); ++i)
+                ASSERT_EQ(target.RowBits(y)[i], 0) << bits << " row " << y;
+        }
+        YDIB other;
+        ASSERT_TRUE(other.Allocate(bits, 31, 20));
+        ASSERT_TRUE(YImageFile_Decode(kImageTypePng, &other, png.data(), png.size(), &status));
+        EXPECT_EQ(other.Width(), 30) << bits;
+        EXPECT_EQ(other.GetPixel(29, 19), source.GetPixel(29, 19)) << bits;
     }
 }
 

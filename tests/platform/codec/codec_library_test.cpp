@@ -9,10 +9,12 @@
 #include <openjpeg.h>
 #include <png.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace codectest {
@@ -389,6 +391,101 @@ TEST(CodecLibraryFiles, PngInterlacedWithAlpha) {
     for (UINT y = 0; y < 13; ++y)
         for (UINT x = 0; x < 13; ++x)
             ASSERT_EQ(image.Colour(x, y), RGB(x * 10, y * 10, 7)) << x << "," << y;
+}
+
+// libpng's own reading of a file: its rows top-down, RGB as blue, green, red.
+std::vector<Bytes> LibPngRows(const Bytes& file) {
+    struct Source {
+        const Bytes& bytes;
+        size_t pos;
+    } source{file, 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_read_fn(png, &source, [](png_structp p, png_bytep out, size_t n) {
+        auto* s = static_cast<Source*>(png_get_io_ptr(p));
+        std::memcpy(out, s->bytes.data() + s->pos, n);
+        s->pos += n;
+    });
+    png_read_info(png, info);
+    png_set_bgr(png);
+    png_read_update_info(png, info);
+    std::vector<Bytes> rows(png_get_image_height(png, info), Bytes(png_get_rowbytes(png, info)));
+    for (Bytes& row : rows)
+        png_read_row(png, row.data(), nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return rows;
+}
+
+// A file of random filtered rows, each of the five filters in turn, its
+// compressed data split over chunks (one of them empty) after an ancillary
+// chunk and a palette (a suggested one for grey and RGB).
+Bytes FilteredPng(BYTE colourType, UINT width, UINT height, std::mt19937& random) {
+    const size_t rowBytes = width * (colourType == 2 ? 3 : 1);
+    Bytes raw;
+    for (UINT y = 0; y < height; ++y) {
+        raw.push_back(static_cast<BYTE>((y + width) % 5));
+        for (size_t i = 0; i < rowBytes; ++i)
+            raw.push_back(static_cast<BYTE>(random()));
+    }
+    Bytes packed(compressBound(static_cast<uLong>(raw.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6);
+    packed.resize(packedSize);
+    Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    Be32(header, width);
+    Be32(header, height);
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
+    PngChunk(file, "IHDR", header);
+    PngChunk(file, "tEXt", {'k', 0, 'v'});
+    Bytes palette(3 * 256);
+    for (size_t i = 0; i < palette.size(); ++i)
+        palette[i] = static_cast<BYTE>(i * 7);
+    PngChunk(file, "PLTE", palette);
+    const size_t third = packed.size() / 3;
+    const auto at = [&](size_t k) { return packed.begin() + static_cast<std::ptrdiff_t>(k); };
+    PngChunk(file, "IDAT", Bytes(at(0), at(1))); // the stream's header split
+    PngChunk(file, "IDAT", {});
+    PngChunk(file, "IDAT", Bytes(at(1), at(third)));
+    PngChunk(file, "IDAT", Bytes(at(third), at(2 * third)));
+    PngChunk(file, "IDAT", Bytes(at(2 * third), packed.end()));
+    PngChunk(file, "IEND", {});
+    return file;
+}
+
+// 8-bit files without interlace are read without libpng, straight into the
+// image's rows: each kind, filter and width as libpng reads it, and a stream
+// with a broken header refused as libpng refuses it.
+TEST(CodecLibraryFiles, PngRowsReadAsLibpngReadsThem) {
+    std::mt19937 random(65);
+    for (const BYTE colourType : {0, 2, 3})
+        for (const UINT width : {1u, 2u, 5u, 17u, 34u}) {
+            const Bytes file = FilteredPng(colourType, width, 7, random);
+            const std::vector<Bytes> expected = LibPngRows(file);
+            TestImage image;
+            ASSERT_EQ(image.Decode(CODEC_PNG, file), CODEC_OK) << int{colourType} << " " << width;
+            EXPECT_EQ(image.info.bitCount, colourType == 2 ? 24u : 8u);
+            EXPECT_EQ(image.info.colorCount, colourType == 2 ? 0u : 256u);
+            EXPECT_EQ(image.info.grey != FALSE, colourType == 0);
+            if (colourType == 3) {
+                EXPECT_EQ(image.info.colors[1].rgbRed, 21);
+                EXPECT_EQ(image.info.colors[1].rgbBlue, 35);
+            }
+            for (UINT y = 0; y < 7; ++y) {
+                const BYTE* row = image.info.bits + static_cast<ptrdiff_t>(y) * image.info.stride;
+                EXPECT_EQ(Bytes(row, row + expected[y].size()), expected[y])
+                    << int{colourType} << " " << width << " row " << y;
+            }
+        }
+    PngSpec broken{2, 1, 8, 0, {}, {0, 1, 2}};
+    Bytes file = Png(broken);
+    const size_t stream = 8 + 25 + 8; // signature, header chunk, the data chunk's length and type
+    file[stream] = 0x79;              // a check that fails
+    const uint32_t crc = Crc32(file.data() + stream - 4, file.size() - stream - 12 - 4 + 4);
+    for (int k = 0; k < 4; ++k)
+        file[file.size() - 12 - 4 + k] = static_cast<BYTE>(crc >> (24 - 8 * k));
+    TestImage image;
+    EXPECT_EQ(image.Decode(CODEC_PNG, file), CODEC_E_FORMAT);
 }
 
 // ---- Our own formats -------------------------------------------------------------------------

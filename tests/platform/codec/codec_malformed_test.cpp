@@ -88,6 +88,13 @@ const Damaged kDamaged[] = {
          return Png(PngSpec{2, 1, 8, 3, {}, {0, 0, 0}});
      },
      CODEC_E_FORMAT},
+    {"png_filter_5", CODEC_PNG,
+     [] {
+         PngSpec s = PngRgb(2, 2);
+         s.rows[7] = 5;
+         return Png(s);
+     },
+     CODEC_E_FORMAT},
     {"png_bad_crc", CODEC_PNG,
      [] {
          Bytes b = Png(PngRgb(2, 2));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,37 @@ TEST(GlobalMemory, OwnedBlockCannotBeFreedByTheProgram) {
     GlobalUnlock(block);
     yplat::GlobalFreeOwned(block);
     EXPECT_FALSE(yplat::IsGlobalHandle(block));
+}
+
+// Blocks of each kind held at once: each zero-filled and wholly writable,
+// the large ones on large-page boundaries, and each freed without touching
+// its neighbours.
+TEST(LargeBlocks, AreZeroFilledWritableAndFreedApart) {
+    const SIZE_T large = yplat::kLargeBlockBytes;
+    const std::vector<SIZE_T> sizes = {1, 4096, large - 1, large, 3 * large + 5, large + 1};
+    std::vector<BYTE*> blocks;
+    for (SIZE_T bytes : sizes) {
+        auto* block = static_cast<BYTE*>(yplat::AllocLargeBlock(bytes));
+        ASSERT_NE(block, nullptr) << bytes;
+        if (bytes >= large) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % large, 0u) << bytes;
+        }
+        bool zero = true;
+        for (SIZE_T i = 0; i < bytes; i += 4093)
+            zero = zero && block[i] == 0;
+        EXPECT_TRUE(zero && block[bytes - 1] == 0) << bytes;
+        std::memset(block, 0x5A, bytes);
+        blocks.push_back(block);
+    }
+    for (std::size_t k = 0; k < sizes.size(); k += 2)
+        yplat::FreeLargeBlock(blocks[k], sizes[k]);
+    for (std::size_t k = 1; k < sizes.size(); k += 2) {
+        EXPECT_EQ(blocks[k][0], 0x5A) << sizes[k];
+        EXPECT_EQ(blocks[k][sizes[k] - 1], 0x5A) << sizes[k];
+        yplat::FreeLargeBlock(blocks[k], sizes[k]);
+    }
+    EXPECT_EQ(yplat::AllocLargeBlock(0), nullptr);
+    yplat::FreeLargeBlock(nullptr, large);
 }
 
 } // namespace
