@@ -1,5 +1,7 @@
 #include "platform/winlibs.h"
 
+#include "platform/kernel/ondemand_library.h"
+
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -49,9 +51,12 @@ std::string FontconfigVersion() {
     return Dotted(v / 10000, v / 100 % 100, v % 100);
 }
 
-// "LIBTIFF, Version 4.5.0" and the notice after it: the number alone.
+// "LIBTIFF, Version 4.5.0" and the notice after it: the number alone; empty
+// without the library, which is opened at its first use (codec/tiff.cpp).
 std::string TiffVersion() {
-    std::string text = TIFFGetVersion();
+    decltype(&TIFFGetVersion) version = nullptr;
+    if (!BindOnDemand(OpenOnDemand(Y_TIFF_LIBRARY), "TIFFGetVersion", version)) return {};
+    std::string text = version();
     const std::size_t at = text.find("Version ");
     if (at != std::string::npos) text = text.substr(at + 8);
     const std::size_t end = text.find_first_of("\r\n ");
@@ -68,19 +73,23 @@ std::vector<LibraryVersion> LinkedLibraries() {
         {"Fontconfig", FontconfigVersion()},
         {"libpng", png_get_libpng_ver(nullptr)},
         {"libjpeg-turbo", Y_VALUE_TEXT(LIBJPEG_TURBO_VERSION)},
-        {"LibTIFF", TiffVersion()},
-        {"GIFLIB", Dotted(GIFLIB_MAJOR, GIFLIB_MINOR, GIFLIB_RELEASE)},
-        {"OpenJPEG", opj_version()},
-        {"zlib", zlibVersion()},
-        {"Zstandard", ZSTD_versionString()},
     };
+    if (std::string tiff = TiffVersion(); !tiff.empty()) list.push_back({"LibTIFF", tiff});
+    list.insert(list.end(), {{"GIFLIB", Dotted(GIFLIB_MAJOR, GIFLIB_MINOR, GIFLIB_RELEASE)},
+                             {"OpenJPEG", opj_version()},
+                             {"zlib", zlibVersion()},
+                             {"Zstandard", ZSTD_versionString()}});
 #ifdef Y_HAVE_CUPS
     list.push_back({"CUPS", Dotted(CUPS_VERSION_MAJOR, CUPS_VERSION_MINOR, CUPS_VERSION_PATCH)});
 #endif
 #ifdef Y_HAVE_DBUS
-    int major = 0, minor = 0, micro = 0;
-    dbus_get_version(&major, &minor, &micro);
-    list.push_back({"D-Bus", Dotted(major, minor, micro)});
+    // Opened at its first use (dialogs/dlg_portal.cpp); listed when it is there.
+    decltype(&dbus_get_version) version = nullptr;
+    if (BindOnDemand(OpenOnDemand(Y_DBUS_LIBRARY), "dbus_get_version", version)) {
+        int major = 0, minor = 0, micro = 0;
+        version(&major, &minor, &micro);
+        list.push_back({"D-Bus", Dotted(major, minor, micro)});
+    }
 #endif
     return list;
 }
