@@ -43,14 +43,21 @@ void AppendLine(const char* path, const std::string& line) {
 
 } // namespace
 
+// The first present of a top-level window opens the input method, after the
+// line and the stop of LogFirstPresent.
+void X11Backend::NoteFirstPresent(Native& n) {
+    if (n.presented || !n.visible || n.kind != NativeKind::TopLevel) return;
+    n.presented = true;
+    LogFirstPresent(n);
+    EnsureInputMethod();
+}
+
 // With Y_PRESENT_LOG naming a file, the first present of each top-level
 // window, once the server has its pixels, appends "<CLOCK_MONOTONIC in ns>
 // <process id> 0x<X window> <title>". With Y_PRESENT_STOP naming the window's
 // title, the process then stops itself (SIGSTOP), so that its parent can take
 // its figures at that moment.
-void X11Backend::NoteFirstPresent(Native& n) {
-    if (n.presented || !n.visible || n.kind != NativeKind::TopLevel) return;
-    n.presented = true;
+void X11Backend::LogFirstPresent(const Native& n) {
     const char* path = std::getenv("Y_PRESENT_LOG");
     const char* stop = std::getenv("Y_PRESENT_STOP");
     const bool log = path && *path, stopHere = stop && n.title == stop;
