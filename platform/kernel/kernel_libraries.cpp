@@ -1,7 +1,5 @@
 #include "platform/winlibs.h"
 
-#include "platform/kernel/ondemand_library.h"
-
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -51,12 +49,10 @@ std::string FontconfigVersion() {
     return Dotted(v / 10000, v / 100 % 100, v % 100);
 }
 
-// "LIBTIFF, Version 4.5.0" and the notice after it: the number alone; empty
-// without the library, which is opened at its first use (codec/tiff.cpp).
+// "LIBTIFF, Version 4.5.0" and the notice after it: the number alone. The
+// library is opened at its first use (codec/tiff.cpp): the version built against.
 std::string TiffVersion() {
-    decltype(&TIFFGetVersion) version = nullptr;
-    if (!BindOnDemand(OpenOnDemand(Y_TIFF_LIBRARY), "TIFFGetVersion", version)) return {};
-    std::string text = version();
+    std::string text = TIFFLIB_VERSION_STR;
     const std::size_t at = text.find("Version ");
     if (at != std::string::npos) text = text.substr(at + 8);
     const std::size_t end = text.find_first_of("\r\n ");
@@ -73,23 +69,18 @@ std::vector<LibraryVersion> LinkedLibraries() {
         {"Fontconfig", FontconfigVersion()},
         {"libpng", png_get_libpng_ver(nullptr)},
         {"libjpeg-turbo", Y_VALUE_TEXT(LIBJPEG_TURBO_VERSION)},
+        {"LibTIFF", TiffVersion()},
+        {"GIFLIB", Dotted(GIFLIB_MAJOR, GIFLIB_MINOR, GIFLIB_RELEASE)},
+        {"OpenJPEG", opj_version()},
+        {"zlib", zlibVersion()},
+        {"Zstandard", ZSTD_versionString()},
     };
-    if (std::string tiff = TiffVersion(); !tiff.empty()) list.push_back({"LibTIFF", tiff});
-    list.insert(list.end(), {{"GIFLIB", Dotted(GIFLIB_MAJOR, GIFLIB_MINOR, GIFLIB_RELEASE)},
-                             {"OpenJPEG", opj_version()},
-                             {"zlib", zlibVersion()},
-                             {"Zstandard", ZSTD_versionString()}});
 #ifdef Y_HAVE_CUPS
     list.push_back({"CUPS", Dotted(CUPS_VERSION_MAJOR, CUPS_VERSION_MINOR, CUPS_VERSION_PATCH)});
 #endif
 #ifdef Y_HAVE_DBUS
-    // Opened at its first use (dialogs/dlg_portal.cpp); listed when it is there.
-    decltype(&dbus_get_version) version = nullptr;
-    if (BindOnDemand(OpenOnDemand(Y_DBUS_LIBRARY), "dbus_get_version", version)) {
-        int major = 0, minor = 0, micro = 0;
-        version(&major, &minor, &micro);
-        list.push_back({"D-Bus", Dotted(major, minor, micro)});
-    }
+    // Opened at its first use (dialogs/dlg_portal.cpp), as CUPS is (print/print_cups.cpp).
+    list.push_back({"D-Bus", Dotted(DBUS_MAJOR_VERSION, DBUS_MINOR_VERSION, DBUS_MICRO_VERSION)});
 #endif
     return list;
 }
