@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <new>
 
 namespace yplat {
 namespace {
@@ -88,7 +87,7 @@ bool BitmapObject::Allocate(int width, int height, int bpp, bool bottomUp, int s
     if (width <= 0 || height <= 0) return false;
     const size_t size = static_cast<size_t>(stride) * static_cast<size_t>(height);
     if (size > kMaxImageBytes) return false;
-    bits_.reset(new (std::nothrow) std::uint8_t[size]());
+    bits_ = AllocateCleared<std::uint8_t>(size);
     if (!bits_) return false;
     imageSize_ = size;
     stride_ = stride;

@@ -2,6 +2,7 @@
 // (any DIB depth, rows padded to 4 bytes, bottom-up or top-down as the header asks).
 #pragma once
 
+#include "platform/cleared_memory.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/gdi_pixels.h"
 
@@ -39,7 +40,7 @@ private:
     bool Allocate(int width, int height, int bpp, bool bottomUp, int stride);
 
     PixelView view_;
-    std::unique_ptr<std::uint8_t[]> bits_;
+    ClearedArray<std::uint8_t> bits_;
     size_t imageSize_ = 0;
     int stride_ = 0;
     bool section_ = false;
