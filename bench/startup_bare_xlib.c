@@ -2,13 +2,16 @@
 // The yardstick of bench_startup_x11: a bare Xlib program that maps one
 // 600 x 535 window, fills it at its first exposure and, once the server has
 // the pixels, appends the first-present line the X11 back end writes
-// ("<CLOCK_MONOTONIC in ns> <pid> 0x<window> <title>") to $Y_PRESENT_LOG.
+// ("<CLOCK_MONOTONIC in ns> <pid> 0x<window> <title>") to $Y_PRESENT_LOG and,
+// as the back end does with Y_PRESENT_STOP naming its title, stops itself.
 // Then it waits to be ended.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -42,7 +45,11 @@ int main(void) {
         if (event.type != Expose) continue;
         XFillRectangle(display, window, gc, 0, 0, 600, 535);
         XSync(display, False);
-        if (!presented) NotePresent(window);
+        if (!presented) {
+            NotePresent(window);
+            const char* stop = getenv("Y_PRESENT_STOP");
+            if (stop && strcmp(stop, "bare") == 0) raise(SIGSTOP);
+        }
         presented = 1;
     }
 }

@@ -45,7 +45,8 @@ void Line(YDC* dc, COLORREF colour, int x1, int y1, int x2, int y2) {
 } // namespace
 
 void YScrollBar::Redraw() {
-    if (look_ & kLookRepainting) return;
+    // A bar that is not shown paints when it shows.
+    if ((look_ & kLookRepainting) || !IsVisible()) return;
     look_ |= kLookRepainting;
     {
         YClientDC dc(this);

@@ -44,6 +44,7 @@ void YSplash::OnCreated(bool*) {
     YWin_CenterOver(nullptr, this, 0, 0);
     const YRect client = GetClientRect();
     backBuffer_.CreateScreen(24, client.right - client.left + 1, client.bottom - client.top + 1);
+    contentDrawn_ = false;
 }
 
 void YSplash::SetTexts(const YStr& title, const YStr& caption, const YStr& version,
@@ -51,6 +52,7 @@ void YSplash::SetTexts(const YStr& title, const YStr& caption, const YStr& versi
     title.CopyTo(title_);
     version.CopyTo(version_);
     author.CopyTo(author_);
+    contentDrawn_ = false;
     SetText(caption);
 }
 
@@ -67,7 +69,15 @@ int YSplash::BarLeft() const {
 
 void YSplash::Redraw() {
     YClientDC dc(this);
-    if (dc.Handle()) Paint(&dc);
+    if (!dc.Handle()) return;
+    if (!contentDrawn_ || !backBuffer_.Bits()) {
+        Paint(&dc);
+        return;
+    }
+    // A progress step: the bar alone, in the buffer and on the window.
+    PaintBuffer(&dc);
+    const int x0 = BarLeft();
+    backBuffer_.Draw(&dc, x0, kBarTop, {x0, kBarTop, x0 + kBarWidth - 1, kBarBottom});
 }
 
 void YSplash::OnPaint(YDC* dc, YRect, YRect) {
@@ -79,14 +89,22 @@ void YSplash::Paint(YDC* dc) {
         PaintContent(dc);
         return;
     }
-    {
-        YMemDC memory(dc);
-        if (!memory.Handle()) return;
-        memory.Select(backBuffer_);
-        memory.SetExtraObject(&backBuffer_);
+    if (PaintBuffer(dc))
+        backBuffer_.Draw(dc, 0, 0, {0, 0, backBuffer_.Width() - 1, backBuffer_.Height() - 1});
+}
+
+// The frame and texts stay in the buffer once drawn: then only the bar is.
+bool YSplash::PaintBuffer(YDC* dc) {
+    YMemDC memory(dc);
+    if (!memory.Handle()) return false;
+    memory.Select(backBuffer_);
+    memory.SetExtraObject(&backBuffer_);
+    if (contentDrawn_)
+        PaintBar(&memory);
+    else
         PaintContent(&memory);
-    }
-    backBuffer_.Draw(dc, 0, 0, {0, 0, backBuffer_.Width() - 1, backBuffer_.Height() - 1});
+    contentDrawn_ = true;
+    return true;
 }
 
 void YSplash::DrawLine(YDC* dc, const YStr& text, double points, int top, int bottom) {
@@ -128,6 +146,10 @@ void YSplash::PaintContent(YDC* dc) {
     DrawLine(dc, inFontC(by), authorSize_, 101, 127);
     DrawLine(dc, inFontC(author_), authorSize_, 127, 153);
     DrawLine(dc, loading, 10.0, 173, 199);
+    PaintBar(dc);
+}
+
+void YSplash::PaintBar(YDC* dc) {
     const int x0 = BarLeft();
     if (progress_ > 0) Fill(dc, {x0, kBarTop, x0 + progress_ - 1, kBarBottom}, kBarFilled);
     if (progress_ < kBarWidth)

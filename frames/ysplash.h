@@ -39,7 +39,9 @@ public:
     void Paint(YDC* dc);
 
 private:
+    bool PaintBuffer(YDC* dc);
     void PaintContent(YDC* dc);
+    void PaintBar(YDC* dc);
     void DrawLine(YDC* dc, const YStr& text, double points, int top, int bottom);
 
     YStr title_;
@@ -50,6 +52,7 @@ private:
     double authorSize_ = 12.0;
     int progress_ = 0;
     YDIB backBuffer_{true};
+    bool contentDrawn_ = false; // the buffer holds the frame and texts
 };
 
 // Creates the holder and the splash window when there are none; true when the

@@ -148,7 +148,8 @@ void YTabBar::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
 // ---- Painting ---------------------------------------------------------------
 
 void YTabBar::Redraw() {
-    if (!Handle()) return;
+    // A bar that is not shown paints when it shows.
+    if (!IsVisible()) return;
     YClientDC dc(this);
     if (dc.Handle()) Paint(&dc, GetInnerRect());
 }

@@ -75,9 +75,11 @@ bool YToolBar::SetButtonState(int value, int type, int id) {
     const int index = FindButton(id);
     YButtonItem* item = Button(index);
     if (!item) return false;
+    const std::uint16_t before = item->flags;
+    int released = 0;
     switch (type) {
     case kTypeState:
-        if (barFlags_ & kClickUpdates) ReleaseGroup(index);
+        if (barFlags_ & kClickUpdates) released = ReleaseGroup(index);
         item->flags =
             static_cast<std::uint16_t>((item->flags & ~kStateMask) | (value & kStateMask));
         break;
@@ -90,7 +92,8 @@ bool YToolBar::SetButtonState(int value, int type, int id) {
     default:
         return false;
     }
-    Redraw();
+    // The bar is drawn whole: only a change is worth it.
+    if (item->flags != before || released) Redraw();
     return true;
 }
 

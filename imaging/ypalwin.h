@@ -8,6 +8,7 @@
 #include "imaging/ydbase.h"
 
 #include <cstdint>
+#include <vector>
 
 class YDC;
 
@@ -98,6 +99,7 @@ public:
     std::int16_t setupValue = 0;
 
 private:
+    static bool ParseLines(YPalWin* view, const YStr& text, const std::vector<YStr>& lines);
     void FreeTables();
     void ReshapeTables(const YSize& from, const YSize& to, const YPoint& start);
     bool Blocked(const YStr& name) const;

@@ -13,6 +13,8 @@ namespace {
 
 constexpr YChar kLineFeed{10, kCharsetBasic};
 constexpr YChar kTab{9, kCharsetBasic};
+// The markers a line's runs may add when it is appended to a text.
+constexpr int kRunBytes = 6;
 
 void AppendInt(YStr& out, long long value) {
     out.SetText(std::to_string(value).c_str(), true);
@@ -123,13 +125,17 @@ void YPalWin::FormatText(YPalWin* view, YStr& out) {
 }
 
 bool YPalWin::ParseText(YPalWin* view, const YStr& text) {
+    return ParseLines(view, text, text.Count() > 0 ? Split(text, kLineFeed) : std::vector<YStr>{});
+}
+
+// `lines` are the lines of `text`.
+bool YPalWin::ParseLines(YPalWin* view, const YStr& text, const std::vector<YStr>& lines) {
     text.CopyTo(view->paletteText);
     if (text.Count() == 0) {
         view->flags &= ~kFlagNames;
         return false;
     }
     view->flags |= kFlagNames;
-    const std::vector<YStr> lines = Split(text, kLineFeed);
     YStr sizeLine = lines.size() >= 2 ? WithoutCR(lines[1]) : YStr();
     sizeLine.SetText("\t\t\t", true); // three fields even for an empty line
     const std::vector<YStr> fields = Split(sizeLine, kTab, 3);
@@ -162,11 +168,20 @@ bool YPalWin::ParseText(YPalWin* view, const YStr& text) {
 bool YPalWin::LoadTextFile(YPalWin* view, const YStr& path) {
     YFile file;
     if (!file.OpenMode("r", path)) return false;
-    YStr text, line;
-    while (file.ReadLineDefault(line) >= 0) {
+    std::vector<YStr> lines;
+    int bytes = 0;
+    for (YStr line; file.ReadLineDefault(line) >= 0;) {
         if (StartsWith(line, ';')) continue;
+        lines.push_back(line);
+        bytes += line.Length() + kRunBytes + 1;
+    }
+    // One block for the whole text: appended line by line, it would grow (and
+    // be copied) every 32 bytes.
+    YStr text;
+    text.Reserve(bytes, false);
+    for (const YStr& line : lines) {
         text.AppendStr(line);
         text.SetText("\n", true);
     }
-    return ParseText(view, text);
+    return ParseLines(view, text, lines);
 }

@@ -1,5 +1,6 @@
 // The libraries the platform layer works through, with the versions they
-// report while the program runs (the build's version for those that report none).
+// report while the program runs (the build's version for those that report none
+// and for those opened at their first use: printing, the desktop bus, TIFF).
 #pragma once
 
 #include <string>

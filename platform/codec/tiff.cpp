@@ -2,17 +2,65 @@
 // sample with a palette or grey levels of 1, 2, 4 or 8 bits keep their
 // indices; everything else goes through libtiff's RGBA reader.
 #include "platform/codec/codec.h"
+#include "platform/kernel/ondemand_library.h"
 
 #include <tiffio.h>
 
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
 namespace yplat::codec {
 namespace {
+
+#define Y_TIFF_FUNCTIONS(X)                                                                        \
+    X(TIFFClientOpenExt)                                                                           \
+    X(TIFFClose)                                                                                   \
+    X(TIFFDefaultStripSize)                                                                        \
+    X(TIFFFlush)                                                                                   \
+    X(TIFFGetField)                                                                                \
+    X(TIFFGetFieldDefaulted)                                                                       \
+    X(TIFFIsTiled)                                                                                 \
+    X(TIFFOpenOptionsAlloc)                                                                        \
+    X(TIFFOpenOptionsFree)                                                                         \
+    X(TIFFOpenOptionsSetErrorHandlerExtR)                                                          \
+    X(TIFFOpenOptionsSetMaxSingleMemAlloc)                                                         \
+    X(TIFFOpenOptionsSetWarningHandlerExtR)                                                        \
+    X(TIFFRGBAImageOK)                                                                             \
+    X(TIFFReadRGBAImageOriented)                                                                   \
+    X(TIFFReadScanline)                                                                            \
+    X(TIFFScanlineSize)                                                                            \
+    X(TIFFSetField)                                                                                \
+    X(TIFFWriteScanline)
+
+// libtiff, loaded at the first TIFF read or written (Y_TIFF_LIBRARY, its soname).
+struct Tiff {
+#define Y_TIFF_FIELD(name) decltype(&::name) name = nullptr;
+    Y_TIFF_FUNCTIONS(Y_TIFF_FIELD)
+#undef Y_TIFF_FIELD
+};
+
+// Null when the library or one of its functions is missing: then no TIFF is read or written.
+const Tiff* LoadTiff() {
+    static const std::unique_ptr<const Tiff> library = [] {
+        auto table = std::make_unique<Tiff>();
+        void* handle = OpenOnDemand(Y_TIFF_LIBRARY);
+        bool bound = handle != nullptr;
+#define Y_TIFF_BIND(name) bound = bound && BindOnDemand(handle, #name, table->name);
+        Y_TIFF_FUNCTIONS(Y_TIFF_BIND)
+#undef Y_TIFF_BIND
+        return bound ? std::unique_ptr<const Tiff>(std::move(table)) : nullptr;
+    }();
+    return library.get();
+}
+
+// The library, once DecodeTiff or EncodeTiff has found it loaded.
+const Tiff& Lib() {
+    return *LoadTiff();
+}
 
 // A file in memory: read from the bytes given, or written into the writer.
 struct MemFile {
@@ -85,21 +133,21 @@ int Quiet(TIFF*, void*, const char*, const char*, va_list) {
 }
 
 TIFF* OpenMem(MemFile* file, const char* mode) {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptions* options = Lib().TIFFOpenOptionsAlloc();
     if (!options) return nullptr;
-    TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t{1} << 29);
-    TIFF* tif = TIFFClientOpenExt("memory", mode, file, ReadProc, WriteProc, SeekProc, CloseProc,
-                                  SizeProc, MapProc, UnmapProc, options);
-    TIFFOpenOptionsFree(options);
+    Lib().TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
+    Lib().TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
+    Lib().TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t{1} << 29);
+    TIFF* tif = Lib().TIFFClientOpenExt("memory", mode, file, ReadProc, WriteProc, SeekProc,
+                                        CloseProc, SizeProc, MapProc, UnmapProc, options);
+    Lib().TIFFOpenOptionsFree(options);
     return tif;
 }
 
 struct TiffCloser {
     TIFF* tif;
     ~TiffCloser() {
-        if (tif) TIFFClose(tif);
+        if (tif) Lib().TIFFClose(tif);
     }
 };
 
@@ -108,7 +156,7 @@ void ReadColourMap(TIFF* tif, UINT bps, CODECIMAGE* image) {
     uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
     const UINT n = 1u << bps;
     image->colorCount = n;
-    if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &r, &g, &b) || !r || !g || !b) {
+    if (!Lib().TIFFGetField(tif, TIFFTAG_COLORMAP, &r, &g, &b) || !r || !g || !b) {
         SetGreyRamp(image, bps);
         return;
     }
@@ -136,14 +184,14 @@ int ReadIndexed(TIFF* tif, UINT bps, uint16_t photometric, CODECALLOCPROC alloc,
                 std::swap(image->colors[i], image->colors[n - 1 - i]);
         }
     }
-    const tmsize_t lineSize = TIFFScanlineSize(tif);
+    const tmsize_t lineSize = Lib().TIFFScanlineSize(tif);
     const size_t packed = PackedRowBytes(width, bps);
     if (lineSize <= 0 || static_cast<size_t>(lineSize) < packed) return CODEC_E_FORMAT;
     if (const int made = MakeImage(image, width, height, bits, alloc, context); made != CODEC_OK)
         return made;
     std::vector<BYTE> line(static_cast<size_t>(lineSize));
     for (UINT y = 0; y < height; ++y) {
-        if (TIFFReadScanline(tif, line.data(), y, 0) < 0) return CODEC_E_FORMAT;
+        if (Lib().TIFFReadScanline(tif, line.data(), y, 0) < 0) return CODEC_E_FORMAT;
         BYTE* row = ImageRow(image, y);
         if (bps == 2) {
             for (UINT x = 0; x < width; ++x)
@@ -158,7 +206,7 @@ int ReadIndexed(TIFF* tif, UINT bps, uint16_t photometric, CODECALLOCPROC alloc,
 int ReadRgba(TIFF* tif, uint16_t photometric, CODECALLOCPROC alloc, void* context,
              CODECIMAGE* image, UINT width, UINT height) {
     char message[1024];
-    if (!TIFFRGBAImageOK(tif, message)) return CODEC_E_FORMAT;
+    if (!Lib().TIFFRGBAImageOK(tif, message)) return CODEC_E_FORMAT;
     const bool grey =
         photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
     if (grey) SetGreyRamp(image, 8);
@@ -171,7 +219,7 @@ int ReadRgba(TIFF* tif, uint16_t photometric, CODECALLOCPROC alloc, void* contex
     } catch (const std::bad_alloc&) {
         return CODEC_E_MEMORY;
     }
-    if (!TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 1))
+    if (!Lib().TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 1))
         return CODEC_E_FORMAT;
     for (UINT y = 0; y < height; ++y) {
         BYTE* row = ImageRow(image, y);
@@ -225,23 +273,24 @@ int DecodeTiff(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* contex
     uint32_t width = 0, height = 0;
     if (HeaderSize(data, size, &width, &height) && !CodecSizeAllowed(width, height))
         return CODEC_E_SIZE;
+    if (!LoadTiff()) return CODEC_E_FORMAT;
     MemFile file{data, size, 0, nullptr};
     TiffCloser closer{OpenMem(&file, "r")};
     TIFF* tif = closer.tif;
     if (!tif) return CODEC_E_FORMAT;
-    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
-        !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
+    if (!Lib().TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
+        !Lib().TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
         return CODEC_E_FORMAT;
     if (!CodecSizeAllowed(width, height)) return CODEC_E_SIZE;
     uint16_t bps = 1, spp = 1, planar = PLANARCONFIG_CONTIG, photometric = 0xFFFF;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    Lib().TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    Lib().TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    Lib().TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    Lib().TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
     const bool indexed = photometric == PHOTOMETRIC_PALETTE ||
                          photometric == PHOTOMETRIC_MINISBLACK ||
                          photometric == PHOTOMETRIC_MINISWHITE;
-    if (indexed && !TIFFIsTiled(tif) && spp == 1 && planar == PLANARCONFIG_CONTIG &&
+    if (indexed && !Lib().TIFFIsTiled(tif) && spp == 1 && planar == PLANARCONFIG_CONTIG &&
         (bps == 1 || bps == 2 || bps == 4 || bps == 8))
         return ReadIndexed(tif, bps, photometric, alloc, context, image, width, height);
     return ReadRgba(tif, photometric, alloc, context, image, width, height);
@@ -253,17 +302,17 @@ int WriteTiff(TIFF* tif, const CODECIMAGE* image) {
     const UINT bits = image->bitCount;
     const bool grey =
         bits <= 8 && image->grey && CodecIsGreyRamp(image->colors, image->colorCount, bits);
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, image->width);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, image->height);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits == 24 ? 8 : bits);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, bits == 24 ? 3 : 1);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
-                 bits == 24 ? PHOTOMETRIC_RGB
-                 : grey     ? PHOTOMETRIC_MINISBLACK
-                            : PHOTOMETRIC_PALETTE);
+    Lib().TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, image->width);
+    Lib().TIFFSetField(tif, TIFFTAG_IMAGELENGTH, image->height);
+    Lib().TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits == 24 ? 8 : bits);
+    Lib().TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, bits == 24 ? 3 : 1);
+    Lib().TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    Lib().TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    Lib().TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    Lib().TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+                       bits == 24 ? PHOTOMETRIC_RGB
+                       : grey     ? PHOTOMETRIC_MINISBLACK
+                                  : PHOTOMETRIC_PALETTE);
     if (bits <= 8 && !grey) {
         std::vector<uint16_t> map(3u << bits, 0);
         uint16_t* r = map.data();
@@ -274,9 +323,9 @@ int WriteTiff(TIFF* tif, const CODECIMAGE* image) {
             g[i] = static_cast<uint16_t>(image->colors[i].rgbGreen * 257);
             b[i] = static_cast<uint16_t>(image->colors[i].rgbBlue * 257);
         }
-        TIFFSetField(tif, TIFFTAG_COLORMAP, r, g, b);
+        Lib().TIFFSetField(tif, TIFFTAG_COLORMAP, r, g, b);
     }
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    Lib().TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, Lib().TIFFDefaultStripSize(tif, 0));
     const size_t packed = PackedRowBytes(image->width, bits);
     std::vector<BYTE> line(packed);
     for (UINT y = 0; y < image->height; ++y) {
@@ -290,20 +339,21 @@ int WriteTiff(TIFF* tif, const CODECIMAGE* image) {
         } else {
             std::memcpy(line.data(), row, packed);
         }
-        if (TIFFWriteScanline(tif, line.data(), y, 0) < 0) return CODEC_E_ENCODE;
+        if (Lib().TIFFWriteScanline(tif, line.data(), y, 0) < 0) return CODEC_E_ENCODE;
     }
-    return TIFFFlush(tif) ? CODEC_OK : CODEC_E_ENCODE;
+    return Lib().TIFFFlush(tif) ? CODEC_OK : CODEC_E_ENCODE;
 }
 
 } // namespace
 
 int EncodeTiff(const CODECIMAGE* image, CODECBUFFER* out) {
+    if (!LoadTiff()) return CODEC_E_ENCODE;
     ByteWriter writer;
     MemFile file{nullptr, 0, 0, &writer};
     TIFF* tif = OpenMem(&file, "w");
     if (!tif) return CODEC_E_ENCODE;
     const int result = WriteTiff(tif, image);
-    TIFFClose(tif);
+    Lib().TIFFClose(tif);
     if (writer.Failed()) return CODEC_E_MEMORY;
     return result == CODEC_OK ? writer.Release(out) : result;
 }

@@ -87,7 +87,7 @@ bool BitmapObject::Allocate(int width, int height, int bpp, bool bottomUp, int s
     if (width <= 0 || height <= 0) return false;
     const size_t size = static_cast<size_t>(stride) * static_cast<size_t>(height);
     if (size > kMaxImageBytes) return false;
-    bits_ = {static_cast<std::uint8_t*>(AllocLargeBlock(size)), FreeBitmapBits{size}};
+    bits_ = AllocateCleared<std::uint8_t>(size);
     if (!bits_) return false;
     imageSize_ = size;
     stride_ = stride;

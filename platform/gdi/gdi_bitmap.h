@@ -2,20 +2,14 @@
 // (any DIB depth, rows padded to 4 bytes, bottom-up or top-down as the header asks).
 #pragma once
 
+#include "platform/cleared_memory.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/gdi_pixels.h"
-#include "platform/winglobal.h"
 
 #include <memory>
 #include <vector>
 
 namespace yplat {
-
-// Frees a bitmap's pixels made by AllocLargeBlock.
-struct FreeBitmapBits {
-    size_t bytes = 0;
-    void operator()(std::uint8_t* bits) const { FreeLargeBlock(bits, bytes); }
-};
 
 class BitmapObject : public GdiObject {
 public:
@@ -46,7 +40,7 @@ private:
     bool Allocate(int width, int height, int bpp, bool bottomUp, int stride);
 
     PixelView view_;
-    std::unique_ptr<std::uint8_t[], FreeBitmapBits> bits_;
+    ClearedArray<std::uint8_t> bits_;
     size_t imageSize_ = 0;
     int stride_ = 0;
     bool section_ = false;

@@ -21,6 +21,9 @@ bool UsesPattern(unsigned index) {
 bool UsesSource(unsigned index) {
     return ((index >> 2) & 0x33) != (index & 0x33);
 }
+bool UsesDestination(unsigned index) {
+    return ((index >> 1) & 0x55) != (index & 0x55);
+}
 
 // Source bits in the destination's format, following the monochrome rules of the DCs.
 class SourceConverter {
@@ -152,14 +155,15 @@ bool FastCopy(DeviceContext& dc, const BlitRect& d, const BlitSource& src, const
     return true;
 }
 
-// Copy, AND and OR of a source without a pattern onto 24 or 32 bits, unmirrored and
-// sampled without combining: the source columns are mapped once, each source row is
-// converted once, and the destination rows are written from it.
+// A source with no pattern or a solid one, unmirrored and sampled without combining: the
+// source columns are mapped once, each source row is converted once, and the destination
+// rows are written from it.
 bool RowStretch(DeviceContext& dc, const BlitRect& d, const BlitSource& src, const BlitRect& s,
-                unsigned index, const SourceConverter& convert) {
+                unsigned index, const SourceConverter& convert, DWORD pattern) {
     const PixelView dst = dc.Target();
     const PixelView& v = src.view;
     const DWORD mask = dst.RawMask();
+    const bool readsDestination = UsesDestination(index);
     std::vector<int> columns(static_cast<size_t>(d.width));
     for (int i = 0; i < d.width; ++i) {
         int c0, c1;
@@ -186,13 +190,8 @@ bool RowStretch(DeviceContext& dc, const BlitRect& d, const BlitSource& src, con
             for (int x = part.left; x < part.right; ++x) {
                 const size_t i = static_cast<size_t>(x - o.x - d.x);
                 if (columns[i] < 0) continue;
-                const DWORD srcBits = row[i];
-                DWORD value = srcBits;
-                if (index != 0xCC) {
-                    const DWORD old = dst.ReadRawAt(out, x);
-                    value = index == 0x88 ? (srcBits & old) : (srcBits | old);
-                }
-                dst.WriteRawAt(out, x, value & mask);
+                const DWORD old = readsDestination ? dst.ReadRawAt(out, x) : 0;
+                dst.WriteRawAt(out, x, ApplyRop3(index, pattern, row[i], old) & mask);
             }
         }
     });
@@ -264,10 +263,9 @@ bool BlitToDevice(DeviceContext& dc, BlitRect d, const BlitSource* src, BlitRect
         return FastCopy(dc, d, source, s);
     const SourceConverter convert(source, dst, state);
     const bool combine = state.stretchMode == BLACKONWHITE || state.stretchMode == WHITEONBLACK;
-    const bool rowOp = index == 0xCC || index == 0x88 || index == 0xEE;
-    if (useSource && rowOp && !flipX && !flipY && (dst.bpp == 24 || dst.bpp == 32) &&
+    if (useSource && (pattern.none || pattern.solid) && !flipX && !flipY &&
         (!combine || (s.width <= d.width && s.height <= d.height)))
-        return RowStretch(dc, d, source, s, index, convert);
+        return RowStretch(dc, d, source, s, index, convert, pattern.raw);
     std::vector<DWORD> row(static_cast<size_t>(d.width));
     std::vector<std::uint8_t> valid(static_cast<size_t>(d.width), 1);
     const POINT o = dc.Origin();

@@ -62,6 +62,25 @@ inline DWORD ApplyRop2(int rop2, DWORD pen, DWORD dst) {
 // Applies a ternary raster operation (the index byte of a ROP3 code) to pattern, source and
 // destination bits.
 inline DWORD ApplyRop3(unsigned index, DWORD p, DWORD s, DWORD d) {
+    // The operations of copies, masks and monochrome stencils directly.
+    switch (index) {
+    case 0xCC:
+        return s;
+    case 0x88:
+        return s & d;
+    case 0xEE:
+        return s | d;
+    case 0x66:
+        return s ^ d;
+    case 0x44:
+        return s & ~d;
+    case 0xB8:
+        return (s & d) | (~s & p);
+    case 0xE2:
+        return (s & p) | (~s & d);
+    default:
+        break;
+    }
     DWORD result = 0;
     for (unsigned minterm = 0; minterm < 8; ++minterm) {
         if (!(index & (1u << minterm))) continue;

@@ -98,10 +98,29 @@ void SpanList::Normalize() {
     spans_.resize(out);
 }
 
+namespace {
+
+// Blue, green and red bytes of n pixels: four pixels (three words) at a time.
+void FillRow24(std::uint8_t* p, int n, DWORD raw) {
+    const auto b = static_cast<std::uint8_t>(raw), g = static_cast<std::uint8_t>(raw >> 8),
+               r = static_cast<std::uint8_t>(raw >> 16);
+    const std::uint8_t four[12] = {b, g, r, b, g, r, b, g, r, b, g, r};
+    for (; n >= 4; n -= 4, p += 12)
+        std::memcpy(p, four, sizeof four);
+    for (; n > 0; --n, p += 3)
+        p[0] = b, p[1] = g, p[2] = r;
+}
+
+} // namespace
+
 void PaintTargetSpan(const PixelView& view, int y, int x0, int x1, const Paint& paint, int rop2) {
     if (paint.none || x1 <= x0) return;
     std::uint8_t* row = view.Row(y);
     const DWORD mask = view.RawMask();
+    if (paint.solid && view.bpp == 24 && rop2 == R2_COPYPEN) {
+        FillRow24(row + 3 * static_cast<std::ptrdiff_t>(x0), x1 - x0, paint.raw);
+        return;
+    }
     if (paint.solid && view.bpp == 32) {
         auto* p = reinterpret_cast<std::uint32_t*>(row) + x0;
         const int n = x1 - x0;

@@ -49,9 +49,10 @@ std::string FontconfigVersion() {
     return Dotted(v / 10000, v / 100 % 100, v % 100);
 }
 
-// "LIBTIFF, Version 4.5.0" and the notice after it: the number alone.
+// "LIBTIFF, Version 4.5.0" and the notice after it: the number alone. The
+// library is opened at its first use (codec/tiff.cpp): the version built against.
 std::string TiffVersion() {
-    std::string text = TIFFGetVersion();
+    std::string text = TIFFLIB_VERSION_STR;
     const std::size_t at = text.find("Version ");
     if (at != std::string::npos) text = text.substr(at + 8);
     const std::size_t end = text.find_first_of("\r\n ");
@@ -78,9 +79,8 @@ std::vector<LibraryVersion> LinkedLibraries() {
     list.push_back({"CUPS", Dotted(CUPS_VERSION_MAJOR, CUPS_VERSION_MINOR, CUPS_VERSION_PATCH)});
 #endif
 #ifdef Y_HAVE_DBUS
-    int major = 0, minor = 0, micro = 0;
-    dbus_get_version(&major, &minor, &micro);
-    list.push_back({"D-Bus", Dotted(major, minor, micro)});
+    // Opened at its first use (dialogs/dlg_portal.cpp), as CUPS is (print/print_cups.cpp).
+    list.push_back({"D-Bus", Dotted(DBUS_MAJOR_VERSION, DBUS_MINOR_VERSION, DBUS_MICRO_VERSION)});
 #endif
     return list;
 }

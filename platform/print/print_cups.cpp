@@ -4,10 +4,13 @@
 #include <string>
 
 #ifdef Y_HAVE_CUPS
+#include "platform/kernel/ondemand_library.h"
+
 #include <cerrno>
 #include <cstring>
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +52,48 @@ void CupsCancelJob(const std::string&, int) {}
 
 namespace {
 
+#define Y_CUPS_FUNCTIONS(X)                                                                        \
+    X(cupsAddOption)                                                                               \
+    X(cupsCancelJob)                                                                               \
+    X(cupsCopyDestInfo)                                                                            \
+    X(cupsCreateJob)                                                                               \
+    X(cupsEnumDests)                                                                               \
+    X(cupsFinishDocument)                                                                          \
+    X(cupsFreeDestInfo)                                                                            \
+    X(cupsFreeDests)                                                                               \
+    X(cupsFreeOptions)                                                                             \
+    X(cupsGetDestMediaByIndex)                                                                     \
+    X(cupsGetDestMediaCount)                                                                       \
+    X(cupsGetDestMediaDefault)                                                                     \
+    X(cupsGetNamedDest)                                                                            \
+    X(cupsGetOption)                                                                               \
+    X(cupsLocalizeDestMedia)                                                                       \
+    X(cupsPrintFile)                                                                               \
+    X(cupsServer)                                                                                  \
+    X(cupsStartDocument)                                                                           \
+    X(cupsWriteRequestData)
+
+// libcups, loaded at the first call that needs it (Y_CUPS_LIBRARY, its soname).
+struct Cups {
+#define Y_CUPS_FIELD(name) decltype(&::name) name = nullptr;
+    Y_CUPS_FUNCTIONS(Y_CUPS_FIELD)
+#undef Y_CUPS_FIELD
+};
+
+// Null when the library or one of its functions is missing: then there is no server.
+const Cups* Library() {
+    static const std::unique_ptr<const Cups> library = [] {
+        auto table = std::make_unique<Cups>();
+        void* handle = OpenOnDemand(Y_CUPS_LIBRARY);
+        bool bound = handle != nullptr;
+#define Y_CUPS_BIND(name) bound = bound && BindOnDemand(handle, #name, table->name);
+        Y_CUPS_FUNCTIONS(Y_CUPS_BIND)
+#undef Y_CUPS_BIND
+        return bound ? std::unique_ptr<const Cups>(std::move(table)) : nullptr;
+    }();
+    return library.get();
+}
+
 constexpr int kEnumTimeoutMs = 100;
 constexpr WORD kFirstCustomPaper = 257;
 
@@ -57,7 +102,8 @@ int CollectDestination(void* user, unsigned, cups_dest_t* dest) {
     CupsDestination destination;
     destination.name = dest->name;
     destination.isDefault = dest->is_default != 0;
-    if (const char* type = cupsGetOption("printer-type", dest->num_options, dest->options))
+    if (const char* type =
+            Library()->cupsGetOption("printer-type", dest->num_options, dest->options))
         destination.color = (std::strtol(type, nullptr, 10) & CUPS_PRINTER_COLOR) != 0;
     if (!dest->instance) list->push_back(destination);
     return 1;
@@ -65,8 +111,8 @@ int CollectDestination(void* user, unsigned, cups_dest_t* dest) {
 
 std::u16string MediaName(cups_dest_t* dest, cups_dinfo_t* info, const cups_size_t& size) {
     cups_size_t query = size; // older headers take the size as non-const
-    const char* localized =
-        cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &query);
+    const char* localized = Library()->cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info,
+                                                             CUPS_MEDIA_FLAGS_DEFAULT, &query);
     std::u16string name = Utf8ToUtf16(localized && *localized ? localized : size.media);
     if (name.size() > 63) name.resize(63);
     return name;
@@ -97,7 +143,8 @@ bool Listed(const std::vector<PaperInfo>& papers, WORD id) {
 
 // Only a server on this machine is asked: a domain socket that exists, or loopback.
 bool CupsReachable() {
-    const char* server = cupsServer();
+    const Cups* cups = Library();
+    const char* server = cups ? cups->cupsServer() : nullptr;
     if (!server || !*server) return false;
     if (server[0] == '/') {
         struct stat info {};
@@ -110,69 +157,77 @@ bool CupsReachable() {
 
 std::vector<CupsDestination> CupsDestinations() {
     std::vector<CupsDestination> list;
-    cupsEnumDests(CUPS_DEST_FLAGS_NONE, kEnumTimeoutMs, nullptr, CUPS_PRINTER_LOCAL,
-                  CUPS_PRINTER_DISCOVERED, CollectDestination, &list);
+    if (const Cups* cups = Library())
+        cups->cupsEnumDests(CUPS_DEST_FLAGS_NONE, kEnumTimeoutMs, nullptr, CUPS_PRINTER_LOCAL,
+                            CUPS_PRINTER_DISCOVERED, CollectDestination, &list);
     return list;
 }
 
 std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper) {
     std::vector<PaperInfo> papers;
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);
+    const Cups* cups = Library();
+    cups_dest_t* dest =
+        cups ? cups->cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr) : nullptr;
     if (!dest) return papers;
-    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    cups_dinfo_t* info = cups->cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
     if (info) {
         WORD nextCustom = kFirstCustomPaper;
         const int count =
-            cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
+            cups->cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
         for (int i = 0; i < count; ++i) {
             cups_size_t size{};
-            if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT,
-                                         &size))
+            if (!cups->cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i,
+                                               CUPS_MEDIA_FLAGS_DEFAULT, &size))
                 continue;
             if (size.width <= 0 || size.length <= 0) continue;
             PaperInfo paper = ToPaper(dest, info, size, nextCustom);
             if (!Listed(papers, paper.id)) papers.push_back(paper);
         }
         cups_size_t fallback{};
-        if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT,
-                                    &fallback))
+        if (cups->cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT,
+                                          &fallback))
             defaultPaper = PaperIdForMedia(fallback.media, fallback.width, fallback.length);
-        cupsFreeDestInfo(info);
+        cups->cupsFreeDestInfo(info);
     }
-    cupsFreeDests(1, dest);
+    cups->cupsFreeDests(1, dest);
     return papers;
 }
 
 int CupsPrintFile(const std::string& queue, const std::string& path, const std::string& title,
                   const CupsJobOptions& settings) {
     if (!CupsReachable()) return 0;
+    const Cups* cups = Library();
     cups_option_t* options = nullptr;
     int count = 0;
     for (const auto& [name, value] : CupsOptionsOf(settings))
-        count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
-    const int job = cupsPrintFile(queue.c_str(), path.c_str(), title.c_str(), count, options);
-    cupsFreeOptions(count, options);
+        count = cups->cupsAddOption(name.c_str(), value.c_str(), count, &options);
+    const int job = cups->cupsPrintFile(queue.c_str(), path.c_str(), title.c_str(), count, options);
+    cups->cupsFreeOptions(count, options);
     return job;
 }
 
 int CupsCreateJob(const std::string& queue, const std::string& title,
                   const CupsJobOptions& settings) {
     if (!CupsReachable()) return 0;
+    const Cups* cups = Library();
     cups_option_t* options = nullptr;
     int count = 0;
     for (const auto& [name, value] : CupsOptionsOf(settings))
-        count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), title.c_str(), count, options);
-    cupsFreeOptions(count, options);
+        count = cups->cupsAddOption(name.c_str(), value.c_str(), count, &options);
+    const int job =
+        cups->cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), title.c_str(), count, options);
+    cups->cupsFreeOptions(count, options);
     return job > 0 ? job : 0;
 }
 
 bool CupsSendDocument(const std::string& queue, int job, const std::string& path,
                       const std::string& title) {
+    const Cups* cups = Library();
+    if (!cups) return false;
     const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    bool ok = cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, title.c_str(),
-                                CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+    bool ok = cups->cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, title.c_str(),
+                                      CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
     char buffer[65536];
     while (ok) {
         const ssize_t count = read(in, buffer, sizeof buffer);
@@ -181,17 +236,19 @@ bool CupsSendDocument(const std::string& queue, int job, const std::string& path
             ok = count == 0;
             break;
         }
-        ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, static_cast<size_t>(count)) ==
+        ok = cups->cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, static_cast<size_t>(count)) ==
              HTTP_STATUS_CONTINUE;
     }
     close(in);
     // The request is finished even after a failed write, so the connection stays usable.
-    const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.c_str()) == IPP_STATUS_OK;
+    const bool finished =
+        cups->cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.c_str()) == IPP_STATUS_OK;
     return ok && finished;
 }
 
 void CupsCancelJob(const std::string& queue, int job) {
-    if (job > 0) cupsCancelJob(queue.c_str(), job);
+    const Cups* cups = Library();
+    if (job > 0 && cups) cups->cupsCancelJob(queue.c_str(), job);
 }
 
 #endif

@@ -286,6 +286,29 @@ TEST_F(Bar, BarThatCannotScrollOnlyReportsThePressAndPaintsIdle) {
     EXPECT_EQ(Pixel(b, 1, 190), YUIColors_Color(24));
 }
 
+// A hidden bar paints when it shows, with the range set meanwhile.
+TEST_F(Bar, ARangeSetWhileHiddenShowsWhenTheBarShows) {
+    YScrollBar* b = Make(200);
+    const auto column = [&] {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 200; ++y)
+            pixels.push_back(Pixel(b, 7, y));
+        return pixels;
+    };
+    b->SetRange(0, 99, 50);
+    Pump();
+    const std::vector<COLORREF> half = column();
+    b->SetRange(0, 99, 10);
+    Pump();
+    ASSERT_NE(column(), half);
+    b->Hide();
+    Pump();
+    b->SetRange(0, 99, 50);
+    b->Show();
+    Pump();
+    EXPECT_EQ(column(), half);
+}
+
 // Thumb dragging across whole ranges on bars of several lengths: every
 // position maps to its pixel and back, or every pixel to a position and back
 // where positions outnumber the pixels, and a drag to each end reaches it.

@@ -80,6 +80,12 @@ TEST_F(E2eStartup, MainWindowWithTitleClassIconAndItsColumnsAtTwoSizes) {
     EXPECT_NE(Property(main.window, "WM_CLASS").find("= \"tandrel\", \"tandrel\""),
               std::string::npos);
     EXPECT_NE(Property(main.window, "_NET_WM_ICON").find("Icon (32 x 32)"), std::string::npos);
+    // Printing, the portal's file dialogs and TIFF pictures open their libraries
+    // at their first use, not at the start.
+    const std::string mapped = ReadText("/proc/" + std::to_string(main.pid) + "/maps");
+    ASSERT_NE(mapped.find("/libc.so"), std::string::npos);
+    for (const char* library : {"/libcups.so", "/libdbus-1.so", "/libtiff.so"})
+        EXPECT_EQ(mapped.find(library), std::string::npos) << library;
 
     ASSERT_TRUE(WaitForSize(main.window, kMainWidth, kMainHeight));
     const Shot small = PhotographSettled(main.window);

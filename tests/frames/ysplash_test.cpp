@@ -143,6 +143,41 @@ TEST_F(SplashTest, ASplashDeletedByTheRegistryTakesItsHolderAlong) {
     EXPECT_TRUE(YSplash_Open()) << "a new splash can be opened";
 }
 
+// A progress step repaints the bar alone; a repaint of the window brings back
+// the rest from the buffer, and new texts are drawn at the next step.
+TEST_F(SplashTest, AProgressStepRepaintsTheBarAloneAndNewTextsShowAtTheNext) {
+    YSplash* splash = OpenShown();
+    ASSERT_NE(splash, nullptr);
+    const COLORREF marker = RGB(1, 2, 3);
+    HDC dc = GetDC(splash->Handle());
+    const RECT spot{10, 10, 20, 20};
+    HBRUSH brush = CreateSolidBrush(marker);
+    FillRect(dc, &spot, brush);
+    DeleteObject(brush);
+    ReleaseDC(splash->Handle(), dc);
+    YSplash_SetProgress(30);
+    EXPECT_EQ(FilledPixels(splash), 30);
+    EXPECT_EQ(Pixel(splash, 15, 15), marker) << "outside the bar nothing was drawn";
+    InvalidateRect(splash->Handle(), nullptr, FALSE);
+    Pump();
+    EXPECT_EQ(Pixel(splash, 15, 15), YSplash::kBackground);
+    EXPECT_EQ(FilledPixels(splash), 30);
+
+    const auto titleBand = [&] {
+        std::vector<COLORREF> band;
+        for (int y = 30; y < 56; ++y)
+            for (int x = 0; x < YSplash::kWidth; ++x)
+                band.push_back(Pixel(splash, x, y));
+        return band;
+    };
+    const std::vector<COLORREF> before = titleBand();
+    splash->SetTexts(Text("Another title"), Text("Tandrel"), Text("Version 5.0.4"),
+                     Text("The Tandrel workshop"));
+    YSplash_SetProgress(60);
+    EXPECT_NE(titleBand(), before);
+    EXPECT_EQ(FilledPixels(splash), 60);
+}
+
 // The splash at 40 per cent, for a person to look at.
 TEST_F(SplashTest, Gallery) {
     YSplash* splash = OpenShown();

@@ -190,6 +190,35 @@ TEST_F(ToolBarTest, ButtonStatesByIdAndType) {
     EXPECT_EQ(bar_->FindButton(202), 4);
 }
 
+// The bar is drawn whole at a change of state: a state set again as it is,
+// with any of the three types, leaves it alone.
+TEST_F(ToolBarTest, AStateSetAsItIsDoesNotRedrawTheBar) {
+    MakeBar();
+    const COLORREF marker = RGB(1, 2, 3);
+    const auto mark = [&] {
+        HDC dc = GetDC(bar_->Handle());
+        Fill(dc, 30, 5, 34, 9, marker);
+        ReleaseDC(bar_->Handle(), dc);
+        EXPECT_EQ(Pixel(bar_, 31, 6), marker);
+    };
+    mark();
+    const struct {
+        int value, type, id;
+    } unchanged[] = {{1, YToolBar::kTypeEnabled, 102},
+                     {1, YToolBar::kTypeVisible, 102},
+                     {1, YToolBar::kTypeState, 201},
+                     {0, YToolBar::kTypeState, 102}};
+    for (const auto& c : unchanged) {
+        EXPECT_TRUE(bar_->SetButtonState(c.value, c.type, c.id));
+        Pump();
+        EXPECT_EQ(Pixel(bar_, 31, 6), marker) << c.type << " " << c.id;
+    }
+    EXPECT_TRUE(bar_->SetButtonState(1, YToolBar::kTypeState, 202));
+    Pump();
+    EXPECT_NE(Pixel(bar_, 31, 6), marker) << "the group's change redraws the bar";
+    EXPECT_EQ(State(201), 0);
+}
+
 TEST_F(ToolBarTest, HitTestIsStrictAndOnTheCurrentPage) {
     MakeBar("A`1;>;B`2;C`3");
     EXPECT_EQ(bar_->HitTest(2, 1), 1);

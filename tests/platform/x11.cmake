@@ -12,5 +12,8 @@ gtest_discover_tests(test_x11 DISCOVERY_MODE PRE_TEST PROPERTIES LABELS x11 RUN_
 
 add_executable(x11demo ${CMAKE_SOURCE_DIR}/tools/x11demo.cpp)
 target_link_libraries(x11demo PRIVATE yplatform)
+# The first-present stop is tried on the demonstration program, a process of its own.
+add_dependencies(test_x11 x11demo)
+target_compile_definitions(test_x11 PRIVATE Y_X11DEMO="$<TARGET_FILE:x11demo>")
 target_compile_definitions(test_x11 PRIVATE Y_TYPIST="${CMAKE_CURRENT_SOURCE_DIR}/backend/x11/scripts/type_into_box.sh")
 y_embed_resources(test_x11 TestResources ${CMAKE_CURRENT_SOURCE_DIR}/data/res)

@@ -101,6 +101,7 @@ private:
     void PutRect(Native& n, const RECT& r);
     void WaitForPuts(Native& n);
     void NoteFirstPresent(Native& n);
+    void LogFirstPresent(const Native& n);
     void UpdatePopupGrab();
 
     // Desktop state, frame extents, icons and the input method (x11_wmstate.cpp,
@@ -116,6 +117,7 @@ private:
     POINT FramePosition(const Native& n, const RECT& rect) const;
     void RequestFrameExtents(const Native& n);
     void OpenInputMethod();
+    void EnsureInputMethod();
     void CreateInputContext(Native& n);
     void SetImeFocus(int id, bool focused);
     void ApplyImeFocus(const Native& n);
@@ -152,6 +154,7 @@ private:
     Colormap colormap_ = 0;
     GC gc_ = nullptr;
     XIM im_ = nullptr;
+    bool imOpened_ = false; // OpenInputMethod has run
     bool useShm_ = false;
     int wakePipe_[2] = {-1, -1};
     std::map<int, Native> natives_;

@@ -72,6 +72,7 @@ std::u32string PreeditChars(const XIMText& text) {
 // The input method works in UTF-8 whatever the program's LC_CTYPE is: it is
 // opened under a UTF-8 locale, which stays bound to it.
 void X11Backend::OpenInputMethod() {
+    imOpened_ = true;
     const char* current = std::setlocale(LC_CTYPE, nullptr);
     const std::string saved = current ? current : "C";
     const bool switched = !IsUtf8Locale(current) && std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -81,6 +82,20 @@ void X11Backend::OpenInputMethod() {
     }
     if (switched) std::setlocale(LC_CTYPE, saved.c_str());
     if (im_) imeStyle_ = ChooseStyle(im_);
+}
+
+// Opening the method reads the locale's compose table, a good part of a start:
+// it waits for the first present or the first key, whichever comes first, and
+// then gives the top-level windows made before it their contexts.
+void X11Backend::EnsureInputMethod() {
+    if (imOpened_) return;
+    OpenInputMethod();
+    if (!im_) return;
+    for (auto& [id, n] : natives_) {
+        if (n.kind != NativeKind::TopLevel || n.ic) continue;
+        CreateInputContext(n);
+        ApplyImeFocus(n);
+    }
 }
 
 void X11Backend::CreateInputContext(Native& n) {
@@ -168,6 +183,7 @@ void X11Backend::ApplyImeFocus(const Native& n) {
 // Keys of a native whose focus window has no input context skip the input method.
 bool X11Backend::FilteredByIme(XEvent& ev) {
     if (ev.type == KeyPress || ev.type == KeyRelease) {
+        EnsureInputMethod();
         const Native* n = Find(IdOfWindow(ev.xkey.window));
         if (n && n->imeOff) return false;
     }

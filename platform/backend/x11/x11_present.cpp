@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,24 +43,38 @@ void AppendLine(const char* path, const std::string& line) {
 
 } // namespace
 
-// With Y_PRESENT_LOG naming a file, the first present of each top-level
-// window, once the server has its pixels, appends "<CLOCK_MONOTONIC in ns>
-// <process id> 0x<X window> <title>".
+// The first present of a top-level window opens the input method, after the
+// line and the stop of LogFirstPresent.
 void X11Backend::NoteFirstPresent(Native& n) {
     if (n.presented || !n.visible || n.kind != NativeKind::TopLevel) return;
     n.presented = true;
+    LogFirstPresent(n);
+    EnsureInputMethod();
+}
+
+// With Y_PRESENT_LOG naming a file, the first present of each top-level
+// window, once the server has its pixels, appends "<CLOCK_MONOTONIC in ns>
+// <process id> 0x<X window> <title>". With Y_PRESENT_STOP naming the window's
+// title, the process then stops itself (SIGSTOP), so that its parent can take
+// its figures at that moment.
+void X11Backend::LogFirstPresent(const Native& n) {
     const char* path = std::getenv("Y_PRESENT_LOG");
-    if (!path || !*path) return;
+    const char* stop = std::getenv("Y_PRESENT_STOP");
+    const bool log = path && *path, stopHere = stop && n.title == stop;
+    if (!log && !stopHere) return;
     XSync(display_, False);
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    char head[96];
-    std::snprintf(head, sizeof head, "%lld %ld 0x%lx ",
-                  static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                  static_cast<long>(getpid()), static_cast<unsigned long>(n.window));
-    std::string line = head + n.title;
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    AppendLine(path, line + "\n");
+    if (log) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        char head[96];
+        std::snprintf(head, sizeof head, "%lld %ld 0x%lx ",
+                      static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                      static_cast<long>(getpid()), static_cast<unsigned long>(n.window));
+        std::string line = head + n.title;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        AppendLine(path, line + "\n");
+    }
+    if (stopHere) raise(SIGSTOP);
 }
 
 void X11Backend::FreeImage(Native& n) {

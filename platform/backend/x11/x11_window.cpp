@@ -79,7 +79,6 @@ bool X11Backend::Init(const char* name) {
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display_, True, &detectable);
     WatchKeyboardLayout();
-    OpenInputMethod();
     InitDesktop();
     if (pipe(wakePipe_) != 0) return false;
     for (int fd : wakePipe_) {

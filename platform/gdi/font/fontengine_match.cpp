@@ -172,11 +172,12 @@ FcPattern* StylePattern(const FontQuery& query) {
     return pattern;
 }
 
-// The face of exactly this family (in the query's style), if installed.
+// The face of exactly this family (in the query's style), if installed. The
+// configuration's pattern rules stay out: they only add other families, which
+// the answer may not have, and cost a few million instructions a call.
 std::optional<FaceFile> MatchFamily(const std::string& family, const FontQuery& query) {
     FcPattern* pattern = StylePattern(query);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     FcPattern* font = FcFontMatch(nullptr, pattern, &result);

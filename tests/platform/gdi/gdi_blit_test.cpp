@@ -287,8 +287,18 @@ TEST(GdiStretch, WhiteOnBlackKeepsWhiteWhenShrinking) {
 
 namespace {
 
+// A brush of one colour that the blits take as a pattern, so that they go the
+// general way: a hatch in the colour on a background of it. Selected into the DC
+// until the returned brush is deleted.
+HBRUSH SelectUniformHatch(HDC dc, COLORREF colour) {
+    HBRUSH brush = CreateHatchBrush(HS_CROSS, colour);
+    SetBkColor(dc, colour);
+    SelectObject(dc, brush);
+    return brush;
+}
+
 // A same-size copy from 24 or 32 bits onto 32 bits takes whole rows; it gives the
-// pixels of the general path (pattern AND source with a white brush), clipped alike.
+// pixels of the general path (pattern AND source with a white pattern), clipped alike.
 TEST(GdiBlitRows, SourceCopyMatchesTheGeneralPath) {
     for (int bpp : {24, 32}) {
         for (bool bottomUp : {false, true}) {
@@ -299,8 +309,8 @@ TEST(GdiBlitRows, SourceCopyMatchesTheGeneralPath) {
             gditest::Canvas fast(40, 30), general(40, 30);
             fast.Clear(RGB(1, 2, 3));
             general.Clear(RGB(1, 2, 3));
-            HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-            HGDIOBJ old = SelectObject(general.dc, white);
+            HGDIOBJ old = GetCurrentObject(general.dc, OBJ_BRUSH);
+            HBRUSH white = SelectUniformHatch(general.dc, RGB(255, 255, 255));
             ASSERT_TRUE(BitBlt(fast.dc, 9, -4, 37, 21, src.dc, 0, 0, SRCCOPY));
             ASSERT_TRUE(BitBlt(general.dc, 9, -4, 37, 21, src.dc, 0, 0, MERGECOPY));
             ASSERT_TRUE(BitBlt(fast.dc, -3, 20, 10, 8, src.dc, 30, 15, SRCCOPY));
@@ -318,8 +328,9 @@ TEST(GdiBlitRows, SourceCopyMatchesTheGeneralPath) {
 
 namespace {
 
-// Stretched copies, ANDs and ORs onto 24 and 32 bits go row by row; they give the
-// pixels of the general path (the same operation with a neutral pattern).
+// Blits of a source with no pattern or a solid brush go row by row, onto every
+// depth; they give the pixels of the general path (the same operation with a
+// neutral pattern, or with the brush's colour as a pattern).
 TEST(GdiBlitRows, StretchedCopyAndMaskOperationsMatchTheGeneralPath) {
     struct Rop {
         DWORD fast, general;
@@ -327,14 +338,18 @@ TEST(GdiBlitRows, StretchedCopyAndMaskOperationsMatchTheGeneralPath) {
     };
     const Rop rops[] = {{SRCCOPY, MERGECOPY, RGB(255, 255, 255)},
                         {SRCAND, 0x8003C5u /* P & S & D */, RGB(255, 255, 255)},
-                        {SRCPAINT, 0xFE02A9u /* P | S | D */, RGB(0, 0, 0)}};
+                        {SRCPAINT, 0xFE02A9u /* P | S | D */, RGB(0, 0, 0)},
+                        {SRCINVERT, 0x600000u /* P & (S ^ D) */, RGB(255, 255, 255)},
+                        {SRCERASE, 0x400000u /* P & S & ~D */, RGB(255, 255, 255)},
+                        {0xB8074Au, 0xB8074Au, RGB(40, 200, 90)},
+                        {0xE20746u, 0xE20746u, RGB(40, 200, 90)}};
     struct Size {
         int dx, dy, dw, dh, sx, sy, sw, sh;
     };
     const Size sizes[] = {
         {-7, 3, 93, 61, 0, 0, 37, 21}, {5, -2, 20, 9, 3, 1, 30, 18}, {2, 2, 37, 21, 0, 0, 37, 21}};
     for (int srcBpp : {1, 24, 32})
-        for (int dstBpp : {24, 32})
+        for (int dstBpp : {1, 24, 32})
             for (const Rop& rop : rops)
                 for (const Size& z : sizes) {
                     gditest::Canvas src(37, 21, srcBpp);
@@ -348,20 +363,25 @@ TEST(GdiBlitRows, StretchedCopyAndMaskOperationsMatchTheGeneralPath) {
                         for (int y = 0; y < 50; ++y)
                             for (int x = 0; x < 70; ++x)
                                 SetPixel(c->dc, x, y, RGB(x * 3, 200 - y, 90));
-                    HBRUSH brush = CreateSolidBrush(rop.brush);
-                    HGDIOBJ old = SelectObject(general.dc, brush);
+                    HBRUSH solid = CreateSolidBrush(rop.brush);
+                    HGDIOBJ old = SelectObject(fast.dc, solid);
+                    HBRUSH pattern = SelectUniformHatch(general.dc, rop.brush);
                     SetStretchBltMode(fast.dc, COLORONCOLOR);
                     SetStretchBltMode(general.dc, COLORONCOLOR);
                     ASSERT_TRUE(StretchBlt(fast.dc, z.dx, z.dy, z.dw, z.dh, src.dc, z.sx, z.sy,
                                            z.sw, z.sh, rop.fast));
                     ASSERT_TRUE(StretchBlt(general.dc, z.dx, z.dy, z.dw, z.dh, src.dc, z.sx, z.sy,
                                            z.sw, z.sh, rop.general));
+                    SelectObject(fast.dc, old);
                     SelectObject(general.dc, old);
-                    DeleteObject(brush);
+                    DeleteObject(solid);
+                    DeleteObject(pattern);
                     int differing = 0;
-                    for (int y = 0; y < 50; ++y)
-                        for (int x = 0; x < 70; ++x)
-                            if (GetPixel(fast.dc, x, y) != GetPixel(general.dc, x, y)) ++differing;
+                    const int stride = ((70 * dstBpp + 31) / 32) * 4;
+                    const auto* a = static_cast<const unsigned char*>(fast.bits);
+                    const auto* b = static_cast<const unsigned char*>(general.bits);
+                    for (int i = 0; i < stride * 50; ++i)
+                        differing += a[i] != b[i];
                     EXPECT_EQ(differing, 0) << srcBpp << " to " << dstBpp << " rop " << std::hex
                                             << rop.fast << std::dec << " size " << z.dw;
                 }

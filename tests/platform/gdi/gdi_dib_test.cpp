@@ -254,6 +254,38 @@ TEST(GdiDib, VersionFiveHeaderCarriesItsMasksInside) {
     DeleteDC(dc);
 }
 
+// A solid fill of a 24-bit section writes its pixels' three bytes and no byte
+// beside them, for every width and start within a few words.
+TEST(GdiDib, SolidFillOfA24BitSectionWritesExactlyItsPixels) {
+    constexpr int kWidth = 16;
+    Info info(kWidth, -1, 24);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, info.Get(), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bits, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HBRUSH brush = CreateSolidBrush(RGB(0x11, 0x22, 0x33));
+    auto* bytes = static_cast<unsigned char*>(bits);
+    for (int left = 0; left < 4; ++left) {
+        for (int width = 1; left + width <= kWidth; ++width) {
+            std::memset(bytes, 0xEE, 3 * kWidth);
+            const RECT r{left, 0, left + width, 1};
+            FillRect(dc, &r, brush);
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inside = x >= left && x < left + width;
+                const unsigned char* p = bytes + 3 * x;
+                EXPECT_EQ(p[0], inside ? 0x33 : 0xEE) << left << " " << width << " " << x;
+                EXPECT_EQ(p[1], inside ? 0x22 : 0xEE) << left << " " << width << " " << x;
+                EXPECT_EQ(p[2], inside ? 0x11 : 0xEE) << left << " " << width << " " << x;
+            }
+        }
+    }
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 TEST(GdiDib, DrawingIntoIndexedSectionsUsesNearestEntries) {
     Canvas c(6, 3, 8); // grey ramp table
     HBRUSH brush = CreateSolidBrush(RGB(250, 250, 250));

@@ -1,17 +1,24 @@
 // The first-present log (Y_PRESENT_LOG): one line per top-level window the
-// first time its pixels reach the display, none for popups or later presents.
+// first time its pixels reach the display, none for popups or later presents;
+// and the stop there (Y_PRESENT_STOP), tried on a process of its own.
 #include "x11_fixture.h"
 
 #include "platform/windisplay.h"
 #include "platform/winuser.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -127,6 +134,74 @@ TEST_F(X11PresentLog, PopupsHiddenWindowsAndNoVariableLogNothing) {
     DestroyWindow(hidden);
     DestroyWindow(popup);
     DestroyWindow(top);
+}
+
+// The demonstration program (window "Demo") as a child, started with the log
+// and a stop at the window named.
+class X11PresentStop : public X11PresentLog {
+protected:
+    void TearDown() override {
+        EndChild();
+        X11PresentLog::TearDown();
+    }
+    bool Start(const std::string& stopTitle) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("Y_PRESENT_", 0) != 0) env.push_back(*e);
+        env.push_back("Y_PRESENT_LOG=" + log_);
+        env.push_back("Y_PRESENT_STOP=" + stopTitle);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char program[] = Y_X11DEMO;
+        char* argv[] = {program, nullptr};
+        return posix_spawn(&child_, program, nullptr, nullptr, argv, envp.data()) == 0;
+    }
+    // Polls `done` every 2 ms for `ms` milliseconds at the most; whether it held.
+    static bool Within(int ms, const std::function<bool()>& done) {
+        const long long end = MonotonicNs() + ms * 1000000LL;
+        while (!done()) {
+            if (MonotonicNs() > end) return false;
+            usleep(2000);
+        }
+        return true;
+    }
+    bool Logged() const {
+        const std::vector<std::string> lines = Lines(log_);
+        return !lines.empty() && Parse(lines[0]).pid == child_;
+    }
+    // The stop comes right after the line: half a second is ample.
+    bool Stopped() const {
+        return Within(500, [&] {
+            int status = 0;
+            return waitpid(child_, &status, WNOHANG | WUNTRACED) == child_ && WIFSTOPPED(status);
+        });
+    }
+    void EndChild() {
+        if (child_ <= 0) return;
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+        child_ = 0;
+    }
+
+    pid_t child_ = 0;
+};
+
+TEST_F(X11PresentStop, StopsAfterTheLineOfTheNamedWindowOnly) {
+    struct Case {
+        const char* stopTitle;
+        bool stops;
+    };
+    for (const Case c : {Case{"Demo", true}, Case{"Another", false}}) {
+        SCOPED_TRACE(c.stopTitle);
+        std::remove(log_.c_str());
+        ASSERT_TRUE(Start(c.stopTitle));
+        ASSERT_TRUE(Within(10000, [&] { return Logged(); }));
+        EXPECT_EQ(Stopped(), c.stops);
+        EXPECT_EQ(Parse(Lines(log_)[0]).title, "Demo");
+        EndChild();
+    }
 }
 
 } // namespace
