@@ -38,23 +38,16 @@ namespace {
 
 // libtiff, loaded at the first TIFF read or written (Y_TIFF_LIBRARY, its soname).
 struct Tiff {
-#define Y_TIFF_FIELD(name) decltype(&::name) name = nullptr;
-    Y_TIFF_FUNCTIONS(Y_TIFF_FIELD)
-#undef Y_TIFF_FIELD
+    Y_TIFF_FUNCTIONS(Y_ONDEMAND_FIELD)
 };
 
 // Null when the library or one of its functions is missing: then no TIFF is read or written.
 const Tiff* LoadTiff() {
-    static const std::unique_ptr<const Tiff> library = [] {
-        auto table = std::make_unique<Tiff>();
-        void* handle = OpenOnDemand(Y_TIFF_LIBRARY);
-        bool bound = handle != nullptr;
-#define Y_TIFF_BIND(name) bound = bound && BindOnDemand(handle, #name, table->name);
-        Y_TIFF_FUNCTIONS(Y_TIFF_BIND)
-#undef Y_TIFF_BIND
-        return bound ? std::unique_ptr<const Tiff>(std::move(table)) : nullptr;
-    }();
-    return library.get();
+    return LoadOnDemandTable<Tiff>(Y_TIFF_LIBRARY, [](void* handle, Tiff& table) {
+        bool bound = true;
+        Y_TIFF_FUNCTIONS(Y_ONDEMAND_BIND)
+        return bound;
+    });
 }
 
 // The library, once DecodeTiff or EncodeTiff has found it loaded.

@@ -55,23 +55,16 @@ namespace {
 
 // libdbus, loaded at the first dialog that asks the portal (Y_DBUS_LIBRARY, its soname).
 struct DBus {
-#define Y_DBUS_FIELD(name) decltype(&::name) name = nullptr;
-    Y_DBUS_FUNCTIONS(Y_DBUS_FIELD)
-#undef Y_DBUS_FIELD
+    Y_DBUS_FUNCTIONS(Y_ONDEMAND_FIELD)
 };
 
 // Null when the library or one of its functions is missing: then there is no portal.
 const DBus* LoadBus() {
-    static const std::unique_ptr<const DBus> library = [] {
-        auto table = std::make_unique<DBus>();
-        void* handle = OpenOnDemand(Y_DBUS_LIBRARY);
-        bool bound = handle != nullptr;
-#define Y_DBUS_BIND(name) bound = bound && BindOnDemand(handle, #name, table->name);
-        Y_DBUS_FUNCTIONS(Y_DBUS_BIND)
-#undef Y_DBUS_BIND
-        return bound ? std::unique_ptr<const DBus>(std::move(table)) : nullptr;
-    }();
-    return library.get();
+    return LoadOnDemandTable<DBus>(Y_DBUS_LIBRARY, [](void* handle, DBus& table) {
+        bool bound = true;
+        Y_DBUS_FUNCTIONS(Y_ONDEMAND_BIND)
+        return bound;
+    });
 }
 
 // The library, once RunPortalFileDialog has found it loaded.

@@ -4,6 +4,8 @@
 // keeps what it bound.
 #pragma once
 
+#include <memory>
+
 namespace yplat {
 
 // The library of that file name (its soname), null when it cannot be loaded.
@@ -18,4 +20,24 @@ template <typename F> bool BindOnDemand(void* library, const char* name, F& func
     return function != nullptr;
 }
 
+// A table of a library's functions, bound once at its first use: `bind` sets
+// every field from the library's handle and says whether all were found. Null
+// when the library or one of its functions is missing. Each call site keeps a
+// table of its own.
+template <typename Table, typename Bind>
+const Table* LoadOnDemandTable(const char* soname, Bind bind) {
+    static const std::unique_ptr<const Table> library = [&] {
+        auto table = std::make_unique<Table>();
+        void* handle = OpenOnDemand(soname);
+        if (!handle || !bind(handle, *table)) return std::unique_ptr<const Table>();
+        return std::unique_ptr<const Table>(std::move(table));
+    }();
+    return library.get();
+}
+
 } // namespace yplat
+
+// For a table listed as X(name) entries: a field of the function's type, and
+// its binding inside the `bind` of LoadOnDemandTable (handle, table).
+#define Y_ONDEMAND_FIELD(name) decltype(&::name) name = nullptr;
+#define Y_ONDEMAND_BIND(name) bound = ::yplat::BindOnDemand(handle, #name, table.name) && bound;

@@ -75,23 +75,16 @@ namespace {
 
 // libcups, loaded at the first call that needs it (Y_CUPS_LIBRARY, its soname).
 struct Cups {
-#define Y_CUPS_FIELD(name) decltype(&::name) name = nullptr;
-    Y_CUPS_FUNCTIONS(Y_CUPS_FIELD)
-#undef Y_CUPS_FIELD
+    Y_CUPS_FUNCTIONS(Y_ONDEMAND_FIELD)
 };
 
 // Null when the library or one of its functions is missing: then there is no server.
 const Cups* Library() {
-    static const std::unique_ptr<const Cups> library = [] {
-        auto table = std::make_unique<Cups>();
-        void* handle = OpenOnDemand(Y_CUPS_LIBRARY);
-        bool bound = handle != nullptr;
-#define Y_CUPS_BIND(name) bound = bound && BindOnDemand(handle, #name, table->name);
-        Y_CUPS_FUNCTIONS(Y_CUPS_BIND)
-#undef Y_CUPS_BIND
-        return bound ? std::unique_ptr<const Cups>(std::move(table)) : nullptr;
-    }();
-    return library.get();
+    return LoadOnDemandTable<Cups>(Y_CUPS_LIBRARY, [](void* handle, Cups& table) {
+        bool bound = true;
+        Y_CUPS_FUNCTIONS(Y_ONDEMAND_BIND)
+        return bound;
+    });
 }
 
 constexpr int kEnumTimeoutMs = 100;
