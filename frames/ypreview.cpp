@@ -5,13 +5,16 @@
 #include "frames/yprintbody.h"
 #include "frames/yprinterprops.h"
 #include "window/yuicolors.h"
+#include "window/ywinapp.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
 
 constexpr int kPanelWidth = 210;
 constexpr int kOptionHeight = 362;
+constexpr int kOptionGap = 6;
 constexpr int kLeft = 8;
 constexpr int kField = 64;
 constexpr int kFieldWidth = 138;
@@ -294,11 +297,40 @@ bool YPreview::OpenPrinter(const YStr& name) {
 
 // ---- Opening and hiding -----------------------------------------------------------------------
 
+// How many pixels the lower option panel lacks to show its lowest control and a gap.
+int YPreview::OptionShortfall() const {
+    const YChildList* list = secondPanel_.Children();
+    if (!list || !secondPanel_.Handle()) return 0;
+    int lowest = -1;
+    for (YListNode* n = list->children.GetHead(); n; n = n->next)
+        lowest = std::max(lowest, static_cast<YWin0*>(n->item)->GetRectInParent().bottom);
+    if (lowest < 0) return 0;
+    return std::max(0, lowest + kOptionGap - secondPanel_.GetClientRect().bottom);
+}
+
+// Grows the window down, then up, within the work area, until every option shows.
+void YPreview::FitOptions() {
+    const int shortfall = OptionShortfall();
+    if (shortfall == 0) return;
+    YWorkArea area;
+    YScreen_GetWorkArea(&area);
+    YRect r = GetWindowRect();
+    const int height =
+        std::min<int>(r.bottom - r.top + 1 + shortfall, area.work.bottom - area.work.top);
+    r.bottom = r.top + height - 1;
+    if (r.bottom > area.work.bottom - 1) {
+        r.top = area.work.bottom - height;
+        r.bottom = area.work.bottom - 1;
+    }
+    SetRect(false, r.left, r.top, r.right, r.bottom);
+}
+
 bool YPreview::Open() {
     if (YWin0* owner = OwnerWindow()) {
         YRect r = owner->GetWindowRect();
         if (r.right - r.left + 1 < kMinWidth) r.right = r.left + kMinWidth;
         SetRect(false, r.left, r.top, r.right, r.bottom);
+        FitOptions();
     }
     UpdatePageCount();
     if (Handle()) ShowWindow(Handle(), SW_SHOWNORMAL);

@@ -168,6 +168,8 @@ private:
     int CurrentZoom();
     void TurnPage(int delta);
     bool OpenPrinter(const YStr& name);
+    int OptionShortfall() const;
+    void FitOptions();
     void SetStatus(const YStr& text);
 
     YPrinter printer_;

@@ -1,6 +1,7 @@
 // Every caption fits its control in both languages: the main window at its
 // first size, without a chart and with one on each of its pages, the dialogs
 // of the chart's commands, the print preview and the colour list's dialogs.
+// The preview's option panels show every control whole.
 // Buttons, labels, check boxes and radio buttons report whether their caption
 // lay whole inside its room at their last paint, tab strips whether every
 // caption fitted its tab, frames whether their caption fitted the top edge.
@@ -55,6 +56,21 @@ std::string CutCaptions(YWin0* window) {
             cut += "\n  frame " + Utf8(f->GetCaption());
     }
     return cut;
+}
+
+// The panel's controls that reach outside it, as their rectangles in it, one a line.
+std::string OutsidePanel(YWin0& panel) {
+    const YRect inside = panel.GetWindowRect();
+    std::string outside;
+    for (YListNode* n = panel.Children()->children.GetHead(); n; n = n->next) {
+        const YRect r = static_cast<YWin0*>(n->item)->GetWindowRect();
+        if (r.left < inside.left || r.top < inside.top || r.right > inside.right ||
+            r.bottom > inside.bottom)
+            outside += "\n  " + std::to_string(r.left - inside.left) + "," +
+                       std::to_string(r.top - inside.top) + " to " +
+                       std::to_string(r.bottom - inside.top);
+    }
+    return outside;
 }
 
 class LabelsFit : public CreateTest, public ::testing::WithParamInterface<int> {
@@ -125,6 +141,11 @@ TEST_P(LabelsFit, TheMainWindowItsDialogsAndThePreview) {
         Pump();
         EXPECT_EQ(CutCaptions(preview), "") << "preview page " << page;
     }
+    preview->Tabs().SelectPage(1);
+    Pump();
+    EXPECT_EQ(OutsidePanel(preview->OptionPanel()), "") << "upper options";
+    EXPECT_EQ(OutsidePanel(preview->SecondPanel()), "") << "chart options";
+    EXPECT_GE(preview->GetWindowSize().height, 535) << "never shorter than the window it replaces";
     preview->BackButton().Notify(YButton::kCodeClicked);
     Pump();
 }
