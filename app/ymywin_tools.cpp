@@ -202,6 +202,8 @@ void YMyWin::ResetViewTool(int mode) {
     stitch.ClearLineTemplate();
     stitch.SetLineType(kLineStraight);
     style.Clear();
+    // The drawing colour, for when the sync below finds no palette cell for the current row.
+    style.SetLineColour(stitch.foreground[0]);
     style.applicationKind = Stitch::kBackstitch;
     stitch.lineKind = 0;
     stitch.kindVariant = 0;

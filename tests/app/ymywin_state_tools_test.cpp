@@ -111,6 +111,22 @@ TEST_F(ResetViewToolTest, TheCutLineKeepsItsPatternWhateverTheDrawingColour) {
     EXPECT_EQ(v.lineStyle.dashPeriod, 8);
 }
 
+TEST_F(ResetViewToolTest, LinesKeepTheDrawingColourWhenTheRowIsNotOnThePalette) {
+    YStitch& v = View();
+    MakeChart(10, 10);
+    YStr name;
+    name.AssignText("Off the palette");
+    ASSERT_TRUE(Win().AddColor(0x123456, name, nullptr, true, false));
+    name.AssignText("P1");
+    Win().SetCurrentColor(0, 0x0000C8, name, 0, 0, 0);
+    for (int mode : {1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        Win().ResetViewTool(mode);
+        EXPECT_EQ(v.lineStyle.colour, 0x0000C8u) << "the colour the drawing-colour box shows";
+        EXPECT_EQ(v.lineStyle.fillColour, 0x0000C8u);
+    }
+}
+
 TEST_F(ResetViewToolTest, NewLinesCarryTheStitchTypeAndAngle) {
     YStitch& v = View();
     MakeChart(10, 10);
