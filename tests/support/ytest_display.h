@@ -78,9 +78,18 @@ inline bool Settle(int ms = 10000) {
     return true;
 }
 
+// Moves the pointer to the screen's bottom-right corner, clear of the windows a
+// test shows: the server keeps it where the last client left it, over what
+// would then be drawn hot.
+inline void ParkPointer() {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+}
+
 } // namespace ytest
 
-// Puts the display back end in place, or skips (fails under CI) without an X server.
+// Puts the display back end in place, or skips (fails under CI) without an X
+// server; the pointer starts parked.
 #define Y_REQUIRE_DISPLAY()                                                                        \
     Y_REQUIRE(std::getenv("DISPLAY"), "no DISPLAY");                                               \
-    Y_REQUIRE(::ytest::OnDisplay() || yplat::InstallDisplayBackend(), "no display answers")
+    Y_REQUIRE(::ytest::OnDisplay() || yplat::InstallDisplayBackend(), "no display answers");       \
+    ::ytest::ParkPointer()
