@@ -9,10 +9,9 @@
 
 #include "platform/wingzip.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
