@@ -188,8 +188,7 @@ void RemoveLinesOutside(YPBoxV& view, double width, double height) {
         YListNode* next = node->next;
         auto* s = static_cast<YShape*>(node->item);
         const double* f = s->frame;
-        const YDRect box =
-            YDRect_FromCorners(f[0], f[1], f[0] + f[2] + f[4], f[1] + f[3] + f[5]);
+        const YDRect box = YDRect_FromCorners(f[0], f[1], f[0] + f[2] + f[4], f[1] + f[3] + f[5]);
         if (box.x2 < 0.0 || box.y2 < 0.0 || box.x1 > width || box.y1 > height) {
             if (view.current == s) view.current = nullptr;
             if (view.linkStart == s) view.linkStart = nullptr;
