@@ -297,6 +297,9 @@ public:
     // Half-drop mode 0 none, 1 columns shifted down, 2 rows shifted right.
     void SetViewMode(int mode);
     void SetTitle(bool readOnlyMark);
+    // The title, marked read-only while the chart is locked or read-only or
+    // its file is read-only on the disk.
+    void UpdateTitle();
     // "Tandrel", then " : " and the chart path when one is set, with the read-only mark.
     YStr TitleText(bool readOnlyMark) const;
     COLORREF FabricColor() const;

@@ -69,9 +69,7 @@ ChartFacts Facts(YMyWin& win) {
     f.countX = cloth.countX;
     f.ownVertical = cloth.countY != 0 && cloth.countY != cloth.countX;
     f.countY = cloth.countY != 0 ? cloth.countY : cloth.countX;
-    YStitch_ChartSize(f.width, f.height, info.threadsPerStitch,
-                      info.countUnit == YStitch_ChartInfo::kPerInch, f.countX, f.countY, f.widthCm,
-                      f.heightCm);
+    info.FinishedSize(f.width, f.height, f.widthCm, f.heightCm);
     YStitch_ThreadMakerName(cloth.paletteVersion, cloth.paletteCode, f.maker);
     return f;
 }

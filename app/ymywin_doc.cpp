@@ -179,6 +179,7 @@ bool YMyWin::WriteChart(const YStr& path) {
     } else if (code != kChartDocNoPicture) {
         ShowSaveFailure(*this, code, osError);
     }
+    UpdateTitle();
     return saved;
 }
 
@@ -204,7 +205,7 @@ bool YMyWin::SaveChartAs() {
     if (YFile_Exists(target) && !ConfirmOverwrite(*this, target)) return false;
     if (!WriteChart(target)) return false;
     chartPath = target;
-    SetTitle(false);
+    UpdateTitle();
     return true;
 }
 

@@ -217,7 +217,7 @@ bool YMyWin::LoadChart(const YStr& path) {
     fileHist.Add(path);
     RefreshAfterLoad(true, !locked, fileReadOnly);
     chartPath = path;
-    SetTitle(locked || fileReadOnly);
+    UpdateTitle();
     return true;
 }
 

@@ -115,6 +115,7 @@ void YMyWin::SetDocumentState(int mode, bool handTool) {
     EnableTools(mainToolBar, {kCmdPreview}, true);
     EnableDrawTools(drawPalette, e, c);
     EnableTools(backStitchPalette, {kCmdSelectLines, kCmdDrawLine, kCmdStamp}, e);
+    UpdateTitle();
     SelectTool(0);
 }
 

@@ -8,6 +8,7 @@
 #include "chart/ylangtext.h"
 #include "chart/ypalette.h"
 #include "chart/ystitch_user.h"
+#include "foundation/yfileinfo.h"
 #include "foundation/yinifile.h"
 #include "frames/ymsgbox.h"
 
@@ -110,6 +111,11 @@ YStr YMyWin::TitleText(bool readOnlyMark) const {
 
 void YMyWin::SetTitle(bool readOnlyMark) {
     SetText(TitleText(readOnlyMark));
+}
+
+void YMyWin::UpdateTitle() {
+    const bool fileReadOnly = chartPath.Count() > 0 && YFile_IsReadOnly(chartPath);
+    SetTitle(lockedEditing || readOnly || fileReadOnly);
 }
 
 COLORREF YMyWin::FabricColor() const {

@@ -103,10 +103,8 @@ YPrintQXE_ChartSize YPrintQXE::MeasureChart() const {
     const int cell = std::max(view->CellSize(), 1);
     size.widthStitches = picture.width / cell;
     size.heightStitches = picture.height / cell;
-    const YStitch_ChartInfo& info = view->chartInfo;
-    YStitch_ChartSize(size.widthStitches, size.heightStitches, info.threadsPerStitch,
-                      info.countUnit == YStitch_ChartInfo::kPerInch, info.cloth.countX,
-                      info.cloth.countY, size.widthCm, size.heightCm);
+    view->chartInfo.FinishedSize(size.widthStitches, size.heightStitches, size.widthCm,
+                                 size.heightCm);
     return size;
 }
 

@@ -184,6 +184,17 @@ void YStitch_ChartInfo::Init() {
     closing = 0xFFFFFFFF;
 }
 
+int YStitch_ChartInfo::StitchThreads() const {
+    if (cloth.clothKind == YStitch_ClothInfo::kAida) return 1;
+    return threadsPerStitch > 0 ? threadsPerStitch : 1;
+}
+
+void YStitch_ChartInfo::FinishedSize(int width, int height, double& widthCm,
+                                     double& heightCm) const {
+    YStitch_ChartSize(width, height, StitchThreads(), countUnit == kPerInch, cloth.countX,
+                      cloth.countY, widthCm, heightCm);
+}
+
 void YStitch_ColTable_Item::Init() {
     stitchType = kCross;
     color = 0xFFFFFF;

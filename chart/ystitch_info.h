@@ -91,6 +91,12 @@ struct YStitch_ChartInfo {
     std::uint32_t closing = 0xFFFFFFFF;
 
     void Init();
+    // The fabric threads one stitch covers: one block on Aida whatever is
+    // stored, else the stored value (0 or less counts as 1).
+    int StitchThreads() const;
+    // The finished size in centimetres of width x height stitches on this
+    // chart's fabric.
+    void FinishedSize(int width, int height, double& widthCm, double& heightCm) const;
 };
 
 // One row of the printed colour table; a header row of a stitch type has

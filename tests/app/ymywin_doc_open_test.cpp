@@ -4,6 +4,8 @@
 // reader's messages; and the frame's open-by-path with several paths.
 #include "ymywin_doc_fixture.h"
 
+#include "app/ydlg_imagepwd.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -81,6 +83,89 @@ TEST_F(DocOpenTest, TheFixtureOpensInEachStateWithItsTitleLockAndCommands) {
         EXPECT_EQ(MenuEnabled(605), c.locked) << c.what << ": unlock";
     }
     EXPECT_EQ(Setting("QXE_LastLoadedDir"), dir_.string() + "/");
+}
+
+// After every change of state and every save the title is marked exactly while
+// the chart is locked or its file is read-only on the disk.
+TEST_F(DocOpenTest, TheTitleIsMarkedWhileTheChartIsLockedOrItsFileReadOnly) {
+    enum Action { kUnlock, kSetup, kSave, kSaveAs, kFileReadOnly };
+    struct Step {
+        Action action;
+        bool mark;
+        std::size_t windows; // dialogs and message boxes the command shows
+    };
+    const struct {
+        const char* what;
+        YStitch_LoginNameSource saver;
+        bool readOnlyFile;
+        bool markAtOpen;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"locked, writable file",
+         OtherUser,
+         false,
+         true,
+         {{kUnlock, false, 2}, {kSave, false, 0}, {kSetup, false, 1}, {kSave, false, 0}}},
+        {"locked, read-only file",
+         OtherUser,
+         true,
+         true,
+         {{kUnlock, true, 2}, {kSave, true, 1}, {kSetup, true, 1}, {kSaveAs, false, 0}}},
+        {"editable, its file made read-only",
+         FixedUser,
+         false,
+         false,
+         {{kSetup, false, 1}, {kFileReadOnly, true, 1}}},
+        {"read-only file", FixedUser, true, true, {{kSave, true, 0}}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string name = "title" + std::to_string(++n) + ".qxe";
+        WriteFixture(name, c.saver);
+        if (c.readOnlyFile) fs::permissions(Path(name), fs::perms::owner_read);
+        ASSERT_TRUE(Win().LoadChart(PathStr(name)));
+        EXPECT_EQ(Title(), Expected(name, c.markAtOpen)) << "opened";
+        for (const Step& step : c.steps) {
+            std::vector<desktest::DeskScript::Step> answers;
+            int id = 103; // Save
+            switch (step.action) {
+            case kUnlock:
+                id = 605;
+                answers.push_back(desktest::OnDialog<YDlg_ImagePWD>(
+                    [](YDlg_ImagePWD& d) { d.edit.SetText(Wide(u"秘密pw"), true); }));
+                break;
+            case kSetup:
+                id = 604;
+                answers.push_back(desktest::OnDialog<YDlg_ImagePWD>(
+                    [](YDlg_ImagePWD& d) { d.edit.SetText(Str("rose"), true); }));
+                break;
+            case kSaveAs:
+                id = 104;
+                name = "elsewhere" + std::to_string(n) + ".qxe";
+                yplat::headless::PushFileDialogChoice(Path(name).string());
+                break;
+            case kFileReadOnly:
+                fs::permissions(Path(name), fs::perms::owner_read);
+                break;
+            case kSave:
+                break;
+            }
+            desktest::DeskScript& script = desktest::DeskScript::Get();
+            script.Start(std::move(answers));
+            Win().DoCommand(id);
+            Pump();
+            script.Stop();
+            EXPECT_EQ(Title(), Expected(name, step.mark)) << "after command " << id;
+            EXPECT_EQ(script.seen.size(), step.windows) << "after command " << id;
+            if (step.action == kUnlock) {
+                EXPECT_FALSE(Win().lockedEditing);
+            }
+            if (step.action == kSetup) {
+                EXPECT_STREQ(Win().stitch.chartInfo.password.CStr(), "rose");
+            }
+        }
+    }
 }
 
 TEST_F(DocOpenTest, TheWindowTakesEveryPartOfTheRecord) {

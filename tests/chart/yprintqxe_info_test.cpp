@@ -216,19 +216,19 @@ TEST_F(InfoPdf, TheFiveLinesInBothLanguagesAndStyles) {
     static const InfoCase kCases[] = {
         {kUILanguageEnglish,
          0,
-         {"Stitch Count: 40w x 30h", "Finished Size: 14.51 cm x 10.88 cm (14 ct./inch)",
+         {"Stitch Count: 40w x 30h", "Finished Size: 7.25 cm x 5.44 cm (14 ct./inch)",
           "# of colors: 3 Colors", "Cloth: Aida", "Cloth's Color: White"}},
         {kUILanguageJapanese,
          0,
-         {"ステッチカウント: 40w x 30h", "出来上がりサイズ: 14.51 cm x 10.88 cm (14 ct./inch)",
+         {"ステッチカウント: 40w x 30h", "出来上がりサイズ: 7.25 cm x 5.44 cm (14 ct./inch)",
           "色の数: 3 色", "布の種類: アイーダ", "布の色: White"}},
         {kUILanguageEnglish,
          1,
-         {"Count: 40w x 30h", "Finished Size: 14.51 cm x 10.88 cm (14 ct./inch)",
+         {"Count: 40w x 30h", "Finished Size: 7.25 cm x 5.44 cm (14 ct./inch)",
           "# of colors: 3 Colors", nullptr, nullptr}},
         {kUILanguageJapanese,
          1,
-         {"カウント: 40目 x 30段", "出来上がりサイズ: 14.51 cm x 10.88 cm (14 ct./inch)",
+         {"カウント: 40目 x 30段", "出来上がりサイズ: 7.25 cm x 5.44 cm (14 ct./inch)",
           "色の数: 3 色", nullptr, nullptr}},
     };
     for (const InfoCase& c : kCases) {
@@ -243,8 +243,9 @@ TEST_F(InfoPdf, TheFiveLinesInBothLanguagesAndStyles) {
         ASSERT_EQ(body_.infoPage, 2);
         EXPECT_EQ(body_.widthStitches, 40);
         EXPECT_EQ(body_.heightStitches, 30);
-        EXPECT_NEAR(body_.finishedWidthCm, 40 / 7.0 * 2.54, 1e-9);
-        EXPECT_NEAR(body_.finishedHeightCm, 30 / 7.0 * 2.54, 1e-9);
+        // On Aida a stitch covers one block, whatever threads per stitch say.
+        EXPECT_NEAR(body_.finishedWidthCm, 40 / 14.0 * 2.54, 1e-9);
+        EXPECT_NEAR(body_.finishedHeightCm, 30 / 14.0 * 2.54, 1e-9);
         const std::vector<Word> words = Words(pdf, 2);
         double y = kInfoTop;
         for (const char* line : c.lines) {
@@ -261,25 +262,35 @@ TEST_F(InfoPdf, TheFiveLinesInBothLanguagesAndStyles) {
 }
 
 struct CountCase {
+    std::int16_t cloth;
     int unit;
     float countX;
     float countY;
     const char* line;
 };
 
+// Both cloths store two threads per stitch: on Aida a stitch still covers one block.
 TEST_F(InfoPdf, TheCountPartOfTheSizeLine) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    constexpr std::int16_t kAida = YStitch_ClothInfo::kAida;
+    constexpr std::int16_t kLinen = YStitch_ClothInfo::kLinen;
     static const CountCase kCases[] = {
-        {YStitch_ChartInfo::kPerInch, 14, 0, "Finished Size: 14.51 cm x 10.88 cm (14 ct./inch)"},
-        {YStitch_ChartInfo::kPerInch, 14, 16,
-         "Finished Size: 14.51 cm x 9.52 cm (W: 14 H: 16 ct./inch)"},
-        {YStitch_ChartInfo::kPerCentimetre, 5.5f, 0,
+        {kAida, YStitch_ChartInfo::kPerInch, 14, 0,
+         "Finished Size: 7.25 cm x 5.44 cm (14 ct./inch)"},
+        {kAida, YStitch_ChartInfo::kPerInch, 14, 16,
+         "Finished Size: 7.25 cm x 4.76 cm (W: 14 H: 16 ct./inch)"},
+        {kAida, YStitch_ChartInfo::kPerCentimetre, 5.5f, 0,
          // "%2.2f" pads a shorter fraction with blanks.
-         "Finished Size: 14.54 cm x 10.90 cm (5.5 linen thread/cm)"},
+         "Finished Size: 7.27 cm x 5.45 cm (5.5 linen thread/cm)"},
+        {kLinen, YStitch_ChartInfo::kPerInch, 14, 0,
+         "Finished Size: 14.51 cm x 10.88 cm (14 ct./inch)"},
+        {kLinen, YStitch_ChartInfo::kPerCentimetre, 12, 10,
+         "Finished Size: 6.66 cm x 6 cm (W: 12 H: 10 linen thread/cm)"},
     };
     for (const CountCase& c : kCases) {
         SCOPED_TRACE(c.line);
         YStitch* v = TableChart();
+        v->chartInfo.cloth.clothKind = c.cloth;
         v->chartInfo.countUnit = static_cast<std::int16_t>(c.unit);
         v->chartInfo.cloth.countX = c.countX;
         v->chartInfo.cloth.countY = c.countY;

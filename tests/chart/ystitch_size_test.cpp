@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(MakerName, SevenCodesWithAndWithoutVersion) {
@@ -51,6 +53,48 @@ TEST(ChartSize, CasesAndSubstitutions) {
         YStitch_ChartSize(c.width, c.height, c.threads, c.inch, c.countX, c.countY, w, h);
         EXPECT_DOUBLE_EQ(w, c.cmX) << c.width << "x" << c.height;
         EXPECT_DOUBLE_EQ(h, c.cmY) << c.width << "x" << c.height;
+    }
+}
+
+// A stitch on Aida covers one block of the cloth, whatever threads per stitch
+// the chart stores; the stored value itself stays as it is.
+TEST(ChartSize, AChartsFinishedSizeCountsOneThreadAStitchOnAida) {
+    const struct {
+        std::int16_t cloth, threads, unit;
+        float countX, countY;
+        int width, height, stitchThreads;
+        double cmX, cmY;
+    } cases[] = {
+        {YStitch_ClothInfo::kAida, 2, YStitch_ChartInfo::kPerInch, 14, 16, 100, 62, 1,
+         18.142857142857142, 9.8425},
+        {YStitch_ClothInfo::kAida, 2, YStitch_ChartInfo::kPerInch, 14, 0, 100, 62, 1,
+         18.142857142857142, 11.248571428571429},
+        {YStitch_ClothInfo::kAida, 1, YStitch_ChartInfo::kPerCentimetre, 5.5f, 0, 55, 11, 1, 10.0,
+         2.0},
+        {YStitch_ClothInfo::kAida, 0, YStitch_ChartInfo::kPerCentimetre, 5, 4, 10, 10, 1, 2.0, 2.5},
+        {YStitch_ClothInfo::kLinen, 2, YStitch_ChartInfo::kPerInch, 28, 0, 140, 100, 2, 25.4,
+         18.142857142857142},
+        {YStitch_ClothInfo::kLinen, 3, YStitch_ChartInfo::kPerCentimetre, 12, 6, 8, 4, 3, 2.0, 2.0},
+        {YStitch_ClothInfo::kLinen, 0, YStitch_ChartInfo::kPerCentimetre, 5, 0, 10, 10, 1, 2.0,
+         2.0},
+        {YStitch_ClothInfo::kLinen, -2, YStitch_ChartInfo::kPerCentimetre, 5, 0, 10, 10, 1, 2.0,
+         2.0},
+    };
+    for (const auto& c : cases) {
+        YStitch_ChartInfo info;
+        info.cloth.clothKind = c.cloth;
+        info.threadsPerStitch = c.threads;
+        info.countUnit = c.unit;
+        info.cloth.countX = c.countX;
+        info.cloth.countY = c.countY;
+        const std::string what = std::to_string(c.cloth) + "/" + std::to_string(c.threads) + "/" +
+                                 std::to_string(c.countX) + "x" + std::to_string(c.countY);
+        EXPECT_EQ(info.StitchThreads(), c.stitchThreads) << what;
+        double w = 0, h = 0;
+        info.FinishedSize(c.width, c.height, w, h);
+        EXPECT_DOUBLE_EQ(w, c.cmX) << what;
+        EXPECT_DOUBLE_EQ(h, c.cmY) << what;
+        EXPECT_EQ(info.threadsPerStitch, c.threads) << what;
     }
 }
 
