@@ -154,6 +154,15 @@ YStr WithSize(YStr label, int size) {
     return label;
 }
 
+// The colour count of the import follows the palette group, as in the form.
+YStr TabOrder(int mode) {
+    YStr order = Ansi("150,151,101,102,161,103,104,105,106,108,107,240");
+    if (mode == YDlg_NewImage::kModeInfo) return order;
+    order.SetText(",121,120,126,125,130,131,132", true);
+    if (mode == YDlg_NewImage::kModeImport) order.SetText(",140", true);
+    return order;
+}
+
 struct Numbers {
     int mode;
     int maxWidth;
@@ -199,10 +208,7 @@ YStr StatementText(const Statement& s, const Numbers& n) {
     case kSourceHeight:
         return WithSize(plain, n.sourceHeight);
     case kTabOrder:
-        return Ansi(n.mode == YDlg_NewImage::kModeInfo
-                        ? "150,151,101,102,161,103,104,105,106,108,107,240"
-                        : "150,151,101,102,161,103,104,105,106,108,107,240,121,120,126,125,130,"
-                          "131,132");
+        return TabOrder(n.mode);
     case kPlain:
         break;
     }

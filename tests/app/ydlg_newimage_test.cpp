@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NewImageTest, TabOrderFirstFocusAndGroups) {
     const char* orders[] = {
         "150,151,101,102,161,103,104,105,106,108,107,240,121,120,126,125,130,131,132,1,2",
-        "150,151,101,102,161,103,104,105,106,108,107,240,121,120,126,125,130,131,132,1,2",
+        "150,151,101,102,161,103,104,105,106,108,107,240,121,120,126,125,130,131,132,140,1,2",
         "150,151,101,102,161,103,104,105,106,108,107,240,1,2"};
     for (int mode = 0; mode < 3; ++mode) {
         YDlg_NewImage* d = Make(mode, 10, 10);
@@ -80,6 +80,58 @@ TEST_F(NewImageTest, TabOrderFirstFocusAndGroups) {
         d->Show();
         Pump();
         EXPECT_EQ(GetFocus(), W(D::kIdTitle)->Handle()) << mode;
+    }
+}
+
+// The form control that has the focus, or holds the window that has it.
+int FocusedId(YDlg_NewImage& d) {
+    const HWND focus = GetFocus();
+    for (int i = 1; i <= d.Form().ControlCount(); ++i) {
+        const YWin0* c = d.Form().Control(i);
+        if (c->Handle() == focus || (focus && IsChild(c->Handle(), focus))) return c->Id();
+    }
+    for (int i = 1; i <= d.ButtonCount(); ++i)
+        if (d.BarButton(i)->Handle() == focus) return d.BarButton(i)->Id();
+    return -1;
+}
+
+// Tab from the title once round the dialog, and Shift+Tab back: every field,
+// the OK and Cancel buttons, and the colour count of the import after the
+// palette.
+TEST_F(NewImageTest, TabAndShiftTabWalkEveryFieldOfEachMode) {
+    const std::vector<int> walks[] = {
+        {150, 151, 101, 102, 161, 103, 104, 105, 106, 108,
+         107, 121, 120, 126, 125, 130, 131, 132, 1,   2},
+        {150, 151, 101, 102, 161, 103, 104, 105, 106, 108, 107,
+         121, 120, 126, 125, 130, 131, 132, 140, 1,   2},
+        {150, 151, 101, 102, 161, 103, 104, 105, 106, 108, 107, 1, 2}};
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        YDlg_NewImage* d = Make(mode, 640, 480);
+        d->Show();
+        Pump();
+        const std::vector<int>& walk = walks[mode];
+        std::vector<int> forth{FocusedId(*d)};
+        for (size_t i = 1; i <= walk.size(); ++i) {
+            Key(VK_TAB, true);
+            Key(VK_TAB, false);
+            Pump();
+            forth.push_back(FocusedId(*d));
+        }
+        std::vector<int> back{FocusedId(*d)};
+        for (size_t i = 1; i <= walk.size(); ++i) {
+            Key(VK_SHIFT, true);
+            Key(VK_TAB, true);
+            Key(VK_TAB, false);
+            Key(VK_SHIFT, false);
+            Pump();
+            back.push_back(FocusedId(*d));
+        }
+        std::vector<int> round = walk, reverse(walk.rbegin(), walk.rend());
+        round.push_back(walk.front());
+        reverse.insert(reverse.begin(), walk.front());
+        EXPECT_EQ(forth, round);
+        EXPECT_EQ(back, reverse);
     }
 }
 

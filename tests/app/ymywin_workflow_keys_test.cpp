@@ -2,14 +2,23 @@
 // each child window that takes it, the command runs, except where the focused
 // control binds the key itself; while a modal dialog, a message box, a file
 // dialog or the preview is up, it never runs.
+#include "colorlist_menu_fixture.h"
 #include "deskscript_fixture.h"
 #include "ymywin_route_fixture.h"
 #include "ytest_printer.h"
 
+#include "app/ydlg_export.h"
+#include "app/ydlg_imagepwd.h"
 #include "app/ydlg_newimage.h"
+#include "app/ydlg_options.h"
 #include "app/ydlg_resize.h"
 #include "app/ydlg_selbackcolor2.h"
+#include "app/ydlg_selcolor.h"
+#include "app/ydlg_sellinepat.h"
+#include "app/ydlg_selmark.h"
 #include "foundation/yinifile.h"
+#include "imaging/yadib.h"
+#include "imaging/yimagefile.h"
 #include "platform/commdlg.h"
 #include "platform/headless_services.h"
 
@@ -167,16 +176,25 @@ protected:
         return e;
     }
     // Every shortcut but Alt+F4 with the focus in each focusable window under
-    // the parent, then Alt+F4: none may reach the main window.
+    // the parent, or on the parent itself when it has none, then Alt+F4: none
+    // may reach the main window. Counts the shortcuts pressed with the focus
+    // inside the parent.
     void PressAllIn(YWin0* parent, const char* what) {
-        for (HWND child : FocusableChildren(parent)) {
+        std::vector<HWND> targets = FocusableChildren(parent);
+        if (targets.empty()) targets.push_back(parent->Handle());
+        for (HWND target : targets) {
             for (const Shortcut& s : kShortcuts) {
                 if (&s == &kAltF4) continue;
-                SCOPED_TRACE(std::string(what) + ", " + s.name + " in " + NameOf(child));
-                SetFocus(child);
+                SCOPED_TRACE(std::string(what) + ", " + s.name + " in " + NameOf(target));
+                SetFocus(target);
+                const HWND focused = GetFocus();
+                const bool inside =
+                    focused == parent->Handle() || (focused && IsChild(parent->Handle(), focused));
+                EXPECT_TRUE(inside) << "the focus left for " << NameOf(focused);
                 const Mark m = Now();
                 PressKeys(s);
                 EXPECT_EQ(Since(m), Effects{});
+                pressed_ += inside;
             }
         }
         SCOPED_TRACE(std::string(what) + ", Alt+F4");
@@ -185,6 +203,7 @@ protected:
         EXPECT_EQ(Since(m), Effects{});
     }
 
+    int pressed_ = 0;
     std::optional<printtest::FakePrinting> printing_;
 };
 
@@ -240,49 +259,121 @@ TEST_F(WorkflowKeysTest, EveryShortcutRunsWithTheFocusInEachChildWindow) {
         EXPECT_TRUE(tested.count(w->Handle())) << NameOf(w->Handle()) << " never had the focus";
 }
 
-// A modal dialog of a command: the shortcuts pressed in it, then Alt+F4 closes it.
-struct DialogCase {
+// A dialog or message box a command opens: the windows before it answered,
+// the shortcuts pressed in it, then Alt+F4 closes it.
+using Steps = std::vector<DeskScript::Step>;
+struct BoxCase {
     const char* what;
-    int command;
+    std::function<void(Steps)> open; // runs the command under the desk's steps
     std::function<bool(YDlgBase*)> isIt;
+    Steps before;
+    bool yesNo = false; // Alt+F4 leaves it open: it is answered No
 };
 
 template <class D> std::function<bool(YDlgBase*)> Is() {
     return [](YDlgBase* w) { return dynamic_cast<D*>(w) != nullptr; };
 }
 
-TEST_F(WorkflowKeysTest, NoShortcutRunsWhileAModalDialogIsUp) {
-    const DialogCase cases[] = {
-        {"New", 101, Is<YDlg_NewImage>()},
-        {"Chart Information", 601, Is<YDlg_NewImage>()},
-        {"Chart Size", 602, Is<YDlg_Resize>()},
-        {"Sheet Color", 309, Is<YDlg_SelBackColor2>()},
+std::function<bool(YDlgBase*)> IsBoxSaying(const std::u16string& start) {
+    return [start](YDlgBase* w) {
+        auto* box = dynamic_cast<YMsgBox*>(w);
+        return box && desktest::WideOf(box->Text()).starts_with(start);
     };
-    for (const DialogCase& c : cases) {
+}
+
+TEST_F(WorkflowKeysTest, NoShortcutRunsWhileAModalDialogOrMessageBoxIsUp) {
+    const auto run = [this](int id, Steps steps) {
+        DeskScript::Get().Start(std::move(steps));
+        W().DoCommand(id);
+        Pump();
+        DeskScript::Get().Stop();
+    };
+    const auto command = [run](int id) { return [run, id](Steps steps) { run(id, steps); }; };
+    const auto readOnly = [this, run](int id) {
+        return [this, run, id](Steps steps) {
+            W().SetDocumentState(YMyWin::kStateReadOnly, false);
+            run(id, steps);
+            W().SetDocumentState(YMyWin::kStateEditable, false);
+        };
+    };
+    const auto locked = [this, run](int id) {
+        return [this, run, id](Steps steps) {
+            W().stitch.chartInfo.password.AssignText("secret");
+            W().stitch.chartInfo.cloth.lastSaverId = 12345;
+            W().SetDocumentState(YMyWin::kStateLocked, false);
+            run(id, steps);
+            W().stitch.chartInfo.password = YStr();
+            W().SetDocumentState(YMyWin::kStateEditable, false);
+        };
+    };
+    const auto withFile = [run](int id, fs::path path) {
+        return [run, id, path](Steps steps) {
+            hl::PushFileDialogChoice(path.string());
+            run(id, steps);
+        };
+    };
+    const auto fromColorList = [this](std::uint16_t id) {
+        return [this, id](Steps steps) { desktest::ColorListCommand(W(), 1, id, steps); };
+    };
+    YDIB picture;
+    ASSERT_TRUE(picture.Allocate(24, 40, 30));
+    const fs::path bmp = dir_ / "picture.bmp";
+    int status = 0;
+    ASSERT_TRUE(YImageFile_SaveDIB(kImageTypeBmp, &picture, Str(bmp.string()), &status));
+
+    const BoxCase cases[] = {
+        {"New", command(101), Is<YDlg_NewImage>(), {}},
+        {"Import", withFile(105, bmp), Is<YDlg_NewImage>(), {}},
+        {"Chart Information", command(601), Is<YDlg_NewImage>(), {}},
+        {"read-only Chart Information", readOnly(601), IsBoxSaying(u""), {}},
+        {"Chart Size", command(602), Is<YDlg_Resize>(), {}},
+        {"Sheet Color", command(309), Is<YDlg_SelBackColor2>(), {}},
+        {"Option", command(981), Is<YDlg_Options>(), {}},
+        {"Setup Password", command(604), Is<YDlg_ImagePWD>(), {}},
+        {"Unlock Password", locked(605), Is<YDlg_ImagePWD>(), {}},
+        {"Export", command(106), Is<YDlg_Export>(), {}},
+        {"failed Export",
+         withFile(106, dir_ / "missing" / "chart.png"),
+         IsBoxSaying(u"I'm sorry I couldn't write the file."),
+         {desktest::OnDialog<YDlg_Export>(nullptr)}},
+        {"Clear All", command(210), IsBoxSaying(u"Are you sure to clear entier image?"), {}, true},
+        {"Change Mark", fromColorList(701), Is<YDlg_SelMark>(), {}},
+        {"Change Color", fromColorList(702), Is<YDlg_SelColor>(), {}},
+        {"LinePattern", fromColorList(703), Is<YDlg_SelLinePat>(), {}},
+    };
+    for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.what);
         LogInTheMiddle();
         SetChanged(false);
         bool shown = false;
-        DeskScript::Get().Start({[&](YDlgBase* d) {
+        pressed_ = 0;
+        Steps steps = c.before;
+        steps.push_back([&](YDlgBase* d) {
             shown = c.isIt(d);
+            const HWND box = d->Handle();
             PressAllIn(d, c.what);
-        }});
-        W().DoCommand(c.command);
-        Pump();
-        DeskScript::Get().Stop();
+            if (!c.yesNo) return;
+            EXPECT_TRUE(IsWindowVisible(box)) << "Alt+F4 answered the question";
+            if (IsWindowVisible(box)) desktest::Answer(4)(d);
+        });
+        c.open(steps);
         EXPECT_TRUE(shown);
-        EXPECT_EQ(DeskScript::Get().seen.size(), 1u) << "the dialog alone, closed by Alt+F4";
+        EXPECT_GE(pressed_, static_cast<int>(std::size(kShortcuts)) - 1) << "no shortcut pressed";
+        EXPECT_EQ(DeskScript::Get().seen.size(), c.before.size() + 1)
+            << "the box alone, closed by Alt+F4";
         EXPECT_TRUE(W().IsVisible());
     }
 }
 
-TEST_F(WorkflowKeysTest, NoShortcutRunsWhileAMessageBoxIsUp) {
+TEST_F(WorkflowKeysTest, NoShortcutRunsWhileTheSaveQuestionIsUp) {
     LogInTheMiddle();
     SetChanged(true);
+    pressed_ = 0;
     DeskScript::Get().Start({[this](YDlgBase* box) { PressAllIn(box, "the save question"); }});
     W().DoCommand(101);
     Pump();
     DeskScript::Get().Stop();
+    EXPECT_GE(pressed_, static_cast<int>(std::size(kShortcuts)) - 1) << "no shortcut pressed";
     ASSERT_EQ(DeskScript::Get().seen.size(), 1u) << "Alt+F4 cancels the question, and New";
     EXPECT_EQ(DeskScript::Get().seen[0].text, kSaveQuestion);
     EXPECT_TRUE(W().IsVisible());
@@ -334,7 +425,9 @@ TEST_F(WorkflowKeysTest, NoShortcutRunsWhileThePreviewStandsInForTheMainWindow) 
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(preview->IsVisible());
     ASSERT_FALSE(W().IsVisible());
+    pressed_ = 0;
     PressAllIn(preview, "the preview");
+    EXPECT_GE(pressed_, static_cast<int>(std::size(kShortcuts)) - 1) << "no shortcut pressed";
     DeskScript::Get().Stop();
     EXPECT_TRUE(preview->IsVisible()) << "the preview stays up";
     EXPECT_FALSE(W().IsVisible());
