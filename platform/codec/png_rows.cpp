@@ -108,15 +108,17 @@ public:
 
     // Exactly n bytes of the stream; false when it is damaged or ends first.
     // Inflate is asked before the next chunk is taken: with its input spent it
-    // may still hold output, the rest of a match or codes already read.
+    // may still hold output, the rest of a match or codes already read. Damage
+    // it finds past the n bytes is left to the next read.
     bool Read(BYTE* out, size_t n) {
         z_.next_out = out;
         z_.avail_out = static_cast<uInt>(n);
         while (started_ && z_.avail_out > 0) {
             const int result = inflate(&z_, Z_NO_FLUSH);
-            if (result == Z_STREAM_END) return z_.avail_out == 0;
-            if (result == Z_BUF_ERROR && !NextInput()) return false;
-            if (result != Z_OK && result != Z_BUF_ERROR) return false;
+            if (z_.avail_out == 0) return true;
+            if (result == Z_OK) continue;
+            // Without progress, for want of input: the next chunk's.
+            if (result != Z_BUF_ERROR || !NextInput()) return false;
         }
         return started_;
     }

@@ -522,6 +522,29 @@ TEST(CodecLibraryFiles, PngRowsReadOverChunksOfAFewBytes) {
         }
 }
 
+// Damage right after the last row, which inflate finds with the row's last
+// byte (a block of an invalid type), is not read, as the checksum is not; the
+// same damage a row earlier fails the read.
+TEST(CodecLibraryFiles, PngRowsReadBeforeDamagePastThem) {
+    for (const UINT height : {2u, 3u}) {
+        Bytes stream = {0x78, 0x01, 0x00, 6, 0, 0xF9, 0xFF, 0, 1, 2, 0, 3, 4, 0x07};
+        Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        PngChunk(file, "IHDR", {0, 0, 0, 2, 0, 0, 0, static_cast<BYTE>(height), 8, 0, 0, 0, 0});
+        PngChunk(file, "IDAT", stream);
+        PngChunk(file, "IEND", {});
+        TestImage image;
+        if (height == 3) {
+            EXPECT_EQ(image.Decode(CODEC_PNG, file), CODEC_E_FORMAT);
+            continue;
+        }
+        ASSERT_EQ(image.Decode(CODEC_PNG, file), CODEC_OK);
+        const BYTE* row = image.info.bits;
+        EXPECT_EQ(Bytes(row, row + 2), Bytes({1, 2}));
+        row += image.info.stride;
+        EXPECT_EQ(Bytes(row, row + 2), Bytes({3, 4}));
+    }
+}
+
 // ---- Our own formats -------------------------------------------------------------------------
 
 TEST(CodecLibraryFiles, IconPicksTheLargestEntryAndReadsPngEntries) {
