@@ -19,7 +19,8 @@ int gzread(GZFILE file, void* buf, unsigned len);
 int gzclose(GZFILE file);
 
 // Whole buffers in zlib's format (zlib's compressBound, compress2 and
-// uncompress): 0 (Z_OK) on success, with *outSize the bytes made.
+// uncompress): 0 (Z_OK) on success, with *outSize the bytes made; a failed
+// uncompress leaves in *outSize the bytes made before the damage or the end.
 unsigned long ZlibCompressBound(unsigned long inSize);
 int ZlibCompress(void* out, unsigned long* outSize, const void* in, unsigned long inSize,
                  int level);

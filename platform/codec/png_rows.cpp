@@ -107,14 +107,18 @@ public:
     Inflater& operator=(const Inflater&) = delete;
 
     // Exactly n bytes of the stream; false when it is damaged or ends first.
+    // Inflate is asked before the next chunk is taken: with its input spent it
+    // may still hold output, the rest of a match or codes already read. Damage
+    // it finds past the n bytes is left to the next read.
     bool Read(BYTE* out, size_t n) {
         z_.next_out = out;
         z_.avail_out = static_cast<uInt>(n);
         while (started_ && z_.avail_out > 0) {
-            if (z_.avail_in == 0 && !NextInput()) return false;
             const int result = inflate(&z_, Z_NO_FLUSH);
-            if (result == Z_STREAM_END && z_.avail_out > 0) return false;
-            if (result != Z_OK && result != Z_STREAM_END) return false;
+            if (z_.avail_out == 0) return true;
+            if (result == Z_OK) continue;
+            // Without progress, for want of input: the next chunk's.
+            if (result != Z_BUF_ERROR || !NextInput()) return false;
         }
         return started_;
     }

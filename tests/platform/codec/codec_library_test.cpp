@@ -488,6 +488,63 @@ TEST(CodecLibraryFiles, PngRowsReadAsLibpngReadsThem) {
     EXPECT_EQ(image.Decode(CODEC_PNG, file), CODEC_E_FORMAT);
 }
 
+// Grey rows whose last ones are packed into codes read with the last stream
+// bytes, the stream in chunks of 1 to 8 bytes, whole and without its checksum
+// (never read): inflate may have used up the last chunk and still hold rows.
+TEST(CodecLibraryFiles, PngRowsReadOverChunksOfAFewBytes) {
+    const std::vector<Bytes> rows = {{9, 9, 9, 9, 9, 9}, {9, 8, 8, 8, 8, 7}, {8, 9, 9, 9, 9, 9},
+                                     {8, 8, 8, 8, 7, 8}, {8, 8, 8, 8, 8, 8}, {8, 8, 8, 8, 8, 8}};
+    Bytes raw;
+    for (const Bytes& row : rows) {
+        raw.push_back(0);
+        raw.insert(raw.end(), row.begin(), row.end());
+    }
+    Bytes whole(compressBound(static_cast<uLong>(raw.size())));
+    uLongf packedSize = static_cast<uLongf>(whole.size());
+    compress2(whole.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9);
+    whole.resize(packedSize);
+    for (const size_t cut : {0, 4})
+        for (size_t piece = 1; piece <= 8; ++piece) {
+            const Bytes packed(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(cut));
+            Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+            PngChunk(file, "IHDR", {0, 0, 0, 6, 0, 0, 0, 6, 8, 0, 0, 0, 0});
+            for (size_t at = 0; at < packed.size(); at += piece) {
+                const size_t end = std::min(at + piece, packed.size());
+                PngChunk(file, "IDAT", Bytes(packed.data() + at, packed.data() + end));
+            }
+            PngChunk(file, "IEND", {});
+            TestImage image;
+            ASSERT_EQ(image.Decode(CODEC_PNG, file), CODEC_OK) << cut << " " << piece;
+            for (UINT y = 0; y < 6; ++y) {
+                const BYTE* row = image.info.bits + static_cast<ptrdiff_t>(y) * image.info.stride;
+                EXPECT_EQ(Bytes(row, row + 6), rows[y]) << cut << " " << piece << " row " << y;
+            }
+        }
+}
+
+// Damage right after the last row, which inflate finds with the row's last
+// byte (a block of an invalid type), is not read, as the checksum is not; the
+// same damage a row earlier fails the read.
+TEST(CodecLibraryFiles, PngRowsReadBeforeDamagePastThem) {
+    for (const UINT height : {2u, 3u}) {
+        Bytes stream = {0x78, 0x01, 0x00, 6, 0, 0xF9, 0xFF, 0, 1, 2, 0, 3, 4, 0x07};
+        Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        PngChunk(file, "IHDR", {0, 0, 0, 2, 0, 0, 0, static_cast<BYTE>(height), 8, 0, 0, 0, 0});
+        PngChunk(file, "IDAT", stream);
+        PngChunk(file, "IEND", {});
+        TestImage image;
+        if (height == 3) {
+            EXPECT_EQ(image.Decode(CODEC_PNG, file), CODEC_E_FORMAT);
+            continue;
+        }
+        ASSERT_EQ(image.Decode(CODEC_PNG, file), CODEC_OK);
+        const BYTE* row = image.info.bits;
+        EXPECT_EQ(Bytes(row, row + 2), Bytes({1, 2}));
+        row += image.info.stride;
+        EXPECT_EQ(Bytes(row, row + 2), Bytes({3, 4}));
+    }
+}
+
 // ---- Our own formats -------------------------------------------------------------------------
 
 TEST(CodecLibraryFiles, IconPicksTheLargestEntryAndReadsPngEntries) {
