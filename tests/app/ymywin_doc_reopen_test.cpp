@@ -6,6 +6,7 @@
 #include "ymywin_doc_fixture.h"
 
 #include "imaging/ypalwin.h"
+#include "tests/chart/ychartdoc_packs.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,30 @@ protected:
         std::uint32_t error = 0;
         ASSERT_TRUE(YChartDoc_Write(PathStr(name), data, code, error)) << code;
     }
+    // The document's colour table (a raw entry) replaced by the rows, stored
+    // as given; the other entries stay as written.
+    void ReplaceColorTable(const std::string& name, const std::vector<packs::Row>& rows) {
+        Bytes pack = ReadFile(Path(name));
+        const Bytes table = packs::Ctbl(YStitch_ChartInfo::kFormatVersion, rows);
+        for (std::size_t at = 48; at + 26 <= pack.size();) {
+            const auto stored = static_cast<std::size_t>(GetLe(pack, at + 4, 4));
+            const auto nameLength = static_cast<std::size_t>(GetLe(pack, at + 24, 2));
+            const std::size_t data = at + 26 + nameLength;
+            if (std::string(pack.begin() + static_cast<long>(at + 26),
+                            pack.begin() + static_cast<long>(data)) == "CTBL") {
+                for (std::size_t field : {at + 4, at + 8})
+                    for (int k = 0; k < 4; ++k)
+                        pack[field + k] = static_cast<std::uint8_t>(table.size() >> (8 * k));
+                pack.erase(pack.begin() + static_cast<long>(data),
+                           pack.begin() + static_cast<long>(data + stored));
+                pack.insert(pack.begin() + static_cast<long>(data), table.begin(), table.end());
+                WriteFile(Path(name), pack);
+                return;
+            }
+            at = data + stored;
+        }
+        ADD_FAILURE() << "no CTBL entry";
+    }
     static YChartDoc_ColorRow Row(COLORREF colour, YChar mark, const char* name) {
         YChartDoc_ColorRow row;
         row.color = colour;
@@ -124,15 +149,17 @@ protected:
 };
 
 TEST_F(DocReopenTest, AStitchOfAColourWithoutARowGetsOneNamedUnknownAndKeepsIt) {
-    // The unmarked row first: its place is nobody's entry.
-    Write("chart.qxe",
-          {Row(0x808080, YChar{0, kCharsetBasic}, "lost"), Row(kRed, kRedMark, "321 Red"),
-           Row(kBlue, kBlueMark, "820 Blue")},
+    Write("chart.qxe", {},
           {{0, 0, kRed, 2},
            {1, 0, kBlue, 3},
            {2, 0, kStranger, 1},
            {0, 1, kRed, 2},
            {2, 1, kBlue, 3}});
+    // An unmarked row first: its place among the rows is nobody's entry, and
+    // the stranger's index names it.
+    ReplaceColorTable("chart.qxe", {{0x808080, 0, kCharsetBasic, "lost"},
+                                    {kRed, 'A', kCharsetBasic, "321 Red"},
+                                    {kBlue, 0x2021, kMarkVector, "820 Blue"}});
     ASSERT_TRUE(Win().LoadChart(PathStr("chart.qxe")));
     ASSERT_FALSE(InPalette(kStranger));
     const Shown before = Show();
