@@ -1,7 +1,9 @@
 // The colour indices of the chart picture brought in line with the mark table:
 // every stitched pixel gets the entry of its colour, colours the table lacks
 // are added from the palette or, for older charts, replaced by the nearest
-// colour of the colour map; unstitched pixels get index 0.
+// colour of the colour map, and any other colour gets a row named "???"; a
+// stitch whose colour finds no room keeps an index that no row takes.
+// Unstitched pixels get index 0.
 #include "app/ymywin.h"
 
 #include "chart/ycolorindex.h"
@@ -13,8 +15,11 @@
 
 namespace {
 
-// What the pixels of one colour become: the colour and its mark-table entry;
-// entry 0 leaves them as they are.
+// No colour takes the last entry and it shows no mark: the index of a stitch
+// whose colour has no row, which stays a stitch without naming another's row.
+constexpr std::uint32_t kNoRowEntry = YStitch_MarkTable::kEntries;
+
+// What the pixels of one colour become: the colour and its mark-table entry.
 struct Outcome {
     COLORREF colour = 0;
     std::uint32_t entry = 0;
@@ -40,11 +45,24 @@ private:
         win_.AddColorIfMissing(colour, false, false);
         return Entry(colour);
     }
+    // A colour neither the palette nor the map gives: a row of its own while the
+    // table has room.
+    std::uint32_t EntryOfStranger(COLORREF colour) {
+        int entry = 0;
+        if (!win_.FindColorRow(colour)) win_.AddColor(colour, StrangerName(), &entry, false, false);
+        return entry > 0 ? static_cast<std::uint32_t>(entry) : kNoRowEntry;
+    }
+    static YStr StrangerName() {
+        YStr name;
+        name.AssignText("???");
+        return name;
+    }
     Outcome Resolve(COLORREF colour) {
         if (const std::uint32_t entry = EntryAdding(colour)) return {colour, entry};
         COLORREF nearest = colour;
-        if (!map_ || !YLegacyColorMap_Nearest(colour, *map_, nearest)) return {colour, 0};
-        return {nearest, EntryAdding(nearest)};
+        if (map_ && YLegacyColorMap_Nearest(colour, *map_, nearest))
+            if (const std::uint32_t entry = EntryAdding(nearest)) return {nearest, entry};
+        return {colour, EntryOfStranger(colour)};
     }
 
     YMyWin& win_;
@@ -89,7 +107,6 @@ struct Pixels {
                 to = resolver.Of(colour);
                 last = colour;
             }
-            if (to.entry == 0) continue;
             index[x] = static_cast<std::uint8_t>(to.entry);
             if (to.colour == colour) continue;
             bgr[0] = GetBValue(to.colour);

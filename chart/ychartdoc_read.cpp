@@ -169,7 +169,8 @@ bool ReadRow(ByteReader& r, std::uint32_t version, YChartDoc_ColorRow& row) {
     return true;
 }
 
-// "CTBL": the rows with a mark, numbered by their place among all rows.
+// "CTBL": the rows with a mark, numbered 1, 2, 3 ... in file order as the
+// writer, which writes only those, numbers them on the next read.
 bool ReadCtbl(const Bytes& bytes, std::uint32_t version, const ColorMapper& mapper,
               std::vector<YChartDoc_ColorRow>& rows) {
     ByteReader r(bytes.data(), bytes.size());
@@ -183,7 +184,7 @@ bool ReadCtbl(const Bytes& bytes, std::uint32_t version, const ColorMapper& mapp
         if (!ReadRow(r, version, row)) return false;
         if (row.mark.code == 0) continue;
         mapper.Apply(row.color, version);
-        row.entry = static_cast<std::int32_t>(k);
+        row.entry = static_cast<std::int32_t>(rows.size() + 1);
         rows.push_back(std::move(row));
     }
     return true;

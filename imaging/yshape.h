@@ -269,8 +269,9 @@ public:
 
     // Every (or every selected) shape and the terminator; the bytes written.
     int Write(YFileClass& stream, double ox, double oy, bool selectedOnly) const;
-    // Appends the shapes read, each selected; the bytes of those shapes. end, when
-    // given, tells a clean terminator from a stream end or a refused record.
+    // Appends the shapes read, each selected; the bytes of those shapes. A shape whose
+    // frame, width or points are not finite is read past and dropped, its children with
+    // it. end, when given, tells a clean terminator from a stream end or a refused record.
     int Read(YFileClass& stream, double ox, double oy, int version, YShapeReadEnd* end = nullptr);
 
     YList<YShape> shapes;

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -182,6 +183,23 @@ bool ReadPoints(YFileClass& stream, YShapePoints*& points, int& total) {
     return true;
 }
 
+bool FinitePoints(const YShapePoints* points) {
+    for (int i = 1; points && i <= points->GetCount(); ++i) {
+        const YShape_Point_Type* pt = points->GetAt(i);
+        if (!std::isfinite(pt->x) || !std::isfinite(pt->y) || !std::isfinite(pt->weight))
+            return false;
+    }
+    return true;
+}
+
+// Frame, width and points are numbers: a shape that is not can be neither
+// drawn nor hit, and is dropped as it is read.
+bool HasFiniteGeometry(const YShape& shape) {
+    for (const double f : shape.frame)
+        if (!std::isfinite(f)) return false;
+    return std::isfinite(shape.width) && FinitePoints(shape.points) && FinitePoints(shape.points2);
+}
+
 bool IsStreamType(std::int32_t type) {
     return type == YShape::kTerminator || type == YShape::kMarker || (type >= 1 && type <= 9);
 }
@@ -358,6 +376,11 @@ int YShapeSet::ReadAt(YFileClass& stream, double ox, double oy, int version, int
             YAlloc_Delete(shape);
             break;
         }
+        consumed += got;
+        if (!HasFiniteGeometry(*shape)) {
+            YAlloc_Delete(shape);
+            continue;
+        }
         shape->selected = 1;
         if (!shapes.AddTail(shape)) {
             YAlloc_Delete(shape);
@@ -365,7 +388,6 @@ int YShapeSet::ReadAt(YFileClass& stream, double ox, double oy, int version, int
             break;
         }
         total += got;
-        consumed += got;
     }
     RaiseNextId();
     return total;

@@ -9,6 +9,7 @@
 #include "app/ymywin.h"
 
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,17 @@ inline std::string Bytes(const YStr& s) {
                                   static_cast<std::size_t>(s.Length()))
                     : std::string();
 }
+
+// A real that equals itself: a NaN equals a NaN of the same bits.
+template <class T> struct Real {
+    T value = 0;
+    Real() = default;
+    Real(T v) : value(v) {}
+    operator T() const { return value; }
+    bool operator==(const Real& other) const {
+        return value == other.value || std::memcmp(&value, &other.value, sizeof value) == 0;
+    }
+};
 
 struct Cell {
     COLORREF colour = 0;
@@ -48,8 +60,8 @@ struct BackStitch {
     std::int32_t lineKind = 0;
     std::int32_t pattern = 0;
     std::int16_t dashPeriod = 0;
-    double width = 0;
-    double frame[6] = {};
+    Real<double> width;
+    Real<double> frame[6];
     bool operator==(const BackStitch&) const = default;
 };
 
@@ -60,7 +72,7 @@ struct Information {
     std::int16_t countUnit = 0, threadsPerStitch = 0;
     std::int16_t clothKind = 0, fabricColorIndex = 0;
     std::uint32_t fabricColor = 0;
-    float countX = 0, countY = 0;
+    Real<float> countX, countY;
     std::int32_t paletteCode = 0;
     std::uint8_t halfDropMode = 0;
     bool operator==(const Information&) const = default;

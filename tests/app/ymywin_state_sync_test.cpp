@@ -1,6 +1,7 @@
 // The chart picture's colour indices brought in line with the mark table:
 // indices renewed, colours added from the palette, colours replaced through
-// an older chart's map, unstitched pixels cleared, the log left alone.
+// an older chart's map, other colours added as "???" or, with the table full,
+// given the index no row takes, unstitched pixels cleared, the log left alone.
 #include "colortable_fixture.h"
 
 #include "chart/ylegacycolormap.h"
@@ -63,12 +64,40 @@ TEST_F(SyncColorTableTest, ColoursOfThePaletteAreAddedInPictureOrder) {
     EXPECT_EQ(Win().nextColorNumber, 3);
 }
 
-TEST_F(SyncColorTableTest, AColourOutsideThePaletteStaysWithoutAMap) {
-    SetCell(0, 0, kStranger, 9);
+TEST_F(SyncColorTableTest, AColourOutsideThePaletteGetsARowNamedUnknown) {
+    Add(1);
+    SetCell(0, 0, kStranger, 1); // the index of another colour
+    SetCell(1, 0, kStranger, 0);
     Win().SyncColorTable();
     EXPECT_EQ(D(0, 0), kStranger);
-    EXPECT_EQ(A(0, 0), 9u);
+    ASSERT_EQ(Win().colorList.Count(), 2);
+    EXPECT_EQ(Win().colorList.GetItem(2)->color, kStranger);
+    EXPECT_EQ(Str(Win().colorList.GetItem(2)->name), "???");
+    EXPECT_EQ(EntryOf(kStranger), 2u);
+    EXPECT_EQ(A(0, 0), 2u);
+    EXPECT_EQ(A(3, 1), 2u);
+}
+
+TEST_F(SyncColorTableTest, WithTheTableFullAStitchTakesTheIndexNoRowTakes) {
+    YStitch_MarkTable& marks = View().markTable;
+    for (int n = 1; n <= 227; ++n) {
+        YStitch_MarkTable_Item* e = marks.Entry(n);
+        e->color = static_cast<std::int32_t>(RGB(n, 9, 9));
+        e->mark = YStitch_MarkTable::DefaultMark(n);
+    }
+    SetCell(0, 0, kStranger, 5); // the index of another colour
+    SetCell(1, 0, kStranger, 0);
+    SetCell(2, 0, Colour(3), 0); // a palette colour finds no room either
+    SetCell(3, 0, RGB(4, 9, 9), 0);
+    Win().SyncColorTable();
+    EXPECT_EQ(A(0, 0), 228u);
+    EXPECT_EQ(A(3, 1), 228u);
+    EXPECT_EQ(A(4, 0), 228u);
+    EXPECT_EQ(A(6, 0), 4u);
+    EXPECT_EQ(D(0, 0), kStranger);
+    EXPECT_EQ(D(4, 0), Colour(3));
     EXPECT_EQ(Win().colorList.Count(), 0);
+    EXPECT_FALSE(marks.Entry(228)->InUse());
 }
 
 TEST_F(SyncColorTableTest, AnOlderChartsMapReplacesItByTheNearestColour) {
@@ -86,7 +115,7 @@ TEST_F(SyncColorTableTest, AnOlderChartsMapReplacesItByTheNearestColour) {
     EXPECT_EQ(Win().colorList.Count(), 2);
 }
 
-TEST_F(SyncColorTableTest, AMapColourOutsideThePaletteLeavesTheCell) {
+TEST_F(SyncColorTableTest, AMapColourOutsideThePaletteGivesTheCellsOwnColourARow) {
     YLegacyColorMap map;
     datafiletest::MakePicture(map.oldMap, 1, 1, {RGB(1, 1, 1)});
     datafiletest::MakePicture(map.newMap, 1, 1, {RGB(7, 7, 7)});
@@ -94,7 +123,10 @@ TEST_F(SyncColorTableTest, AMapColourOutsideThePaletteLeavesTheCell) {
     SetCell(0, 0, kStranger, 9);
     Win().SyncColorTable(&map);
     EXPECT_EQ(D(0, 0), kStranger);
-    EXPECT_EQ(A(0, 0), 9u);
+    ASSERT_EQ(Win().colorList.Count(), 1);
+    EXPECT_EQ(Str(Win().colorList.GetItem(1)->name), "???");
+    EXPECT_EQ(A(0, 0), EntryOf(kStranger));
+    EXPECT_EQ(EntryOf(kStranger), 1u);
 }
 
 TEST_F(SyncColorTableTest, OnACustomFabricAnIndexMakesAFabricColouredPixelAStitch) {

@@ -291,22 +291,23 @@ struct WindowChart {
 };
 
 // The standard document of the version as the window shows it: the indices
-// renewed from the colours, the rows with the older marks fixed, the comment "hi".
+// renewed from the colours (the unmarked row takes no entry), the rows with the
+// older marks fixed, the comment "hi".
 inline WindowChart StandardWindow(std::uint32_t version) {
     WindowChart w;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x) {
             const std::uint32_t colour = PictureColor(static_cast<UINT>(x));
             w.d.push_back(colour);
-            w.a.push_back(colour == kRed ? 1 : colour == kGreen ? 3 : 0);
+            w.a.push_back(colour == kRed ? 1 : colour == kGreen ? 2 : 0);
             w.b.push_back(KindAt(x, y));
         }
     const bool lines = version >= 0x10500;
     const auto line = [&](std::int32_t v) { return lines ? v : 0; };
     const YCharset symbol = version < 0x10800 ? kMarkSymbolFont : '#';
     w.rows = {{kRed, {'A', kCharsetBasic}, "red", 1, line(4), line(5), line(6)},
-              {kGreen, {0x2021, kMarkVector}, "vec", 3, line(4), line(5), line(6)},
-              {0xE0E000, {0x41, symbol}, "sym", 4, line(4), line(5), line(6)}};
+              {kGreen, {0x2021, kMarkVector}, "vec", 2, line(4), line(5), line(6)},
+              {0xE0E000, {0x41, symbol}, "sym", 3, line(4), line(5), line(6)}};
     w.backStitches = 2;
     w.comment = {u"hi", u""};
     const bool floats = version >= 0x10700;
@@ -425,7 +426,7 @@ inline const std::vector<ReadCase>& ReadCases() {
              EXPECT_EQ(d.info.cloth.countY, 18.0f);
              ASSERT_EQ(d.colors.size(), 3u);
              EXPECT_EQ(d.colors[0].entry, 1);
-             EXPECT_EQ(d.colors[1].entry, 3); // the unmarked row took number 2
+             EXPECT_EQ(d.colors[1].entry, 2); // the unmarked row takes no number
              EXPECT_EQ(d.colors[1].mark, (YChar{0x2021, kMarkVector}));
              EXPECT_EQ(d.colors[2].mark, (YChar{0x41, kMarkSymbolFont}));
              EXPECT_EQ(d.colors[0].lineKind, 0);

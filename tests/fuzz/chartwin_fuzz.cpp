@@ -1,9 +1,10 @@
 // libFuzzer target: chart documents opened in the main window as a user opens
 // them (the reader, the comment editor's text file, the colour-table sync and
 // the refresh for the loaded chart); a chart that opens must save through the
-// writer's body. The window is made once on the headless desktop, not shown
-// (its tool bars would redraw for every state change), and reused; message
-// boxes are answered as they come up.
+// writer's body, and the saved file, opened in the same window, must show the
+// chart shown before the save. The window is made once on the headless desktop,
+// not shown (its tool bars would redraw for every state change), and reused;
+// message boxes are answered as they come up.
 #include "app/ymywin.h"
 #include "chart/ychartdoc.h"
 #include "chart/ystitch_user.h"
@@ -16,14 +17,17 @@
 #include "platform/headless.h"
 #include "platform/winenv.h"
 #include "platform/wingdiplus.h"
+#include "tests/app/chart_snapshot.h"
 #include "window/yform.h"
 #include "window/yuicolors.h"
 #include "window/ywinapp.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -91,6 +95,20 @@ bool Small(YMyWin& win) {
     return d && static_cast<long>(d->Width()) * d->Height() <= kMaxSavedPixels;
 }
 
+// Saves the chart shown and opens the file again; a failure or any difference
+// in what the window shows is a finding.
+void SaveAndReopen(YMyWin& win, const std::filesystem::path& folder) {
+    const auto saved = folder / "saved.qxe";
+    std::filesystem::remove(saved);
+    const chartsnap::ChartSnapshot before = chartsnap::SnapshotOf(win);
+    if (!win.WriteChart(PathOf(saved))) __builtin_trap();
+    if (!win.LoadChart(PathOf(saved))) __builtin_trap();
+    const std::string differences = chartsnap::Differences(before, chartsnap::SnapshotOf(win));
+    if (differences.empty()) return;
+    std::fprintf(stderr, "saved and opened again, the chart differs:\n%s", differences.c_str());
+    __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -104,11 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(input, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    if (win->LoadChart(PathOf(input)) && Small(*win)) {
-        const auto saved = folder / "saved.qxe";
-        std::filesystem::remove(saved);
-        if (!win->WriteChart(PathOf(saved))) __builtin_trap();
-    }
+    if (win->LoadChart(PathOf(input)) && Small(*win)) SaveAndReopen(*win, folder);
     yplat::headless::PumpMessages();
     return 0;
 }

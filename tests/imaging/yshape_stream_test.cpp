@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace shapetest {
@@ -356,6 +357,113 @@ TEST(ShapeStream, RefusedRecordsEndTheReadAndKeepTheShapesBefore) {
         ASSERT_EQ(set.Count(), 1);
         EXPECT_EQ(set.GetAt(1)->type, 2);
         EXPECT_EQ(set.nextId, 6);
+    }
+}
+
+void SetF64(Bytes& b, std::size_t at, double v) {
+    Bytes bytes;
+    PutF64(bytes, v);
+    std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// A line record (fixed part only) with one double changed.
+Bytes LineWith(std::size_t offset, double v) {
+    Bytes b = Record(1, 9, 0);
+    SetF64(b, offset, v);
+    Close(b);
+    return b;
+}
+
+// A polyline whose second point has x, y and weight as given.
+Bytes PolylineWith(std::uint32_t part, double x, double y, double weight) {
+    Bytes b = Record(YShape::kPolyline, 9, part);
+    PutI32(b, 64);
+    for (int i = 0; i < 2; ++i) {
+        PutF64(b, i == 1 ? x : 0.5);
+        PutF64(b, i == 1 ? y : 0.5);
+        PutI32(b, 0);
+        PutI32(b, 0);
+        PutF64(b, i == 1 ? weight : 1.0);
+    }
+    Close(b);
+    return b;
+}
+
+// A group of a finite line and the given child.
+Bytes GroupWith(const Bytes& child, double groupX) {
+    Bytes b = Record(YShape::kGroup, 9, YShape::kPartChildSet);
+    SetF64(b, 12, groupX);
+    Bytes line = Record(1, 3, 0);
+    Close(line);
+    Append(b, line);
+    Append(b, child);
+    Append(b, Terminator());
+    Close(b);
+    return b;
+}
+
+struct NotFiniteCase {
+    const char* name;
+    std::function<Bytes()> record;
+    int children; // -1: the record is dropped; else it is kept, a group with this many children
+};
+
+TEST(ShapeStream, ShapesWithCoordinatesThatAreNotNumbersAreDropped) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const NotFiniteCase cases[] = {
+        {"frame x NaN", [=] { return LineWith(12, nan); }, -1},
+        {"frame y infinite", [=] { return LineWith(20, inf); }, -1},
+        {"axis u x NaN", [=] { return LineWith(28, nan); }, -1},
+        {"axis v y minus infinity", [=] { return LineWith(52, -inf); }, -1},
+        {"width NaN", [=] { return LineWith(80, nan); }, -1},
+        {"width infinite", [=] { return LineWith(80, inf); }, -1},
+        {"point x NaN", [=] { return PolylineWith(YShape::kPartPoints, nan, 0, 1); }, -1},
+        {"point y infinite", [=] { return PolylineWith(YShape::kPartPoints, 0, inf, 1); }, -1},
+        {"point weight NaN", [=] { return PolylineWith(YShape::kPartPoints, 0, 0, nan); }, -1},
+        {"second point x minus infinity",
+         [=] { return PolylineWith(YShape::kPartPoints2, -inf, 0, 1); }, -1},
+        {"child frame NaN", [=] { return GroupWith(LineWith(44, nan), 1.0); }, 1},
+        {"child point NaN",
+         [=] { return GroupWith(PolylineWith(YShape::kPartPoints, nan, 0, 1), 1.0); }, 1},
+        {"group frame NaN with finite children",
+         [=] {
+             Bytes child = Record(1, 4, 0);
+             Close(child);
+             return GroupWith(child, nan);
+         },
+         -1},
+        {"finite values far out", [] { return LineWith(12, 1e300); }, 0},
+    };
+    for (const NotFiniteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes b = Record(2, 5, 0);
+        Close(b);
+        Append(b, c.record());
+        Bytes last = Record(2, 7, 0);
+        Close(last);
+        Append(b, last);
+        Append(b, Terminator());
+        MemStream in(b);
+        YShapeSet set;
+        YShapeReadEnd end = YShapeReadEnd::kRefused;
+        const int read = set.Read(in, 10, 20, YShape::kVersion, &end);
+        EXPECT_EQ(end, YShapeReadEnd::kTerminator);
+        EXPECT_EQ(in.position(), static_cast<int>(b.size()));
+        if (c.children == -1) {
+            EXPECT_EQ(read, 424);
+            ASSERT_EQ(set.Count(), 2);
+            EXPECT_EQ(set.GetAt(2)->id, 7);
+            EXPECT_EQ(set.nextId, 8);
+            continue;
+        }
+        ASSERT_EQ(set.Count(), 3);
+        EXPECT_EQ(set.GetAt(3)->id, 7);
+        if (c.children == 0) continue;
+        const YShapeSet* children = set.GetAt(2)->childSet;
+        ASSERT_NE(children, nullptr);
+        ASSERT_EQ(children->Count(), c.children);
+        EXPECT_EQ(children->GetAt(1)->id, 3);
     }
 }
 
