@@ -47,7 +47,9 @@ void YPBoxV::PushShapeRedo(int start, int mode) {
 
 // An undo record whose redo record never came (a gesture that changed nothing)
 // leaves the lists; the redo list is cut back to match, so both stay in step.
+// Every new record and every step ends an arrow-key run.
 void YPBoxV::DropOpenShapeUndo() {
+    EndKeyMove();
     YVarItem* open = openShapeUndo;
     openShapeUndo = nullptr;
     YListNode* tail = undoList.GetTail();
@@ -174,6 +176,7 @@ void YPBoxV::FillRecorded(std::uint32_t d, std::uint32_t a, std::uint32_t b, boo
 
 void YPBoxV::ResetUndo() {
     openShapeUndo = nullptr;
+    EndKeyMove();
     YPBox::ResetUndo();
     RefreshShapeCopy();
 }
