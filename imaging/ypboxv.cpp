@@ -126,6 +126,11 @@ void YPBoxV::OnScrolled() {
     ShowLastLineHandles();
 }
 
+LRESULT YPBoxV::HandleMessage(YMsg* msg) {
+    if (msg->message == WM_MOUSELEAVE) HideTemplateAway();
+    return YPBox::HandleMessage(msg);
+}
+
 bool YPBoxV::CreateImage(int width, int height, int dBits) {
     shapes.Clear();
     shapes.nextId = 1;

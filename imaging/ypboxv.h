@@ -77,6 +77,7 @@ public:
 
     // Replaced slots.
     void OnScrolled() override;
+    LRESULT HandleMessage(YMsg* msg) override;
     bool CreateImage(int width, int height, int dBits) override;
     YSize GetImageSize() override;
     void DrawVectorLayer(YDC* dc, const YRect& selection, const YRect& frame, const YRect& repaint,
@@ -272,8 +273,13 @@ private:
     // Sets the cursor kept by the window and shows it at once.
     void ShowLineCursor(HCURSOR cursor);
 
+    // The template follows the pointer over the view only; once the pointer
+    // has left, it is not drawn where it was last.
+    void HideTemplateAway();
+
     // The draw-line tool owns the current shape while a line is drawn.
     bool ownsCurrent_ = false;
+    bool templateAway_ = false;
     // The redo record of the running arrow-key move.
     YVarItem* keyMoveRecord_ = nullptr;
 };

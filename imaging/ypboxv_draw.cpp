@@ -46,7 +46,8 @@ void YPBoxV::DrawVectorLayer(YDC* dc, const YRect&, const YRect&, const YRect& r
                 static_cast<std::uint16_t>((framed.flags & ~YShape_DrawParams::kFrameModeMask) | 1);
             current->Draw(dc, framed);
         }
-        if ((lineFlags & kLineTemplate) && templateShape) templateShape->Draw(dc, drawParams);
+        if ((lineFlags & kLineTemplate) && templateShape && !templateAway_)
+            templateShape->Draw(dc, drawParams);
     }
     if (!dc) return;
     if (bitmap) dc->Select(bitmap);

@@ -186,12 +186,21 @@ void YPBoxV::LineToolSetCursor(const YMouseEvent& event) {
     }
     ShowLineCursor(cursor);
     if (!(lineFlags & kLineTemplate) || !templateShape || !(unitScale > 0)) return;
+    templateAway_ = false;
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, Handle(), 0};
+    TrackMouseEvent(&track);
     const double h = CellSize() * (1.0 / unitScale) * 0.5;
     const double gx = std::floor(pointerPos.x / gridStepX) * gridStepX;
     const double gy = std::floor(pointerPos.y / gridStepY) * gridStepY;
     const double x0 = gx - templateHalfX * h, y0 = gy - templateHalfY * h;
     YShapeFrame_FromRect(x0, y0, gx + templateHalfX * h, gy + templateHalfY * h,
                          templateShape->frame);
+    Redraw();
+}
+
+void YPBoxV::HideTemplateAway() {
+    if (templateAway_ || !(lineFlags & kLineTemplate) || !templateShape) return;
+    templateAway_ = true;
     Redraw();
 }
 

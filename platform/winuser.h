@@ -113,6 +113,14 @@ struct MOUSEHOOKSTRUCT {
     ULONG_PTR dwExtraInfo;
 };
 
+// Asks for WM_MOUSELEAVE when the pointer leaves a window (TME_LEAVE only).
+struct TRACKMOUSEEVENT {
+    DWORD cbSize;
+    DWORD dwFlags;
+    HWND hwndTrack;
+    DWORD dwHoverTime;
+};
+
 // Classes.
 ATOM RegisterClassExW(const WNDCLASSEXW* wc);
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
@@ -239,6 +247,7 @@ BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
 HCURSOR SetCursor(HCURSOR cursor);

@@ -114,6 +114,10 @@
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
+// TrackMouseEvent flags.
+#define TME_LEAVE 0x00000002
+#define TME_CANCEL 0x80000000
+
 // Window styles.
 #define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L

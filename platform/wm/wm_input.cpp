@@ -122,6 +122,14 @@ void ActivateOwnedPopup(HWND owner) {
     }
 }
 
+// The tracked window is told once that the pointer is no longer over it.
+void NotifyMouseLeave() {
+    State& s = S();
+    const HWND left = s.leaveTracked;
+    s.leaveTracked = nullptr;
+    if (left && Get(left)) PostMessageW(left, WM_MOUSELEAVE, 0, 0);
+}
+
 bool ConvertMouse(const RawEvent& raw, MSG* out) {
     State& s = S();
     const BackendEvent& e = raw.e;
@@ -137,6 +145,7 @@ bool ConvertMouse(const RawEvent& raw, MSG* out) {
     HWND target = s.capture && Get(s.capture) ? s.capture : nullptr;
     const bool captured = target != nullptr;
     if (!captured) target = HitTestWindow(p, &hit);
+    if (!captured && target != s.leaveTracked) NotifyMouseLeave();
     if (!target) {
         s.lastMouseWindow = nullptr;
         if (down) ActivateWindow(nullptr, WA_INACTIVE);
@@ -354,6 +363,21 @@ BOOL ReleaseCapture() {
 
 HWND GetCapture() {
     return S().capture;
+}
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
+    if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT) || !(track->dwFlags & TME_LEAVE))
+        return FALSE;
+    State& s = S();
+    if (track->dwFlags & TME_CANCEL) {
+        if (s.leaveTracked == track->hwndTrack) s.leaveTracked = nullptr;
+        return TRUE;
+    }
+    if (!Get(track->hwndTrack)) return FALSE;
+    s.leaveTracked = track->hwndTrack;
+    // A pointer already elsewhere has left it.
+    if (s.lastMouseWindow != track->hwndTrack) NotifyMouseLeave();
+    return TRUE;
 }
 
 BOOL GetCursorPos(LPPOINT point) {

@@ -147,6 +147,7 @@ struct State {
     std::deque<MSG> readyInput;
     bool synthMove = false;
     HWND lastMouseWindow{};
+    HWND leaveTracked{}; // told by WM_MOUSELEAVE when the pointer leaves it
 
     std::vector<Timer> timers;
     UINT_PTR nextThreadTimer = 0x100;

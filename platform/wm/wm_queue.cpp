@@ -176,20 +176,22 @@ bool TakeInput(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
     }
 }
 
+bool TakePosted(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
+    State& s = S();
+    std::lock_guard lock(s.postMutex);
+    auto it = std::find_if(s.posted.begin(), s.posted.end(),
+                           [&](const MSG& m) { return MatchesFilter(m, filter, min, max); });
+    if (it == s.posted.end()) return false;
+    *out = *it;
+    if (remove) s.posted.erase(it);
+    return true;
+}
+
 bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
     State& s = S();
     RunCrossSends();
     PullBackend();
-    {
-        std::lock_guard lock(s.postMutex);
-        auto it = std::find_if(s.posted.begin(), s.posted.end(),
-                               [&](const MSG& m) { return MatchesFilter(m, filter, min, max); });
-        if (it != s.posted.end()) {
-            *out = *it;
-            if (remove) s.posted.erase(it);
-            return true;
-        }
-    }
+    if (TakePosted(out, filter, min, max, remove)) return true;
     if (s.quitPending && RangeIncludes(min, max, WM_QUIT, WM_QUIT)) {
         *out = MSG{nullptr,
                    WM_QUIT,
@@ -205,6 +207,8 @@ bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
          RangeIncludes(min, max, WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK)) &&
         TakeInput(out, filter, min, max, remove))
         return true;
+    // Input that went to no window may have posted (a pointer that left).
+    if (TakePosted(out, filter, min, max, remove)) return true;
     if (filter != reinterpret_cast<HWND>(-1) && RangeIncludes(min, max, WM_PAINT, WM_PAINT))
         if (HWND h = FindPaintWindow(filter)) {
             *out = MSG{h, WM_PAINT, 0, 0, static_cast<DWORD>(B().NowMs()), s.cursorPos};

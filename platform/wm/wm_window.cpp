@@ -124,6 +124,7 @@ void FreeWindow(HWND hwnd) {
     if (s.focus == hwnd) s.focus = nullptr;
     if (s.active == hwnd) s.active = nullptr;
     if (s.lastMouseWindow == hwnd) s.lastMouseWindow = nullptr;
+    if (s.leaveTracked == hwnd) s.leaveTracked = nullptr;
     if (s.lastClick.hwnd == hwnd) s.lastClick = {};
     s.windows.Remove(hwnd);
 }

@@ -124,6 +124,34 @@ TEST_F(LineDrawTest, TheLineColourFillsTheTemplatesFilledPartsToo) {
     EXPECT_GE(filled, 4);
 }
 
+// The template shows where a click would place it only while the pointer is
+// over the view: left where the pointer went out, it would look like a stitch.
+TEST_F(LineDrawTest, TheTemplateIsNotDrawnOnceThePointerHasLeftTheView) {
+    constexpr COLORREF kThread = RGB(200, 20, 40);
+    YPBoxV* v = MakeLines();
+    v->SetLineType(YShape::kPolyline);
+    v->lineKind = 5;
+    v->SetLineColour(kThread);
+    v->PrepareLineTemplate();
+    auto shown = [&] {
+        Pump();
+        const YRect r = v->GetClientRect();
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += yplat::headless::ReadPixel(v->Handle(), x, y) == kThread;
+        return n;
+    };
+    POINT over{C(20), C(20)};
+    ClientToScreen(v->Handle(), &over);
+    yplat::headless::MoveMouse(over.x, over.y);
+    EXPECT_GE(shown(), 4) << "under the pointer";
+    yplat::headless::MoveMouse(over.x + 600, over.y);
+    EXPECT_EQ(shown(), 0) << "the pointer has left";
+    yplat::headless::MoveMouse(over.x, over.y);
+    EXPECT_GE(shown(), 4) << "the pointer is back";
+}
+
 TEST_F(LineDrawTest, ATemplateFollowsTheGridAndAClickPlacesItWhole) {
     YPBoxV* v = MakeLines();
     v->PrepareLineTemplate();

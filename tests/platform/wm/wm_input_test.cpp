@@ -137,6 +137,59 @@ TEST_F(InputTest, HoverCaptureWithoutButtonsSeesTheLeave) {
     EXPECT_EQ(changed[0].lParam, reinterpret_cast<LPARAM>(other));
 }
 
+// A tracked window is told once when the pointer goes to another window or
+// off every window, and at once when the pointer is elsewhere already.
+TEST_F(InputTest, TrackedWindowIsToldOnceThatThePointerLeft) {
+    HWND top = Popup("top", 0, 0, 300, 200);
+    HWND view = Child("view", top, {10, 10, 110, 110});
+    Child("bar", top, {150, 10, 250, 40});
+    ShowWindow(top, SW_SHOW);
+    auto leaves = [] { return Recorder::Get().Of(WM_MOUSELEAVE); };
+    auto track = [](HWND h, DWORD flags = TME_LEAVE) {
+        TRACKMOUSEEVENT t{sizeof(TRACKMOUSEEVENT), flags, h, 0};
+        return TrackMouseEvent(&t);
+    };
+    hl::MoveMouse(50, 50);
+    hl::PumpMessages();
+    ClearLog();
+    ASSERT_TRUE(track(view));
+    hl::MoveMouse(60, 60);
+    hl::PumpMessages();
+    EXPECT_TRUE(leaves().empty()) << "a move inside";
+    hl::MoveMouse(200, 20);
+    hl::PumpMessages();
+    ASSERT_EQ(leaves().size(), 1u);
+    EXPECT_EQ(leaves()[0].hwnd, view);
+    hl::MoveMouse(50, 50);
+    hl::PumpMessages();
+    hl::MoveMouse(200, 20);
+    hl::PumpMessages();
+    EXPECT_EQ(leaves().size(), 1u) << "untracked after the leave";
+
+    ClearLog();
+    ASSERT_TRUE(track(view));
+    hl::PumpMessages();
+    ASSERT_EQ(leaves().size(), 1u) << "tracked while the pointer is over the bar";
+    EXPECT_EQ(leaves()[0].hwnd, view);
+
+    hl::MoveMouse(50, 50);
+    hl::PumpMessages();
+    ClearLog();
+    ASSERT_TRUE(track(view));
+    hl::MoveMouse(500, 400);
+    hl::PumpMessages();
+    EXPECT_EQ(leaves().size(), 1u) << "off every window";
+
+    hl::MoveMouse(50, 50);
+    hl::PumpMessages();
+    ClearLog();
+    ASSERT_TRUE(track(view));
+    ASSERT_TRUE(track(view, TME_LEAVE | TME_CANCEL));
+    hl::MoveMouse(200, 20);
+    hl::PumpMessages();
+    EXPECT_TRUE(leaves().empty()) << "cancelled";
+}
+
 TEST_F(InputTest, MouseMovesAreCoalesced) {
     HWND top = Popup("top", 0, 0, 300, 200);
     ShowWindow(top, SW_SHOW);
