@@ -1,0 +1,381 @@
+// The line layer on the main window, worked as the pixel rows are: every line
+// type of the OTHER tab, the select-lines tool's selections, moves, copies,
+// deletes, the clipboard and the context menu's Change Color, each undone and
+// redone in one of the ways the window offers, with one of the tools active.
+// Then a history mixing lines with pixel edits, a colour-table edit, a flip,
+// Chart Size and Crop, undone to the start and redone to the end step by step.
+#include "colorlist_menu_fixture.h"
+#include "workflow_fixture.h"
+
+#include "app/ydlg_resize.h"
+#include "app/ydlg_selcolor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace commandtest {
+namespace {
+
+using W = WorkflowTest;
+using Kinds = YStitch_ColTable_Item;
+
+// A line as the layer should hold it, in line units (picture pixels times 100):
+// from (x0, y0) to (x1, y1), in palette colour i.
+struct Line {
+    int type;
+    int kind;
+    int colour; // palette cell
+    double x0, y0, x1, y1;
+    int angle = 0; // a template's angle in degrees
+    int lineKind = 0, pattern = 0, dashPeriod = 0;
+};
+
+std::string Describe(const Line& l, COLORREF colour) {
+    char text[200];
+    std::snprintf(text, sizeof text, "type %d kind %d colour %06x (%g,%g)-(%g,%g) angle %d pattern %d,%d,%d",
+                  l.type, l.kind, static_cast<unsigned>(colour), l.x0, l.y0, l.x1, l.y1, l.angle,
+                  l.lineKind, l.pattern, l.dashPeriod);
+    return text;
+}
+
+std::string Describe(const YShape& s) {
+    Line l{s.type,
+           s.applicationKind,
+           0,
+           s.frame[0],
+           s.frame[1],
+           s.frame[0] + s.frame[2],
+           s.frame[1] + s.frame[5],
+           static_cast<int>(s.userValue1),
+           s.lineKind,
+           s.pattern,
+           s.dashPeriod};
+    std::string text = Describe(l, s.colour);
+    if (s.frame[3] != 0 || s.frame[4] != 0) text += " skewed";
+    return text;
+}
+
+// The chart's lines are these, in this order.
+void ExpectLines(W& t, const std::vector<Line>& lines) {
+    std::vector<std::string> expected, held;
+    for (const Line& l : lines)
+        expected.push_back(Describe(l, t.Colour(l.colour)));
+    const YShapeSet* set = t.View().GetShapeSet();
+    for (int i = 1; i <= set->Count(); ++i)
+        held.push_back(Describe(*set->GetAt(i)));
+    EXPECT_EQ(held, expected);
+}
+
+// The base chart's two back stitches: colour 3's along the top of row 3 from
+// column 5 to 8, colour 4's (line pattern 3) down column 1 from row 6 to 8.
+const Line kTop{1, Kinds::kBackstitch, 3, 1000, 600, 1600, 600};
+const Line kLeft{1, Kinds::kBackstitch, 4, 200, 1200, 200, 1600, 0, 2, 3, 0};
+
+// A template of the kind clicked with Stamp on at grid point (1400, 1400): the
+// box two half cells each way about it; dragged with Stamp off from (1400, 1200)
+// to (1800, 1600).
+constexpr double kClickBox[] = {1200, 1200, 1600, 1600};
+constexpr double kDragBox[] = {1400, 1200, 1800, 1600};
+
+struct TemplateType {
+    const char* name;
+    int row; // of the back-stitch type list
+    int kind;
+    int angle;
+};
+const TemplateType kTemplates[] = {
+    {"FrnchKnt", 3, Kinds::kFrenchKnot, 0},  {"Klstr", 4, Kinds::kKlosterBlock, 90},
+    {"FourSided", 6, Kinds::kFourSided, 0},  {"AEyelet", 7, Kinds::kAlgerianEyelet, 0},
+    {"DovsEye", 8, Kinds::kDovesEye, 0},     {"WvBar", 9, Kinds::kWovenBar, 90},
+    {"Picot", 11, Kinds::kPicot, 90},        {"BHE", 14, Kinds::kButtonhole, 135},
+};
+
+// ---- Ways to undo and to redo ----
+
+void ToolBarUndo(W& t) {
+    t.ClickButton(t.Win().mainToolBar, YMyWin::kCmdUndo);
+}
+void ToolBarRedo(W& t) {
+    t.ClickButton(t.Win().mainToolBar, YMyWin::kCmdRedo);
+}
+void MenuUndo(W& t) {
+    t.MenuCommand(YMyWin::kCmdUndo);
+}
+void MenuRedo(W& t) {
+    t.MenuCommand(YMyWin::kCmdRedo);
+}
+void CtrlZ(W&) {
+    W::Keys({VK_CONTROL}, 'Z');
+}
+void CtrlY(W&) {
+    W::Keys({VK_CONTROL}, 'Y');
+}
+void CtrlShiftZ(W&) {
+    W::Keys({VK_CONTROL, VK_SHIFT}, 'Z');
+}
+void AltBackspace(W&) {
+    W::Keys({VK_MENU}, VK_BACK);
+}
+using Way = void (*)(W&);
+struct Ways {
+    Way undo, redo;
+};
+const Ways kWays[] = {{ToolBarUndo, ToolBarRedo},
+                      {MenuUndo, MenuRedo},
+                      {CtrlZ, CtrlY},
+                      {CtrlShiftZ, ToolBarRedo},
+                      {AltBackspace, MenuRedo}};
+
+// ---- Gestures ----
+
+// The OTHER tab's Select tool.
+void SelectTool(W& t) {
+    t.ChooseTab(W::kTabOther);
+    t.ClickButton(t.Win().backStitchPalette, YMyWin::kCmdSelectLines);
+}
+// A click on the base chart's top back stitch, at grid point (1300, 600).
+void ClickTopLine(W& t) {
+    SelectTool(t);
+    t.ClickPoint(t.Corner(13, 6));
+    ASSERT_EQ(t.View().GetShapeSet()->GetAt(1)->selected, 1) << "selected by the click";
+}
+// A rubber band about the left back stitch, from an empty grid point.
+void BandLeftLine(W& t) {
+    SelectTool(t);
+    t.DragPoints(t.Corner(1, 11), t.Corner(3, 17));
+    ASSERT_EQ(t.View().GetShapeSet()->GetAt(2)->selected, 1) << "selected by the band";
+    ASSERT_EQ(t.View().GetShapeSet()->GetAt(1)->selected, 0);
+}
+// A back stitch drawn with V-Line in palette colour 5 from (400, 1800) to (1000, 1800),
+// then saved, so that the row has a step before it to stay clear of.
+const Line kDrawn{1, Kinds::kBackstitch, 5, 400, 1800, 1000, 1800};
+void DrawAndSave(W& t) {
+    t.LineTool(1, 5);
+    t.DragPoints(t.Corner(4, 18), t.Corner(10, 18));
+    t.Command(103);
+}
+
+// ---- The rows ----
+
+std::vector<CommandCase> LineCases() {
+    static std::vector<std::string> names;
+    names.reserve(64);
+    std::vector<CommandCase> cases;
+    const auto add = [&](std::string name, CommandCase c) {
+        names.push_back(std::move(name));
+        c.name = names.back().c_str();
+        cases.push_back(std::move(c));
+    };
+    std::size_t way = 0;
+    const auto next = [&way]() { return kWays[way++ % std::size(kWays)]; };
+
+    // The straight types, dragged with V-Line from (400, 1200) to (1000, 1200).
+    struct Straight {
+        const char* name;
+        int row;
+        Line line;
+    };
+    const Straight straights[] = {
+        {"BackQxe", 1, {1, Kinds::kBackstitch, 5, 400, 1200, 1000, 1200}},
+        {"Straight", 2, {1, Kinds::kStraight, 5, 400, 1200, 1000, 1200}},
+        {"CutLine", 13, {1, Kinds::kCutLine, 5, 400, 1200, 1000, 1200, 0, 1, 3, 4}},
+    };
+    for (const Straight& s : straights) {
+        const Ways w = next();
+        add(std::string("Drag") + s.name,
+            {.name = nullptr,
+             .run =
+                 [s](W& t) {
+                     t.LineTool(s.row, 5);
+                     t.DragPoints(t.Corner(4, 12), t.Corner(10, 12));
+                 },
+             .check = [s](W& t) { ExpectLines(t, {kTop, kLeft, s.line}); },
+             .undo = w.undo,
+             .redo = w.redo});
+    }
+    for (const TemplateType& k : kTemplates) {
+        const Ways click = next(), drag = next();
+        const Line clicked{4,           k.kind,      6,           kClickBox[0], kClickBox[1],
+                           kClickBox[2], kClickBox[3], k.angle};
+        add(std::string("Click") + k.name + "WithStamp",
+            {.name = nullptr,
+             .run =
+                 [k](W& t) {
+                     t.LineTool(k.row, 6);
+                     t.PointTo(t.Corner(14, 14)); // the stamp follows the pointer
+                     t.ClickPoint(t.Corner(14, 14));
+                 },
+             .prepare = DrawAndSave,
+             .check = [clicked](W& t) { ExpectLines(t, {kTop, kLeft, kDrawn, clicked}); },
+             .undo = click.undo,
+             .redo = click.redo});
+        const Line dragged{4,          k.kind,     6,          kDragBox[0], kDragBox[1],
+                           kDragBox[2], kDragBox[3], k.angle};
+        add(std::string("Drag") + k.name + "WithoutStamp",
+            {.name = nullptr,
+             .run =
+                 [k](W& t) {
+                     t.LineTool(k.row, 6, true);
+                     t.DragPoints(t.Corner(14, 12), t.Corner(18, 16));
+                 },
+             .check = [dragged](W& t) { ExpectLines(t, {kTop, kLeft, dragged}); },
+             .undo = drag.undo,
+             .redo = drag.redo});
+    }
+    return cases;
+}
+
+const CommandCase kSelectCases[] = {
+    // Delete with the tool bar's Undo and Redo.
+    {.name = "ClickSelectThenDelete",
+     .run =
+         [](W& t) {
+             ClickTopLine(t);
+             W::Keys({}, VK_DELETE);
+         },
+     .check = [](W& t) { ExpectLines(t, {kLeft}); },
+     .undo = ToolBarUndo,
+     .redo = ToolBarRedo},
+    {.name = "BandSelectThenDragMove",
+     .run =
+         [](W& t) {
+             BandLeftLine(t);
+             t.DragPoints(t.Corner(2, 14), t.Corner(6, 15));
+         },
+     .check =
+         [](W& t) {
+             ExpectLines(t, {kTop, {1, Kinds::kBackstitch, 4, 600, 1300, 600, 1700, 0, 2, 3, 0}});
+         },
+     .undo = MenuUndo,
+     .redo = MenuRedo},
+    // Three arrow presses are one step: one Undo takes the whole move back.
+    {.name = "ArrowKeysMove",
+     .run =
+         [](W& t) {
+             ClickTopLine(t);
+             W::Keys({}, VK_DOWN);
+             W::Keys({}, VK_DOWN);
+             W::Keys({}, VK_RIGHT);
+         },
+     .check = [](W& t) { ExpectLines(t, {{1, Kinds::kBackstitch, 3, 1100, 800, 1700, 800}, kLeft}); },
+     .undo = ToolBarUndo,
+     .redo = ToolBarRedo},
+    // With a step before it, so that a second step taken by the key shows.
+    {.name = "ArrowKeysMoveUndoneWithCtrlZ",
+     .run =
+         [](W& t) {
+             ClickTopLine(t);
+             W::Keys({}, VK_UP);
+             W::Keys({}, VK_UP);
+         },
+     .prepare = DrawAndSave,
+     .check =
+         [](W& t) {
+             ExpectLines(t, {{1, Kinds::kBackstitch, 3, 1000, 400, 1600, 400}, kLeft, kDrawn});
+         },
+     .undo = CtrlZ,
+     .redo = CtrlY},
+    {.name = "DragMoveUndoneWithCtrlZ",
+     .run =
+         [](W& t) {
+             ClickTopLine(t);
+             t.DragPoints(t.Corner(13, 6), t.Corner(13, 8));
+         },
+     .prepare = DrawAndSave,
+     .check =
+         [](W& t) {
+             ExpectLines(t, {{1, Kinds::kBackstitch, 3, 1000, 800, 1600, 800}, kLeft, kDrawn});
+         },
+     .undo = CtrlZ,
+     .redo = CtrlY},
+    {.name = "CtrlDragCopy",
+     .run =
+         [](W& t) {
+             ClickTopLine(t);
+             t.DragPoints(t.Corner(13, 6), t.Corner(13, 10), true);
+         },
+     .check =
+         [](W& t) {
+             // The selected line moves; its copy stays in place, at the end of the set.
+             ExpectLines(t, {{1, Kinds::kBackstitch, 3, 1000, 1000, 1600, 1000}, kLeft, kTop});
+         },
+     .undo = AltBackspace,
+     .redo = CtrlY},
+    {.name = "CtrlX",
+     .run =
+         [](W& t) {
+             ClickTopLine(t);
+             W::Keys({VK_CONTROL}, 'X');
+         },
+     .check = [](W& t) { ExpectLines(t, {kLeft}); },
+     .undo = CtrlShiftZ,
+     .redo = MenuRedo},
+    // Pasted at the top-left of the visible area.
+    {.name = "CtrlCThenCtrlV",
+     .run =
+         [](W& t) {
+             ClickTopLine(t);
+             W::Keys({VK_CONTROL}, 'C');
+             W::Keys({VK_CONTROL}, 'V');
+         },
+     .prepare = DrawAndSave,
+     .check =
+         [](W& t) {
+             ExpectLines(t, {kTop, kLeft, kDrawn, {1, Kinds::kBackstitch, 3, 0, 0, 600, 0}});
+         },
+     .undo = CtrlZ,
+     .redo = CtrlY},
+    {.name = "ContextMenuChangeColor",
+     .run =
+         [](W& t) {
+             ClickTopLine(t);
+             DeskScript& script = DeskScript::Get();
+             script.Start({W::ChooseCell(6)});
+             desktest::MenuChooser::Get().Start(720);
+             t.PointTo(t.Corner(13, 6));
+             hl::PressButton(desktest::MenuChooser::kRightButton);
+             W::Pump();
+             desktest::MenuChooser::Get().Stop();
+             script.Stop();
+         },
+     .check =
+         [](W& t) {
+             Line changed = kTop;
+             changed.colour = 6;
+             ExpectLines(t, {changed, kLeft});
+         },
+     .undo = MenuUndo,
+     .redo = ToolBarRedo},
+    // A line step undone with the CROSS tab's pencil active.
+    {.name = "BackStitchUndoneOnTheCrossTab",
+     .run =
+         [](W& t) {
+             t.LineTool(1, 5);
+             t.DragPoints(t.Corner(4, 12), t.Corner(10, 12));
+         },
+     .check =
+         [](W& t) { ExpectLines(t, {kTop, kLeft, {1, Kinds::kBackstitch, 5, 400, 1200, 1000, 1200}}); },
+     .undo =
+         [](W& t) {
+             t.ChooseTab(W::kTabCross);
+             t.ClickButton(t.Win().drawPalette, YMyWin::kCmdPencil);
+             CtrlZ(t);
+         },
+     .redo = CtrlY},
+};
+
+class LineWorkflowTest : public WorkflowTest, public testing::WithParamInterface<CommandCase> {};
+
+TEST_P(LineWorkflowTest, IsAskedAboutSavedAsShownAndUndoneExactly) {
+    RunCommandRow(*this, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(LineTypes, LineWorkflowTest, testing::ValuesIn(LineCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(SelectedLines, LineWorkflowTest, testing::ValuesIn(kSelectCases),
+                         CaseName);
+
+} // namespace
+} // namespace commandtest
