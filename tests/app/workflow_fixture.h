@@ -174,6 +174,25 @@ public:
         return Path("picture.bmp").string();
     }
     bool Modified() { return (View().viewOptions & YDBase::kViewModified) != 0; }
+    // The top-left pixels of the chart as the screen shows them, a row of text
+    // each: '.' unstitched, the digit of the palette cell of a full-cross pixel's
+    // colour, the letter ('a' for cell 1) of a partial stitch's; '?' another colour.
+    std::vector<std::string> PixelMap(int width, int height) {
+        const ChartSnapshot s = SnapshotOf(Win());
+        std::vector<std::string> map;
+        for (int y = 0; y < height && y < s.height; ++y) {
+            std::string row;
+            for (int x = 0; x < width && x < s.width; ++x) {
+                const chartsnap::Cell& c = s.cells[static_cast<std::size_t>(y * s.width + x)];
+                char ch = '?';
+                for (int i = 1; i <= 9; ++i)
+                    if (c.colour == Colour(i)) ch = static_cast<char>(c.kind ? 'a' + i - 1 : '0' + i);
+                row += c.stitched ? ch : '.';
+            }
+            map.push_back(row);
+        }
+        return map;
+    }
 
     // ---- The line layer ----
     static constexpr int kTabCross = 1, kTabOther = 2;

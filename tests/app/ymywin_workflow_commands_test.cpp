@@ -67,6 +67,23 @@ std::function<void(W&)> Run(int id, std::function<Steps()> steps) {
     return [=](W& t) { t.Run(id, steps()); };
 }
 
+// The chart's first 16 by 12 pixels (8 by 6 cells) are these.
+std::function<void(W&)> Pixels(std::vector<std::string> rows) {
+    return [rows](W& t) { EXPECT_EQ(t.PixelMap(16, 12), rows); };
+}
+
+// The colour rows hold these palette cells' colours, in order.
+std::function<void(W&)> RowsOf(std::vector<int> cells) {
+    return [cells](W& t) {
+        std::vector<COLORREF> expected, held;
+        for (int i : cells)
+            expected.push_back(t.Colour(i));
+        for (int n = 1; n <= t.Win().colorList.Count(); ++n)
+            held.push_back(t.Win().colorList.GetItem(n)->color);
+        EXPECT_EQ(held, expected);
+    };
+}
+
 // The colour of row n has the line pattern of table row r.
 std::function<void(W&)> LinePatternOf(int n, int r) {
     return [=](W& t) {
@@ -98,11 +115,39 @@ const CommandCase kCommands[] = {
          t.Command(YMyWin::kCmdPaste);
          ASSERT_EQ(t.View().selectionState, 4);
      }},
-    {"FlipVertical", OnSelection(401)},
-    {"FlipHorizontal", OnSelection(402)},
-    {"Rotate90", OnSelection(410)},
-    {"Rotate180", OnSelection(411)},
-    {"Rotate270", OnSelection(412)},
+    // Cells (1, 1) to (3, 4) turned over; the half stitch's two quarters (top
+    // left and bottom right) go with them, as colour 4's quarters of kind 0.
+    {.name = "FlipVertical",
+     .run = OnSelection(401),
+     .check = Pixels({"................", "................", "...4......3333..",
+                      "..4.......3333..", "................", "................",
+                      "..222222........", "..222222........", "..222222........",
+                      "..222222........", "................", "................"})},
+    {.name = "FlipHorizontal",
+     .run = OnSelection(402),
+     .check = Pixels({"................", "................", "..222222..3333..",
+                      "..222222..3333..", "..222222........", "..222222........",
+                      "................", "................", ".......4........",
+                      "......4.........", "................", "................"})},
+    // A quarter turn keeps the top-left corner: the 3 by 4 cells become 4 by 3.
+    {.name = "Rotate90",
+     .run = OnSelection(410),
+     .check = Pixels({"................", "................", "...4..22223333..",
+                      "..4...22223333..", "......2222......", "......2222......",
+                      "......2222......", "......2222......", "................",
+                      "................", "................", "................"})},
+    {.name = "Rotate180",
+     .run = OnSelection(411),
+     .check = Pixels({"................", "................", "......4...3333..",
+                      ".......4..3333..", "................", "................",
+                      "..222222........", "..222222........", "..222222........",
+                      "..222222........", "................", "................"})},
+    {.name = "Rotate270",
+     .run = OnSelection(412),
+     .check = Pixels({"................", "................", "..2222....3333..",
+                      "..2222....3333..", "..2222..........", "..2222..........",
+                      "..2222...4......", "..2222..4.......", "................",
+                      "................", "................", "................"})},
     {"ClearAll", Run(210, [] { return Steps{Answer(kYes)}; })},
     {"ChangeMark", ListCommand(1, 701,
                                [] {
@@ -121,8 +166,31 @@ const CommandCase kCommands[] = {
                                 [](YDlg_SelLinePat& d) { d.list.SetCurSel(6, 0, false); })};
                         }),
      .check = LinePatternOf(2, 5)},
-    {"DeleteColor", ListCommand(2, 706)},
-    {"DeleteAnUnstitchedColour", ListCommand(4, 706)},
+    // Colour 3: its stitches become fabric and its back stitch goes.
+    {.name = "DeleteColor",
+     .run = ListCommand(2, 706),
+     .check =
+         [](W& t) {
+             RowsOf({2, 4, 7})(t);
+             Pixels({"................", "................", "..222222........",
+                     "..222222........", "..222222........", "..222222........",
+                     "................", "................", "..d.............",
+                     "...d............", "................", "................"})(t);
+             const YShapeSet& lines = *t.View().GetShapeSet();
+             ASSERT_EQ(lines.Count(), 1);
+             EXPECT_EQ(lines.GetAt(1)->colour, t.Colour(4));
+         }},
+    {.name = "DeleteAnUnstitchedColour",
+     .run = ListCommand(4, 706),
+     .check =
+         [](W& t) {
+             RowsOf({2, 3, 4})(t);
+             Pixels({"................", "................", "..222222..3333..",
+                     "..222222..3333..", "..222222........", "..222222........",
+                     "................", "................", "..d.............",
+                     "...d............", "................", "................"})(t);
+             EXPECT_EQ(t.View().GetShapeSet()->Count(), 2);
+         }},
     {"LineColor",
      [](W& t) {
          t.View().GetShapeSet()->GetAt(1)->selected = 1;
