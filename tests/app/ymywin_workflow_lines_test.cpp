@@ -9,6 +9,7 @@
 
 #include "app/ydlg_resize.h"
 #include "app/ydlg_selcolor.h"
+#include "app/ycw_resize.h"
 
 #include <gtest/gtest.h>
 
@@ -376,6 +377,143 @@ TEST_P(LineWorkflowTest, IsAskedAboutSavedAsShownAndUndoneExactly) {
 INSTANTIATE_TEST_SUITE_P(LineTypes, LineWorkflowTest, testing::ValuesIn(LineCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(SelectedLines, LineWorkflowTest, testing::ValuesIn(kSelectCases),
                          CaseName);
+
+// ---- A mixed history ----
+
+struct HistoryStep {
+    const char* name;
+    std::function<void(W&)> run;
+};
+
+// A pencil stroke on the CROSS tab in palette colour i along row `row`.
+void Pencil(W& t, int i, int row) {
+    t.ChooseTab(W::kTabCross);
+    t.ClickButton(t.Win().drawPalette, YMyWin::kCmdPencil);
+    t.UseColour(i);
+    t.Drag({8, row}, {10, row});
+}
+
+// A template of the line type row clicked with Stamp on at a grid point.
+void Stamp(W& t, int row, int i, YPoint corner) {
+    t.LineTool(row, i);
+    t.PointTo(t.Corner(corner.x, corner.y));
+    t.ClickPoint(t.Corner(corner.x, corner.y));
+}
+
+const HistoryStep kHistory[] = {
+    {"BackQxe",
+     [](W& t) {
+         t.LineTool(1, 5);
+         t.DragPoints(t.Corner(4, 12), t.Corner(10, 12));
+     }},
+    {"FrnchKnt", [](W& t) { Stamp(t, 3, 5, {14, 14}); }},
+    {"Pencil", [](W& t) { Pencil(t, 6, 6); }},
+    {"ChangeColor",
+     [](W& t) {
+         const std::vector<Seen> seen =
+             desktest::ColorListCommand(t.Win(), 1, 702, {W::ChooseCell(8)});
+         ASSERT_FALSE(seen.empty());
+     }},
+    // A grid step of the knot's line type, half a cell, each press.
+    {"ArrowMove",
+     [](W& t) {
+         ClickTopLine(t);
+         W::Keys({}, VK_DOWN);
+         W::Keys({}, VK_DOWN);
+     }},
+    // Save writes the floating flip back, as the flip's one step.
+    {"FlipAndSave",
+     [](W& t) {
+         t.Select({1, 1, 3, 4});
+         t.Command(401);
+         t.Command(103);
+     }},
+    {"ChartSize",
+     [](W& t) {
+         t.Run(602, Steps{OnDialog<YDlg_Resize>([](YDlg_Resize& d) {
+                   YCW_Resize& c = d.Canvas();
+                   c.Field(YCW_Resize::kIdNewWidth)->SetCaption(Str("15"));
+                   c.OnCommand(YCW_Resize::kIdNewWidth, YCW_Resize::kCodeChanged, nullptr);
+               })});
+         ASSERT_EQ(t.View().GetEditImage()->GetSize().width, 30);
+     }},
+    {"Klstr", [](W& t) { Stamp(t, 4, 5, {6, 16}); }},
+    {"Crop",
+     [](W& t) {
+         t.Select({1, 0, 14, 9});
+         t.Command(413);
+         ASSERT_EQ(t.View().GetEditImage()->GetSize().width, 28);
+     }},
+    {"Delete",
+     [](W& t) {
+         SelectTool(t);
+         t.ClickPoint(t.Corner(5, 12));
+         W::Keys({}, VK_DELETE);
+     }},
+    {"Pencil2", [](W& t) { Pencil(t, 5, 8); }},
+};
+
+// Each step changes the chart; the tool bar's Undo steps back through every
+// one to the chart read, and Redo forward again, the chart each time the one
+// recorded at that step; an edit after them keeps every line of the last.
+TEST_F(WorkflowTest, AMixedHistoryUndoesAndRedoesStepByStep) {
+    OpenBaseChart();
+    std::vector<ChartSnapshot> charts{SnapshotOf(Win())};
+    for (const HistoryStep& step : kHistory) {
+        SCOPED_TRACE(step.name);
+        step.run(*this);
+        Pump();
+        charts.push_back(SnapshotOf(Win()));
+        ASSERT_NE(Differences(charts[charts.size() - 2], charts.back()), "") << "changed nothing";
+    }
+    // The lines the history leaves, each moved by the crop's column to the left.
+    ExpectLines(*this, {{1, Kinds::kBackstitch, 3, 800, 700, 1400, 700},
+                        {1, Kinds::kBackstitch, 4, 0, 1200, 0, 1600, 0, 2, 3, 0},
+                        {4, Kinds::kFrenchKnot, 5, 1000, 1200, 1400, 1600},
+                        {4, Kinds::kKlosterBlock, 5, 200, 1400, 600, 1800, 90}});
+    for (std::size_t i = std::size(kHistory); i > 0; --i) {
+        SCOPED_TRACE(std::string("Undo of ") + kHistory[i - 1].name);
+        ToolBarUndo(*this);
+        EXPECT_EQ(Differences(charts[i - 1], SnapshotOf(Win())), "");
+    }
+    for (std::size_t i = 1; i <= std::size(kHistory); ++i) {
+        SCOPED_TRACE(std::string("Redo of ") + kHistory[i - 1].name);
+        ToolBarRedo(*this);
+        EXPECT_EQ(Differences(charts[i], SnapshotOf(Win())), "");
+    }
+    Pencil(*this, 7, 2);
+    EXPECT_EQ(SnapshotOf(Win()).backStitches, charts.back().backStitches);
+}
+
+// Stitches placed by clicks, undone and redone and undone again, then later
+// edits: each keeps the lines on the screen, and the saved chart holds them.
+TEST_F(WorkflowTest, LaterEditsKeepTheLinesAClickedStitchesHistoryShows) {
+    const Line stitch{1, Kinds::kBackstitch, 5, 400, 1200, 1000, 1200};
+    const Line knot{4, Kinds::kFrenchKnot, 5, 1200, 1200, 1600, 1600};
+    const Line kloster{4, Kinds::kKlosterBlock, 5, 400, 1400, 800, 1800, 90};
+    OpenBaseChart();
+    LineTool(1, 5);
+    DragPoints(Corner(4, 12), Corner(10, 12));
+    Stamp(*this, 3, 5, {14, 14});
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3; ++i)
+            ToolBarUndo(*this);
+        ExpectLines(*this, {kTop, kLeft});
+        for (int i = 0; i < 2; ++i)
+            ToolBarRedo(*this);
+        ExpectLines(*this, {kTop, kLeft, stitch, knot});
+    }
+    Stamp(*this, 4, 5, {6, 16});
+    ExpectLines(*this, {kTop, kLeft, stitch, knot, kloster});
+    ToolBarUndo(*this);
+    ToolBarUndo(*this);
+    ExpectLines(*this, {kTop, kLeft, stitch});
+    Pencil(*this, 6, 6);
+    ExpectLines(*this, {kTop, kLeft, stitch});
+    Command(103);
+    ASSERT_TRUE(Win().LoadChart(Win().chartPath));
+    ExpectLines(*this, {kTop, kLeft, stitch});
+}
 
 } // namespace
 } // namespace commandtest
