@@ -186,7 +186,8 @@ public:
                 const chartsnap::Cell& c = s.cells[static_cast<std::size_t>(y * s.width + x)];
                 char ch = '?';
                 for (int i = 1; i <= 9; ++i)
-                    if (c.colour == Colour(i)) ch = static_cast<char>(c.kind ? 'a' + i - 1 : '0' + i);
+                    if (c.colour == Colour(i))
+                        ch = static_cast<char>(c.kind ? 'a' + i - 1 : '0' + i);
                 row += c.stitched ? ch : '.';
             }
             map.push_back(row);

@@ -7,9 +7,9 @@
 #include "colorlist_menu_fixture.h"
 #include "workflow_fixture.h"
 
+#include "app/ycw_resize.h"
 #include "app/ydlg_resize.h"
 #include "app/ydlg_selcolor.h"
-#include "app/ycw_resize.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,9 @@ struct Line {
 
 std::string Describe(const Line& l, COLORREF colour) {
     char text[200];
-    std::snprintf(text, sizeof text, "type %d kind %d colour %06x (%g,%g)-(%g,%g) angle %d pattern %d,%d,%d",
-                  l.type, l.kind, static_cast<unsigned>(colour), l.x0, l.y0, l.x1, l.y1, l.angle,
+    std::snprintf(text, sizeof text,
+                  "type %d kind %d colour %06x (%g,%g)-(%g,%g) angle %d pattern %d,%d,%d", l.type,
+                  l.kind, static_cast<unsigned>(colour), l.x0, l.y0, l.x1, l.y1, l.angle,
                   l.lineKind, l.pattern, l.dashPeriod);
     return text;
 }
@@ -88,10 +89,10 @@ struct TemplateType {
     int angle;
 };
 const TemplateType kTemplates[] = {
-    {"FrnchKnt", 3, Kinds::kFrenchKnot, 0},  {"Klstr", 4, Kinds::kKlosterBlock, 90},
-    {"FourSided", 6, Kinds::kFourSided, 0},  {"AEyelet", 7, Kinds::kAlgerianEyelet, 0},
-    {"DovsEye", 8, Kinds::kDovesEye, 0},     {"WvBar", 9, Kinds::kWovenBar, 90},
-    {"Picot", 11, Kinds::kPicot, 90},        {"BHE", 14, Kinds::kButtonhole, 135},
+    {"FrnchKnt", 3, Kinds::kFrenchKnot, 0}, {"Klstr", 4, Kinds::kKlosterBlock, 90},
+    {"FourSided", 6, Kinds::kFourSided, 0}, {"AEyelet", 7, Kinds::kAlgerianEyelet, 0},
+    {"DovsEye", 8, Kinds::kDovesEye, 0},    {"WvBar", 9, Kinds::kWovenBar, 90},
+    {"Picot", 11, Kinds::kPicot, 90},       {"BHE", 14, Kinds::kButtonhole, 135},
 };
 
 // ---- Ways to undo and to redo ----
@@ -186,21 +187,23 @@ std::vector<CommandCase> LineCases() {
     };
     for (const Straight& s : straights) {
         const Ways w = next();
-        add(std::string("Drag") + s.name,
-            {.name = nullptr,
-             .run =
-                 [s](W& t) {
-                     t.LineTool(s.row, 5);
-                     t.DragPoints(t.Corner(4, 12), t.Corner(10, 12));
-                 },
-             .check = [s](W& t) { ExpectLines(t, {kTop, kLeft, s.line}); },
-             .undo = w.undo,
-             .redo = w.redo});
+        add(std::string("Drag") + s.name, {.name = nullptr,
+                                           .run =
+                                               [s](W& t) {
+                                                   t.LineTool(s.row, 5);
+                                                   t.DragPoints(t.Corner(4, 12), t.Corner(10, 12));
+                                               },
+                                           .check =
+                                               [s](W& t) {
+                                                   ExpectLines(t, {kTop, kLeft, s.line});
+                                               },
+                                           .undo = w.undo,
+                                           .redo = w.redo});
     }
     for (const TemplateType& k : kTemplates) {
         const Ways click = next(), drag = next();
-        const Line clicked{4,           k.kind,      6,           kClickBox[0], kClickBox[1],
-                           kClickBox[2], kClickBox[3], k.angle};
+        const Line clicked{
+            4, k.kind, 6, kClickBox[0], kClickBox[1], kClickBox[2], kClickBox[3], k.angle};
         add(std::string("Click") + k.name + "WithStamp",
             {.name = nullptr,
              .run =
@@ -210,11 +213,14 @@ std::vector<CommandCase> LineCases() {
                      t.ClickPoint(t.Corner(14, 14));
                  },
              .prepare = DrawAndSave,
-             .check = [clicked](W& t) { ExpectLines(t, {kTop, kLeft, kDrawn, clicked}); },
+             .check =
+                 [clicked](W& t) {
+                     ExpectLines(t, {kTop, kLeft, kDrawn, clicked});
+                 },
              .undo = click.undo,
              .redo = click.redo});
-        const Line dragged{4,          k.kind,     6,          kDragBox[0], kDragBox[1],
-                           kDragBox[2], kDragBox[3], k.angle};
+        const Line dragged{4,           k.kind,      6,           kDragBox[0],
+                           kDragBox[1], kDragBox[2], kDragBox[3], k.angle};
         add(std::string("Drag") + k.name + "WithoutStamp",
             {.name = nullptr,
              .run =
@@ -222,7 +228,10 @@ std::vector<CommandCase> LineCases() {
                      t.LineTool(k.row, 6, true);
                      t.DragPoints(t.Corner(14, 12), t.Corner(18, 16));
                  },
-             .check = [dragged](W& t) { ExpectLines(t, {kTop, kLeft, dragged}); },
+             .check =
+                 [dragged](W& t) {
+                     ExpectLines(t, {kTop, kLeft, dragged});
+                 },
              .undo = drag.undo,
              .redo = drag.redo});
     }
@@ -261,7 +270,10 @@ const CommandCase kSelectCases[] = {
              W::Keys({}, VK_DOWN);
              W::Keys({}, VK_RIGHT);
          },
-     .check = [](W& t) { ExpectLines(t, {{1, Kinds::kBackstitch, 3, 1100, 800, 1700, 800}, kLeft}); },
+     .check =
+         [](W& t) {
+             ExpectLines(t, {{1, Kinds::kBackstitch, 3, 1100, 800, 1700, 800}, kLeft});
+         },
      .undo = ToolBarUndo,
      .redo = ToolBarRedo},
     // With a step before it, so that a second step taken by the key shows.
@@ -358,7 +370,9 @@ const CommandCase kSelectCases[] = {
              t.DragPoints(t.Corner(4, 12), t.Corner(10, 12));
          },
      .check =
-         [](W& t) { ExpectLines(t, {kTop, kLeft, {1, Kinds::kBackstitch, 5, 400, 1200, 1000, 1200}}); },
+         [](W& t) {
+             ExpectLines(t, {kTop, kLeft, {1, Kinds::kBackstitch, 5, 400, 1200, 1000, 1200}});
+         },
      .undo =
          [](W& t) {
              t.ChooseTab(W::kTabCross);
@@ -406,7 +420,10 @@ const HistoryStep kHistory[] = {
          t.LineTool(1, 5);
          t.DragPoints(t.Corner(4, 12), t.Corner(10, 12));
      }},
-    {"FrnchKnt", [](W& t) { Stamp(t, 3, 5, {14, 14}); }},
+    {"FrnchKnt",
+     [](W& t) {
+         Stamp(t, 3, 5, {14, 14});
+     }},
     {"Pencil", [](W& t) { Pencil(t, 6, 6); }},
     {"ChangeColor",
      [](W& t) {
@@ -437,7 +454,10 @@ const HistoryStep kHistory[] = {
                })});
          ASSERT_EQ(t.View().GetEditImage()->GetSize().width, 30);
      }},
-    {"Klstr", [](W& t) { Stamp(t, 4, 5, {6, 16}); }},
+    {"Klstr",
+     [](W& t) {
+         Stamp(t, 4, 5, {6, 16});
+     }},
     {"Crop",
      [](W& t) {
          t.Select({1, 0, 14, 9});
