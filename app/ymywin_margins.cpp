@@ -65,7 +65,8 @@ void AddPixels(const YDIB& plane, COLORREF background, Bounds& bounds) {
 // the last pixels before the far corner, never left of its near ones.
 void AddLines(YStitch& view, Bounds& bounds) {
     const YShapeSet& set = *view.GetShapeSet();
-    const double v = view.vectorUnit;
+    // Pixels per line unit.
+    const double v = view.vectorUnit * (view.unitScale > 0.0 ? view.unitScale : 1.0);
     for (const YListNode* node = set.shapes.GetHead(); node; node = node->next) {
         const double* f = static_cast<const YShape*>(node->item)->frame;
         const YDRect box = YDRect_FromCorners(f[0], f[1], f[0] + f[2] + f[4], f[1] + f[3] + f[5]);

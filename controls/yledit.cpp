@@ -76,19 +76,25 @@ void YLEdit::FilterChar(YChar* c, const YStr& text, bool* reject) {
         *reject = false;
         return;
     }
-    *reject = !Accepts(c, GetCaption(), caretColumn);
+    int column = caretColumn;
+    const YStr work = TextAfterReplacing(&column);
+    *reject = !Accepts(c, work, column);
+}
+
+YStr YLEdit::TextAfterReplacing(int* column) {
+    int range[4];
+    if ((editFlags & kEditSelection) && (editFlags & kEditReplaceSelection) &&
+        GetSelectionRange(range) && range[0] != range[2]) {
+        *column = range[0];
+        return Without(GetCaption(), range[0], range[2]);
+    }
+    return GetCaption();
 }
 
 void YLEdit::FilterPastedText(YStr* text) {
     if (inputType == kInputAny) return;
-    YStr work(GetCaption());
     int column = caretColumn;
-    int range[4];
-    if ((editFlags & kEditSelection) && (editFlags & kEditReplaceSelection) &&
-        GetSelectionRange(range) && range[0] != range[2]) {
-        work = Without(work, range[0], range[2]);
-        column = range[0];
-    }
+    YStr work = TextAfterReplacing(&column);
     YStr kept;
     YStrPos pos;
     pos.SetString(work);

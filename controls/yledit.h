@@ -25,4 +25,9 @@ public:
     void FilterPastedText(YStr* text) override;
 
     int inputType = kInputAny;
+
+private:
+    // The caption as it stands once the selection that typing replaces is
+    // gone; column moves to where the input lands.
+    YStr TextAfterReplacing(int* column);
 };

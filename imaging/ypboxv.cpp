@@ -139,6 +139,7 @@ YSize YPBoxV::GetImageSize() {
 }
 
 void YPBoxV::SetTool(int newTool, int newShown) {
+    EndKeyMove();
     ClearLineTemplate();
     paint = shapes.Count() > 0 ? (paint | kPaintWhole) : (paint & ~kPaintWhole);
     behaviour &= ~kSnapMask;

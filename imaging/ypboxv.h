@@ -129,13 +129,17 @@ public:
     virtual void BeginShapeEdit(bool chain);
     virtual void EndShapeEdit();
     void DeleteSelection();
+    // Arrow presses on one selection join one step until a click, a tool change,
+    // another key or another record ends the run.
     void MoveSelectionByKey(std::uint32_t key);
+    void EndKeyMove();
     // The undo record pushed last while its redo record is still to come.
     YVarItem* openShapeUndo = nullptr;
 
 private:
     void CtrlKey(std::uint32_t key);
     bool AnySelected() const;
+    bool KeyMoveOpen() const;
     void PushShapeUndoOf(const YShapeSet& source);
     void DropOpenShapeUndo();
     bool StepShapeOnce(bool redo);
@@ -252,6 +256,8 @@ private:
     void LineToolDrag(const YMouseEvent& event);
     void LineToolUp(const YMouseEvent& event);
     void LineToolSetCursor(const YMouseEvent& event);
+    // Sends the edit code with the label when a redo record came after redoBefore.
+    void NotifyLineStep(const char* label, const YVarItem* redoBefore);
     void SelectToolDown(const YMouseEvent& event);
     void SelectToolDrag(const YMouseEvent& event);
     void SelectToolUp(const YMouseEvent& event);
@@ -268,6 +274,8 @@ private:
 
     // The draw-line tool owns the current shape while a line is drawn.
     bool ownsCurrent_ = false;
+    // The redo record of the running arrow-key move.
+    YVarItem* keyMoveRecord_ = nullptr;
 };
 
 // Shapes of the view's active set whose application kind is the stitch type

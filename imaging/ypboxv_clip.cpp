@@ -61,6 +61,7 @@ void GiveFreshIds(YShapeSet& pasted, YShapeSet& set) {
 } // namespace
 
 void YPBoxV::CopyLines(bool notify) {
+    EndKeyMove();
     if (!LineMode()) {
         Copy(notify);
         return;

@@ -1,6 +1,9 @@
-// Keys of the select-lines tool: cancelling, deleting, the clipboard, undo and
-// redo, and moving the selected lines a vector-grid step at a time.
+// Keys of the select-lines tool: cancelling, deleting, the clipboard, and
+// moving the selected lines a vector-grid step at a time. Ctrl+Z and Ctrl+Y go
+// on to the owner, whose undo log steps the lines with everything else.
 #include "imaging/ypboxv.h"
+
+#include "imaging/yshape_varitem.h"
 
 void YPBoxV::OnKeyDown(YKey key, bool* stop) {
     if (!IsEnabled()) return;
@@ -9,6 +12,9 @@ void YPBoxV::OnKeyDown(YKey key, bool* stop) {
         return;
     }
     const bool ctrlOnly = (key.modifiers & YKey::kAnyModifier) == YKey::kCtrl;
+    const bool arrow =
+        key.key == VK_LEFT || key.key == VK_UP || key.key == VK_RIGHT || key.key == VK_DOWN;
+    if (!arrow) EndKeyMove();
     switch (key.key) {
     case VK_ESCAPE:
         DeselectAll();
@@ -41,19 +47,13 @@ void YPBoxV::CtrlKey(std::uint32_t code) {
     case 'V':
         PasteLines();
         break;
-    case 'Z':
-        Undo();
-        break;
-    case 'Y':
-        Redo();
-        break;
     default:
         break;
     }
 }
 
-// No undo record is made; the kept copy follows, so the next recorded step
-// undoes only itself, and the picture is marked modified.
+// A run of presses on one selection is one recorded step: the first press
+// records it, the later ones move its redo record along.
 void YPBoxV::MoveSelectionByKey(std::uint32_t code) {
     const int sx = static_cast<int>(vectorUnit * gridStepX);
     const int sy = static_cast<int>(vectorUnit * gridStepY);
@@ -62,12 +62,36 @@ void YPBoxV::MoveSelectionByKey(std::uint32_t code) {
     if (code == VK_RIGHT) dx = sx;
     if (code == VK_UP) dy = -sy;
     if (code == VK_DOWN) dy = sy;
+    const bool moves = selectedCount > 0 && (dx != 0 || dy != 0);
+    const bool joins = moves && KeyMoveOpen();
+    if (moves && !joins) PushShapeUndo();
     MoveSelected(dx, dy);
     UpdateSelectionFrame();
     Redraw();
-    if (selectedCount == 0 || (dx == 0 && dy == 0)) return;
-    RefreshShapeCopy();
+    if (!moves) return;
     RefreshView(true);
+    if (joins) {
+        static_cast<YVarItem_YShapeSet*>(keyMoveRecord_)->shapes.CopyShapes(shapes, 1, true, true);
+        RefreshShapeCopy();
+        return;
+    }
+    const YVarItem* before = redoList.Current();
+    PushShapeRedo(1, 0);
+    RefreshShapeCopy();
+    if (redoList.Current() == before) return;
+    keyMoveRecord_ = redoList.Current();
+    SetEditLabel("Line Moved");
+    NotifyEdit();
+}
+
+// The run's record is still the last step made, with nothing undone since.
+bool YPBoxV::KeyMoveOpen() const {
+    return keyMoveRecord_ && Recording() && redoList.Current() == keyMoveRecord_ &&
+           redoList.cursor == redoList.GetCount() && undoList.cursor == undoList.GetCount();
+}
+
+void YPBoxV::EndKeyMove() {
+    keyMoveRecord_ = nullptr;
 }
 
 bool YPBoxV::AnySelected() const {

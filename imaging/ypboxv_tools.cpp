@@ -9,6 +9,7 @@
 // ---- Dispatch --------------------------------------------------------------------------------
 
 void YPBoxV::OnToolDown(int activeTool, const YMouseEvent& event) {
+    EndKeyMove();
     if (activeTool == kToolDrawLine)
         LineToolDown(event);
     else if (activeTool == kToolRange && LineMode())
@@ -50,15 +51,17 @@ void YPBoxV::OnToolSetCursor(int activeTool, const YMouseEvent& event) {
 void YPBoxV::LineToolDown(const YMouseEvent& event) {
     if (event.GetEventButton() != YMouseEvent::kEventLeft) return;
     if ((lineFlags & kLineTemplate) && templateShape) {
-        SetEditLabel("DrawLine");
-        NotifyEdit();
-        PushShapeUndo();
         YShape* line = NewLine(templateShape->frame);
-        if (line && !shapes.Add(line)) {
+        if (!line) return;
+        PushShapeUndo();
+        const YVarItem* before = redoList.Current();
+        if (shapes.Add(line)) {
+            PushShapeRedo(shapes.Count(), 1);
+        } else {
             delete line;
-            line = nullptr;
+            DropOpenShapeUndo();
         }
-        if (line) PushShapeRedo(shapes.Count(), 1);
+        NotifyLineStep("DrawLine", before);
         RefreshShapeCopy();
         RefreshView(true);
         Redraw();
@@ -119,10 +122,9 @@ void YPBoxV::LineToolUp(const YMouseEvent& event) {
         return;
     }
     if (lineFlags & kLineLink) UpdateLinkTarget(ViewPoint(event));
-    SetEditLabel("DrawLine");
-    NotifyEdit();
     const int n = shapes.Count();
     PushShapeUndo();
+    const YVarItem* before = redoList.Current();
     double frame[6];
     ImageRectToFrame(shapeRect, frame);
     YShape* line = continuing ? shapes.GetAt(grabbedIndex) : nullptr;
@@ -154,9 +156,19 @@ void YPBoxV::LineToolUp(const YMouseEvent& event) {
         PushShapeRedo(1, 0);
     else
         PushShapeRedo(n + 1, 1);
+    NotifyLineStep("DrawLine", before);
     RefreshShapeCopy();
     RefreshView(true);
     Redraw();
+}
+
+// The owner's log gets the step's tag once its records are on the lists, and
+// no tag for a step that recorded nothing.
+void YPBoxV::NotifyLineStep(const char* label, const YVarItem* redoBefore) {
+    if (redoList.Current() == redoBefore) return;
+    SetEditLabel(label);
+    NotifyEdit();
+    editLabel.Clear();
 }
 
 void YPBoxV::LineToolSetCursor(const YMouseEvent& event) {

@@ -3,9 +3,11 @@
 // both kinds of record, and the picture operations that carry the lines along.
 #include "imaging/ypboxv.h"
 
+#include "foundation/ygeom.h"
 #include "imaging/yshape_varitem.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 void YPBoxV::RefreshShapeCopy() {
     if (Recording()) keptCopy.CopyShapes(shapes, 1, true, true);
@@ -45,7 +47,9 @@ void YPBoxV::PushShapeRedo(int start, int mode) {
 
 // An undo record whose redo record never came (a gesture that changed nothing)
 // leaves the lists; the redo list is cut back to match, so both stay in step.
+// Every new record and every step ends an arrow-key run.
 void YPBoxV::DropOpenShapeUndo() {
+    EndKeyMove();
     YVarItem* open = openShapeUndo;
     openShapeUndo = nullptr;
     YListNode* tail = undoList.GetTail();
@@ -172,11 +176,36 @@ void YPBoxV::FillRecorded(std::uint32_t d, std::uint32_t a, std::uint32_t b, boo
 
 void YPBoxV::ResetUndo() {
     openShapeUndo = nullptr;
+    EndKeyMove();
     YPBox::ResetUndo();
     RefreshShapeCopy();
 }
 
+namespace {
+
+// Removes every line whose box lies wholly outside (0, 0)-(width, height), in
+// vector units; a line on an edge or across it stays.
+void RemoveLinesOutside(YPBoxV& view, double width, double height) {
+    YListNode* node = view.shapes.shapes.GetHead();
+    while (node) {
+        YListNode* next = node->next;
+        auto* s = static_cast<YShape*>(node->item);
+        const double* f = s->frame;
+        const YDRect box = YDRect_FromCorners(f[0], f[1], f[0] + f[2] + f[4], f[1] + f[3] + f[5]);
+        if (box.x2 < 0.0 || box.y2 < 0.0 || box.x1 > width || box.y1 > height) {
+            if (view.current == s) view.current = nullptr;
+            if (view.linkStart == s) view.linkStart = nullptr;
+            if (view.linkEnd == s) view.linkEnd = nullptr;
+            view.shapes.shapes.RemoveNode(node, true);
+        }
+        node = next;
+    }
+}
+
+} // namespace
+
 // The new picture would empty the set (CreateImage): the lines wait aside meanwhile.
+// Lines left wholly outside the new picture go in the same step.
 void YPBoxV::ResizeCanvas(int x0, int y0, int x1, int y1, int dx, int dy) {
     if (!GetEditImage()) return;
     const double v = vectorUnit != 0.0 ? vectorUnit : 1.0;
@@ -184,6 +213,7 @@ void YPBoxV::ResizeCanvas(int x0, int y0, int x1, int y1, int dx, int dy) {
     if (Recording() && (viewOptions & kViewLayers)) undoWord |= kUndoChain;
     PushShapeUndo();
     shapes.Offset(dx / v / u, dy / v / u, false);
+    RemoveLinesOutside(*this, (std::abs(x1 - x0) + 1) / v / u, (std::abs(y1 - y0) + 1) / v / u);
     PushShapeRedo(1, 0);
     RefreshShapeCopy();
     YShapeSet aside;

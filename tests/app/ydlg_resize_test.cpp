@@ -216,6 +216,22 @@ TEST_F(ResizeTest, TypingAMinusSignKeepsIt) {
     EXPECT_FALSE(Canvas().HasOffsets());
 }
 
+TEST_F(ResizeTest, MinusTwoTypedOverASelectedMarginCutsTwoRows) {
+    Canvas().SetSizes(100, 50, 0, 0, 0, 0);
+    const YRect r = Canvas().Field(103)->GetRectInParent();
+    MoveTo(&Canvas(), r.left + 5, r.top + 5);
+    Press();
+    Release();
+    Key(VK_CONTROL, true);
+    yplat::headless::PressKey('A');
+    Key(VK_CONTROL, false);
+    yplat::headless::TypeText(u"-2");
+    Pump();
+    EXPECT_EQ(FieldText(103), "-2");
+    EXPECT_EQ(Canvas().AddedTop(), -2);
+    ExpectRect(Canvas().NewRect(), {0, 2, 99, 49}, "top cut");
+}
+
 TEST_F(ResizeTest, TypedMarginsAfterATypedWidthStartFromTheOldChart) {
     Canvas().SetSizes(100, 50, 0, 0, 0, 0);
     Type(102, "120");

@@ -7,8 +7,10 @@
 #include "app/ydlg_newimage.h"
 #include "app/ydlg_resize.h"
 #include "app/ydlg_selbackcolor2.h"
+#include "app/ymywin_margins.h"
 #include "chart/yfabriccolor.h"
 #include "chart/ystitch_user.h"
+#include "imaging/yshape.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,53 @@ TEST_F(ChartCommandTest, AOneByOneChartAtTheOriginCropsToOneStitch) {
     EXPECT_EQ(View().GetImageSize().width, 2);
     EXPECT_EQ(View().GetImageSize().height, 2);
     EXPECT_EQ(View().GetEditImage()->D()->GetPixel(0, 0), 0x0000E0u);
+}
+
+// Line units are hundredths of a pixel, two pixels a stitch.
+TEST_F(ChartCommandTest, ABackStitchLeftOutsideTheChartGoesAndFitNoLongerCountsIt) {
+    Enter(kEditable);
+    MakeChart(30, 30);
+    const auto addLine = [this](double x0, double y0, double x1, double y1) {
+        auto* shape = new YShape;
+        const double frame[6] = {x0, y0, x1 - x0, 0.0, 0.0, y1 - y0};
+        shape->Reset(YShape::kLine, frame);
+        ASSERT_TRUE(View().GetShapeSet()->Add(shape));
+    };
+    addLine(0, 200, 1000, 200);      // along stitch row 1, columns 0 to 5
+    addLine(1000, 2000, 2000, 2000); // along row 10, columns 5 to 10
+    View().RefreshShapeCopy();
+    const YRect before = YMyWin_GetContentMargins(View());
+    EXPECT_EQ(before.left, 0);
+    EXPECT_EQ(before.top, 0) << "the cells at the top-left";
+    EXPECT_EQ(before.right, 60 - 19 - 1);
+    EXPECT_EQ(before.bottom, 60 - 20 - 1);
+    Run(602, Steps{OnDialog<YDlg_Resize>([](YDlg_Resize& d) {
+            YCW_Resize& c = d.Canvas();
+            const struct {
+                std::uint16_t id;
+                const char* value;
+            } added[] = {{YCW_Resize::kIdAddTop, "-2"},
+                         {YCW_Resize::kIdAddLeft, "-3"},
+                         {YCW_Resize::kIdAddRight, "5"},
+                         {YCW_Resize::kIdAddBottom, "-1"}};
+            for (const auto& a : added) {
+                c.Field(a.id)->SetCaption(Str(a.value));
+                c.OnCommand(a.id, YCW_Resize::kCodeChanged, nullptr);
+            }
+        })});
+    ASSERT_EQ(View().GetImageSize().width, 64);
+    ASSERT_EQ(View().GetImageSize().height, 54);
+    ASSERT_EQ(View().GetShapeSet()->Count(), 1) << "the row-1 stitch lay above the new top";
+    EXPECT_DOUBLE_EQ(View().GetShapeSet()->GetAt(1)->frame[0], 400.0);
+    EXPECT_DOUBLE_EQ(View().GetShapeSet()->GetAt(1)->frame[1], 1600.0);
+    const YRect after = YMyWin_GetContentMargins(View());
+    EXPECT_EQ(after.left, 4);
+    EXPECT_EQ(after.top, 16);
+    EXPECT_EQ(after.right, 64 - 13 - 1);
+    EXPECT_EQ(after.bottom, 54 - 16 - 1);
+    Win().DoCommand(YMyWin::kCmdUndo);
+    EXPECT_EQ(View().GetImageSize().width, 60);
+    EXPECT_EQ(View().GetShapeSet()->Count(), 2) << "Undo brings the stitch back";
 }
 
 TEST_F(ChartCommandTest, FitIsDisabledInHalfDropMode) {

@@ -92,6 +92,48 @@ TEST_F(LEdit, PastingOverASelectionFiltersAgainstTheRemainingText) {
     EXPECT_EQ(EditText(*edit), "2.75");
 }
 
+// Typing over a selection is judged against the text without the selection,
+// with the caret where the selection starts.
+TEST_F(LEdit, TypingOverASelectionFiltersAgainstTheRemainingText) {
+    struct Case {
+        int type;
+        const char* text;
+        int from; // selection [from, to); caret at to, no selection when from == to
+        int to;
+        const char* input;
+        const char* want;
+    };
+    const Case cases[] = {
+        {YLEdit::kInputInteger, "12", 1, 3, "-2", "-2"},
+        {YLEdit::kInputInteger, "12", 1, 3, "+", "+"},
+        {YLEdit::kInputInteger, "512", 1, 3, "-", "-2"},
+        {YLEdit::kInputInteger, "312", 2, 4, "-", "312"},
+        {YLEdit::kInputInteger, "-12", 1, 2, "+", "+12"},
+        {YLEdit::kInputInteger, "12", 1, 1, "-", "-12"},
+        {YLEdit::kInputInteger, "12", 2, 2, "-", "12"},
+        {YLEdit::kInputReal, "1.5", 1, 4, "-2.5e3", "-2.5e3"},
+        {YLEdit::kInputReal, "1.5e3", 2, 5, ".", "1.3"},
+        {YLEdit::kInputReal, "1.5e3", 2, 5, "E", "1e3"},
+        {YLEdit::kInputReal, "2.5", 1, 2, ".", "2.5"},
+        {YLEdit::kInputReal, "1e5", 2, 4, "E-", "1e-"},
+        {YLEdit::kInputReal, "1e5", 1, 2, "-", "-e5"},
+        {YLEdit::kInputReal, "1.5", 4, 4, ".e", "1.5e"},
+        {YLEdit::kInputReal, "1.5", 1, 1, "-", "-1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.from) + "-" +
+                     std::to_string(c.to) + " " + c.input);
+        YLEdit* edit = Make(c.type, c.text, c.from);
+        if (c.from != c.to) {
+            edit->BeginSelection();
+            edit->caretColumn = c.to;
+            edit->ExtendSelection();
+        }
+        Type(edit, c.input);
+        EXPECT_EQ(EditText(*edit), c.want);
+    }
+}
+
 TEST_F(LEdit, SetModeKeepsOnlyKnownTypesAndSetsTheSmallFont) {
     for (int type : {0, 2, 3, 4, 0x100, 0x200, 0x300}) {
         YLEdit edit;

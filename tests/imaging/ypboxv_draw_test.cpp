@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace editviewtest {
@@ -48,7 +49,7 @@ TEST_F(LineDrawTest, ADraggedLineKeepsItsDirectionAndShiftMakesItStraight) {
         SCOPED_TRACE(c.name);
         YPBoxV* v = MakeLines();
         Gesture(v, P(c.from.x, c.from.y), P(c.to.x, c.to.y), c.keys);
-        EXPECT_EQ(Sent(), (std::vector<int>{430, 431}));
+        EXPECT_EQ(Sent(), (std::vector<int>{431, 430}));
         ASSERT_EQ(v->shapes.Count(), 1);
         const YShape* line = v->shapes.GetAt(1);
         EXPECT_EQ(line->type, YShape::kLine);
@@ -135,7 +136,7 @@ TEST_F(LineDrawTest, ATemplateFollowsTheGridAndAClickPlacesItWhole) {
     EXPECT_EQ(v->lineFlags & YPBoxV::kLineDragging, 0);
     Drag(v, C(30), C(30));
     Up(v, C(30), C(30));
-    EXPECT_EQ(Sent(), (std::vector<int>{430, 431}));
+    EXPECT_EQ(Sent(), (std::vector<int>{431, 430}));
     ASSERT_EQ(v->shapes.Count(), 1);
     EXPECT_EQ(Frame(v->shapes.GetAt(1)), (std::vector<double>{9, 11, 2, 0, 0, 2}));
     ASSERT_NE(LastRedo(v), nullptr);
@@ -161,6 +162,53 @@ TEST_F(LineDrawTest, ATemplateFollowsTheGridAndAClickPlacesItWhole) {
     EXPECT_EQ(v->lineFlags & YPBoxV::kLineTemplate, 0);
 }
 
+// A line dragged, a kind's template clicked and a kind dragged without its
+// template: each is one step, its edit code sent once its two records are
+// on the lists, so that an owner's log entry always has its step.
+TEST_F(LineDrawTest, EveryPlacedLineIsOneStepAnnouncedWhenRecorded) {
+    struct PlaceCase {
+        const char* name;
+        bool shown; // the kind's template is shown
+        YPoint to;  // where the drag ends; a click where it starts
+    };
+    const PlaceCase cases[] = {
+        {"a line dragged", false, P(20, 10)},
+        {"a template clicked", true, P(10, 10)},
+        {"a kind dragged without its template", false, P(20, 10)},
+    };
+    std::vector<std::string> seen;
+    YPBoxV* v = nullptr;
+    dlg_->onCommand = [&seen, &v](std::uint16_t, std::uint16_t code, HWND) {
+        if (code != YDBase::kCodeEdit) return;
+        seen.push_back(std::string(v->editLabel.CStr()) + " " +
+                       std::to_string(v->undoList.GetCount()) + "/" +
+                       std::to_string(v->redoList.GetCount()));
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        v = MakeLines();
+        Gesture(v, P(5, 30), P(25, 30)); // a step before
+        if (c.shown || std::string(c.name).find("kind") != std::string::npos) {
+            v->SetLineType(4);
+            v->lineKind = 2;
+        }
+        if (c.shown) v->PrepareLineTemplate();
+        seen.clear();
+        Gesture(v, P(10, 10), c.to);
+        EXPECT_EQ(seen, std::vector<std::string>{"DrawLine 2/2"});
+        ASSERT_EQ(v->shapes.Count(), 2);
+        v->Undo();
+        EXPECT_EQ(v->shapes.Count(), 1) << "the placed line undone alone";
+        EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[1], 30.0);
+        v->Redo();
+        EXPECT_EQ(v->shapes.Count(), 2);
+        v->Undo();
+        v->Undo();
+        EXPECT_EQ(v->shapes.Count(), 0);
+    }
+    dlg_->onCommand = nullptr;
+}
+
 TEST_F(LineDrawTest, TheLastLineContinuesFromItsEndAndFromItsStart) {
     YPBoxV* v = MakeLines();
     v->lineFlags |= YPBoxV::kLineContinue;
@@ -176,7 +224,7 @@ TEST_F(LineDrawTest, TheLastLineContinuesFromItsEndAndFromItsStart) {
 
     // From handle 2: the drag starts at the line's end point and adds a point.
     Gesture(v, {60, 20}, P(25, 10));
-    EXPECT_EQ(Sent(), (std::vector<int>{430, 431}));
+    EXPECT_EQ(Sent(), (std::vector<int>{431, 430}));
     ASSERT_EQ(v->shapes.Count(), 1);
     YShape* line = v->shapes.GetAt(1);
     EXPECT_EQ(line->type, YShape::kPolygon);

@@ -1,6 +1,7 @@
 // Keys of the select-lines tool: every key with and without its modifiers,
-// deleting with its label, arrow moves without records, and the keys outside
-// line mode and on a disabled view.
+// deleting with its label, a run of arrow moves as one labelled step, Ctrl+Z
+// and Ctrl+Y left to the owner, and the keys outside line mode and on a
+// disabled view.
 #include "tests/imaging/ypboxv_edit_fixture.h"
 #include "window/yclipboard.h"
 
@@ -70,15 +71,15 @@ TEST_F(LineKeyTest, EveryKeyOfTheSelectLinesTool) {
         {"Ctrl+X", 'X', kCtrl, 1, {}, true, 2, {407, 431, 430}, {5, 9}},
         {"Ctrl+Shift+X", 'X', kCtrl | kShift, 2, {1}, false, 1, {}, stay},
         {"Ctrl+V on an empty clipboard", 'V', kCtrl, 2, {1}, false, 1, {}, stay},
-        {"Ctrl+Z", 'Z', kCtrl, 2, {}, false, 1, {432, 451}, stay},
+        {"Ctrl+Z is left to the owner", 'Z', kCtrl, 2, {1}, false, 1, {}, stay},
         {"Ctrl+Alt+Z", 'Z', kCtrl | kAlt, 2, {1}, false, 1, {}, stay},
-        {"Ctrl+Y with nothing to redo", 'Y', kCtrl, 2, {1}, false, 1, {}, stay},
+        {"Ctrl+Y is left to the owner", 'Y', kCtrl, 2, {1}, false, 1, {}, stay},
         {"Z", 'Z', 0, 2, {1}, false, 1, {}, stay},
-        {"Left", VK_LEFT, 0, 2, {1}, false, 1, {}, {3, 5}},
-        {"Right", VK_RIGHT, 0, 2, {1}, false, 1, {}, {7, 5}},
-        {"Up", VK_UP, 0, 2, {1}, false, 1, {}, {5, 2}},
-        {"Down", VK_DOWN, 0, 2, {1}, false, 1, {}, {5, 8}},
-        {"Ctrl+Shift+Down", VK_DOWN, kCtrl | kShift, 2, {1}, false, 1, {}, {5, 8}},
+        {"Left", VK_LEFT, 0, 2, {1}, false, 2, {431, 430}, {3, 5}},
+        {"Right", VK_RIGHT, 0, 2, {1}, false, 2, {431, 430}, {7, 5}},
+        {"Up", VK_UP, 0, 2, {1}, false, 2, {431, 430}, {5, 2}},
+        {"Down", VK_DOWN, 0, 2, {1}, false, 2, {431, 430}, {5, 8}},
+        {"Ctrl+Shift+Down", VK_DOWN, kCtrl | kShift, 2, {1}, false, 2, {431, 430}, {5, 8}},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,13 +87,18 @@ TEST_F(LineKeyTest, EveryKeyOfTheSelectLinesTool) {
         v->lineFlags |= YPBoxV::kLineChanged | YPBoxV::kLineDuplicatePending | YPBoxV::kLineBand;
         int x = 0, y = 0;
         v->GetScrollPos(&x, &y);
-        KeyDown(v, c.key, c.modifiers);
+        YKey key;
+        key.key = c.key;
+        key.modifiers = c.modifiers;
+        bool stop = false;
+        v->OnKeyDown(key, &stop);
+        EXPECT_FALSE(stop) << "the key goes on to the owner";
         EXPECT_EQ(Codes(), c.sent);
         EXPECT_EQ(v->shapes.Count(), c.lines);
         EXPECT_EQ(Selected(v), c.selected);
         EXPECT_EQ(Copied(v), c.copied);
         EXPECT_EQ(v->undoList.GetCount(), c.records);
-        EXPECT_EQ(v->undoList.cursor, c.key == 'Z' && c.modifiers == kCtrl ? 0 : c.records);
+        EXPECT_EQ(v->undoList.cursor, c.records);
         EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[0], c.first.x);
         EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[1], c.first.y);
         int sx = 0, sy = 0;
@@ -107,16 +113,22 @@ TEST_F(LineKeyTest, EveryKeyOfTheSelectLinesTool) {
     }
 }
 
-TEST_F(LineKeyTest, CtrlVPastesAndCtrlYRedoes) {
+TEST_F(LineKeyTest, CtrlVPastesAndCtrlZAndCtrlYLeaveTheSteps) {
     YPBoxV* v = MakeKeyView();
     KeyDown(v, 'C', YKey::kCtrl);
     KeyDown(v, 'V', YKey::kCtrl);
     EXPECT_EQ(v->shapes.Count(), 3);
     EXPECT_EQ(Selected(v), std::vector<int>{3});
+    AllCodes();
     KeyDown(v, 'Z', YKey::kCtrl);
+    KeyDown(v, 'Y', YKey::kCtrl);
+    EXPECT_EQ(AllCodes(), std::vector<int>{});
+    EXPECT_EQ(v->shapes.Count(), 3);
+    EXPECT_EQ(v->undoList.cursor, 2);
+    v->Undo();
     EXPECT_EQ(v->shapes.Count(), 2);
     AllCodes();
-    KeyDown(v, 'Y', YKey::kCtrl);
+    v->Redo();
     EXPECT_EQ(Codes(), (std::vector<int>{452, 431}));
     EXPECT_EQ(v->shapes.Count(), 3);
     EXPECT_EQ(Selected(v), std::vector<int>{}) << "nothing selected after a redo";
@@ -152,6 +164,86 @@ TEST_F(LineKeyTest, ArrowMovesMarkTheChartModified) {
     v->UpdateSelectionFrame();
     KeyDown(v, VK_RIGHT);
     EXPECT_FALSE(v->viewOptions & YDBase::kViewModified) << "nothing moved";
+    EXPECT_EQ(v->undoList.GetCount(), 2) << "nothing recorded";
+}
+
+// Presses on one selection join one step labelled as a drag move: Undo takes
+// the whole run back, Redo puts its end back; the next run, after a click, a
+// tool change, another key or an Undo, is a step of its own.
+TEST_F(LineKeyTest, ARunOfArrowMovesIsOneStep) {
+    struct Breaker {
+        const char* name;
+        void (*end)(LineKeyTest&, YPBoxV*);
+        int records; // undo records after the second run
+    };
+    const Breaker breakers[] = {
+        {"none", [](LineKeyTest&, YPBoxV*) {}, 2},
+        {"a click on the line",
+         [](LineKeyTest&, YPBoxV* v) {
+             Hover(v, 14, 8);
+             Down(v, 14, 8);
+             Up(v, 14, 8);
+         },
+         3},
+        {"a tool change",
+         [](LineKeyTest&, YPBoxV* v) {
+             v->SetTool(YPBoxV::kToolSelectLines, 0);
+             v->shapes.GetAt(1)->selected = 1;
+             v->UpdateSelectionFrame();
+         },
+         3},
+        {"Ctrl+C", [](LineKeyTest&, YPBoxV* v) { KeyDown(v, 'C', YKey::kCtrl); }, 3},
+        {"an Undo and a Redo",
+         [](LineKeyTest&, YPBoxV* v) {
+             v->Undo();
+             v->Redo();
+             v->shapes.GetAt(1)->selected = 1;
+             v->UpdateSelectionFrame();
+         },
+         3},
+    };
+    for (const Breaker& b : breakers) {
+        SCOPED_TRACE(b.name);
+        YPBoxV* v = MakeKeyView();
+        labels_.clear();
+        WatchLabels(v);
+        KeyDown(v, VK_RIGHT);
+        KeyDown(v, VK_DOWN);
+        KeyDown(v, VK_RIGHT);
+        b.end(*this, v);
+        KeyDown(v, VK_DOWN);
+        EXPECT_EQ(v->undoList.GetCount(), b.records);
+        EXPECT_EQ(v->redoList.GetCount(), b.records);
+        const std::vector<std::string> labels(b.records - 1, "Line Moved");
+        EXPECT_EQ(labels_, labels);
+        EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[0], 9.0);
+        EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[1], 11.0);
+        v->Undo();
+        if (b.records == 3) {
+            EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[1], 8.0) << "the second run undone";
+            v->Undo();
+        }
+        EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[0], 5.0);
+        EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[1], 5.0);
+        EXPECT_EQ(v->shapes.GetAt(2)->colour, 0x00FF00u) << "the step before stays";
+        for (int i = 1; i < b.records; ++i)
+            v->Redo();
+        EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[0], 9.0);
+        EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[1], 11.0);
+    }
+}
+
+// A run keeps to its 25 steps: 40 presses leave the steps before in the lists.
+TEST_F(LineKeyTest, ALongRunKeepsTheStepsBefore) {
+    YPBoxV* v = MakeKeyView();
+    for (int i = 0; i < 40; ++i)
+        KeyDown(v, VK_RIGHT);
+    EXPECT_EQ(v->undoList.GetCount(), 2);
+    EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[0], 85.0);
+    v->Undo();
+    v->Undo();
+    EXPECT_NE(v->shapes.GetAt(2)->colour, 0x00FF00u) << "the colour change undone";
+    EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[0], 5.0);
 }
 
 TEST_F(LineKeyTest, OtherToolsAndADisabledViewKeepTheLines) {

@@ -173,7 +173,7 @@ TEST_F(LineUndoTest, AppendRecordsRedoOnlyTheNewShapes) {
     EXPECT_FALSE(v->ApplyShapeItem(v->undoList.Current())) << "a picture record";
 }
 
-TEST_F(LineUndoTest, ArrowMovesKeepTheKeptCopyCurrent) {
+TEST_F(LineUndoTest, ArrowMovesAreOneStepAndKeepTheKeptCopyCurrent) {
     YPBoxV* v = MakeLineView();
     v->SetVectorGridStep(2.0, 3.0);
     AddLine(v, 5, 5, 15, 5);
@@ -183,8 +183,8 @@ TEST_F(LineUndoTest, ArrowMovesKeepTheKeptCopyCurrent) {
     AllCodes();
     KeyDown(v, VK_RIGHT);
     KeyDown(v, VK_DOWN);
-    EXPECT_EQ(v->undoList.GetCount(), 0) << "arrow moves make no record";
-    EXPECT_EQ(UndoCodes(), std::vector<int>{});
+    EXPECT_EQ(v->undoList.GetCount(), 1) << "one step for the run";
+    EXPECT_EQ(UndoCodes(), std::vector<int>{431});
     EXPECT_TRUE(v->viewOptions & YDBase::kViewModified);
     const shapetest::Bytes moved = StreamOf(v->shapes);
     EXPECT_EQ(StreamOf(v->keptCopy), moved);
@@ -196,6 +196,9 @@ TEST_F(LineUndoTest, ArrowMovesKeepTheKeptCopyCurrent) {
     EXPECT_EQ(StreamOf(v->shapes), moved);
     EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[0], 7.0);
     EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[1], 8.0);
+    v->Undo();
+    EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[0], 5.0);
+    EXPECT_DOUBLE_EQ(v->shapes.GetAt(1)->frame[1], 5.0);
 }
 
 TEST_F(LineUndoTest, AMoveThatNeverMovedLeavesNoRecord) {
