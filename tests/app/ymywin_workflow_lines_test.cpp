@@ -458,16 +458,18 @@ const HistoryStep kHistory[] = {
      [](W& t) {
          Stamp(t, 4, 5, {6, 16});
      }},
+    // Two columns off the left: the line down column 1 goes with them; those
+    // on the new left edge stay.
     {"Crop",
      [](W& t) {
-         t.Select({1, 0, 14, 9});
+         t.Select({2, 0, 14, 9});
          t.Command(413);
-         ASSERT_EQ(t.View().GetEditImage()->GetSize().width, 28);
+         ASSERT_EQ(t.View().GetEditImage()->GetSize().width, 26);
      }},
     {"Delete",
      [](W& t) {
          SelectTool(t);
-         t.ClickPoint(t.Corner(5, 12));
+         t.ClickPoint(t.Corner(3, 12));
          W::Keys({}, VK_DELETE);
      }},
     {"Pencil2", [](W& t) { Pencil(t, 5, 8); }},
@@ -486,11 +488,10 @@ TEST_F(WorkflowTest, AMixedHistoryUndoesAndRedoesStepByStep) {
         charts.push_back(SnapshotOf(Win()));
         ASSERT_NE(Differences(charts[charts.size() - 2], charts.back()), "") << "changed nothing";
     }
-    // The lines the history leaves, each moved by the crop's column to the left.
-    ExpectLines(*this, {{1, Kinds::kBackstitch, 3, 800, 700, 1400, 700},
-                        {1, Kinds::kBackstitch, 4, 0, 1200, 0, 1600, 0, 2, 3, 0},
-                        {4, Kinds::kFrenchKnot, 5, 1000, 1200, 1400, 1600},
-                        {4, Kinds::kKlosterBlock, 5, 200, 1400, 600, 1800, 90}});
+    // The lines the history leaves, each moved by the crop's two columns to the left.
+    ExpectLines(*this, {{1, Kinds::kBackstitch, 3, 600, 700, 1200, 700},
+                        {4, Kinds::kFrenchKnot, 5, 800, 1200, 1200, 1600},
+                        {4, Kinds::kKlosterBlock, 5, 0, 1400, 400, 1800, 90}});
     for (std::size_t i = std::size(kHistory); i > 0; --i) {
         SCOPED_TRACE(std::string("Undo of ") + kHistory[i - 1].name);
         ToolBarUndo(*this);
