@@ -113,6 +113,9 @@ TEST_F(E2eLines, ABackStitchAndAKnotUndoneRedoneSavedAndReopened) {
     ASSERT_TRUE(WaitForTitle(main_, titled, kWaitMs)) << WindowTitle(main_);
     ExpectChart(knot, "7_reopened", "the reopened chart shows otherwise");
     EXPECT_EQ(program_->ErrorLog(), "");
+    const std::string errors = ReadText(program_->Folder() / "stderr.txt");
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
 }
 
 } // namespace
