@@ -200,6 +200,15 @@ inline std::string Describe(const ColourRow& r) {
     return out.str();
 }
 
+inline std::string Describe(const BackStitch& b) {
+    std::ostringstream out;
+    out << "type " << b.type << " kind " << b.kind << " colour " << std::hex << b.colour << std::dec
+        << " frame";
+    for (double v : b.frame)
+        out << " " << v;
+    return out.str();
+}
+
 // The names of the fields that differ.
 inline std::string InformationDifferences(const Information& a, const Information& b) {
     std::string names;
@@ -246,9 +255,8 @@ inline std::string Differences(const ChartSnapshot& a, const ChartSnapshot& b) {
     else
         for (std::size_t i = 0; i < a.backStitches.size(); ++i)
             if (!(a.backStitches[i] == b.backStitches[i])) {
-                out << "back stitch " << i + 1 << ": colour " << std::hex
-                    << a.backStitches[i].colour << " / " << b.backStitches[i].colour << std::dec
-                    << "\n";
+                out << "back stitch " << i + 1 << ": " << Describe(a.backStitches[i]) << " / "
+                    << Describe(b.backStitches[i]) << "\n";
                 break;
             }
     if (a.comment != b.comment)

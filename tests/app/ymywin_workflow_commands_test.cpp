@@ -4,10 +4,8 @@
 // before the command and Redo the chart after it. Then the commands that read
 // the whole picture with a moved selection still floating: each writes it back
 // first, as one undo step.
-#include "chart_pointer.h"
-#include "chart_snapshot.h"
 #include "colorlist_menu_fixture.h"
-#include "ymywin_command_fixture.h"
+#include "workflow_fixture.h"
 #include "ytest_printer.h"
 
 #include "app/ydlg_export.h"
@@ -29,225 +27,10 @@
 namespace commandtest {
 namespace {
 
-namespace hl = yplat::headless;
-using chartsnap::ChartSnapshot;
-using chartsnap::Differences;
-using chartsnap::SnapshotOf;
-using Steps = std::vector<DeskScript::Step>;
-
-constexpr int kCancel = 2, kYes = 3, kNo = 4;
-const std::u16string kPrompt = u"This file has been changed.\nDo you save this file?";
-
-class WorkflowTest : public CommandTest {
-public:
-    static constexpr int kWidth = 12, kHeight = 10; // stitches
-    using CommandTest::Run;
-    using MyWinDocTest::Answering;
-    using MyWinDocTest::Path;
-    using MyWinDocTest::PathStr;
-    using MyWinDocTest::Pump;
-    using MyWinDocTest::Win;
-
-    YStitch& View() { return Win().stitch; }
-    // Palette cell i, down the first column; cell 1 is white like the fabric.
-    COLORREF Colour(int i) { return Win().palette.GetPixelColor(0, i - 1); }
-
-    // The chart every case starts from, saved and read back: rows of palette
-    // colours 2, 3, 4 and 7 (7 unstitched), full stitches, a half stitch, two
-    // back stitches (colour 4's with a line pattern), a comment and a title.
-    void OpenBaseChart() {
-        YMyWin& win = Win();
-        ASSERT_TRUE(View().CreateImage(kWidth * 2, kHeight * 2, 24));
-        View().ImageReplaced(true);
-        View().markTable.Clear();
-        win.colorList.Clear();
-        win.nextColorNumber = 1;
-        for (int i : {2, 3, 4, 7})
-            ASSERT_TRUE(win.AddColorIfMissing(Colour(i), false, false)) << i;
-        for (int x = 1; x <= 3; ++x)
-            for (int y = 1; y <= 2; ++y)
-                Stitch(x, y, 2, YStitch::kFullCross, 0xF);
-        Stitch(5, 1, 3, YStitch::kFullCross, 0xF);
-        Stitch(6, 1, 3, YStitch::kFullCross, 0xF);
-        Stitch(1, 4, 4, YStitch::kHalfCross, 0x9); // top-left and bottom-right quarters
-        int kind = 0, value1 = 0, value2 = 0;
-        YStitch_LinePattern(3, kind, value1, value2);
-        YStitch_MarkTable_Item* e =
-            View().markTable.Entry(View().markTable.IndexOfColor(Colour(4)));
-        ASSERT_NE(e, nullptr);
-        e->lineKind = kind;
-        e->lineValue1 = value1;
-        e->lineValue2 = value2;
-        AddBackStitch(Colour(3), 5, 3, 8, 3);
-        AddBackStitch(Colour(4), 1, 6, 1, 8);
-        View().SetKindAttributes(Colour(4), kind, value1, value2);
-        win.commentEdit.SetText(Str("Roses for Ann."), true);
-        View().chartInfo.title.AssignText("Roses");
-        View().chartInfo.author.AssignText("Ann");
-        ASSERT_TRUE(win.WriteChart(PathStr("base.qxe")));
-        ASSERT_TRUE(win.LoadChart(PathStr("base.qxe")));
-        Pump();
-    }
-    // A cell's quarters (bit 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right)
-    // stitched in palette colour i.
-    void Stitch(int column, int row, int i, std::uint32_t kind, int quarters) {
-        YADIB& p = *View().GetEditImage();
-        const auto entry = static_cast<std::uint32_t>(View().markTable.IndexOfColor(Colour(i)));
-        for (int q = 0; q < 4; ++q) {
-            if (!(quarters & (1 << q))) continue;
-            const int x = column * 2 + q % 2, y = row * 2 + q / 2;
-            p.D()->SetPixel(x, y, Colour(i));
-            p.A()->SetPixel(x, y, entry);
-            p.B()->SetPixel(x, y, kind);
-        }
-        View().MarkPlanesChanged();
-    }
-    // A back stitch along cell corners, in picture pixels times 100.
-    void AddBackStitch(COLORREF colour, int x0, int y0, int x1, int y1) {
-        double frame[6];
-        YShapeFrame_FromRect(x0 * 200.0, y0 * 200.0, x1 * 200.0, y1 * 200.0, frame);
-        YShape line;
-        line.Reset(YShape::kLine, frame);
-        line.applicationKind = YStitch_ColTable_Item::kBackstitch;
-        line.colour = colour;
-        ASSERT_NE(View().GetShapeSet()->AddCopy(line), nullptr);
-    }
-
-    // The drawing colour becomes palette cell i.
-    void UseColour(int i) {
-        Win().palette.SetCellCursor(false, 0, i - 1);
-        Win().CurrentColorFromPalette();
-    }
-    void Command(int id) {
-        Win().DoCommand(id);
-        Pump();
-    }
-    // A client point over a cell of the chart view, or over one of its quarters.
-    YPoint CellPoint(int column, int row, int quarter = 0) {
-        return chartpointer::CellPoint(View(), column, row, quarter);
-    }
-    // A drag of the left button from one cell to another, with Ctrl held when asked.
-    void Drag(YPoint from, YPoint to, bool ctrl = false) {
-        if (ctrl) Key(VK_CONTROL, true);
-        const YPoint a = CellPoint(from.x, from.y), b = CellPoint(to.x, to.y);
-        MoveTo(&View(), a.x, a.y);
-        Press();
-        MoveTo(&View(), (a.x + b.x) / 2 + 1, (a.y + b.y) / 2 + 1);
-        MoveTo(&View(), b.x, b.y);
-        Release();
-        if (ctrl) Key(VK_CONTROL, false);
-    }
-    // A tool-bar button pressed with the mouse, as a stitch-type button must be.
-    void ClickButton(YToolBar& bar, std::uint16_t id) {
-        const YPoint at = chartpointer::ButtonPoint(bar, id);
-        MoveTo(&bar, at.x, at.y);
-        Press();
-        Release();
-    }
-    // A left click on one quarter of a cell.
-    void ClickQuarter(int column, int row, int quarter) {
-        const YPoint at = CellPoint(column, row, quarter);
-        MoveTo(&View(), at.x, at.y);
-        Press();
-        Release();
-    }
-    // The range tool's selection of the cells, inclusive.
-    void Select(const YRect& cells) {
-        Command(YMyWin::kCmdSelect);
-        Drag({cells.left, cells.top}, {cells.right, cells.bottom});
-        ASSERT_EQ(View().selectionState, 2);
-    }
-    // Cells (1, 1) to (3, 2) moved to the right edge, still floating.
-    void MoveBlock() {
-        Select({1, 1, 3, 2});
-        Drag({2, 1}, {10, 1});
-        ASSERT_EQ(View().selectionState, 4) << "floating";
-    }
-    // The thread colour dialog with palette cell i chosen.
-    static DeskScript::Step ChooseCell(int i) {
-        return OnDialog<YDlg_SelColor>(
-            [i](YDlg_SelColor& d) { d.grid.SetCellCursor(false, 0, i - 1); });
-    }
-    // A chart changed since it was read, as a pencil click changes it.
-    void ChangeByPencil() {
-        UseColour(5);
-        Command(YMyWin::kCmdPencil);
-        Drag({10, 8}, {10, 8});
-    }
-    // A picture to import: two flat halves.
-    std::string ImportPicture() {
-        YDIB p;
-        EXPECT_TRUE(p.Allocate(24, 8, 6));
-        for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 8; ++x)
-                p.SetPixel24(x, y, x < 4 ? RGB(190, 20, 30) : RGB(20, 60, 170));
-        int status = 0;
-        EXPECT_TRUE(YImageFile_SaveDIB(kImageTypeBmp, &p, PathStr("picture.bmp"), &status));
-        return Path("picture.bmp").string();
-    }
-    bool Modified() { return (View().viewOptions & YDBase::kViewModified) != 0; }
-};
-
-struct CommandCase {
-    const char* name;
-    std::function<void(WorkflowTest&)> run;
-    // The chart's state before the command, when it needs one.
-    std::function<void(WorkflowTest&)> prepare = nullptr;
-    // The command is a step of the master undo log.
-    bool logged = true;
-    // What the command must have done beyond changing the chart, when given.
-    std::function<void(WorkflowTest&)> check = nullptr;
-    // The chart is unchanged after it: a new blank chart.
-    bool blank = false;
-};
-
-void PrintTo(const CommandCase& c, std::ostream* out) {
-    *out << c.name;
-}
-std::string CaseName(const testing::TestParamInfo<CommandCase>& i) {
-    return i.param.name;
-}
-
 class CommandWorkflowTest : public WorkflowTest, public testing::WithParamInterface<CommandCase> {};
 
 TEST_P(CommandWorkflowTest, IsAskedAboutSavedAsShownAndUndoneExactly) {
-    const CommandCase& c = GetParam();
-    OpenBaseChart();
-    if (c.prepare) c.prepare(*this);
-    ASSERT_FALSE(Modified());
-    const ChartSnapshot before = SnapshotOf(Win());
-    c.run(*this);
-    Pump();
-    const ChartSnapshot after = SnapshotOf(Win());
-    ASSERT_NE(Differences(before, after), "") << "the command changed nothing";
-    if (c.check) c.check(*this);
-
-    if (c.blank) {
-        EXPECT_FALSE(Modified() || Win().commentEdit.IsModified()) << "nothing to ask about";
-    } else {
-        const std::vector<Seen> asked = Answering({kCancel}, [&] { Command(107); });
-        ASSERT_EQ(asked.size(), 1u) << "Close asks about the change";
-        EXPECT_EQ(asked[0].text, kPrompt);
-        EXPECT_EQ(Differences(after, SnapshotOf(Win())), "") << "Cancel keeps the chart";
-    }
-
-    if (Win().chartPath.Count() == 0) hl::PushFileDialogChoice(Path("saved.qxe").string());
-    Command(103);
-    EXPECT_FALSE(Modified()) << "saved";
-    EXPECT_EQ(Differences(after, SnapshotOf(Win())), "") << "the saved chart is the one shown";
-    const YStr path = Win().chartPath;
-    ASSERT_GT(path.Count(), 0);
-
-    if (c.logged) {
-        Command(YMyWin::kCmdUndo);
-        EXPECT_EQ(Differences(before, SnapshotOf(Win())), "") << "Undo";
-        EXPECT_TRUE(Modified()) << "the undone chart differs from the saved one";
-        Command(YMyWin::kCmdRedo);
-        EXPECT_EQ(Differences(after, SnapshotOf(Win())), "") << "Redo";
-    }
-
-    ASSERT_TRUE(Win().LoadChart(path));
-    EXPECT_EQ(Differences(after, SnapshotOf(Win())), "") << "reopened";
+    RunCommandRow(*this, GetParam());
 }
 
 using W = WorkflowTest;
@@ -284,6 +67,23 @@ std::function<void(W&)> Run(int id, std::function<Steps()> steps) {
     return [=](W& t) { t.Run(id, steps()); };
 }
 
+// The chart's first 16 by 12 pixels (8 by 6 cells) are these.
+std::function<void(W&)> Pixels(std::vector<std::string> rows) {
+    return [rows](W& t) { EXPECT_EQ(t.PixelMap(16, 12), rows); };
+}
+
+// The colour rows hold these palette cells' colours, in order.
+std::function<void(W&)> RowsOf(std::vector<int> cells) {
+    return [cells](W& t) {
+        std::vector<COLORREF> expected, held;
+        for (int i : cells)
+            expected.push_back(t.Colour(i));
+        for (int n = 1; n <= t.Win().colorList.Count(); ++n)
+            held.push_back(t.Win().colorList.GetItem(n)->color);
+        EXPECT_EQ(held, expected);
+    };
+}
+
 // The colour of row n has the line pattern of table row r.
 std::function<void(W&)> LinePatternOf(int n, int r) {
     return [=](W& t) {
@@ -315,11 +115,39 @@ const CommandCase kCommands[] = {
          t.Command(YMyWin::kCmdPaste);
          ASSERT_EQ(t.View().selectionState, 4);
      }},
-    {"FlipVertical", OnSelection(401)},
-    {"FlipHorizontal", OnSelection(402)},
-    {"Rotate90", OnSelection(410)},
-    {"Rotate180", OnSelection(411)},
-    {"Rotate270", OnSelection(412)},
+    // Cells (1, 1) to (3, 4) turned over; the half stitch's two quarters (top
+    // left and bottom right) go with them, as colour 4's quarters of kind 0.
+    {.name = "FlipVertical",
+     .run = OnSelection(401),
+     .check =
+         Pixels({"................", "................", "...4......3333..", "..4.......3333..",
+                 "................", "................", "..222222........", "..222222........",
+                 "..222222........", "..222222........", "................", "................"})},
+    {.name = "FlipHorizontal",
+     .run = OnSelection(402),
+     .check =
+         Pixels({"................", "................", "..222222..3333..", "..222222..3333..",
+                 "..222222........", "..222222........", "................", "................",
+                 ".......4........", "......4.........", "................", "................"})},
+    // A quarter turn keeps the top-left corner: the 3 by 4 cells become 4 by 3.
+    {.name = "Rotate90",
+     .run = OnSelection(410),
+     .check =
+         Pixels({"................", "................", "...4..22223333..", "..4...22223333..",
+                 "......2222......", "......2222......", "......2222......", "......2222......",
+                 "................", "................", "................", "................"})},
+    {.name = "Rotate180",
+     .run = OnSelection(411),
+     .check =
+         Pixels({"................", "................", "......4...3333..", ".......4..3333..",
+                 "................", "................", "..222222........", "..222222........",
+                 "..222222........", "..222222........", "................", "................"})},
+    {.name = "Rotate270",
+     .run = OnSelection(412),
+     .check =
+         Pixels({"................", "................", "..2222....3333..", "..2222....3333..",
+                 "..2222..........", "..2222..........", "..2222...4......", "..2222..4.......",
+                 "................", "................", "................", "................"})},
     {"ClearAll", Run(210, [] { return Steps{Answer(kYes)}; })},
     {"ChangeMark", ListCommand(1, 701,
                                [] {
@@ -338,8 +166,31 @@ const CommandCase kCommands[] = {
                                 [](YDlg_SelLinePat& d) { d.list.SetCurSel(6, 0, false); })};
                         }),
      .check = LinePatternOf(2, 5)},
-    {"DeleteColor", ListCommand(2, 706)},
-    {"DeleteAnUnstitchedColour", ListCommand(4, 706)},
+    // Colour 3: its stitches become fabric and its back stitch goes.
+    {.name = "DeleteColor",
+     .run = ListCommand(2, 706),
+     .check =
+         [](W& t) {
+             RowsOf({2, 4, 7})(t);
+             Pixels({"................", "................", "..222222........", "..222222........",
+                     "..222222........", "..222222........", "................", "................",
+                     "..d.............", "...d............", "................",
+                     "................"})(t);
+             const YShapeSet& lines = *t.View().GetShapeSet();
+             ASSERT_EQ(lines.Count(), 1);
+             EXPECT_EQ(lines.GetAt(1)->colour, t.Colour(4));
+         }},
+    {.name = "DeleteAnUnstitchedColour",
+     .run = ListCommand(4, 706),
+     .check =
+         [](W& t) {
+             RowsOf({2, 3, 4})(t);
+             Pixels({"................", "................", "..222222..3333..", "..222222..3333..",
+                     "..222222........", "..222222........", "................", "................",
+                     "..d.............", "...d............", "................",
+                     "................"})(t);
+             EXPECT_EQ(t.View().GetShapeSet()->Count(), 2);
+         }},
     {"LineColor",
      [](W& t) {
          t.View().GetShapeSet()->GetAt(1)->selected = 1;
