@@ -432,7 +432,7 @@ const HistoryStep kHistory[] = {
              desktest::ColorListCommand(t.Win(), 1, 702, {W::ChooseCell(8)});
          ASSERT_FALSE(seen.empty());
      }},
-    // A grid step of the knot's line type, half a cell, each press.
+    // A grid step of the knot's line type, a quarter of a cell, each press.
     {"ArrowMove",
      [](W& t) {
          ClickTopLine(t);
