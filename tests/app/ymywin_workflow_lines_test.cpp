@@ -432,7 +432,7 @@ const HistoryStep kHistory[] = {
              desktest::ColorListCommand(t.Win(), 1, 702, {W::ChooseCell(8)});
          ASSERT_FALSE(seen.empty());
      }},
-    // A grid step of the knot's line type, half a cell, each press.
+    // A grid step of the knot's line type, a quarter of a cell, each press.
     {"ArrowMove",
      [](W& t) {
          ClickTopLine(t);
@@ -535,6 +535,36 @@ TEST_F(WorkflowTest, LaterEditsKeepTheLinesAClickedStitchesHistoryShows) {
     Command(103);
     ASSERT_TRUE(Win().LoadChart(Win().chartPath));
     ExpectLines(*this, {kTop, kLeft, stitch});
+}
+
+// The screen's pixels of the colour within 5 pixels of a client point of the view.
+int ShownNear(W& t, YPoint at, COLORREF colour) {
+    t.View().Redraw();
+    W::Pump();
+    int n = 0;
+    for (int y = at.y - 5; y <= at.y + 5; ++y)
+        for (int x = at.x - 5; x <= at.x + 5; ++x)
+            n += hl::ReadPixel(t.View().Handle(), x, y) == colour;
+    return n;
+}
+
+// A knot clicked with the stamp, then the pointer straight to the tool bar's
+// Undo: the screen shows no knot where it was, and Redo shows it again.
+TEST_F(WorkflowTest, AnUndoneKnotLeavesTheScreen) {
+    OpenBaseChart();
+    LineTool(3, 5);
+    Win().palette.SetCellCursor(false, 1, 0); // a dark thread, the second column's first
+    Win().CurrentColorFromPalette();
+    const COLORREF colour = Win().palette.GetPixelColor(1, 0);
+    const YPoint knot = Corner(14, 14);
+    PointTo(knot);
+    ClickPoint(knot);
+    ASSERT_EQ(View().GetShapeSet()->Count(), 3);
+    ToolBarUndo(*this);
+    ASSERT_EQ(View().GetShapeSet()->Count(), 2);
+    EXPECT_EQ(ShownNear(*this, knot, colour), 0) << "the undone knot is still shown";
+    ToolBarRedo(*this);
+    EXPECT_GT(ShownNear(*this, knot, colour), 0) << "the redone knot is not shown";
 }
 
 } // namespace

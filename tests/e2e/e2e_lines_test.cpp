@@ -1,7 +1,7 @@
-// Lines on the X display: a back stitch dragged with V-Line on the OTHER tab
-// and a French knot clicked with the stamp, both undone and redone with the
-// tool bar, then saved, closed and reopened. Each step is checked from the
-// screen's pixels of the chart.
+// Lines on the X display at zoom 10: a back stitch dragged with V-Line on the
+// OTHER tab and a French knot clicked with the stamp, both undone and redone
+// with the tool bar, then saved, closed and reopened. Each step is checked
+// from the screen's pixels of the chart's part that the view shows.
 #include "e2e_chart_fixture.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +18,32 @@ using namespace e2e::layout;
 
 constexpr Point kOtherTab{134, 96};
 constexpr int kVLine = 2;
-// The back-stitch type list's French knot row; the tool bar's Undo and Redo.
-constexpr Point kFrenchKnotRow{36, 258}, kUndo{258, 66}, kRedo{280, 66};
-// The new chart's size in cells.
-constexpr int kChartWidth = 20, kChartHeight = 30;
+// The back-stitch type list's French knot row; the tool bar's Undo, Redo and zoom 10.
+constexpr Point kFrenchKnotRow{36, 258}, kUndo{258, 66}, kRedo{280, 66}, kZoom10{408, 66};
+// At zoom 10 a cell is 20 pixels; the view shows 12 by 16 cells of the new chart.
+constexpr int kZoomedCell = 20, kShownWidth = 12, kShownHeight = 16;
+
+Point Corner(int column, int row) {
+    return {kChartOrigin.x + kZoomedCell * column, kChartOrigin.y + kZoomedCell * row};
+}
 
 void Click(const std::string& window, Point at) {
     ClickAt(window, at.x, at.y);
 }
 
-// The chart picture's pixels, row by row.
+bool Inside(const Shot& shot, int x, int y) {
+    return x >= 0 && y >= 0 && x < shot.at.width && y < shot.at.height &&
+           static_cast<size_t>(y) * shot.at.width + x < shot.pixels.size();
+}
+
+// The shown chart's pixels, row by row; none from a shot that missed the window.
 std::vector<std::uint32_t> ChartPixels(const Shot& shot) {
     std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < kCell * kChartHeight; ++y)
-        for (int x = 0; x < kCell * kChartWidth; ++x)
-            pixels.push_back(shot.At(kChartOrigin.x + x, kChartOrigin.y + y));
+    const Point end = Corner(kShownWidth, kShownHeight);
+    if (!Inside(shot, end.x - 1, end.y - 1)) return pixels;
+    for (int y = kChartOrigin.y; y < end.y; ++y)
+        for (int x = kChartOrigin.x; x < end.x; ++x)
+            pixels.push_back(shot.At(x, y));
     return pixels;
 }
 
@@ -41,7 +52,7 @@ int PixelsNear(const Shot& shot, Point p, int d, std::uint32_t colour) {
     int n = 0;
     for (int y = p.y - d; y <= p.y + d; ++y)
         for (int x = p.x - d; x <= p.x + d; ++x)
-            n += shot.At(x, y) == colour;
+            n += Inside(shot, x, y) && shot.At(x, y) == colour;
     return n;
 }
 
@@ -70,11 +81,16 @@ TEST_F(E2eLines, ABackStitchAndAKnotUndoneRedoneSavedAndReopened) {
     const std::uint32_t colour = empty.At(PaletteSwatch(2, 1).x, PaletteSwatch(2, 1).y);
     ASSERT_NE(colour, kFabricWhite) << "the palette swatch is not where it is looked for";
     Click(main_, PaletteCell(2, 1));
+    Click(main_, kZoom10);
+    const Shot zoomed = MainShot([](const Shot& s) {
+        // A cell of the chart where, before the zoom, the chart area's grey was.
+        return s.At(Corner(kShownWidth, 1).x - 5, Corner(1, 1).y + 5) == kFabricWhite;
+    });
     Click(main_, kOtherTab);
     Click(main_, ToolButton(kVLine));
 
     // A back stitch along the grid line above row 5, from column 2 to 10.
-    const Point from = GridCorner(2, 5), to = GridCorner(10, 5);
+    const Point from = Corner(2, 5), to = Corner(10, 5);
     DragThrough(main_, {from, {(from.x + to.x) / 2, from.y}, to});
     const auto lineShown = [&](const Shot& s) {
         return PixelsNear(s, {(from.x + to.x) / 2, from.y}, 1, colour) > 0;
@@ -83,12 +99,12 @@ TEST_F(E2eLines, ABackStitchAndAKnotUndoneRedoneSavedAndReopened) {
     SaveShot(line, "e2e_lines_1_back_stitch");
     ASSERT_TRUE(lineShown(line)) << "the back stitch is not drawn";
 
-    // A French knot on the grid corner of column 12, row 15.
-    const Point corner = GridCorner(12, 15);
+    // A French knot on the grid corner of column 8, row 12.
+    const Point corner = Corner(8, 12);
     Click(main_, kFrenchKnotRow);
     MovePointer(main_, corner);
     Click(main_, corner);
-    const auto knotShown = [&](const Shot& s) { return PixelsNear(s, corner, 2, colour) > 4; };
+    const auto knotShown = [&](const Shot& s) { return PixelsNear(s, corner, 4, colour) > 20; };
     const Shot knot = MainShot(knotShown);
     SaveShot(knot, "e2e_lines_2_knot");
     ASSERT_TRUE(knotShown(knot)) << "the knot is not placed";
@@ -96,7 +112,7 @@ TEST_F(E2eLines, ABackStitchAndAKnotUndoneRedoneSavedAndReopened) {
     Click(main_, kUndo);
     ExpectChart(line, "3_undo_knot", "Undo did not take back the knot");
     Click(main_, kUndo);
-    ExpectChart(empty, "4_undo_back_stitch", "Undo did not take back the back stitch");
+    ExpectChart(zoomed, "4_undo_back_stitch", "Undo did not take back the back stitch");
     Click(main_, kRedo);
     ExpectChart(line, "5_redo_back_stitch", "Redo did not draw the back stitch again");
     Click(main_, kRedo);
