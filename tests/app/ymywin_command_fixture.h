@@ -5,7 +5,9 @@
 #include "ymywin_doc_fixture.h"
 
 #include "controls/ymenu.h"
+#include "ytest_printer.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,21 @@ protected:
         }
         Pump();
     }
+};
+
+// The fixture with a fake print system; the preview goes before it.
+template <class Base> class WithPrinting : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        printing_.emplace();
+    }
+    void TearDown() override {
+        this->Win().previewHolder.Destroy();
+        printing_.reset();
+        Base::TearDown();
+    }
+    std::optional<printtest::FakePrinting> printing_;
 };
 
 } // namespace commandtest

@@ -33,17 +33,8 @@ TEST(PreviewZoom, TheLargerSideChoosesAndThePictureStaysWithinTheLimit) {
     }
 }
 
-class PreviewCommandTest : public CommandTest {
+class PreviewCommandTest : public WithPrinting<CommandTest> {
 protected:
-    void SetUp() override {
-        CommandTest::SetUp();
-        printing_.emplace();
-    }
-    void TearDown() override {
-        Win().previewHolder.Destroy();
-        printing_.reset();
-        CommandTest::TearDown();
-    }
     bool PreviewEnabled() {
         const YButtonItem* b = Win().mainToolBar.Button(Win().mainToolBar.FindButton(109));
         // The menu's state is its disabled mark.
@@ -54,8 +45,6 @@ protected:
         ASSERT_TRUE(Win().stitch.CreateImage(width, height, 24));
         Win().stitch.ImageReplaced(true);
     }
-
-    std::optional<printtest::FakePrinting> printing_;
 };
 
 TEST_F(PreviewCommandTest, ThePictureZoomFollowsTheLargerSide) {

@@ -47,17 +47,9 @@ std::string Text(const YStr& s) {
     return s.CStr() ? s.CStr() : "";
 }
 
-class FinishedSizeTest : public CommandTest, public testing::WithParamInterface<SizeCase> {
+class FinishedSizeTest : public WithPrinting<CommandTest>,
+                         public testing::WithParamInterface<SizeCase> {
 protected:
-    void SetUp() override {
-        CommandTest::SetUp();
-        printing_.emplace();
-    }
-    void TearDown() override {
-        Win().previewHolder.Destroy();
-        printing_.reset();
-        CommandTest::TearDown();
-    }
     // The dialog filled as the case says, two threads per stitch typed in
     // whatever the cloth; the centimetres it shows are kept.
     DeskScript::Step Fill(const SizeCase& c) {
@@ -123,7 +115,6 @@ protected:
         return seen.size() == 1 ? seen[0].text : u"";
     }
 
-    std::optional<printtest::FakePrinting> printing_;
     std::string dialogShown_;
 };
 

@@ -340,19 +340,8 @@ void PrintTo(const ReaderCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class FloatingWriteBackTest : public WorkflowTest, public testing::WithParamInterface<ReaderCase> {
-protected:
-    void SetUp() override {
-        WorkflowTest::SetUp();
-        printing_.emplace();
-    }
-    void TearDown() override {
-        Win().previewHolder.Destroy();
-        printing_.reset();
-        WorkflowTest::TearDown();
-    }
-    std::optional<printtest::FakePrinting> printing_;
-};
+class FloatingWriteBackTest : public WithPrinting<WorkflowTest>,
+                              public testing::WithParamInterface<ReaderCase> {};
 
 TEST_P(FloatingWriteBackTest, TheMovedStitchesAreWrittenBackAsOneStepFirst) {
     OpenBaseChart();
