@@ -6,8 +6,6 @@
 #include "chart_snapshot.h"
 #include "ymywin_command_fixture.h"
 
-#include "imaging/yimagefile.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,6 +27,7 @@ inline const std::u16string kPrompt = u"This file has been changed.\nDo you save
 class WorkflowTest : public CommandTest {
 public:
     static constexpr int kWidth = 12, kHeight = 10; // stitches
+    using CommandTest::ImportPicture;
     using CommandTest::Run;
     using MyWinDocTest::Answering;
     using MyWinDocTest::Path;
@@ -161,17 +160,6 @@ public:
         UseColour(5);
         Command(YMyWin::kCmdPencil);
         Drag({10, 8}, {10, 8});
-    }
-    // A picture to import: two flat halves.
-    std::string ImportPicture() {
-        YDIB p;
-        EXPECT_TRUE(p.Allocate(24, 8, 6));
-        for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 8; ++x)
-                p.SetPixel24(x, y, x < 4 ? RGB(190, 20, 30) : RGB(20, 60, 170));
-        int status = 0;
-        EXPECT_TRUE(YImageFile_SaveDIB(kImageTypeBmp, &p, PathStr("picture.bmp"), &status));
-        return Path("picture.bmp").string();
     }
     bool Modified() { return (View().viewOptions & YDBase::kViewModified) != 0; }
     // The top-left pixels of the chart as the screen shows them, a row of text

@@ -5,6 +5,7 @@
 #include "ymywin_doc_fixture.h"
 
 #include "controls/ymenu.h"
+#include "imaging/yimagefile.h"
 #include "ytest_printer.h"
 
 #include <optional>
@@ -57,6 +58,17 @@ protected:
         Pump();
         script.Stop();
         return script.seen;
+    }
+    // A picture to import: two flat halves.
+    std::string ImportPicture() {
+        YDIB p;
+        EXPECT_TRUE(p.Allocate(24, 8, 6));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                p.SetPixel24(x, y, x < 4 ? RGB(190, 20, 30) : RGB(20, 60, 170));
+        int status = 0;
+        EXPECT_TRUE(YImageFile_SaveDIB(kImageTypeBmp, &p, PathStr("picture.bmp"), &status));
+        return Path("picture.bmp").string();
     }
     Snapshot Take() {
         YMyWin& w = Win();

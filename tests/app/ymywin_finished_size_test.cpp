@@ -6,7 +6,6 @@
 #include "ymywin_command_fixture.h"
 
 #include "app/ydlg_newimage.h"
-#include "imaging/yimagefile.h"
 #include "ytest_printer.h"
 
 #include <gtest/gtest.h>
@@ -70,14 +69,7 @@ protected:
     }
     void MakeByNew(const SizeCase& c) { Run(101, Steps{Fill(c)}); }
     void MakeByImport(const SizeCase& c) {
-        YDIB p;
-        ASSERT_TRUE(p.Allocate(24, 8, 6));
-        for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 8; ++x)
-                p.SetPixel24(x, y, x < 4 ? RGB(190, 20, 30) : RGB(20, 60, 170));
-        int status = 0;
-        ASSERT_TRUE(YImageFile_SaveDIB(kImageTypeBmp, &p, PathStr("picture.bmp"), &status));
-        yplat::headless::PushFileDialogChoice(Path("picture.bmp").string());
+        yplat::headless::PushFileDialogChoice(ImportPicture());
         Run(105, Steps{Fill(c)});
     }
     // Made by New, saved, closed and opened again.
