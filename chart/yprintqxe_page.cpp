@@ -4,6 +4,7 @@
 #include "chart/yprintqxe.h"
 
 #include "chart/ystitch.h"
+#include "chart/ystitch_marks.h"
 #include "foundation/yfmt.h"
 #include "frames/yprintcanvas.h"
 #include "frames/yprintjob.h"
@@ -337,10 +338,7 @@ void YPrintQXE::DrawSymbols(YPrintCanvas& canvas, std::vector<Symbol>& symbols) 
             symbolW = -1; // the mark font followed the text height
         }
         text.Clear();
-        // The chart font of the charset, at the canvas's height.
-        if (s.charset == kMarkLatin) text.AppendRef(YTextRef::RichCode("FA"));
-        if (s.charset == kMarkSymbolFont) text.AppendRef(YTextRef::RichCode("FS"));
-        text.AppendChar(s.code, static_cast<YCharset>(s.charset), true);
+        YStitch_MarkTable::MarkToPrintText({s.code, static_cast<YCharset>(s.charset)}, text);
         canvas.DrawText(s.box.x1 + 0.02, s.box.y2 - 0.02, text);
     }
 }

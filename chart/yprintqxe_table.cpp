@@ -6,6 +6,7 @@
 
 #include "chart/ylangtext.h"
 #include "chart/ystitch.h"
+#include "chart/ystitch_marks.h"
 #include "chart/ystitch_overlay.h"
 #include "foundation/ycolor.h"
 #include "foundation/yfmt.h"
@@ -222,9 +223,8 @@ void YPrintQXE::DrawTableMark(YPrintCanvas& canvas, const YStitch_ColTable_Item&
     }
     canvas.SetFontHeightMM(box.y2 - box.y1 - 0.5);
     YStr text;
-    if (item.markCharset == kMarkLatin) text.AppendRef(YTextRef::RichCode("FA"));
-    if (item.markCharset == kMarkSymbolFont) text.AppendRef(YTextRef::RichCode("FS"));
-    text.AppendChar(item.markCode, static_cast<YCharset>(item.markCharset), true);
+    YStitch_MarkTable::MarkToPrintText({item.markCode, static_cast<YCharset>(item.markCharset)},
+                                       text);
     canvas.DrawText(box.x1 + 0.02, box.y2 - 0.02, text);
 }
 

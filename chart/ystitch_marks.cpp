@@ -222,6 +222,16 @@ void YStitch_MarkTable::MarkToText(YChar mark, YStr& text) {
     if (wrap.after) text.AppendRef(YTextRef::RichCode(wrap.after));
 }
 
+void YStitch_MarkTable::MarkToPrintText(YChar mark, YStr& text) {
+    const char* face = mark.charset == kMarkLatin        ? "FA"
+                       : mark.charset == kMarkSymbolFont ? "FS"
+                                                         : nullptr;
+    if (face) text.AppendRef(YTextRef::RichCode(face));
+    text.AppendChar(mark.code, mark.charset, true);
+    // A face code without a letter gives the style's own face back.
+    if (face) text.AppendRef(YTextRef::RichCode("F"));
+}
+
 YChar YStitch_MarkTable::DefaultMark(int n) {
     return n >= 1 && n <= kDefaultMarks ? DefaultList()[static_cast<std::size_t>(n - 1)]
                                         : kBlankMark;

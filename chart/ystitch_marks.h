@@ -71,6 +71,9 @@ public:
 
     // Appends the mark wrapped in the hidden codes that pick the chart font.
     static void MarkToText(YChar mark, YStr& text);
+    // The same at the height the drawing sets: the chart font of the charset for
+    // the mark alone, closed back to the face of the text around it.
+    static void MarkToPrintText(YChar mark, YStr& text);
     // Default mark n (1 to 228), the blank mark outside.
     static YChar DefaultMark(int n);
 

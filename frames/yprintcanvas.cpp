@@ -36,6 +36,38 @@ private:
     YTempGDIMode temp_;
 };
 
+// The codes inside one text change the canvas's style for that text alone.
+class StyleScope {
+public:
+    explicit StyleScope(YTextStyle& style)
+        : style_(style), face_(style.face), flags_(style.flags), pointSize_(style.pointSize),
+          pixelHeight_(style.pixelHeight), xScale_(style.xScale), yScale_(style.yScale),
+          rotation_(style.rotation), fontSetIndex_(style.fontSetIndex) {}
+    ~StyleScope() {
+        style_.face = face_;
+        style_.flags = flags_;
+        style_.pointSize = pointSize_;
+        style_.xScale = xScale_;
+        style_.yScale = yScale_;
+        style_.rotation = rotation_;
+        style_.fontSetIndex = fontSetIndex_;
+        if (style_.pixelHeight != pixelHeight_) style_.SetPixelHeight(pixelHeight_);
+    }
+    StyleScope(const StyleScope&) = delete;
+    StyleScope& operator=(const StyleScope&) = delete;
+
+private:
+    YTextStyle& style_;
+    YStr face_;
+    int flags_;
+    double pointSize_;
+    int pixelHeight_;
+    double xScale_;
+    double yScale_;
+    int rotation_;
+    int fontSetIndex_;
+};
+
 } // namespace
 
 YPrintCanvas::YPrintCanvas(YGraphics* graphics_, YDC* dc_, YPrinter* printer_, YPrintJob* job_)
@@ -178,6 +210,7 @@ void YPrintCanvas::SetFontHeightMM(double millimetres) {
 void YPrintCanvas::DrawText(double x, double y, const YStr& text) {
     const YPoint p = DevicePoint(x, y);
     TextDC target(dc);
+    const StyleScope scope(style);
     YRichText::DrawRuns(target.Get(dc), p.x, p.y, YSubStr::Of(text), &style, true);
 }
 
@@ -185,14 +218,16 @@ void YPrintCanvas::DrawTextInBox(int flags, double x1, double y1, double x2, dou
                                  int dy, const YStr& text) {
     const YPoint a = DevicePoint(x1, y1), b = DevicePoint(x2, y2);
     TextDC target(dc);
+    const StyleScope scope(style);
     YRichText::DrawInRect(target.Get(dc), &style, flags, {a.x, a.y, b.x, b.y}, YSubStr::Of(text),
                           dx, dy);
 }
 
 YDSize YPrintCanvas::GetTextExtent(const YStr& text) {
     TextDC target(dc);
+    const StyleScope scope(style);
     YRichText::Measure(target.Get(dc), YSubStr::Of(text), &style);
-    const YRect& box = style.box;
+    const YRect box = style.box;
     if (box.right < box.left || box.bottom < box.top) return {};
     return {ExtentToMM(box.right - box.left + 1), ExtentToMM(box.bottom - box.top + 1)};
 }

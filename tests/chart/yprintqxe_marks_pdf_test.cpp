@@ -1,0 +1,287 @@
+// A chart with one colour for every charset of the mark table, the Symbol-font
+// marks among them, printed to "Save as PDF" in both languages: every text
+// after a mark keeps its own font (pdftotext reads it as written), and the
+// Symbol font is used for the marks alone (pdffonts, pdftohtml).
+#include "yprintqxe_fixture.h"
+
+#include "foundation/yservices.h"
+#include "imaging/ypalwin.h"
+#include "platform/gdi/font/fontmatch.h"
+#include "ytest_printer.h"
+#include "ytest_require.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <regex>
+
+namespace printqxetest {
+namespace {
+
+struct Word {
+    std::string text;
+    double x0, y0, x1, y1;
+};
+
+std::vector<Word> Words(const std::string& pdf, int page) {
+    const std::string html = printtest::Output("pdftotext -bbox -f " + std::to_string(page) +
+                                               " -l " + std::to_string(page) + " '" + pdf + "' -");
+    static const std::regex word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)"
+        "</word>");
+    std::vector<Word> out;
+    constexpr double mm = 25.4 / 72;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
+         it != std::sregex_iterator(); ++it)
+        out.push_back({(*it)[5].str(), std::stod((*it)[1]) * mm, std::stod((*it)[2]) * mm,
+                       std::stod((*it)[3]) * mm, std::stod((*it)[4]) * mm});
+    return out;
+}
+
+// The page's words as lines: words whose bottoms lie within half a millimetre
+// of each other, left to right, joined by blanks.
+std::vector<std::string> TextLines(const std::string& pdf, int page) {
+    std::vector<Word> words = Words(pdf, page);
+    std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+        return std::abs(a.y1 - b.y1) > 0.5 ? a.y1 < b.y1 : a.x0 < b.x0;
+    });
+    std::vector<std::string> lines;
+    double bottom = -10;
+    for (const Word& w : words) {
+        if (std::abs(w.y1 - bottom) > 0.5 || lines.empty()) {
+            lines.push_back(w.text);
+            bottom = w.y1;
+        } else {
+            lines.back() += " " + w.text;
+        }
+    }
+    return lines;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    });
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines)
+        all += "\n  " + line;
+    return all;
+}
+
+// The family our font matching gives the Symbol face, as PDF font names spell
+// it (no blanks).
+std::string SymbolFamily() {
+    const std::optional<yplat::FaceFile> face = yplat::MatchFace({"Symbol"});
+    std::string family = face ? face->family : "Symbol";
+    family.erase(std::remove(family.begin(), family.end(), ' '), family.end());
+    return family;
+}
+
+// Whether pdffonts lists the Symbol face's font among the fonts of the page.
+bool UsesSymbol(const std::string& pdf, int page) {
+    const std::string p = std::to_string(page);
+    for (const std::string& line :
+         printtest::Lines(printtest::Output("pdffonts -f " + p + " -l " + p + " '" + pdf + "'")))
+        if (line.find("+" + SymbolFamily() + " ") != std::string::npos) return true;
+    return false;
+}
+
+// What pdftohtml reads of each text drawn in the Symbol face's font.
+std::vector<std::string> SymbolTexts(const std::string& pdf) {
+    const std::string xml = printtest::Output("pdftohtml -xml -i -stdout -q '" + pdf + "'");
+    static const std::regex spec("<fontspec id=\"([0-9]+)\"[^>]*family=\"[A-Z]+\\+([^\"]*)\"");
+    std::vector<std::string> symbolFonts;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), spec); it != std::sregex_iterator();
+         ++it)
+        if ((*it)[2].str() == SymbolFamily()) symbolFonts.push_back((*it)[1]);
+    static const std::regex text("<text [^>]*font=\"([0-9]+)\"[^>]*>(.*?)</text>");
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), text); it != std::sregex_iterator();
+         ++it)
+        if (std::find(symbolFonts.begin(), symbolFonts.end(), (*it)[1].str()) != symbolFonts.end())
+            out.push_back((*it)[2]);
+    return out;
+}
+
+struct MarkKind {
+    const char* what;
+    int number; // in the default marks
+    COLORREF colour;
+    const char* name;
+    int count;
+};
+
+// One colour for each charset: a vector glyph, a symbol character, a letter and
+// two Symbol-font marks, No. 228 last.
+constexpr MarkKind kKinds[] = {
+    {"vector", 1, RGB(220, 0, 0), "321", 12},
+    {"Symbol font", 200, RGB(0, 0, 220), "797", 34},
+    {"symbol character", 85, RGB(0, 160, 0), "699", 56},
+    {"No. 228", 228, RGB(150, 0, 200), "550", 78},
+    {"letter", 93, RGB(200, 120, 0), "310", 90},
+};
+constexpr int kKindCount = static_cast<int>(std::size(kKinds));
+
+class MarkFonts : public PrintChartTest {
+protected:
+    void SetUp() override {
+        PrintChartTest::SetUp();
+        body_.palette = Keep(new YPalWin);
+    }
+    void TearDown() override {
+        YSetUILanguage(0);
+        PrintChartTest::TearDown();
+    }
+    // A 40 x 30 stitch Aida chart at 14 ct./inch, a cross of every colour in
+    // the chart and a table row for each; the table below the chart or on a
+    // page of its own.
+    void MarkChart(bool ownPage = true) {
+        YStitch* v = MakeChart(40, 30);
+        YStitch_ChartInfo& info = v->chartInfo;
+        info.countUnit = YStitch_ChartInfo::kPerInch;
+        info.cloth.countX = 14;
+        info.cloth.clothKind = YStitch_ClothInfo::kAida;
+        info.cloth.paletteCode = kPaletteDMC;
+        info.author.AssignText("Author");
+        v->fabricColorLabel.AssignText("White");
+        v->usedColors = kKindCount;
+        YStitch_ColTable_Item* header = v->colTable.AddNew();
+        ASSERT_NE(header, nullptr);
+        header->color = 0;
+        header->count = -1;
+        for (int i = 0; i < kKindCount; ++i) {
+            const MarkKind& k = kKinds[i];
+            const YChar mark = YStitch_MarkTable::DefaultMark(k.number);
+            YStitch_MarkTable_Item* e = v->markTable.Entry(i + 1);
+            e->color = static_cast<std::int32_t>(k.colour);
+            e->mark = mark;
+            YADIB* set = v->GetEditImage();
+            for (int p = 0; p < 4; ++p) {
+                const int x = 4 * i + (p & 1), y = 4 + (p >> 1);
+                set->D()->SetPixel(x, y, k.colour);
+                set->A()->SetPixel(x, y, static_cast<std::uint32_t>(i + 1));
+                set->B()->SetPixel(x, y, 0);
+            }
+            YStitch_ColTable_Item* row = v->colTable.AddNew();
+            ASSERT_NE(row, nullptr);
+            row->color = k.colour;
+            row->count = k.count;
+            row->threadName.AssignText(k.name);
+            row->markCode = mark.code;
+            row->markCharset = mark.charset;
+        }
+        body_.flags.Set(YPrintFlags::kFill, true);
+        body_.flags.Set(YPrintFlags::kMark, true);
+        body_.flags.Set(YPrintFlags::kMesh, true);
+        body_.flags.Set(YPrintFlags::kSeparateTable, ownPage);
+    }
+    void Print(const std::string& pdf) {
+        Paginate();
+        std::remove(pdf.c_str());
+        hl::PushFileDialogChoice(pdf);
+        job_.PrintPages();
+        EXPECT_EQ(job_.resultCode, YPrintJob::kResultPrinted);
+    }
+};
+
+struct Expected {
+    int page;
+    const char* english;
+    const char* japanese; // null: the English text in both languages
+};
+
+constexpr Expected kTexts[] = {
+    {1, "Untitled", "無題"},
+    {1, "Copyright (C)", nullptr},
+    {1, "1 / 2", nullptr},
+    {2, "Stitch Count: 40w x 30h", "ステッチカウント: 40w x 30h"},
+    {2, "Finished Size: 7.25 cm x 5.44 cm (14 ct./inch)",
+     "出来上がりサイズ: 7.25 cm x 5.44 cm (14 ct./inch)"},
+    {2, "# of colors: 5 Colors", "色の数: 5 色"},
+    {2, "Cloth: Aida", "布の種類: アイーダ"},
+    {2, "Color Table (DMC)", "カラーテーブル (DMC)"},
+    {2, "Cross Stitch", nullptr},
+    {2, "321 (12 ct)", nullptr},
+    {2, "797 (34 ct)", nullptr},
+    {2, "699 (56 ct)", nullptr},
+    {2, "550 (78 ct)", nullptr},
+    {2, "310 (90 ct)", nullptr},
+    {2, "2 / 2", nullptr},
+};
+
+TEST_F(MarkFonts, EveryTextAfterAMarkReadsAsWritten) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    for (int language : {kUILanguageEnglish, kUILanguageJapanese})
+        for (bool ownPage : {true, false}) {
+            SCOPED_TRACE(std::to_string(language) + (ownPage ? " own page" : " below the chart"));
+            YSetUILanguage(language);
+            MarkChart(ownPage);
+            const std::string pdf = PdfPath("marks-" + std::to_string(language) + ".pdf");
+            Print(pdf);
+            ASSERT_EQ(body_.placement, ownPage ? YPrintQXE::kOwnPage : YPrintQXE::kBelowChart);
+            ASSERT_EQ(printtest::PageCount(pdf), ownPage ? 2 : 1);
+            const std::vector<std::string> pages[] = {
+                TextLines(pdf, 1), ownPage ? TextLines(pdf, 2) : std::vector<std::string>()};
+            for (const Expected& e : kTexts) {
+                const bool pageNumber = std::string(e.english).find(" / ") != std::string::npos;
+                if (pageNumber && !ownPage) continue;
+                const int page = ownPage ? e.page : 1;
+                const char* text =
+                    language == kUILanguageJapanese && e.japanese ? e.japanese : e.english;
+                EXPECT_TRUE(HasLine(pages[page - 1], text))
+                    << "page " << page << " lacks \"" << text << "\"" << Joined(pages[page - 1]);
+            }
+            // Row and column numbers after the chart's marks.
+            for (const char* number : {"10", "20", "30", "40"})
+                EXPECT_TRUE(HasLine(pages[0], number)) << number;
+        }
+}
+
+TEST_F(MarkFonts, TheSymbolFontIsUsedForTheMarksAlone) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    for (int language : {kUILanguageEnglish, kUILanguageJapanese}) {
+        SCOPED_TRACE(language);
+        YSetUILanguage(language);
+        MarkChart();
+        AddComment(body_.view, 150);
+        const std::string pdf = PdfPath("fonts-" + std::to_string(language) + ".pdf");
+        Print(pdf);
+        ASSERT_TRUE(body_.flags.Has(YPrintFlags::kCommentPages));
+        ASSERT_GT(body_.firstCommentPage, 2);
+        EXPECT_TRUE(UsesSymbol(pdf, 1)) << "the chart's marks";
+        EXPECT_TRUE(UsesSymbol(pdf, 2)) << "the table's marks";
+        for (int page = body_.firstCommentPage; page <= body_.lastCommentPage; ++page)
+            EXPECT_FALSE(UsesSymbol(pdf, page)) << "comment page " << page;
+        // Each Symbol-font text is one mark: a chart cell's or a swatch's.
+        const std::vector<std::string> texts = SymbolTexts(pdf);
+        EXPECT_EQ(texts.size(), 4u) << "two Symbol-font marks, in the chart and in the table";
+        for (const std::string& t : texts)
+            EXPECT_LE(t.size(), 3u) << "a single mark, not \"" << t << "\"";
+    }
+}
+
+// Without a Symbol-font mark no text is set in the Symbol font.
+TEST_F(MarkFonts, AChartWithoutSymbolFontMarksUsesNoSymbolFont) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    YSetUILanguage(kUILanguageEnglish);
+    MarkChart();
+    YStitch* v = body_.view;
+    for (int i = 1; i <= kKindCount; ++i) {
+        YStitch_MarkTable_Item* e = v->markTable.Entry(i);
+        if (e->mark.charset != kMarkSymbolFont) continue;
+        e->mark = {'a', kMarkLatin};
+        for (int r = 1; r <= v->colTable.GetCount(); ++r)
+            if (v->colTable.GetAt(r)->color == static_cast<std::uint32_t>(e->color))
+                v->colTable.GetAt(r)->markCharset = ' ';
+    }
+    const std::string pdf = PdfPath("no-symbol.pdf");
+    Print(pdf);
+    EXPECT_FALSE(UsesSymbol(pdf, 1));
+    EXPECT_FALSE(UsesSymbol(pdf, 2));
+}
+
+} // namespace
+} // namespace printqxetest
