@@ -15,6 +15,11 @@ constexpr int kInfo = 1 << YDlg_NewImage::kModeInfo;
 constexpr int kAll = kNew | kImport | kInfo;
 constexpr int kNewImport = kNew | kImport;
 constexpr int kNoWidth = -1;
+// Number fields wide enough for their widest value beside the spin buttons:
+// "199.99" threads, "1999.99" cm and 214 colours.
+constexpr int kCountWidth = 62;
+constexpr int kCmWidth = 70;
+constexpr int kColorsWidth = 42;
 
 // Texts that a statement builds from the dialog's numbers.
 enum Special {
@@ -70,7 +75,7 @@ constexpr Statement kStatements[] = {
     {"@BR", "", nullptr, 0, kNoWidth, kAll, kPlain},
     {"LABEL", "Th. Count:", u"布のカウント数:", 0, kNoWidth, kAll, kPlain},
     {"TEXT", "H:", u"横:", 0, kNoWidth, kAll, kPlain},
-    {"EDIT", "S,R,1,0,200", nullptr, 104, 50, kAll, kPlain},
+    {"EDIT", "S,R,1,0,200", nullptr, 104, kCountWidth, kAll, kPlain},
     {"{", "902", nullptr, 0, kNoWidth, kAll, kPlain},
     {"RADIOBUTTON", "Linen Th./cm", u"目/cm", 105, kNoWidth, kAll, kPlain},
     {"RADIOBUTTON", "count/inch", nullptr, 106, kNoWidth, kAll, kPlain},
@@ -78,7 +83,7 @@ constexpr Statement kStatements[] = {
     {"@BR", "", nullptr, 0, kNoWidth, kAll, kPlain},
     {"LABEL", "", nullptr, 0, kNoWidth, kAll, kPlain},
     {"TEXT", "V:", u"縦:", 0, kNoWidth, kAll, kPlain},
-    {"EDIT", "S,R,1,0,200", nullptr, 108, 50, kAll, kPlain},
+    {"EDIT", "S,R,1,0,200", nullptr, 108, kCountWidth, kAll, kPlain},
     {"CHECKBOX", "Rect", u"縦を別に指定", 107, 0, kAll, kPlain},
     {"@BR", "", nullptr, 0, kNoWidth, kAll, kPlain},
     {"LABEL", "Size:", u"図案の大きさ:", 0, kNoWidth, kInfo, kPlain},
@@ -91,14 +96,14 @@ constexpr Statement kStatements[] = {
     {"TEXT", "Width(ct):", u"　幅(ct):", 0, kNoWidth, kNewImport, kPlain},
     {"EDIT", "", nullptr, 121, 50, kNewImport, kWidthSpec},
     {"TEXT", "Width(cm):", u"　幅(cm):", 0, kNoWidth, kNewImport, kPlain},
-    {"EDIT", "", nullptr, 120, 55, kNewImport, kWidthCmSpec},
+    {"EDIT", "", nullptr, 120, kCmWidth, kNewImport, kWidthCmSpec},
     {"TEXT", "Org. Width(dot): ", u"　元の幅(dot): ", 122, kNoWidth, kImport, kSourceWidth},
     {"@BR", "", nullptr, 0, kNoWidth, kNewImport, kPlain},
     {"LABEL", "", nullptr, 0, kNoWidth, kNewImport, kPlain},
     {"TEXT", "Height(ct):", u"高さ(ct):", 0, kNoWidth, kNewImport, kPlain},
     {"EDIT", "", nullptr, 126, 50, kNewImport, kHeightSpec},
     {"TEXT", "Height(cm):", u"高さ(cm):", 0, kNoWidth, kNewImport, kPlain},
-    {"EDIT", "", nullptr, 125, 55, kNewImport, kHeightCmSpec},
+    {"EDIT", "", nullptr, 125, kCmWidth, kNewImport, kHeightCmSpec},
     {"TEXT", "Org. Height(dot): ", u"元の高さ(dot): ", 127, kNoWidth, kImport, kSourceHeight},
     {"@BR", "", nullptr, 0, kNoWidth, kNewImport, kPlain},
     {"{", "903", nullptr, 0, kNoWidth, kNewImport, kPlain},
@@ -114,7 +119,7 @@ constexpr Statement kStatements[] = {
     {"TEXT", "", nullptr, 130, kNoWidth, kInfo, kFill40},
     {"@BR", "", nullptr, 0, kNoWidth, kInfo, kPlain},
     {"LABEL", "Colors:", u"色数:", 0, kNoWidth, kImport, kPlain},
-    {"EDIT", "S,I,1,1,214", nullptr, 140, 35, kImport, kPlain},
+    {"EDIT", "S,I,1,1,214", nullptr, 140, kColorsWidth, kImport, kPlain},
     {"@BR", "", nullptr, 0, kNoWidth, kImport, kPlain},
     {"LABEL", "Created:", u"作成日時:", 0, kNoWidth, kInfo, kPlain},
     {"TEXT", "", nullptr, 162, kNoWidth, kInfo, kFill22},

@@ -84,6 +84,9 @@ public:
 
     bool SetRange(int valueType, double initial, double minimum, double maximum, double step);
 
+    int ValueType() const { return valueType_; }
+    double Minimum() const { return minimum_; }
+    double Maximum() const { return maximum_; }
     YLEdit& Editor() { return editor_; }
     YSpinButton& Spin() { return spin_; }
 
