@@ -19,6 +19,8 @@ constexpr int kFieldWidth = 200;
 constexpr int kRowHeight = 32;
 constexpr int kFirstRow = 30;
 constexpr int kPaperNameChars = 64;
+constexpr int kButtonWidth = 90;
+constexpr int kButtonGap = 20;
 
 YStr Decimal(int value) {
     return YStr_FromFmt(YFmtArg_Decimal(value));
@@ -94,11 +96,13 @@ void YPrinterProps::OnCreate(bool* cancel) {
     y += kRowHeight;
     ok = ok && AddLabel("Copies:", u"部数:", y) && copies_.Create(this, kCopiesId, kFieldX, y, 80);
     y += kRowHeight + 12;
+    // Labels centred, the buttons apart, Cancel's right edge under the fields'.
+    const int cancelX = kFieldX + kFieldWidth - kButtonWidth;
     ok = ok &&
-         ok_.Create(this, kOkId, kFieldX + kFieldWidth - 90, y, 90,
-                    YPrinterProps_Caption("OK", u"OK"), 2) &&
-         cancel_.Create(this, kCancelId, kFieldX + kFieldWidth, y, 90,
-                        YPrinterProps_Caption("Cancel", u"キャンセル"), 2);
+         ok_.Create(this, kOkId, cancelX - kButtonGap - kButtonWidth, y, kButtonWidth,
+                    YPrinterProps_Caption("OK", u"OK"), YWidget::kLabelCentre) &&
+         cancel_.Create(this, kCancelId, cancelX, y, kButtonWidth,
+                        YPrinterProps_Caption("Cancel", u"キャンセル"), YWidget::kLabelCentre);
     if (!ok) {
         *cancel = true;
         return;

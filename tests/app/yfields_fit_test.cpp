@@ -1,6 +1,7 @@
 // Every number field of every dialog, in both languages, given its largest
 // accepted value: the digits are drawn whole inside the field and clear of its
-// spin buttons. Read from the pixels: the text's ink in the field's editor is
+// spin buttons; the printer properties dialog's buttons apart, their labels
+// centred. Read from the pixels: the text's ink in the field's editor is
 // as wide as the same text in a wide field, and the editor ends before the
 // spin buttons begin.
 #include "deskscript_fixture.h"
@@ -215,6 +216,40 @@ TEST_P(FieldsFit, TheChartSizeDialog) {
     EXPECT_EQ(DialogOf(602), "");
 }
 
+// The ink of a button's label: the columns, inside its frame, of dark pixels.
+Span LabelInk(YButton& button) {
+    const YRect r = button.GetClientRect();
+    constexpr int kFrame = 6; // the border and the focus frame
+    Span span;
+    for (int y = r.top + kFrame; y <= r.bottom - kFrame; ++y)
+        for (int x = r.left + kFrame; x <= r.right - kFrame; ++x) {
+            const COLORREF c = hl::ReadPixel(button.Handle(), x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) >= 3 * 100) continue;
+            span.left = std::min(span.left, x);
+            span.right = std::max(span.right, x);
+        }
+    return span;
+}
+
+// The OK and Cancel buttons: apart, each label whole and centred.
+std::string CutButtons(YPrinterProps* dialog) {
+    std::string cut;
+    YButton* buttons[] = {&dialog->OkButton(), &dialog->CancelButton()};
+    const YRect ok = buttons[0]->GetWindowRect(), cancel = buttons[1]->GetWindowRect();
+    if (cancel.left - ok.right < 10)
+        cut += "\n  the buttons " + std::to_string(cancel.left - ok.right) + " pixels apart";
+    for (YButton* b : buttons) {
+        const Span ink = LabelInk(*b);
+        const YRect r = b->GetClientRect();
+        const int offset = (ink.left + ink.right) - (r.left + r.right);
+        if (!b->LabelFits() || ink.Empty() || std::abs(offset) > 3)
+            cut += "\n  button " + Utf8(b->GetCaption()) + ": label from " +
+                   std::to_string(ink.left) + " to " + std::to_string(ink.right) + " in " +
+                   std::to_string(r.left) + ".." + std::to_string(r.right);
+    }
+    return cut;
+}
+
 // The printer properties dialog runs its own modal loop: a timer checks it.
 std::string propsCut;
 YSpinEdit* propsWide = nullptr;
@@ -224,12 +259,12 @@ void CALLBACK CheckProps(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     if (!dialog) return;
     KillTimer(hwnd, id);
     SetFocus(nullptr);
-    propsCut = CutFields(dialog, *propsWide);
+    propsCut = CutFields(dialog, *propsWide) + CutButtons(dialog);
     YButton& cancel = dialog->CancelButton();
     YWin0_SendCommand(dialog, YButton::kCodeClicked, &cancel, cancel.Id());
 }
 
-TEST_P(FieldsFit, ThePrinterPropertiesDialog) {
+TEST_P(FieldsFit, ThePrinterPropertiesDialogsCopiesAndButtons) {
     DEVMODEW mode{};
     mode.dmSize = sizeof mode;
     mode.dmCopies = 1;
