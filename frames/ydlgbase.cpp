@@ -212,8 +212,9 @@ YRect YDlgBase::GetMessageRect() {
     const YRect c = GetClientRect();
     const int bar = FrameExtent() + 20 + layout_.separatorGap + layout_.buttonHeight +
                     layout_.bottomGap + layout_.frameAllowance;
-    return {c.left + layout_.margins[0] + 6, c.top + layout_.margins[1] + layout_.headerHeight - 2,
-            c.right - layout_.margins[2], c.bottom + layout_.margins[3] - bar};
+    return {c.left + layout_.margins[0] + kMessageIndent,
+            c.top + layout_.margins[1] + layout_.headerHeight - 2, c.right - layout_.margins[2],
+            c.bottom + layout_.margins[3] - bar};
 }
 
 void YDlgBase::OnPaint(YDC* dc, YRect inner, YRect paint) {

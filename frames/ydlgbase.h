@@ -76,6 +76,8 @@ public:
     void BuildButtonBar();
     void EnableOkButton(bool enable);
     YRect GetMessageRect();
+    // How far the message text starts right of the left margin.
+    static constexpr int kMessageIndent = 6;
     // Border, header band and bar separator.
     void PaintFrame(YDC* dc, const YRect& rect);
 

@@ -68,6 +68,9 @@ void YMsgBox::Layout() {
     heights_.clear();
     int width = kMinWidth;
     int sum = layout.margins[1];
+    // The message area lies inside the client area, inside the window's frame.
+    const int room = 2 * GetSystemMetrics(SM_CXDLGFRAME) + layout.margins[0] + kMessageIndent +
+                     layout.margins[2];
     {
         YClientDC dc(this);
         int last = 0;
@@ -77,7 +80,7 @@ void YMsgBox::Layout() {
             // An empty line keeps the height of the line above it.
             if (BoxHeight(style) > 0) last = BoxHeight(style);
             heights_.push_back(last);
-            width = std::max(width, layout.margins[0] + layout.margins[2] + BoxWidth(style));
+            width = std::max(width, room + BoxWidth(style));
             sum += last + lineGap_;
         }
     }

@@ -114,8 +114,8 @@ TEST_F(DlgTest, JapaneseLabels) {
     EXPECT_TRUE(YStr::Equals(plain, bare)) << "the plain label has neither glyph nor blank";
 }
 
-// Width: the widest line plus 22 + 17, at least 340; height from the measured
-// line heights, each with the gap of 5, under the top margin of 26.
+// Width: the widest line plus 22 + 6 + 17 and the window's border, at least 340; height from the
+// measured line heights, each with the gap of 5, under the top margin of 26.
 TEST_F(DlgTest, SizeFollowsTheMeasuredLines) {
     const std::string wide(60, 'W');
     struct Case {
@@ -130,11 +130,13 @@ TEST_F(DlgTest, SizeFollowsTheMeasuredLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         YMsgBox* box = Box(1, c.text.c_str());
+        const YRect client = box->GetClientRect();
+        const int border = box->GetWindowSize().width - (client.right - client.left + 1);
         int width = 340;
         int sum = 26;
         for (const std::string& line : c.lines) {
             const YSize s = Measure(box, line.c_str());
-            width = std::max(width, 39 + s.width);
+            width = std::max(width, border + 45 + s.width);
             sum += s.height + 5;
         }
         const YSize size = box->GetWindowSize();
