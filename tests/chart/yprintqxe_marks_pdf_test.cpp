@@ -1,16 +1,19 @@
 // A chart with one colour for every charset of the mark table, the Symbol-font
 // marks among them, printed to "Save as PDF" in both languages: every text
 // after a mark keeps its own font (pdftotext reads it as written), and the
-// Symbol font is used for the marks alone (pdffonts, pdftohtml).
+// Symbol font is used for the marks alone (pdffonts, pdftohtml); the preview
+// draws the same.
 #include "yprintqxe_fixture.h"
 
 #include "foundation/yservices.h"
+#include "frames/ypreview_image.h"
 #include "imaging/ypalwin.h"
 #include "platform/gdi/font/fontmatch.h"
 #include "ytest_printer.h"
 #include "ytest_require.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <optional>
 #include <regex>
@@ -178,6 +181,57 @@ protected:
         body_.flags.Set(YPrintFlags::kMesh, true);
         body_.flags.Set(YPrintFlags::kSeparateTable, ownPage);
     }
+    // The Symbol-font marks become letters of the Latin charset, in the chart and the table.
+    void WithoutSymbolFontMarks() {
+        YStitch* v = body_.view;
+        for (int i = 1; i <= kKindCount; ++i) {
+            YStitch_MarkTable_Item* e = v->markTable.Entry(i);
+            if (e->mark.charset != kMarkSymbolFont) continue;
+            e->mark.charset = kMarkLatin;
+            for (int r = 1; r <= v->colTable.GetCount(); ++r)
+                if (v->colTable.GetAt(r)->color == static_cast<std::uint32_t>(e->color))
+                    v->colTable.GetAt(r)->markCharset = kMarkLatin;
+        }
+    }
+    // The page as the preview draws it at 200 %, and the chart rectangle it had, in pixels.
+    std::vector<COLORREF> Preview(int page, YRect* chart = nullptr) {
+        auto* view = Keep(new YPreview_Image);
+        EXPECT_TRUE(view->Create({0, 0, 400, 300}, dlg_, 23010));
+        view->job = &job_;
+        job_.scale = 200;
+        Paginate();
+        job_.currentPage = page;
+        EXPECT_TRUE(view->RenderPage());
+        const YDIB* p = view->Record()->base.D();
+        width_ = p->Width();
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < p->Height(); ++y)
+            for (int x = 0; x < p->Width(); ++x)
+                pixels.push_back(p->GetColor(x, y));
+        const YDRect& r = body_.layout.chartRect;
+        if (chart) *chart = {Px(r.x1), Py(r.y1), Px(r.x2), Py(r.y2)};
+        return pixels;
+    }
+    static int Px(double mm) { return 10 + static_cast<int>(mm * 1582 / 210.0); }
+    static int Py(double mm) { return 10 + static_cast<int>(mm * 2238 / 297.0); }
+    // The box of the pixels where two pictures differ; empty when none does.
+    YRect Differences(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b,
+                      const YRect* outside = nullptr) const {
+        YRect box{INT_MAX, INT_MAX, -1, -1};
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+            if (a[i] == b[i]) continue;
+            const int x = static_cast<int>(i) % width_, y = static_cast<int>(i) / width_;
+            if (outside && x >= outside->left && x <= outside->right && y >= outside->top &&
+                y <= outside->bottom)
+                continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                   std::max(box.bottom, y)};
+        }
+        return box;
+    }
+
+    int width_ = 0;
+
     void Print(const std::string& pdf) {
         Paginate();
         std::remove(pdf.c_str());
@@ -268,19 +322,32 @@ TEST_F(MarkFonts, AChartWithoutSymbolFontMarksUsesNoSymbolFont) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
     YSetUILanguage(kUILanguageEnglish);
     MarkChart();
-    YStitch* v = body_.view;
-    for (int i = 1; i <= kKindCount; ++i) {
-        YStitch_MarkTable_Item* e = v->markTable.Entry(i);
-        if (e->mark.charset != kMarkSymbolFont) continue;
-        e->mark = {'a', kMarkLatin};
-        for (int r = 1; r <= v->colTable.GetCount(); ++r)
-            if (v->colTable.GetAt(r)->color == static_cast<std::uint32_t>(e->color))
-                v->colTable.GetAt(r)->markCharset = ' ';
-    }
+    WithoutSymbolFontMarks();
     const std::string pdf = PdfPath("no-symbol.pdf");
     Print(pdf);
     EXPECT_FALSE(UsesSymbol(pdf, 1));
     EXPECT_FALSE(UsesSymbol(pdf, 2));
+}
+
+// The preview draws with the same canvas: with the Symbol-font marks turned into
+// letters, the pages differ inside the chart and the table's swatch column alone.
+TEST_F(MarkFonts, ThePreviewDrawsTheTextsAfterTheMarksInTheirOwnFont) {
+    for (int language : {kUILanguageEnglish, kUILanguageJapanese}) {
+        SCOPED_TRACE(language);
+        YSetUILanguage(language);
+        MarkChart();
+        YRect chart{};
+        const std::vector<COLORREF> marks[] = {Preview(1, &chart), Preview(2)};
+        WithoutSymbolFontMarks();
+        const std::vector<COLORREF> letters[] = {Preview(1), Preview(2)};
+        const YRect page1 = Differences(marks[0], letters[0], &chart);
+        EXPECT_LT(page1.right, page1.left)
+            << "outside the chart from " << page1.left << "," << page1.top << " to " << page1.right
+            << "," << page1.bottom;
+        const YRect page2 = Differences(marks[1], letters[1]);
+        ASSERT_GE(page2.right, page2.left) << "the swatches' marks differ";
+        EXPECT_LT(page2.right - page2.left, Px(5) - Px(0)) << "wider than a swatch";
+    }
 }
 
 } // namespace
