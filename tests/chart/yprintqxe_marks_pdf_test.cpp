@@ -8,15 +8,14 @@
 #include "foundation/yservices.h"
 #include "frames/ypreview_image.h"
 #include "imaging/ypalwin.h"
-#include "platform/gdi/font/fontmatch.h"
 #include "ytest_printer.h"
 #include "ytest_require.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <optional>
 #include <regex>
+#include <set>
 
 namespace printqxetest {
 namespace {
@@ -74,38 +73,39 @@ std::string Joined(const std::vector<std::string>& lines) {
     return all;
 }
 
-// The family our font matching gives the Symbol face, as PDF font names spell
-// it (no blanks).
-std::string SymbolFamily() {
-    const std::optional<yplat::FaceFile> face = yplat::MatchFace({"Symbol"});
-    std::string family = face ? face->family : "Symbol";
-    family.erase(std::remove(family.begin(), family.end(), ' '), family.end());
-    return family;
+// The families of the fonts pdffonts lists, of one page or (0) of every page.
+std::set<std::string> Families(const std::string& pdf, int page = 0) {
+    const std::string p = std::to_string(page);
+    const std::string pages = page > 0 ? "-f " + p + " -l " + p + " " : "";
+    std::set<std::string> families;
+    for (const std::string& line :
+         printtest::Lines(printtest::Output("pdffonts " + pages + "'" + pdf + "'"))) {
+        const std::size_t plus = line.find('+'), blank = line.find(' ');
+        if (plus != std::string::npos && plus < blank)
+            families.insert(line.substr(plus + 1, blank - plus - 1));
+    }
+    return families;
 }
 
-// Whether pdffonts lists the Symbol face's font among the fonts of the page.
-bool UsesSymbol(const std::string& pdf, int page) {
-    const std::string p = std::to_string(page);
-    for (const std::string& line :
-         printtest::Lines(printtest::Output("pdffonts -f " + p + " -l " + p + " '" + pdf + "'")))
-        if (line.find("+" + SymbolFamily() + " ") != std::string::npos) return true;
+bool UsesAny(const std::string& pdf, int page, const std::set<std::string>& families) {
+    for (const std::string& f : Families(pdf, page))
+        if (families.count(f)) return true;
     return false;
 }
 
-// What pdftohtml reads of each text drawn in the Symbol face's font.
-std::vector<std::string> SymbolTexts(const std::string& pdf) {
+// What pdftohtml reads of each text drawn in one of the font families.
+std::vector<std::string> TextsIn(const std::string& pdf, const std::set<std::string>& families) {
     const std::string xml = printtest::Output("pdftohtml -xml -i -stdout -q '" + pdf + "'");
     static const std::regex spec("<fontspec id=\"([0-9]+)\"[^>]*family=\"[A-Z]+\\+([^\"]*)\"");
-    std::vector<std::string> symbolFonts;
+    std::set<std::string> fonts;
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), spec); it != std::sregex_iterator();
          ++it)
-        if ((*it)[2].str() == SymbolFamily()) symbolFonts.push_back((*it)[1]);
+        if (families.count((*it)[2].str())) fonts.insert((*it)[1]);
     static const std::regex text("<text [^>]*font=\"([0-9]+)\"[^>]*>(.*?)</text>");
     std::vector<std::string> out;
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), text); it != std::sregex_iterator();
          ++it)
-        if (std::find(symbolFonts.begin(), symbolFonts.end(), (*it)[1].str()) != symbolFonts.end())
-            out.push_back((*it)[2]);
+        if (fonts.count((*it)[1].str())) out.push_back((*it)[2]);
     return out;
 }
 
@@ -294,6 +294,8 @@ TEST_F(MarkFonts, EveryTextAfterAMarkReadsAsWritten) {
         }
 }
 
+// The Symbol face's font is the one a print with the Symbol-font marks uses
+// and the same print with letters for them does not.
 TEST_F(MarkFonts, TheSymbolFontIsUsedForTheMarksAlone) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
     for (int language : {kUILanguageEnglish, kUILanguageJapanese}) {
@@ -305,28 +307,23 @@ TEST_F(MarkFonts, TheSymbolFontIsUsedForTheMarksAlone) {
         Print(pdf);
         ASSERT_TRUE(body_.flags.Has(YPrintFlags::kCommentPages));
         ASSERT_GT(body_.firstCommentPage, 2);
-        EXPECT_TRUE(UsesSymbol(pdf, 1)) << "the chart's marks";
-        EXPECT_TRUE(UsesSymbol(pdf, 2)) << "the table's marks";
+        WithoutSymbolFontMarks();
+        const std::string letters = PdfPath("letters-" + std::to_string(language) + ".pdf");
+        Print(letters);
+        std::set<std::string> symbol = Families(pdf);
+        for (const std::string& f : Families(letters))
+            symbol.erase(f);
+        ASSERT_EQ(symbol.size(), 1u) << "the Symbol face's font";
+        EXPECT_TRUE(UsesAny(pdf, 1, symbol)) << "the chart's marks";
+        EXPECT_TRUE(UsesAny(pdf, 2, symbol)) << "the table's marks";
         for (int page = body_.firstCommentPage; page <= body_.lastCommentPage; ++page)
-            EXPECT_FALSE(UsesSymbol(pdf, page)) << "comment page " << page;
+            EXPECT_FALSE(UsesAny(pdf, page, symbol)) << "comment page " << page;
         // Each Symbol-font text is one mark: a chart cell's or a swatch's.
-        const std::vector<std::string> texts = SymbolTexts(pdf);
+        const std::vector<std::string> texts = TextsIn(pdf, symbol);
         EXPECT_EQ(texts.size(), 4u) << "two Symbol-font marks, in the chart and in the table";
         for (const std::string& t : texts)
             EXPECT_LE(t.size(), 3u) << "a single mark, not \"" << t << "\"";
     }
-}
-
-// Without a Symbol-font mark no text is set in the Symbol font.
-TEST_F(MarkFonts, AChartWithoutSymbolFontMarksUsesNoSymbolFont) {
-    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
-    YSetUILanguage(kUILanguageEnglish);
-    MarkChart();
-    WithoutSymbolFontMarks();
-    const std::string pdf = PdfPath("no-symbol.pdf");
-    Print(pdf);
-    EXPECT_FALSE(UsesSymbol(pdf, 1));
-    EXPECT_FALSE(UsesSymbol(pdf, 2));
 }
 
 // The preview draws with the same canvas: with the Symbol-font marks turned into
