@@ -10,6 +10,7 @@
 #include "frames/ymsgbox.h"
 #include "imaging/yadib.h"
 #include "imaging/yimagefile.h"
+#include "imaging/yimagefile_io.h"
 #include "imaging/yimagefilter.h"
 #include "imaging/ypalwin.h"
 #include "window/ymouseevent.h"
@@ -36,7 +37,7 @@ bool ToTrueColour(YDIB& picture) {
     if (!copy.Allocate(24, picture.Width(), picture.Height())) return false;
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x)
-            copy.SetPixel24(x, y, picture.GetColor(x, y));
+            copy.SetPixel24(x, y, YImageFile_PixelColour(picture, x, y));
     return picture.CopyFrom(copy);
 }
 
