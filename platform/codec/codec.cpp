@@ -118,6 +118,14 @@ int ByteWriter::Release(CODECBUFFER* out) {
     return CODEC_OK;
 }
 
+void ColoursOverWhite(RGBQUAD* colors, const BYTE* alpha, UINT count) {
+    for (UINT i = 0; i < count; ++i) {
+        RGBQUAD& q = colors[i];
+        q = RGBQUAD{OverWhite(q.rgbBlue, alpha[i]), OverWhite(q.rgbGreen, alpha[i]),
+                    OverWhite(q.rgbRed, alpha[i]), 0};
+    }
+}
+
 UINT DepthForColors(UINT n) {
     return n <= 2 ? 1 : n <= 16 ? 4 : 8;
 }

@@ -1,9 +1,11 @@
-// PNG through libpng's row interface: palettes keep their indices, grey files
-// read as grey ramps, alpha is laid over white.
+// PNG through libpng's row interface: palettes keep their indices (their alpha
+// entries laid over white), grey files read as grey ramps, alpha and a
+// transparent grey or RGB value are laid over white.
 #include "platform/codec/codec.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -91,6 +93,10 @@ int ReadPng(png_structp png, png_infop info, ReadState* state, CODECALLOCPROC al
     const int depth = png_get_bit_depth(png, info);
     const int colourType = png_get_color_type(png, info);
     if (!CodecSizeAllowed(width, height)) return CODEC_E_SIZE;
+    // A grey or RGB file's transparent value becomes an alpha channel.
+    const bool transparent =
+        colourType != PNG_COLOR_TYPE_PALETTE && png_get_valid(png, info, PNG_INFO_tRNS);
+    if (transparent) png_set_tRNS_to_alpha(png);
     if (depth == 16) png_set_strip_16(png);
     const int passes = png_set_interlace_handling(png);
 
@@ -105,10 +111,21 @@ int ReadPng(png_structp png, png_infop info, ReadState* state, CODECALLOCPROC al
         image->colorCount = static_cast<UINT>(count) < (1u << bits) ? count : 1u << bits;
         for (UINT i = 0; i < image->colorCount; ++i)
             image->colors[i] = RGBQUAD{palette[i].blue, palette[i].green, palette[i].red, 0};
+        png_bytep alpha = nullptr;
+        int alphaCount = 0;
+        if (png_get_tRNS(png, info, &alpha, &alphaCount, nullptr) && alpha)
+            ColoursOverWhite(image->colors, alpha,
+                             std::min(static_cast<UINT>(alphaCount), image->colorCount));
         if (depth == 2) convert = Convert::TwoToFour;
         break;
     }
     case PNG_COLOR_TYPE_GRAY:
+        if (transparent) {
+            bits = 8;
+            SetGreyRamp(image, 8);
+            convert = Convert::GreyAlpha;
+            break;
+        }
         bits = depth == 2 ? 4 : depth == 16 ? 8 : static_cast<UINT>(depth);
         SetGreyRamp(image, depth == 2 ? 2 : bits);
         if (depth == 2) convert = Convert::TwoToFour;
@@ -124,6 +141,7 @@ int ReadPng(png_structp png, png_infop info, ReadState* state, CODECALLOCPROC al
         break;
     default:
         png_set_bgr(png);
+        if (transparent) convert = Convert::Bgra;
         break;
     }
     png_read_update_info(png, info);

@@ -5,7 +5,7 @@
 #include "lifecycle_fixture.h"
 
 #include "imaging/ycoltable.h"
-#include "tests/app/picture_bytes.h"
+#include "tests/platform/codec/picture_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -87,17 +87,25 @@ std::vector<PictureCase> Cases() {
         {"bmp-fields565.bmp", Colours(), bmp(16, K::BitFields565)},
         {"bmp-fields888.bmp", Colours(), bmp(32, K::BitFields888)},
         {"bmp-core8.bmp", Colours(), bmp(8, K::Core)},
+        {"png-palette8-trns.png", Band(), png(Kind(3, 8, true))},
+        {"png-palette4-trns.png", Band(), png(Kind(3, 4, true))},
+        {"png-palette8-trns-interlaced.png", Band(), png(Kind(3, 8, true, true))},
         {"png-grey8.png", Greys(), png(Kind(0, 8))},
+        {"png-grey8-trns.png", Greys(true), png(Kind(0, 8, true))},
+        {"png-grey16-trns.png", Greys(true), png(Kind(0, 16, true))},
         {"png-grey-alpha8.png", Greys(true), png(Kind(4, 8))},
+        {"png-rgb8-trns.png", Band(), png(Kind(2, 8, true))},
         {"png-rgb16.png", Colours(), png(Kind(2, 16))},
         {"png-rgb8-interlaced.png", Colours(), png(Kind(2, 8, false, true))},
         {"png-rgba8.png", Band(), png(Kind(6, 8))},
         {"png-rgba16.png", Band(), png(Kind(6, 16))},
         {"png-rgba8-interlaced.png", Band(), png(Kind(6, 8, false, true))},
+        {"gif-transparent.gif", Band(), Gif},
         {"gif.gif", Colours(), coded(CODEC_GIF, 8)},
         {"tiff24.tif", Colours(), coded(CODEC_TIFF, 24)},
         {"tiff8.tif", Colours(), coded(CODEC_TIFF, 8)},
         {"tiff-rgba.tif", Band(), TiffRgba},
+        {"ico8-mask.ico", Band(), ico(8)},
         {"ico24-mask.ico", Band(), ico(24)},
         {"ico32-alpha.ico", Band(), ico(32)},
         {"tga24.tga", Colours(), coded(CODEC_TGA, 24)},

@@ -1,4 +1,4 @@
-// Picture files assembled byte by byte for the import tests: a scene of four
+// Picture files assembled byte by byte for the codec and import tests: a scene of four
 // flat quarters with an optional transparent band, written as BMP, PNG, GIF,
 // TIFF, ICO and TGA variants, and through the platform's encoders (JPEG files
 // given an EXIF orientation).
@@ -30,6 +30,7 @@ struct Scene {
     int height = 48;
     COLORREF quarters[4] = {};
     bool band = false;
+    BYTE clearAlpha = 0; // the band's alpha where the kind stores alpha
 
     static constexpr int kBandTop = 20;
     static constexpr int kBandBottom = 27;
@@ -210,12 +211,12 @@ inline void PngPixel(const Scene& s, const PngKind& k, int x, int y, BitPacker& 
     case 0:
     case 4:
         out.Put(scaled(GetRValue(c)));
-        if (k.colourType == 4) out.Put(scaled(clear ? 0 : 255));
+        if (k.colourType == 4) out.Put(scaled(clear ? s.clearAlpha : 255));
         break;
     default:
         for (std::uint32_t v : {GetRValue(c), GetGValue(c), GetBValue(c)})
             out.Put(scaled(v));
-        if (k.colourType == 6) out.Put(scaled(clear ? 0 : 255));
+        if (k.colourType == 6) out.Put(scaled(clear ? s.clearAlpha : 255));
         break;
     }
 }
@@ -247,7 +248,7 @@ inline Bytes Png(const Scene& s, const PngKind& k) {
             alpha.push_back(255);
         }
         codectest::PngChunk(file, "PLTE", plte);
-        alpha.back() = 0;
+        alpha.back() = s.clearAlpha;
         if (k.trns) codectest::PngChunk(file, "tRNS", alpha);
     } else if (k.trns) {
         // Black, the clear pixels' colour, is transparent.
@@ -335,8 +336,9 @@ inline Bytes TiffRgba(const Scene& s) {
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x) {
             const COLORREF c = s.At(x, y);
-            pixels.insert(pixels.end(), {GetRValue(c), GetGValue(c), GetBValue(c),
-                                         static_cast<std::uint8_t>(s.Clear(x, y) ? 0 : 255)});
+            pixels.insert(pixels.end(),
+                          {GetRValue(c), GetGValue(c), GetBValue(c),
+                           static_cast<std::uint8_t>(s.Clear(x, y) ? s.clearAlpha : 255)});
         }
     const std::uint32_t w = static_cast<std::uint32_t>(s.width);
     const std::uint32_t h = static_cast<std::uint32_t>(s.height);
@@ -394,7 +396,7 @@ inline Bytes Ico(const Scene& s, int bits) {
                 continue;
             }
             row.insert(row.end(), {GetBValue(c), GetGValue(c), GetRValue(c)});
-            if (bits == 32) row.push_back(s.Clear(x, y) ? 0 : 255);
+            if (bits == 32) row.push_back(s.Clear(x, y) ? s.clearAlpha : 255);
         }
         row.resize((row.size() + 3) / 4 * 4, 0);
         body.insert(body.end(), row.begin(), row.end());
@@ -439,7 +441,8 @@ inline Bytes TgaRgba(const Scene& s) {
             const COLORREF c = s.At(x, y);
             file.insert(file.end(),
                         {static_cast<std::uint8_t>(0x80 | (n - 1)), GetBValue(c), GetGValue(c),
-                         GetRValue(c), static_cast<std::uint8_t>(s.Clear(x, y) ? 0 : 255)});
+                         GetRValue(c),
+                         static_cast<std::uint8_t>(s.Clear(x, y) ? s.clearAlpha : 255)});
             x += n;
         }
     return file;
