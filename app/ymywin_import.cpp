@@ -114,7 +114,7 @@ void YMyWin::EndImport() {
 bool YMyWin::LoadImportPicture(const YStr& path, YDIB& picture) {
     ShowImportProgress(0, Ansi("Loading..."));
     int status = 0;
-    if (YImageFile_LoadDIB(0, &picture, path, &status) && ToTrueColour(picture)) return true;
+    if (YImageFile_LoadUpright(&picture, path, &status) && ToTrueColour(picture)) return true;
     YMsgBox_Show(this, kMessageKind,
                  YLangText("I'm sorry I couldn't read the file.",
                            u"指定された画像ファイルの読み込みが出来ませんでした。"),

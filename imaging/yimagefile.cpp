@@ -213,3 +213,9 @@ bool YImageFile_SaveDIB(int type, YDIB* picture, const YStr& path, int* status) 
     SetStatus(status, param.status);
     return ok;
 }
+
+bool YImageFile_LoadUpright(YDIB* picture, const YStr& path, int* status) {
+    if (YImageFile_TypeOfPath(path) == kImageTypeJpeg)
+        return YJpeg_LoadUpright(picture, path, status);
+    return YImageFile_LoadDIB(0, picture, path, status);
+}

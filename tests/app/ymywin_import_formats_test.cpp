@@ -117,7 +117,7 @@ std::vector<PictureCase> Cases() {
     };
     static const char* const kJpegNames[] = {"exif1.jpg", "exif2.jpg", "exif3.jpg", "exif4.jpg",
                                              "exif5.jpg", "exif6.jpg", "exif7.jpg", "exif8.jpeg"};
-    for (int orientation = 1; orientation <= 1; ++orientation)
+    for (int orientation = 1; orientation <= 8; ++orientation)
         cases.push_back({kJpegNames[orientation - 1], Colours(), [orientation](const Scene& s) {
                              return Encoded(CODEC_JPEG, s, 24, orientation);
                          }});
