@@ -29,6 +29,15 @@ YStr Ansi(const char* text) {
     return s;
 }
 
+// The sizes named are the picture readers' limits.
+YStr TooLargeText() {
+    return YLangText("I'm sorry the picture is too large to read. A picture of at most 16384 "
+                     "pixels a side and 67,108,864 pixels in all (such as 8192 x 8192) can be "
+                     "read.",
+                     u"画像が大きすぎるため読み込めません。読み込める画像は一辺16384ピクセル以内、"
+                     u"全体で67,108,864ピクセル以内 (8192 x 8192 など) です。");
+}
+
 // The picture as 24 bits a pixel; false when it has no pixels.
 bool ToTrueColour(YDIB& picture) {
     if (!picture.Bits() || picture.Width() <= 0 || picture.Height() <= 0) return false;
@@ -116,8 +125,10 @@ bool YMyWin::LoadImportPicture(const YStr& path, YDIB& picture) {
     int status = 0;
     if (YImageFile_LoadUpright(&picture, path, &status) && ToTrueColour(picture)) return true;
     YMsgBox_Show(this, kMessageKind,
-                 YLangText("I'm sorry I couldn't read the file.",
-                           u"指定された画像ファイルの読み込みが出来ませんでした。"),
+                 status == kImageFileTooLarge
+                     ? TooLargeText()
+                     : YLangText("I'm sorry I couldn't read the file.",
+                                 u"指定された画像ファイルの読み込みが出来ませんでした。"),
                  YLangText("Import", u"画像ファイルからの変換"));
     StatusBar().Refresh();
     return false;

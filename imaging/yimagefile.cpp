@@ -53,6 +53,8 @@ int LoadStatus(int codecResult) {
         return kImageFileOk;
     case CODEC_E_FORMAT:
         return kImageFileCannotDecode;
+    case CODEC_E_LARGE:
+        return kImageFileTooLarge;
     default:
         return kImageFileCannotCreate;
     }

@@ -16,6 +16,8 @@ constexpr int kImageFileShort = 303;
 constexpr int kImageFileCannotCreate = 305;
 constexpr int kImageFileNoSection = 306;
 constexpr int kImageFileCannotDecode = 308;
+// A picture wider, taller or of more pixels than the readers take.
+constexpr int kImageFileTooLarge = 309;
 
 // Type codes.
 constexpr int kImageTypeBmp = 1;

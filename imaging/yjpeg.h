@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-// Every failure gives status 301.
+// A picture beyond the readers' limits gives status 309, every other failure 301.
 bool YJpeg_Load(YDIB* picture, const YStr& path, int* status);
 bool YJpeg_Decode(YDIB* picture, const std::uint8_t* bytes, std::size_t size, int* status);
 // The EXIF orientation the file names, 1 to 8; 1 (upright) when it names none.

@@ -112,6 +112,10 @@ inline BYTE OverWhite(UINT v, UINT a) {
 // The first count colours laid over white, each with its alpha.
 void ColoursOverWhite(RGBQUAD* colors, const BYTE* alpha, UINT count);
 
+// CODEC_OK for a size a decoder takes, CODEC_E_SIZE for a side of 0 and
+// CODEC_E_LARGE beyond the limits.
+int SizeResult(UINT width, UINT height);
+
 // The depth a palette of n entries is kept in: 1, 4 or 8 bits.
 UINT DepthForColors(UINT n);
 

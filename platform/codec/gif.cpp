@@ -88,7 +88,7 @@ int DecodeGif(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context
     if (!gif) return err == D_GIF_ERR_NOT_ENOUGH_MEM ? CODEC_E_MEMORY : CODEC_E_FORMAT;
     const UINT width = gif->SWidth > 0 ? static_cast<UINT>(gif->SWidth) : 0;
     const UINT height = gif->SHeight > 0 ? static_cast<UINT>(gif->SHeight) : 0;
-    if (!CodecSizeAllowed(width, height)) return CODEC_E_SIZE;
+    if (const int fit = SizeResult(width, height); fit != CODEC_OK) return fit;
     int transparent = kNoTransparent;
     if (!FindImage(gif, &transparent)) return CODEC_E_FORMAT;
     const GifImageDesc& frame = gif->Image;

@@ -127,7 +127,7 @@ int DecodeDibEntry(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* co
     // The height counts the colour rows and the mask rows.
     const UINT w = static_cast<UINT>(width);
     const UINT h = static_cast<UINT>(fullHeight / 2 ? fullHeight / 2 : fullHeight);
-    if (!CodecSizeAllowed(w, h)) return CODEC_E_SIZE;
+    if (const int fit = SizeResult(w, h); fit != CODEC_OK) return fit;
 
     in.Seek(headerSize);
     RGBQUAD table[256] = {};

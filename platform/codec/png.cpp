@@ -47,9 +47,9 @@ uint32_t BigEndian32(const BYTE* p) {
 
 // Width and height from the header chunk, read before libpng so that a picture
 // of size 0 or beyond the limits is told apart from a damaged file.
-bool HeaderSizeAllowed(const BYTE* data, size_t size) {
-    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return true;
-    return CodecSizeAllowed(BigEndian32(data + 16), BigEndian32(data + 20));
+int HeaderSizeResult(const BYTE* data, size_t size) {
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return CODEC_OK;
+    return SizeResult(BigEndian32(data + 16), BigEndian32(data + 20));
 }
 
 enum class Convert { None, TwoToFour, GreyAlpha, Bgra };
@@ -92,7 +92,7 @@ int ReadPng(png_structp png, png_infop info, ReadState* state, CODECALLOCPROC al
     const UINT height = png_get_image_height(png, info);
     const int depth = png_get_bit_depth(png, info);
     const int colourType = png_get_color_type(png, info);
-    if (!CodecSizeAllowed(width, height)) return CODEC_E_SIZE;
+    if (const int fit = SizeResult(width, height); fit != CODEC_OK) return fit;
     // A grey or RGB file's transparent value becomes an alpha channel.
     const bool transparent =
         colourType != PNG_COLOR_TYPE_PALETTE && png_get_valid(png, info, PNG_INFO_tRNS);
@@ -209,7 +209,7 @@ int WritePng(png_structp png, png_infop info, ByteWriter* out, const CODECIMAGE*
 int DecodePng(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context,
               CODECIMAGE* image) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return CODEC_E_FORMAT;
-    if (!HeaderSizeAllowed(data, size)) return CODEC_E_SIZE;
+    if (const int fit = HeaderSizeResult(data, size); fit != CODEC_OK) return fit;
     if (int result = CODEC_OK; DecodePngRows(data, size, alloc, context, image, &result))
         return result;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);

@@ -1,7 +1,8 @@
 // File > Import of every picture kind read: each file shows four flat quarters
 // (and, where the kind has transparency, a clear band across the middle); the
 // chart has the nearest thread of each quarter's colour in its place, fabric
-// in the band, and the size of the picture as it is seen.
+// in the band, and the size of the picture as it is seen. A picture beyond the
+// readers' limits is refused with a message of its own.
 #include "lifecycle_fixture.h"
 
 #include "imaging/ycoltable.h"
@@ -204,6 +205,70 @@ TEST_F(ImportFormatsTest, TheFourQuartersMapToFourThreadsAndWhiteToFabric) {
         for (int j = i + 1; j < 4; ++j)
             EXPECT_NE(threads[i], threads[j]) << i << " " << j;
     EXPECT_EQ(Thread(RGB(255, 255, 255)), Win().FabricColor());
+}
+
+// The file with a little-endian value of n bytes put at a position.
+Bytes Put(Bytes file, std::size_t at, std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i)
+        file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    return file;
+}
+
+// A JPEG whose frame header names 12000 x 9000 pixels.
+Bytes HugeJpeg() {
+    Bytes b = Encoded(CODEC_JPEG, Colours(), 24);
+    for (std::size_t i = 2; i + 9 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+            b[i + 5] = 9000 >> 8, b[i + 6] = 9000 & 0xFF;
+            b[i + 7] = 12000 >> 8, b[i + 8] = 12000 & 0xFF;
+            break;
+        }
+    return b;
+}
+
+struct TooLargeText {
+    int language;
+    const char* text;
+    const char* header;
+};
+
+TEST_F(ImportFormatsTest, APictureBeyondTheReadersLimitsIsNamedWithTheLargestSizeRead) {
+    const std::pair<const char*, Bytes> files[] = {
+        {"huge.png", codectest::Png(codectest::PngSpec{12000, 9000, 8, 2, {}, {0}})},
+        {"wide.png", codectest::Png(codectest::PngSpec{16385, 1, 8, 2, {}, {0}})},
+        {"huge.jpg", HugeJpeg()},
+        {"huge.bmp", Put(Put(Bmp(Colours(), 24), 18, 12000, 4), 22, 9000, 4)},
+        {"huge.gif", Put(Gif(Band()), 6, 20000, 2)},
+        {"huge.tif", Put(TiffRgba(Band()), 18, 20000, 4)},
+    };
+    const TooLargeText texts[] = {
+        {kUILanguageEnglish,
+         "I'm sorry the picture is too large to read. A picture of at most 16384 pixels a side "
+         "and 67,108,864 pixels in all (such as 8192 x 8192) can be read.",
+         "Import"},
+        {kUILanguageJapanese,
+         "画像が大きすぎるため読み込めません。読み込める画像は一辺16384ピクセル以内、全体で67,"
+         "108,864ピクセル以内 (8192 x 8192 など) です。",
+         "画像ファイルからの変換"},
+    };
+    static_assert(CODEC_MAX_SIDE == 16384 && CODEC_MAX_PIXELS == 67108864u &&
+                  8192u * 8192u == CODEC_MAX_PIXELS);
+    Add(1);
+    Stitch(1, {{0, 0}});
+    const mywintest::ChartState before = State();
+    for (const TooLargeText& t : texts)
+        for (const auto& [name, bytes] : files) {
+            SCOPED_TRACE(name);
+            YSetUILanguage(t.language);
+            Desk().shown.clear();
+            Desk().Answer(YDlgBase::kIdOk);
+            Win().ImportImage(WriteFile(name, bytes));
+            ASSERT_EQ(Desk().shown.size(), 1u) << "the message, and no dialog";
+            EXPECT_EQ(Desk().shown[0].kind, "box");
+            EXPECT_EQ(Desk().shown[0].text, t.text);
+            EXPECT_EQ(Desk().shown[0].header, t.header);
+            EXPECT_EQ(State(), before);
+        }
 }
 
 } // namespace
