@@ -1,7 +1,7 @@
 // Icon files: the largest, deepest entry, stored either as PNG or as a DIB with
 // an AND mask. Masked pixels are white: a palette entry with any is read as a
-// 24-bit picture. Written as one
-// uncompressed DIB entry of the picture's depth with a clear mask.
+// 24-bit picture. Written as one uncompressed DIB entry of the picture's depth
+// with a clear mask.
 #include "platform/codec/codec.h"
 
 #include <cstring>
@@ -53,6 +53,7 @@ size_t DibStride(UINT width, UINT bitCount) {
     return (static_cast<size_t>(width) * bitCount + 31) / 32 * 4;
 }
 
+// True when the mask (null when cut off) clears any pixel.
 bool AnyMasked(const BYTE* mask, UINT width, UINT height) {
     const size_t stride = DibStride(width, 1);
     for (UINT y = 0; mask && y < height; ++y)
