@@ -29,12 +29,14 @@ YStr Ansi(const char* text) {
     return s;
 }
 
-// The sizes named are the picture readers' limits.
+// The sizes named are the picture readers' limits. The Japanese text keeps to one
+// line: a message box breaks lines only at line feeds of the basic character set.
 YStr TooLargeText() {
-    return YLangText("I'm sorry the picture is too large to read. A picture of at most 16384 "
-                     "pixels a side and 67,108,864 pixels in all (such as 8192 x 8192) can be "
-                     "read.",
-                     u"画像が大きすぎるため読み込めません。読み込める画像は一辺16384ピクセル以内、"
+    return YLangText("I'm sorry the picture is too large to read.\n"
+                     "A picture may have at most 16384 pixels a side\n"
+                     "and 67,108,864 pixels in all (such as 8192 x 8192).",
+                     u"画像が大きすぎるため読み込めません。"
+                     u"読み込める画像は一辺16384ピクセル以内、"
                      u"全体で67,108,864ピクセル以内 (8192 x 8192 など) です。");
 }
 

@@ -243,12 +243,14 @@ TEST_F(ImportFormatsTest, APictureBeyondTheReadersLimitsIsNamedWithTheLargestSiz
     };
     const TooLargeText texts[] = {
         {kUILanguageEnglish,
-         "I'm sorry the picture is too large to read. A picture of at most 16384 pixels a side "
-         "and 67,108,864 pixels in all (such as 8192 x 8192) can be read.",
+         "I'm sorry the picture is too large to read.\n"
+         "A picture may have at most 16384 pixels a side\n"
+         "and 67,108,864 pixels in all (such as 8192 x 8192).",
          "Import"},
         {kUILanguageJapanese,
-         "画像が大きすぎるため読み込めません。読み込める画像は一辺16384ピクセル以内、全体で67,"
-         "108,864ピクセル以内 (8192 x 8192 など) です。",
+         "画像が大きすぎるため読み込めません。"
+         "読み込める画像は一辺16384ピクセル以内、"
+         "全体で67,108,864ピクセル以内 (8192 x 8192 など) です。",
          "画像ファイルからの変換"},
     };
     static_assert(CODEC_MAX_SIDE == 16384 && CODEC_MAX_PIXELS == 67108864u &&
