@@ -1,7 +1,7 @@
-// Picture files assembled byte by byte for the codec and import tests: a scene of four
-// flat quarters with an optional transparent band, written as BMP, PNG, GIF,
-// TIFF, ICO and TGA variants, and through the platform's encoders (JPEG files
-// given an EXIF orientation).
+// Picture files for the codec, picture-file and import tests: a scene of four
+// flat quarters with an optional transparent band, assembled byte by byte as
+// BMP, PNG, GIF, TIFF, ICO and TGA variants, or written by the platform's
+// encoders (JPEG files then given an EXIF orientation).
 #pragma once
 
 #include "platform/wincodec.h"
@@ -35,10 +35,7 @@ struct Scene {
     static constexpr int kBandTop = 20;
     static constexpr int kBandBottom = 27;
 
-    bool Clear(int x, int y) const {
-        (void)x;
-        return band && y >= kBandTop && y <= kBandBottom;
-    }
+    bool Clear(int, int y) const { return band && y >= kBandTop && y <= kBandBottom; }
     int Quarter(int x, int y) const { return (y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0); }
     // The colour at a pixel; a clear pixel's colour is black.
     COLORREF At(int x, int y) const { return Clear(x, y) ? RGB(0, 0, 0) : quarters[Quarter(x, y)]; }
