@@ -10,6 +10,7 @@
 #include "frames/ymsgbox.h"
 #include "imaging/yadib.h"
 #include "imaging/yimagefile.h"
+#include "imaging/yimagefile_io.h"
 #include "imaging/yimagefilter.h"
 #include "imaging/ypalwin.h"
 #include "window/ymouseevent.h"
@@ -28,6 +29,17 @@ YStr Ansi(const char* text) {
     return s;
 }
 
+// The sizes named are the picture readers' limits. The Japanese text keeps to one
+// line: a message box breaks lines only at line feeds of the basic character set.
+YStr TooLargeText() {
+    return YLangText("I'm sorry the picture is too large to read.\n"
+                     "A picture may have at most 16384 pixels a side\n"
+                     "and 67,108,864 pixels in all (such as 8192 x 8192).",
+                     u"画像が大きすぎるため読み込めません。"
+                     u"読み込める画像は一辺16384ピクセル以内、"
+                     u"全体で67,108,864ピクセル以内 (8192 x 8192 など) です。");
+}
+
 // The picture as 24 bits a pixel; false when it has no pixels.
 bool ToTrueColour(YDIB& picture) {
     if (!picture.Bits() || picture.Width() <= 0 || picture.Height() <= 0) return false;
@@ -36,7 +48,7 @@ bool ToTrueColour(YDIB& picture) {
     if (!copy.Allocate(24, picture.Width(), picture.Height())) return false;
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x)
-            copy.SetPixel24(x, y, picture.GetColor(x, y));
+            copy.SetPixel24(x, y, YImageFile_PixelColour(picture, x, y));
     return picture.CopyFrom(copy);
 }
 
@@ -113,10 +125,12 @@ void YMyWin::EndImport() {
 bool YMyWin::LoadImportPicture(const YStr& path, YDIB& picture) {
     ShowImportProgress(0, Ansi("Loading..."));
     int status = 0;
-    if (YImageFile_LoadDIB(0, &picture, path, &status) && ToTrueColour(picture)) return true;
+    if (YImageFile_LoadUpright(&picture, path, &status) && ToTrueColour(picture)) return true;
     YMsgBox_Show(this, kMessageKind,
-                 YLangText("I'm sorry I couldn't read the file.",
-                           u"指定された画像ファイルの読み込みが出来ませんでした。"),
+                 status == kImageFileTooLarge
+                     ? TooLargeText()
+                     : YLangText("I'm sorry I couldn't read the file.",
+                                 u"指定された画像ファイルの読み込みが出来ませんでした。"),
                  YLangText("Import", u"画像ファイルからの変換"));
     StatusBar().Refresh();
     return false;

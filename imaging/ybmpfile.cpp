@@ -179,9 +179,10 @@ int Decode(YDIB* picture, const std::uint8_t* bytes, std::size_t size) {
     BmpInfo info;
     if (!ReadInfo(bytes, size, &info)) return kImageFileCannotDecode;
     const std::int64_t rows = info.height < 0 ? -info.height : info.height;
-    if (info.width <= 0 || rows == 0 || info.width > INT32_MAX || rows > INT32_MAX ||
+    if (info.width <= 0 || rows == 0) return kImageFileCannotCreate;
+    if (info.width > INT32_MAX || rows > INT32_MAX ||
         !CodecSizeAllowed(static_cast<UINT>(info.width), static_cast<UINT>(rows)))
-        return kImageFileCannotCreate;
+        return kImageFileTooLarge;
 
     // The colour table lies between the headers and the pixels.
     const std::size_t declared = info.bits <= 8 && info.headerSize == 12 ? 1u << info.bits

@@ -53,6 +53,8 @@ int LoadStatus(int codecResult) {
         return kImageFileOk;
     case CODEC_E_FORMAT:
         return kImageFileCannotDecode;
+    case CODEC_E_LARGE:
+        return kImageFileTooLarge;
     default:
         return kImageFileCannotCreate;
     }
@@ -212,4 +214,10 @@ bool YImageFile_SaveDIB(int type, YDIB* picture, const YStr& path, int* status) 
     const bool ok = YImageFile_Save(picture, &param, path, type);
     SetStatus(status, param.status);
     return ok;
+}
+
+bool YImageFile_LoadUpright(YDIB* picture, const YStr& path, int* status) {
+    if (YImageFile_TypeOfPath(path) == kImageTypeJpeg)
+        return YJpeg_LoadUpright(picture, path, status);
+    return YImageFile_LoadDIB(0, picture, path, status);
 }

@@ -16,6 +16,8 @@ constexpr int kImageFileShort = 303;
 constexpr int kImageFileCannotCreate = 305;
 constexpr int kImageFileNoSection = 306;
 constexpr int kImageFileCannotDecode = 308;
+// A picture wider, taller or of more pixels than the readers take.
+constexpr int kImageFileTooLarge = 309;
 
 // Type codes.
 constexpr int kImageTypeBmp = 1;
@@ -63,6 +65,9 @@ bool YImageFile_Save(YDIB* picture, YImageFileParam* param, const YStr& path, in
 // The same with a param made on the spot (quality 90, 24 bits per pixel).
 bool YImageFile_LoadDIB(int type, YDIB* picture, const YStr& path, int* status);
 bool YImageFile_SaveDIB(int type, YDIB* picture, const YStr& path, int* status);
+// YImageFile_LoadDIB by the path's extension, a JPEG turned the way its EXIF
+// orientation shows it.
+bool YImageFile_LoadUpright(YDIB* picture, const YStr& path, int* status);
 
 // Types 3 to 9 through the codecs of the platform layer.
 bool YImageFile_LoadCx(const YStr& path, int* status, YDIB* picture, int type);

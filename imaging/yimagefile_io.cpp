@@ -113,6 +113,11 @@ COLORREF Colour555(std::uint32_t v) {
 
 } // namespace
 
+COLORREF YImageFile_PixelColour(const YDIB& picture, int x, int y) {
+    if (picture.BitsPerPixel() == 16) return Colour555(picture.GetPixel(x, y));
+    return picture.GetColor(x, y);
+}
+
 const YDIB* YImageFile_SaveDepth(const YDIB& picture, YDIB* copy, bool keep16) {
     if (!picture.Bits() || picture.Width() <= 0 || picture.Height() <= 0) return nullptr;
     const int bits = picture.BitsPerPixel();
@@ -124,7 +129,7 @@ const YDIB* YImageFile_SaveDepth(const YDIB& picture, YDIB* copy, bool keep16) {
     }
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x)
-            copy->SetPixel24(x, y, Colour555(picture.GetPixel(x, y)));
+            copy->SetPixel24(x, y, YImageFile_PixelColour(picture, x, y));
     return copy;
 }
 

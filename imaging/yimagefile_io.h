@@ -25,5 +25,8 @@ int YImageFile_DecodeCodec(CODECFORMAT format, YDIB* picture, const std::uint8_t
 // of a 16- or 32-bit one held in `copy`. Null when the picture has no pixels or
 // the copy cannot be made.
 const YDIB* YImageFile_SaveDepth(const YDIB& picture, YDIB* copy, bool keep16);
+// The colour shown at (x, y): through the colour table for 1 to 8 bits, five
+// bits a channel for 16 bits (the readers keep other bit fields as 24 bits).
+COLORREF YImageFile_PixelColour(const YDIB& picture, int x, int y);
 // The picture as a codec image to encode (1, 4, 8 or 24 bits).
 CODECIMAGE YImageFile_View(const YDIB& picture);

@@ -5,9 +5,12 @@
 #include "imaging/yimagefile_io.h"
 
 bool YJpeg_Decode(YDIB* picture, const std::uint8_t* bytes, std::size_t size, int* status) {
-    const bool ok = YImageFile_DecodeCodec(CODEC_JPEG, picture, bytes, size) == CODEC_OK;
-    if (status) *status = ok ? kImageFileOk : kImageFileFailed;
-    return ok;
+    const int result = YImageFile_DecodeCodec(CODEC_JPEG, picture, bytes, size);
+    if (status)
+        *status = result == CODEC_OK        ? kImageFileOk
+                  : result == CODEC_E_LARGE ? kImageFileTooLarge
+                                            : kImageFileFailed;
+    return result == CODEC_OK;
 }
 
 bool YJpeg_Load(YDIB* picture, const YStr& path, int* status) {

@@ -27,11 +27,12 @@ enum CODECFORMAT : int {
 // Results of CodecDecode and CodecEncode.
 #define CODEC_OK 0
 #define CODEC_E_FORMAT 1 // not a file of the format, damaged, cut short or a kind not read
-#define CODEC_E_SIZE 2   // width or height 0, or beyond the limits below
+#define CODEC_E_SIZE 2   // width or height 0, or beyond what the encoded format holds
 #define CODEC_E_ALLOC 3  // the caller could not make the image
 #define CODEC_E_MEMORY 4 // the codec ran out of memory
 #define CODEC_E_DEPTH 5  // the encoder takes no image of this depth or of so many colours
 #define CODEC_E_ENCODE 6 // the library failed while encoding
+#define CODEC_E_LARGE 7  // a picture to decode beyond the limits below
 
 // The largest picture any decoder accepts: sides and pixel count.
 #define CODEC_MAX_SIDE 16384u

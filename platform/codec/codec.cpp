@@ -118,13 +118,26 @@ int ByteWriter::Release(CODECBUFFER* out) {
     return CODEC_OK;
 }
 
+void ColoursOverWhite(RGBQUAD* colors, const BYTE* alpha, UINT count) {
+    for (UINT i = 0; i < count; ++i) {
+        RGBQUAD& q = colors[i];
+        q = RGBQUAD{OverWhite(q.rgbBlue, alpha[i]), OverWhite(q.rgbGreen, alpha[i]),
+                    OverWhite(q.rgbRed, alpha[i]), 0};
+    }
+}
+
+int SizeResult(UINT width, UINT height) {
+    if (!width || !height) return CODEC_E_SIZE;
+    return CodecSizeAllowed(width, height) ? CODEC_OK : CODEC_E_LARGE;
+}
+
 UINT DepthForColors(UINT n) {
     return n <= 2 ? 1 : n <= 16 ? 4 : 8;
 }
 
 int MakeImage(CODECIMAGE* image, UINT width, UINT height, UINT bitCount, CODECALLOCPROC alloc,
               void* context) {
-    if (!CodecSizeAllowed(width, height)) return CODEC_E_SIZE;
+    if (const int fit = SizeResult(width, height); fit != CODEC_OK) return fit;
     image->width = width;
     image->height = height;
     image->bitCount = bitCount;

@@ -109,6 +109,13 @@ inline BYTE OverWhite(UINT v, UINT a) {
     return static_cast<BYTE>((v * a + 255u * (255u - a) + 127u) / 255u);
 }
 
+// The first count colours laid over white, each with its alpha.
+void ColoursOverWhite(RGBQUAD* colors, const BYTE* alpha, UINT count);
+
+// CODEC_OK for a size a decoder takes, CODEC_E_SIZE for a side of 0 and
+// CODEC_E_LARGE beyond the limits.
+int SizeResult(UINT width, UINT height);
+
 // The depth a palette of n entries is kept in: 1, 4 or 8 bits.
 UINT DepthForColors(UINT n);
 
@@ -122,9 +129,9 @@ void SetGreyRamp(CODECIMAGE* image, UINT bitCount);
 void MarkGreyRamp(CODECIMAGE* image);
 
 // Per format.
-// PNG files of 8-bit grey, RGB or palette samples without interlace, read
-// without libpng; false, with nothing done, for any other file, which libpng
-// then reads. True with *result the decode's result otherwise.
+// PNG files of 8-bit grey, RGB or palette samples without interlace and
+// without a transparent grey or RGB value, read without libpng; false, with nothing done, for any
+// other file, which libpng then reads. True with *result the decode's result otherwise.
 bool DecodePngRows(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context,
                    CODECIMAGE* image, int* result);
 int DecodePng(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context,

@@ -1,6 +1,6 @@
 // GIF through giflib: the first frame on the logical screen, indices kept with
-// the frame's or the global colour table; 24-bit pictures are written only
-// when they hold at most 256 colours.
+// the frame's or the global colour table, its transparent entry white; 24-bit
+// pictures are written only when they hold at most 256 colours.
 #include "platform/codec/codec.h"
 
 #include <gif_lib.h>
@@ -34,8 +34,18 @@ struct GifCloser {
     }
 };
 
-// Skips extensions up to the first image descriptor.
-bool FindImage(GifFileType* gif) {
+constexpr int kNoTransparent = -1;
+
+// The transparent index a graphic control extension's block names.
+int TransparentIndex(int code, const GifByteType* block, int index) {
+    if (code != GRAPHICS_EXT_FUNC_CODE || !block || block[0] < 4) return index;
+    return (block[1] & 1) ? block[4] : kNoTransparent;
+}
+
+// Skips extensions up to the first image descriptor, keeping the transparent
+// index of the last graphic control before it.
+bool FindImage(GifFileType* gif, int* transparent) {
+    *transparent = kNoTransparent;
     for (;;) {
         GifRecordType type;
         if (DGifGetRecordType(gif, &type) == GIF_ERROR) return false;
@@ -44,6 +54,7 @@ bool FindImage(GifFileType* gif) {
         int code = 0;
         GifByteType* ext = nullptr;
         if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) return false;
+        *transparent = TransparentIndex(code, ext, *transparent);
         while (ext)
             if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) return false;
     }
@@ -77,8 +88,9 @@ int DecodeGif(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context
     if (!gif) return err == D_GIF_ERR_NOT_ENOUGH_MEM ? CODEC_E_MEMORY : CODEC_E_FORMAT;
     const UINT width = gif->SWidth > 0 ? static_cast<UINT>(gif->SWidth) : 0;
     const UINT height = gif->SHeight > 0 ? static_cast<UINT>(gif->SHeight) : 0;
-    if (!CodecSizeAllowed(width, height)) return CODEC_E_SIZE;
-    if (!FindImage(gif)) return CODEC_E_FORMAT;
+    if (const int fit = SizeResult(width, height); fit != CODEC_OK) return fit;
+    int transparent = kNoTransparent;
+    if (!FindImage(gif, &transparent)) return CODEC_E_FORMAT;
     const GifImageDesc& frame = gif->Image;
     const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
     if (!map || map->ColorCount <= 0 || map->ColorCount > 256 || frame.Width <= 0 ||
@@ -89,6 +101,8 @@ int DecodeGif(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context
     for (UINT i = 0; i < image->colorCount; ++i)
         image->colors[i] =
             RGBQUAD{map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red, 0};
+    if (transparent >= 0 && static_cast<UINT>(transparent) < image->colorCount)
+        image->colors[transparent] = RGBQUAD{255, 255, 255, 0};
     const UINT bits = DepthForColors(image->colorCount);
     if (const int made = MakeImage(image, width, height, bits, alloc, context); made != CODEC_OK)
         return made;

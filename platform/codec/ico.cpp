@@ -1,6 +1,7 @@
 // Icon files: the largest, deepest entry, stored either as PNG or as a DIB with
-// an AND mask. Masked pixels of colour pictures are white. Written as one
-// uncompressed DIB entry of the picture's depth with a clear mask.
+// an AND mask. Masked pixels are white: a palette entry with any is read as a
+// 24-bit picture. Written as one uncompressed DIB entry of the picture's depth
+// with a clear mask.
 #include "platform/codec/codec.h"
 
 #include <cstring>
@@ -52,6 +53,63 @@ size_t DibStride(UINT width, UINT bitCount) {
     return (static_cast<size_t>(width) * bitCount + 31) / 32 * 4;
 }
 
+// True when the mask (null when cut off) clears any pixel.
+bool AnyMasked(const BYTE* mask, UINT width, UINT height) {
+    const size_t stride = DibStride(width, 1);
+    for (UINT y = 0; mask && y < height; ++y)
+        for (UINT x = 0; x < width; ++x)
+            if (GetIndex(mask + stride * y, x, 1)) return true;
+    return false;
+}
+
+// One pixel of a colour entry as blue, green, red, over white where masked.
+void PutMasked(BYTE* out, const BYTE* bgr, UINT alpha) {
+    out[0] = OverWhite(bgr[0], alpha);
+    out[1] = OverWhite(bgr[1], alpha);
+    out[2] = OverWhite(bgr[2], alpha);
+}
+
+// The colour and mask rows of a DIB entry, bottom row first.
+struct DibRows {
+    UINT width;
+    UINT height;
+    UINT bits;
+    const RGBQUAD* table;
+    const BYTE* pixels;
+    size_t stride;
+    const BYTE* mask; // null when cut off
+    size_t maskStride;
+};
+
+// Indices as they are, or colours over white where alpha or the mask clears them.
+void PutRows(const DibRows& d, bool indexed, CODECIMAGE* image) {
+    bool anyAlpha = false;
+    if (d.bits == 32)
+        for (size_t i = 0; i < d.stride * d.height && !anyAlpha; i += 4)
+            anyAlpha = d.pixels[i + 3] != 0;
+    for (UINT y = 0; y < d.height; ++y) {
+        const BYTE* src = d.pixels + d.stride * (d.height - 1 - y);
+        const BYTE* maskRow = d.mask ? d.mask + d.maskStride * (d.height - 1 - y) : nullptr;
+        BYTE* row = ImageRow(image, y);
+        if (indexed) {
+            std::memcpy(row, src, PackedRowBytes(d.width, d.bits));
+            continue;
+        }
+        for (UINT x = 0; x < d.width; ++x) {
+            const BYTE* p = src + x * (d.bits / 8);
+            UINT a = d.bits == 32 && anyAlpha ? p[3] : 255;
+            if (!anyAlpha && maskRow && GetIndex(maskRow, x, 1)) a = 0;
+            if (d.bits <= 8) {
+                const RGBQUAD& q = d.table[GetIndex(src, x, d.bits)];
+                const BYTE bgr[3] = {q.rgbBlue, q.rgbGreen, q.rgbRed};
+                PutMasked(row + 3 * x, bgr, a);
+            } else {
+                PutMasked(row + 3 * x, p, a);
+            }
+        }
+    }
+}
+
 int DecodeDibEntry(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context,
                    CODECIMAGE* image) {
     ByteReader in(data, size);
@@ -70,49 +128,35 @@ int DecodeDibEntry(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* co
     // The height counts the colour rows and the mask rows.
     const UINT w = static_cast<UINT>(width);
     const UINT h = static_cast<UINT>(fullHeight / 2 ? fullHeight / 2 : fullHeight);
-    if (!CodecSizeAllowed(w, h)) return CODEC_E_SIZE;
+    if (const int fit = SizeResult(w, h); fit != CODEC_OK) return fit;
 
     in.Seek(headerSize);
-    const UINT outBits = bits <= 8 ? bits : 24;
+    RGBQUAD table[256] = {};
+    UINT entries = 0;
     if (bits <= 8) {
         const UINT n = 1u << bits;
-        const UINT entries = used && used < n ? used : n;
-        const BYTE* table = in.Take(static_cast<size_t>(entries) * 4);
-        if (!table) return CODEC_E_FORMAT;
+        entries = used && used < n ? used : n;
+        const BYTE* colours = in.Take(static_cast<size_t>(entries) * 4);
+        if (!colours) return CODEC_E_FORMAT;
         for (UINT i = 0; i < entries; ++i)
-            image->colors[i] = RGBQUAD{table[4 * i], table[4 * i + 1], table[4 * i + 2], 0};
-        image->colorCount = entries;
+            table[i] = RGBQUAD{colours[4 * i], colours[4 * i + 1], colours[4 * i + 2], 0};
     }
     const size_t stride = DibStride(w, bits);
     const BYTE* pixels = in.Take(stride * h);
     if (!pixels) return CODEC_E_FORMAT;
     const size_t maskStride = DibStride(w, 1);
     const BYTE* mask = in.Take(maskStride * h);
-    if (const int made = MakeImage(image, w, h, outBits, alloc, context); made != CODEC_OK)
+    const bool indexed = bits <= 8 && !AnyMasked(mask, w, h);
+    if (indexed) {
+        std::memcpy(image->colors, table, sizeof table);
+        image->colorCount = entries;
+    }
+    if (const int made = MakeImage(image, w, h, indexed ? bits : 24, alloc, context);
+        made != CODEC_OK)
         return made;
 
-    bool anyAlpha = false;
-    if (bits == 32)
-        for (size_t i = 0; i < stride * h && !anyAlpha; i += 4)
-            anyAlpha = pixels[i + 3] != 0;
-    for (UINT y = 0; y < h; ++y) {
-        const BYTE* src = pixels + stride * (h - 1 - y);
-        const BYTE* maskRow = mask ? mask + maskStride * (h - 1 - y) : nullptr;
-        BYTE* row = ImageRow(image, y);
-        if (bits <= 8) {
-            std::memcpy(row, src, PackedRowBytes(w, bits));
-            continue;
-        }
-        for (UINT x = 0; x < w; ++x) {
-            const BYTE* p = src + x * (bits / 8);
-            UINT a = bits == 32 && anyAlpha ? p[3] : 255;
-            if (!anyAlpha && maskRow && GetIndex(maskRow, x, 1)) a = 0;
-            row[3 * x] = OverWhite(p[0], a);
-            row[3 * x + 1] = OverWhite(p[1], a);
-            row[3 * x + 2] = OverWhite(p[2], a);
-        }
-    }
-    if (bits <= 8) MarkGreyRamp(image);
+    PutRows({w, h, bits, table, pixels, stride, mask, maskStride}, indexed, image);
+    if (indexed) MarkGreyRamp(image);
     return CODEC_OK;
 }
 

@@ -177,7 +177,7 @@ int DecodeJp2(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context
     if (img->x1 <= img->x0 || img->y1 <= img->y0) return CODEC_E_SIZE;
     const UINT width = img->x1 - img->x0;
     const UINT height = img->y1 - img->y0;
-    if (!CodecSizeAllowed(width, height)) return CODEC_E_SIZE;
+    if (const int fit = SizeResult(width, height); fit != CODEC_OK) return fit;
     const UINT used = std::min<UINT>(img->numcomps, 4);
     if (!ComponentsUsable(img, used, width, height, false)) return CODEC_E_FORMAT;
     const UINT bits = used < 3 ? 8 : 24;

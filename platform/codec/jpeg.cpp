@@ -93,7 +93,8 @@ int Decompress(jpeg_decompress_struct* cinfo, ErrorManager* err, jpeg_source_mgr
     source->term_source = TermSource;
     cinfo->src = source;
     jpeg_read_header(cinfo, TRUE);
-    if (!CodecSizeAllowed(cinfo->image_width, cinfo->image_height)) return CODEC_E_SIZE;
+    if (const int fit = SizeResult(cinfo->image_width, cinfo->image_height); fit != CODEC_OK)
+        return fit;
     UINT bits = 24;
     if (cinfo->out_color_space == JCS_GRAYSCALE) {
         bits = 8;

@@ -90,7 +90,7 @@ int DecodePcx(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context
     if (h.xmax < h.xmin || h.ymax < h.ymin) return CODEC_E_SIZE;
     const UINT width = h.xmax - h.xmin + 1u;
     const UINT height = h.ymax - h.ymin + 1u;
-    if (!CodecSizeAllowed(width, height)) return CODEC_E_SIZE;
+    if (const int fit = SizeResult(width, height); fit != CODEC_OK) return fit;
     const UINT planes = h.planes;
     const UINT bpp = h.bitsPerPlane;
     UINT bits;

@@ -1,9 +1,11 @@
-// PNG through libpng's row interface: palettes keep their indices, grey files
-// read as grey ramps, alpha is laid over white.
+// PNG through libpng's row interface: palettes keep their indices (their alpha
+// entries laid over white), grey files read as grey ramps, alpha and a
+// transparent grey or RGB value are laid over white.
 #include "platform/codec/codec.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -45,9 +47,9 @@ uint32_t BigEndian32(const BYTE* p) {
 
 // Width and height from the header chunk, read before libpng so that a picture
 // of size 0 or beyond the limits is told apart from a damaged file.
-bool HeaderSizeAllowed(const BYTE* data, size_t size) {
-    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return true;
-    return CodecSizeAllowed(BigEndian32(data + 16), BigEndian32(data + 20));
+int HeaderSizeResult(const BYTE* data, size_t size) {
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return CODEC_OK;
+    return SizeResult(BigEndian32(data + 16), BigEndian32(data + 20));
 }
 
 enum class Convert { None, TwoToFour, GreyAlpha, Bgra };
@@ -90,7 +92,11 @@ int ReadPng(png_structp png, png_infop info, ReadState* state, CODECALLOCPROC al
     const UINT height = png_get_image_height(png, info);
     const int depth = png_get_bit_depth(png, info);
     const int colourType = png_get_color_type(png, info);
-    if (!CodecSizeAllowed(width, height)) return CODEC_E_SIZE;
+    if (const int fit = SizeResult(width, height); fit != CODEC_OK) return fit;
+    // A grey or RGB file's transparent value becomes an alpha channel.
+    const bool transparent =
+        colourType != PNG_COLOR_TYPE_PALETTE && png_get_valid(png, info, PNG_INFO_tRNS);
+    if (transparent) png_set_tRNS_to_alpha(png);
     if (depth == 16) png_set_strip_16(png);
     const int passes = png_set_interlace_handling(png);
 
@@ -105,10 +111,21 @@ int ReadPng(png_structp png, png_infop info, ReadState* state, CODECALLOCPROC al
         image->colorCount = static_cast<UINT>(count) < (1u << bits) ? count : 1u << bits;
         for (UINT i = 0; i < image->colorCount; ++i)
             image->colors[i] = RGBQUAD{palette[i].blue, palette[i].green, palette[i].red, 0};
+        png_bytep alpha = nullptr;
+        int alphaCount = 0;
+        if (png_get_tRNS(png, info, &alpha, &alphaCount, nullptr) && alpha)
+            ColoursOverWhite(image->colors, alpha,
+                             std::min(static_cast<UINT>(alphaCount), image->colorCount));
         if (depth == 2) convert = Convert::TwoToFour;
         break;
     }
     case PNG_COLOR_TYPE_GRAY:
+        if (transparent) {
+            bits = 8;
+            SetGreyRamp(image, 8);
+            convert = Convert::GreyAlpha;
+            break;
+        }
         bits = depth == 2 ? 4 : depth == 16 ? 8 : static_cast<UINT>(depth);
         SetGreyRamp(image, depth == 2 ? 2 : bits);
         if (depth == 2) convert = Convert::TwoToFour;
@@ -124,6 +141,7 @@ int ReadPng(png_structp png, png_infop info, ReadState* state, CODECALLOCPROC al
         break;
     default:
         png_set_bgr(png);
+        if (transparent) convert = Convert::Bgra;
         break;
     }
     png_read_update_info(png, info);
@@ -191,7 +209,7 @@ int WritePng(png_structp png, png_infop info, ByteWriter* out, const CODECIMAGE*
 int DecodePng(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context,
               CODECIMAGE* image) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return CODEC_E_FORMAT;
-    if (!HeaderSizeAllowed(data, size)) return CODEC_E_SIZE;
+    if (const int fit = HeaderSizeResult(data, size); fit != CODEC_OK) return fit;
     if (int result = CODEC_OK; DecodePngRows(data, size, alloc, context, image, &result))
         return result;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);

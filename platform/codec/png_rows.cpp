@@ -1,6 +1,7 @@
 // PNG files of 8-bit samples without interlace (grey, RGB, palette), read
 // without libpng: the image data is inflated straight into the image's rows
-// and each row is unfiltered where it lies, against the row above it.
+// and each row is unfiltered where it lies, against the row above it. A
+// palette's alpha entries are laid over white.
 #include "platform/codec/codec.h"
 
 #include <zlib.h>
@@ -33,6 +34,8 @@ struct Layout {
     BYTE colourType = 0;
     const BYTE* palette = nullptr;
     UINT paletteCount = 0;
+    const BYTE* alpha = nullptr; // tRNS: the palette's first alphaCount entries
+    UINT alphaCount = 0;
     std::vector<Chunk> data; // the IDAT chunks in order
 };
 
@@ -83,6 +86,12 @@ bool ReadLayout(const BYTE* file, size_t size, Layout& out) {
             if (out.palette || c.size == 0 || c.size % 3 != 0 || c.size > 3 * 256) return false;
             out.palette = c.data;
             out.paletteCount = c.size / 3;
+        } else if (Is(c, "tRNS")) {
+            // A transparent grey or RGB value is libpng's to turn into alpha.
+            if (out.colourType != kPalette || !out.palette || c.size > out.paletteCount)
+                return false;
+            out.alpha = c.data;
+            out.alphaCount = c.size;
         } else if (Critical(c)) {
             return false;
         }
@@ -228,6 +237,7 @@ void TakeColours(const Layout& layout, CODECIMAGE* image) {
         const BYTE* p = layout.palette + 3 * i;
         image->colors[i] = RGBQUAD{p[2], p[1], p[0], 0};
     }
+    if (layout.alpha) ColoursOverWhite(image->colors, layout.alpha, layout.alphaCount);
 }
 
 int ReadRows(const Layout& layout, CODECIMAGE* image) {

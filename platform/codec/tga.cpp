@@ -100,7 +100,7 @@ int DecodeTga(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context
         (kind == 2 && h.pixelBits != 15 && h.pixelBits != 16 && h.pixelBits != 24 &&
          h.pixelBits != 32))
         return CODEC_E_FORMAT;
-    if (!CodecSizeAllowed(h.width, h.height)) return CODEC_E_SIZE;
+    if (const int fit = SizeResult(h.width, h.height); fit != CODEC_OK) return fit;
     in.Skip(h.idLength);
 
     if (h.mapType == 1) {

@@ -264,8 +264,8 @@ bool HeaderSize(const BYTE* data, size_t size, uint32_t* width, uint32_t* height
 int DecodeTiff(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context,
                CODECIMAGE* image) {
     uint32_t width = 0, height = 0;
-    if (HeaderSize(data, size, &width, &height) && !CodecSizeAllowed(width, height))
-        return CODEC_E_SIZE;
+    if (HeaderSize(data, size, &width, &height))
+        if (const int fit = SizeResult(width, height); fit != CODEC_OK) return fit;
     if (!LoadTiff()) return CODEC_E_FORMAT;
     MemFile file{data, size, 0, nullptr};
     TiffCloser closer{OpenMem(&file, "r")};
@@ -274,7 +274,7 @@ int DecodeTiff(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* contex
     if (!Lib().TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
         !Lib().TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
         return CODEC_E_FORMAT;
-    if (!CodecSizeAllowed(width, height)) return CODEC_E_SIZE;
+    if (const int fit = SizeResult(width, height); fit != CODEC_OK) return fit;
     uint16_t bps = 1, spp = 1, planar = PLANARCONFIG_CONTIG, photometric = 0xFFFF;
     Lib().TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
     Lib().TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);

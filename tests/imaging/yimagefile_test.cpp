@@ -167,7 +167,7 @@ TEST_F(ImageFileStatus, FilesThatCannotBeRead) {
     EXPECT_EQ(Load("zero.png"), kImageFileCannotCreate);
     codectest::PngSpec huge{20000, 20000, 8, 2, {}, {0}};
     Write("huge.png", codectest::Png(huge));
-    EXPECT_EQ(Load("huge.png"), kImageFileCannotCreate);
+    EXPECT_EQ(Load("huge.png"), kImageFileTooLarge);
     Write("image.xyz", codectest::Png(codectest::PngSpec{1, 1, 8, 0, {}, {0, 5}}));
     EXPECT_EQ(Load("image.xyz"), kImageFileFailed);
     EXPECT_EQ(Load("image.xyz", kImageTypePng), kImageFileOk);

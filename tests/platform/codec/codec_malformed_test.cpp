@@ -74,8 +74,8 @@ const Damaged kDamaged[] = {
     {"png_signature_only", CODEC_PNG, [] { return Cut(Valid(CODEC_PNG), 8); }, CODEC_E_FORMAT},
     {"png_cut_header", CODEC_PNG, [] { return Cut(Valid(CODEC_PNG), 20); }, CODEC_E_FORMAT},
     {"png_width_0", CODEC_PNG, [] { return Png(PngRgb(0, 4)); }, CODEC_E_SIZE},
-    {"png_side_over_limit", CODEC_PNG, [] { return Png(PngRgb(16385, 1)); }, CODEC_E_SIZE},
-    {"png_area_over_limit", CODEC_PNG, [] { return Png(PngRgb(16384, 4097)); }, CODEC_E_SIZE},
+    {"png_side_over_limit", CODEC_PNG, [] { return Png(PngRgb(16385, 1)); }, CODEC_E_LARGE},
+    {"png_area_over_limit", CODEC_PNG, [] { return Png(PngRgb(16384, 4097)); }, CODEC_E_LARGE},
     {"png_rows_cut", CODEC_PNG,
      [] {
          PngSpec s = PngRgb(8, 8);
@@ -105,7 +105,7 @@ const Damaged kDamaged[] = {
     {"gif_cut_header", CODEC_GIF, [] { return Cut(Valid(CODEC_GIF), 8); }, CODEC_E_FORMAT},
     {"gif_screen_0", CODEC_GIF, [] { return Le16At(Valid(CODEC_GIF), 6, 0); }, CODEC_E_SIZE},
     {"gif_screen_over_limit", CODEC_GIF, [] { return Le16At(Valid(CODEC_GIF), 6, 20000); },
-     CODEC_E_SIZE},
+     CODEC_E_LARGE},
     {"gif_no_image", CODEC_GIF,
      [] {
          Bytes b = Cut(Valid(CODEC_GIF), 13 + 3 * 256);
@@ -130,9 +130,9 @@ const Damaged kDamaged[] = {
     {"tiff_cut_header", CODEC_TIFF, [] { return Cut(Valid(CODEC_TIFF), 6); }, CODEC_E_FORMAT},
     {"tiff_width_0", CODEC_TIFF, [] { return TiffTag(Valid(CODEC_TIFF), 256, 0); }, CODEC_E_SIZE},
     {"tiff_over_limit", CODEC_TIFF, [] { return TiffTag(Valid(CODEC_TIFF), 256, 20000); },
-     CODEC_E_SIZE},
+     CODEC_E_LARGE},
     {"tiff_area_over_limit", CODEC_TIFF,
-     [] { return TiffTag(TiffTag(Valid(CODEC_TIFF), 256, 16384), 257, 8192); }, CODEC_E_SIZE},
+     [] { return TiffTag(TiffTag(Valid(CODEC_TIFF), 256, 16384), 257, 8192); }, CODEC_E_LARGE},
     {"tiff_strips_past_end", CODEC_TIFF, [] { return TiffTag(Valid(CODEC_TIFF), 273, 1u << 30); },
      CODEC_E_FORMAT},
     {"jpeg_marker_only", CODEC_JPEG,
@@ -149,7 +149,7 @@ const Damaged kDamaged[] = {
              if (b[i] == 0xFF && b[i + 1] == 0xC0) return Patched(b, i + 7, {0x4E, 0x20});
          return b;
      },
-     CODEC_E_SIZE},
+     CODEC_E_LARGE},
     {"jpeg_cmyk_kind_unknown", CODEC_JPEG,
      [] {
          return Bytes{0, 1, 2, 3};
@@ -166,7 +166,7 @@ const Damaged kDamaged[] = {
     {"ico_height_0", CODEC_ICO, [] { return Le32At(Valid(CODEC_ICO), kIcoDib + 8, 0); },
      CODEC_E_SIZE},
     {"ico_width_over_limit", CODEC_ICO, [] { return Le32At(Valid(CODEC_ICO), kIcoDib + 4, 20000); },
-     CODEC_E_SIZE},
+     CODEC_E_LARGE},
     {"ico_bad_depth", CODEC_ICO, [] { return Le16At(Valid(CODEC_ICO), kIcoDib + 14, 7); },
      CODEC_E_FORMAT},
     {"ico_rows_cut", CODEC_ICO,
@@ -178,7 +178,7 @@ const Damaged kDamaged[] = {
     {"tga_cut_header", CODEC_TGA, [] { return Cut(Valid(CODEC_TGA), 10); }, CODEC_E_FORMAT},
     {"tga_width_0", CODEC_TGA, [] { return Le16At(Valid(CODEC_TGA), 12, 0); }, CODEC_E_SIZE},
     {"tga_area_over_limit", CODEC_TGA,
-     [] { return Le16At(Le16At(Valid(CODEC_TGA), 12, 16384), 14, 16384); }, CODEC_E_SIZE},
+     [] { return Le16At(Le16At(Valid(CODEC_TGA), 12, 16384), 14, 16384); }, CODEC_E_LARGE},
     {"tga_unknown_type", CODEC_TGA, [] { return Patched(Valid(CODEC_TGA), 2, {5}); },
      CODEC_E_FORMAT},
     {"tga_map_past_256", CODEC_TGA, [] { return Le16At(Valid(CODEC_TGA), 3, 200); },
@@ -199,7 +199,7 @@ const Damaged kDamaged[] = {
      CODEC_E_FORMAT},
     {"pcx_cut_header", CODEC_PCX, [] { return Cut(Valid(CODEC_PCX), 100); }, CODEC_E_FORMAT},
     {"pcx_negative_width", CODEC_PCX, [] { return Le16At(Valid(CODEC_PCX), 4, 50); }, CODEC_E_SIZE},
-    {"pcx_over_limit", CODEC_PCX, [] { return Le16At(Valid(CODEC_PCX), 8, 20000); }, CODEC_E_SIZE},
+    {"pcx_over_limit", CODEC_PCX, [] { return Le16At(Valid(CODEC_PCX), 8, 20000); }, CODEC_E_LARGE},
     {"pcx_line_too_short", CODEC_PCX, [] { return Le16At(Valid(CODEC_PCX), kPcxLineBytes, 2); },
      CODEC_E_FORMAT},
     {"pcx_planes_unknown", CODEC_PCX, [] { return Patched(Valid(CODEC_PCX), 65, {2}); },
