@@ -146,8 +146,6 @@ void YPBoxV::PasteLines() {
         Paste();
         return;
     }
-    PushShapeUndo();
-    SetTool(kToolSelectLines, 0);
     YTempStream stream;
     stream.Open("cm");
     stream.Write(data, static_cast<int>(m));
@@ -155,6 +153,13 @@ void YPBoxV::PasteLines() {
     stream.Open("rm");
     YShapeSet pasted;
     pasted.Read(stream, origin.x, origin.y, YShape::kVersion);
+    // Lines off the chart would be saved but never drawn, printed or picked.
+    if (YShapeSet_PlaceInside(pasted, ChartArea()) == 0) {
+        clipboard.Close();
+        return;
+    }
+    PushShapeUndo();
+    SetTool(kToolSelectLines, 0);
     GiveFreshIds(pasted, shapes);
     MoveShapes(pasted, shapes);
     pasteKind = 'V';

@@ -62,6 +62,9 @@ void YPBoxV::MoveSelectionByKey(std::uint32_t code) {
     if (code == VK_RIGHT) dx = sx;
     if (code == VK_UP) dy = -sy;
     if (code == VK_DOWN) dy = sy;
+    const YPoint kept = MoveOnChart(dx, dy);
+    dx = kept.x;
+    dy = kept.y;
     const bool moves = selectedCount > 0 && (dx != 0 || dy != 0);
     const bool joins = moves && KeyMoveOpen();
     if (moves && !joins) PushShapeUndo();
