@@ -371,6 +371,9 @@ public:
     // Pasted colours: kept when in the table or on the palette, else the nearest palette
     // colour; fabric, black and white left alone.
     void MatchPastedColors();
+    // Pasted lines' colours: kept when in the table, else added from the palette
+    // (or the nearest palette colour); with a full table the nearest of its colours.
+    void MatchPastedLineColors();
     // The splitter's drag offset off the comment area's height, kept from 47 up.
     void ResizeCommentArea(int offset);
     void LayoutCommentArea();

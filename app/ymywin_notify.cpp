@@ -185,6 +185,7 @@ void YMyWin::OnChartViewNotify(std::uint16_t code) {
         break;
     case YDBase::kCodePasted:
         if (stitch.pasteKind == 'D') MatchPastedColors();
+        if (stitch.pasteKind == 'V') MatchPastedLineColors();
         break;
     default:
         break;

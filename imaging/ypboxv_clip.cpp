@@ -163,13 +163,14 @@ void YPBoxV::PasteLines() {
     GiveFreshIds(pasted, shapes);
     MoveShapes(pasted, shapes);
     pasteKind = 'V';
+    // The owner may still change the pasted lines' colours within this step.
+    Notify(kCodePasted);
     PushShapeRedo(1, 0);
     RefreshShapeCopy();
     clipboard.Close();
     UpdateSelectionFrame();
     Redraw();
     SetEditLabel("Line Pasted");
-    Notify(kCodePasted);
     NotifyEdit();
     paint &= ~kPaintAtMenuPoint;
 }

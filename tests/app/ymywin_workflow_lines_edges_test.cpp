@@ -183,5 +183,44 @@ TEST_F(LinePasteWorkflowTest, APasteIntoASmallerChartKeepsEveryLineInside) {
     EXPECT_EQ(Boxes(*this), pasted) << "the file holds what was shown";
 }
 
+// The threads of the pasted lines (palette cells 3, 4 and 5) come into the new
+// chart's colour table and list with them, are saved and printed, and leave
+// with the paste's one Undo.
+TEST_F(LinePasteWorkflowTest, ALinePasteIntoANewChartBringsItsThreads) {
+    CopyFourLines();
+    NewChart();
+    const std::vector<COLORREF> threads{Colour(3), Colour(4), Colour(5)};
+    for (const COLORREF c : threads)
+        ASSERT_EQ(Win().FindColorRow(c), 0);
+    MenuCommand(YMyWin::kCmdPaste);
+    ASSERT_EQ(View().GetShapeSet()->Count(), 4);
+    const auto expectThreads = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const COLORREF c : threads) {
+            EXPECT_NE(Win().FindColorRow(c), 0) << std::hex << c << " in the list";
+            EXPECT_NE(View().markTable.IndexOfColor(c), 0) << std::hex << c << " in the table";
+        }
+    };
+    expectThreads("pasted");
+    Command(YMyWin::kCmdUndo);
+    EXPECT_EQ(View().GetShapeSet()->Count(), 0);
+    for (const COLORREF c : threads)
+        EXPECT_EQ(Win().FindColorRow(c), 0) << std::hex << c << " gone with the paste";
+    Command(YMyWin::kCmdRedo);
+    expectThreads("redone");
+    SaveAndReopen();
+    expectThreads("reopened");
+    Command(YMyWin::kCmdPreview);
+    ASSERT_NE(Win().previewHolder.Get(), nullptr);
+    std::vector<COLORREF> printed;
+    for (int i = 1; i <= View().colTable.GetCount(); ++i) {
+        const YStitch_ColTable_Item* row = View().colTable.GetAt(i);
+        if (row && row->count > 0) printed.push_back(row->color);
+    }
+    for (const COLORREF c : threads)
+        EXPECT_NE(std::find(printed.begin(), printed.end(), c), printed.end())
+            << std::hex << c << " in the printed table";
+}
+
 } // namespace
 } // namespace commandtest::lineedges
