@@ -288,6 +288,9 @@ public:
     void SelectTool(int id);
     void UpdateStitchTypeButtons();
     void ShowToolPanels();
+    // A line paste leaves the view in its select-lines tool: the OTHER tab and
+    // its Select button show it, as if chosen, the pasted lines still selected.
+    void ShowPastedLinesTool();
     void SetDrawMode();
     // mode: the 1-based row of the back-stitch type list.
     void ResetViewTool(int mode);
@@ -366,6 +369,8 @@ public:
     void UpdateContextPaste();
     // The stitch tab chosen: the comment area, the edit commands, the tool and panels.
     void OnStitchTabChanged();
+    // The comment area and the edit commands of the current stitch tab.
+    void ShowStitchTab();
     // A brush-type text: a shape letter and three digits.
     static YPBox_Footprint BrushOfText(const YStr& text);
     // Pasted colours: kept when in the table or on the palette, else the nearest palette

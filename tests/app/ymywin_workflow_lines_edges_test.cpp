@@ -222,5 +222,37 @@ TEST_F(LinePasteWorkflowTest, ALinePasteIntoANewChartBringsItsThreads) {
             << std::hex << c << " in the printed table";
 }
 
+// Copied on the OTHER tab, pasted from the Edit menu with the CROSS tab's
+// pencil: the OTHER tab and its Select tool show what the view is in; back on
+// the CROSS tab the pencil draws.
+TEST_F(WorkflowTest, ALinePasteOnTheCrossTabShowsTheSelectTool) {
+    OpenBaseChart();
+    ClickTopLine(*this);
+    Keys({VK_CONTROL}, 'C');
+    ChooseTab(kTabCross);
+    ClickButton(Win().drawPalette, YMyWin::kCmdPencil);
+    ASSERT_EQ(View().tool, YPBox::kToolPencil);
+    MenuCommand(YMyWin::kCmdPaste);
+    ASSERT_EQ(View().GetShapeSet()->Count(), 3);
+    EXPECT_EQ(View().GetShapeSet()->GetAt(3)->selected, 1) << "the pasted line stays selected";
+    EXPECT_EQ(View().GetShownTool(), YPBoxV::kToolSelectLines);
+    EXPECT_EQ(Win().stitchTabs.TabBar().Current(), kTabOther);
+    EXPECT_TRUE(Win().backStitchPalette.IsVisible());
+    EXPECT_FALSE(Win().drawPalette.IsVisible());
+    int state = 0;
+    EXPECT_TRUE(Win().backStitchPalette.ButtonState(YMyWin::kCmdSelectLines, &state) && state)
+        << "Select shows pressed";
+    EXPECT_EQ(Win().backStitchTool, YMyWin::kCmdSelectLines);
+    // The pasted line moves with the arrows as the Select tool's would.
+    Keys({}, VK_DOWN);
+    EXPECT_EQ(Boxes(*this)[2], "0,100-600,100");
+    ChooseTab(kTabCross);
+    EXPECT_EQ(View().tool, YPBox::kToolPencil);
+    UseColour(5);
+    Drag({8, 8}, {10, 8});
+    for (int column = 8; column <= 10; ++column)
+        EXPECT_EQ(View().GetEditImage()->D()->GetColor(column * 2, 16), Colour(5)) << column;
+}
+
 } // namespace
 } // namespace commandtest::lineedges
