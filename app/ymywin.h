@@ -347,10 +347,12 @@ public:
     void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
     // One command of the menu bar or the main tool bar.
     void RouteCommand(std::uint16_t id);
-    // The frame's keys, then Ctrl+N, O, P, S, Y, Z and Alt+Backspace.
+    // The frame's keys, then Ctrl+C, X and V, Ctrl+N, O, P, S, Y, Z and Alt+Backspace.
     void OnKeyDown(YKey key, bool* stop) override; // 69
     // The command of a shortcut key, 0 for none.
     static std::uint16_t ShortcutCommand(const YKey& key);
+    // Copy, Cut or Paste of Ctrl with C, X or V (neither Shift nor Alt), 0 for another key.
+    static std::uint16_t ClipboardCommand(const YKey& key);
     // Edit commands and Paste refreshed, the focus to the chart view or, on the
     // COMMENT tab, back to the comment editor.
     void OnActivate(int how) override; // 73

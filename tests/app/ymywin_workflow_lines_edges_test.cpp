@@ -254,5 +254,122 @@ TEST_F(WorkflowTest, ALinePasteOnTheCrossTabShowsTheSelectTool) {
         EXPECT_EQ(View().GetEditImage()->D()->GetColor(column * 2, 16), Colour(5)) << column;
 }
 
+// ---- Ctrl+C, X and V wherever the focus is ----
+
+struct FocusRow {
+    const char* name;
+    bool stitchTab; // a stitch tab (else a palette tab)
+    int tab;
+};
+const FocusRow kTabs[] = {
+    {"CrossStitchTab", true, W::kTabCross},
+    {"OtherStitchTab", true, W::kTabOther},
+    {"PaletteTab", false, 1},
+    {"SelectedTab", false, 2},
+};
+
+void PrintTo(const FocusRow& r, std::ostream* out) {
+    *out << r.name;
+}
+
+class ClipboardKeyTest : public WorkflowTest, public testing::WithParamInterface<FocusRow> {
+protected:
+    // A left click on tab n of a tab bar.
+    void ClickTab(YTabBar& bar, int n) {
+        Pump();
+        const YTabBar_ItemInf* tab = bar.Tab(n);
+        ASSERT_NE(tab, nullptr);
+        MoveTo(&bar, (tab->rect.left + tab->rect.right) / 2,
+               (tab->rect.top + tab->rect.bottom) / 2);
+        Press();
+        Release();
+        Pump();
+    }
+    void ClickTheTab() {
+        const FocusRow& r = GetParam();
+        ClickTab((r.stitchTab ? Win().stitchTabs : Win().paletteTabs).TabBar(), r.tab);
+        ASSERT_NE(::GetFocus(), View().Handle()) << "the focus left the chart";
+    }
+};
+
+// Copied on the chart, then Ctrl+V after a click on the tab: one line pasted.
+TEST_P(ClipboardKeyTest, CtrlVPastesAfterAClickOnTheTab) {
+    OpenBaseChart();
+    ClickTopLine(*this);
+    Keys({VK_CONTROL}, 'C');
+    ClickTheTab();
+    Keys({VK_CONTROL}, 'V');
+    EXPECT_EQ(View().GetShapeSet()->Count(), 3);
+    EXPECT_EQ(Win().stitchTabs.TabBar().Current(), kTabOther);
+    Command(YMyWin::kCmdUndo);
+    EXPECT_EQ(View().GetShapeSet()->Count(), 2) << "one step";
+}
+
+// The tabs of the right column keep the line selection: Ctrl+C copies it and
+// Ctrl+X cuts it. (A stitch tab chooses its tool, which deselects.)
+class PaletteTabKeyTest : public ClipboardKeyTest {};
+
+TEST_P(PaletteTabKeyTest, CtrlCAndCtrlXAfterAClickOnTheTab) {
+    OpenBaseChart();
+    ClickTopLine(*this);
+    ClickTheTab();
+    Keys({VK_CONTROL}, 'C');
+    Keys({VK_CONTROL}, 'V');
+    EXPECT_EQ(View().GetShapeSet()->Count(), 3) << "copied, then pasted";
+    ClickTopLine(*this);
+    ClickTheTab();
+    Keys({VK_CONTROL}, 'X');
+    EXPECT_EQ(View().GetShapeSet()->Count(), 2) << "cut";
+    EXPECT_EQ(View().GetShapeSet()->GetAt(1)->frame[1], 1200.0) << "the top line went";
+}
+
+std::string RowName(const testing::TestParamInfo<FocusRow>& i) {
+    return i.param.name;
+}
+INSTANTIATE_TEST_SUITE_P(Tabs, ClipboardKeyTest, testing::ValuesIn(kTabs), RowName);
+INSTANTIATE_TEST_SUITE_P(Tabs, PaletteTabKeyTest, testing::ValuesIn(kTabs + 2, kTabs + 4), RowName);
+
+// The comment editor and the search field keep the keys: no line is pasted.
+TEST_F(WorkflowTest, TextFieldsKeepTheClipboardKeys) {
+    OpenBaseChart();
+    ClickTopLine(*this);
+    Keys({VK_CONTROL}, 'C');
+    ChooseTab(3);
+    ASSERT_EQ(::GetFocus(), Win().commentEdit.Handle());
+    Keys({VK_CONTROL}, 'V');
+    EXPECT_EQ(View().GetShapeSet()->Count(), 2) << "the comment editor";
+    ChooseTab(kTabOther);
+    Win().searchEdit.SetFocus();
+    Pump();
+    Keys({VK_CONTROL}, 'V');
+    EXPECT_EQ(View().GetShapeSet()->Count(), 2) << "the search field";
+}
+
+TEST(ClipboardKeys, CtrlWithCXOrVAloneAreTheEditCommands) {
+    struct Row {
+        const char* what;
+        std::uint32_t key;
+        std::uint16_t modifiers;
+        std::uint16_t command;
+    };
+    constexpr std::uint16_t kCtrl = YKey::kCtrl, kShift = YKey::kShift, kAlt = YKey::kAlt;
+    const Row rows[] = {
+        {"Ctrl+C", 'C', kCtrl, 204},
+        {"Ctrl+X", 'X', kCtrl, 203},
+        {"Ctrl+V", 'V', kCtrl, 205},
+        {"Ctrl+Shift+V", 'V', kCtrl | kShift, 0},
+        {"Ctrl+Alt+C", 'C', kCtrl | kAlt, 0},
+        {"C", 'C', 0, 0},
+        {"Ctrl+Z", 'Z', kCtrl, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        YKey key;
+        key.key = r.key;
+        key.modifiers = r.modifiers;
+        EXPECT_EQ(YMyWin::ClipboardCommand(key), r.command);
+    }
+}
+
 } // namespace
 } // namespace commandtest::lineedges

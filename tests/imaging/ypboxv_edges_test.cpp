@@ -234,5 +234,22 @@ TEST_F(LineEdgeViewTest, APasteOfNothingThatFitsRecordsNothing) {
         EXPECT_TRUE(code == YPBoxV::kCodeNoLines) << code;
 }
 
+// Ctrl+C, X and V are the view's in every tool and stop there; outside the
+// line tool a block of lines pastes too.
+TEST_F(LineEdgeViewTest, TheClipboardKeysStopAtTheViewInEveryTool) {
+    YPBoxV* v = MakeEdgeView();
+    v->viewOptions |= YDBase::kViewClipboard;
+    KeyDown(v, 'C', YKey::kCtrl);
+    v->SetTool(YPBox::kToolPencil, 0);
+    YKey key;
+    key.key = 'V';
+    key.modifiers = YKey::kCtrl;
+    bool stop = false;
+    v->OnKeyDown(key, &stop);
+    EXPECT_TRUE(stop);
+    EXPECT_EQ(v->shapes.Count(), 2) << "pasted";
+    EXPECT_EQ(v->GetShownTool(), YPBoxV::kToolSelectLines);
+}
+
 } // namespace
 } // namespace editviewtest
