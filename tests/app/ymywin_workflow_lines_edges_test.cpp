@@ -222,6 +222,36 @@ TEST_F(LinePasteWorkflowTest, ALinePasteIntoANewChartBringsItsThreads) {
             << std::hex << c << " in the printed table";
 }
 
+// With a full table the pasted lines take the nearest colour of the table,
+// nothing is added, and Redo gives the lines as pasted.
+TEST_F(LinePasteWorkflowTest, ALinePasteIntoAFullTableTakesItsNearestColours) {
+    CopyFourLines();
+    NewChart();
+    const std::vector<COLORREF> threads{Colour(3), Colour(4), Colour(5)};
+    std::vector<COLORREF> nearest;
+    for (const COLORREF c : threads) {
+        nearest.push_back(c ^ 0x000001);
+        ASSERT_TRUE(Win().AddColor(nearest.back(), Str("near"), nullptr, false, false));
+    }
+    for (int i = 0; Win().colorList.Count() < YStitch_MarkTable::kMarkedEntries; ++i)
+        ASSERT_TRUE(Win().AddColor(RGB(i, 128, 255), Str("fill"), nullptr, false, false));
+    MenuCommand(YMyWin::kCmdPaste);
+    const auto expectNearest = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const YShapeSet* set = View().GetShapeSet();
+        ASSERT_EQ(set->Count(), 4);
+        const int thread[] = {0, 1, 2, 2}; // the knot and the Kloster block are colour 5's
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(set->GetAt(i)->colour, nearest[thread[i - 1]]) << "line " << i;
+        EXPECT_EQ(Win().colorList.Count(), YStitch_MarkTable::kMarkedEntries);
+    };
+    expectNearest("pasted");
+    Command(YMyWin::kCmdUndo);
+    EXPECT_EQ(View().GetShapeSet()->Count(), 0);
+    Command(YMyWin::kCmdRedo);
+    expectNearest("redone");
+}
+
 // Copied on the OTHER tab, pasted from the Edit menu with the CROSS tab's
 // pencil: the OTHER tab and its Select tool show what the view is in; back on
 // the CROSS tab the pencil draws.
