@@ -288,6 +288,9 @@ public:
     void SelectTool(int id);
     void UpdateStitchTypeButtons();
     void ShowToolPanels();
+    // A line paste leaves the view in its select-lines tool: the OTHER tab and
+    // its Select button show it, as if chosen, the pasted lines still selected.
+    void ShowPastedLinesTool();
     void SetDrawMode();
     // mode: the 1-based row of the back-stitch type list.
     void ResetViewTool(int mode);
@@ -344,10 +347,12 @@ public:
     void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
     // One command of the menu bar or the main tool bar.
     void RouteCommand(std::uint16_t id);
-    // The frame's keys, then Ctrl+N, O, P, S, Y, Z and Alt+Backspace.
+    // The frame's keys, then Ctrl+C, X and V, Ctrl+N, O, P, S, Y, Z and Alt+Backspace.
     void OnKeyDown(YKey key, bool* stop) override; // 69
     // The command of a shortcut key, 0 for none.
     static std::uint16_t ShortcutCommand(const YKey& key);
+    // Copy, Cut or Paste of Ctrl with C, X or V (neither Shift nor Alt), 0 for another key.
+    static std::uint16_t ClipboardCommand(const YKey& key);
     // Edit commands and Paste refreshed, the focus to the chart view or, on the
     // COMMENT tab, back to the comment editor.
     void OnActivate(int how) override; // 73
@@ -366,11 +371,16 @@ public:
     void UpdateContextPaste();
     // The stitch tab chosen: the comment area, the edit commands, the tool and panels.
     void OnStitchTabChanged();
+    // The comment area and the edit commands of the current stitch tab.
+    void ShowStitchTab();
     // A brush-type text: a shape letter and three digits.
     static YPBox_Footprint BrushOfText(const YStr& text);
     // Pasted colours: kept when in the table or on the palette, else the nearest palette
     // colour; fabric, black and white left alone.
     void MatchPastedColors();
+    // Pasted lines' colours: kept when in the table, else added from the palette
+    // (or the nearest palette colour); with a full table the nearest of its colours.
+    void MatchPastedLineColors();
     // The splitter's drag offset off the comment area's height, kept from 47 up.
     void ResizeCommentArea(int offset);
     void LayoutCommentArea();

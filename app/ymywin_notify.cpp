@@ -185,6 +185,10 @@ void YMyWin::OnChartViewNotify(std::uint16_t code) {
         break;
     case YDBase::kCodePasted:
         if (stitch.pasteKind == 'D') MatchPastedColors();
+        if (stitch.pasteKind == 'V') {
+            MatchPastedLineColors();
+            ShowPastedLinesTool();
+        }
         break;
     default:
         break;

@@ -1,11 +1,12 @@
-// A pasted picture's colours brought onto the chart's threads: each distinct
-// colour is resolved once (the mark table, then the palette, then the nearest
-// palette colour; with a full table the nearest of its colours) and its pixels
-// rewritten in the same pass.
+// Pasted pictures' and lines' colours brought onto the chart's threads: each
+// distinct colour is resolved once (the mark table, then the palette, then the
+// nearest palette colour; with a full table the nearest of its colours) and
+// its pixels or lines rewritten in the same pass.
 #include "app/ymywin.h"
 
 #include "chart/ycolorindex.h"
 #include "imaging/yadib.h"
+#include "imaging/yshape.h"
 
 #include <algorithm>
 #include <vector>
@@ -129,6 +130,18 @@ void YMyWin::MatchPastedColors() {
             bgr[1] = GetGValue(to.colour);
             bgr[2] = GetRValue(to.colour);
         }
+    }
+    stitch.Redraw();
+}
+
+// Line colours are threads whatever they are: black and white lines too.
+void YMyWin::MatchPastedLineColors() {
+    Matcher matcher(*this);
+    for (YListNode* node = stitch.GetShapeSet()->shapes.GetHead(); node; node = node->next) {
+        auto* line = static_cast<YShape*>(node->item);
+        if (line->selected != 1) continue;
+        const Match& to = matcher.Of(static_cast<COLORREF>(line->colour));
+        if (to.colour != line->colour) line->SetLineColour(to.colour);
     }
     stitch.Redraw();
 }

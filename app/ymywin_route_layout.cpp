@@ -40,6 +40,12 @@ int Digit(std::uint32_t c) {
 // ---- The stitch tabs --------------------------------------------------------------------------
 
 void YMyWin::OnStitchTabChanged() {
+    ShowStitchTab();
+    if (stitchTabs.TabBar().Current() != kTabComment) SelectTool(0);
+    ShowToolPanels();
+}
+
+void YMyWin::ShowStitchTab() {
     const bool comment = stitchTabs.TabBar().Current() == kTabComment;
     ShowIf(commentEdit, comment);
     ShowIf(commentSplitter, comment);
@@ -54,9 +60,7 @@ void YMyWin::OnStitchTabChanged() {
     } else {
         UpdatePasteState();
         MenuBar().SetItemState(YMenu::kStateEnable, kCmdClearAll, editable);
-        SelectTool(0);
     }
-    ShowToolPanels();
 }
 
 YPBox_Footprint YMyWin::BrushOfText(const YStr& text) {

@@ -170,6 +170,20 @@ void YMyWin::SelectTool(int id) {
     if (id == kCmdPencil) UpdateStitchTypeButtons();
 }
 
+void YMyWin::ShowPastedLinesTool() {
+    backStitchTool = kCmdSelectLines;
+    // The tabs share one page: the tab bar alone shows the tab, and the view
+    // keeps its tool and the pasted lines their selection.
+    if (CurrentTab(stitchTabs) != kTabOther) {
+        stitchTabs.TabBar().SetCurrent(kTabOther);
+        ShowStitchTab();
+    }
+    backStitchPalette.PressButton(kCmdSelectLines);
+    backStitchTabs.SelectPage(FindTool(kCmdSelectLines)->page);
+    SetDrawMode();
+    ShowToolPanels();
+}
+
 void YMyWin::UpdateStitchTypeButtons() {
     int kind = YStitch::kFullCross;
     for (const StitchTypeButton& b : kStitchTypes) {

@@ -207,6 +207,10 @@ public:
     void EndMove();
     void DuplicateSelected();
     void MoveSelected(int dx, int dy);
+    // The chart's extent in vector units.
+    YDRect ChartArea();
+    // The part of a move of the selected lines, in view units, that keeps their box on the chart.
+    YPoint MoveOnChart(int dx, int dy);
     bool RemoveSelectedShapes();
 
     int MoveKind() const { return (lineFlags & kMoveKindMask) >> kMoveKindShift; }

@@ -146,8 +146,6 @@ void YPBoxV::PasteLines() {
         Paste();
         return;
     }
-    PushShapeUndo();
-    SetTool(kToolSelectLines, 0);
     YTempStream stream;
     stream.Open("cm");
     stream.Write(data, static_cast<int>(m));
@@ -155,16 +153,24 @@ void YPBoxV::PasteLines() {
     stream.Open("rm");
     YShapeSet pasted;
     pasted.Read(stream, origin.x, origin.y, YShape::kVersion);
+    // Lines off the chart would be saved but never drawn, printed or picked.
+    if (YShapeSet_PlaceInside(pasted, ChartArea()) == 0) {
+        clipboard.Close();
+        return;
+    }
+    PushShapeUndo();
+    SetTool(kToolSelectLines, 0);
     GiveFreshIds(pasted, shapes);
     MoveShapes(pasted, shapes);
     pasteKind = 'V';
+    // The owner may still change the pasted lines' colours within this step.
+    Notify(kCodePasted);
     PushShapeRedo(1, 0);
     RefreshShapeCopy();
     clipboard.Close();
     UpdateSelectionFrame();
     Redraw();
     SetEditLabel("Line Pasted");
-    Notify(kCodePasted);
     NotifyEdit();
     paint &= ~kPaintAtMenuPoint;
 }

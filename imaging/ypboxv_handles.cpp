@@ -282,23 +282,29 @@ void YPBoxV::BeginMove() {
     lastDrag = {-1, -1};
 }
 
+// The lines stop where their box meets the chart's edge; the pointer's point
+// of them is kept, so they follow again once the pointer comes back to it.
 void YPBoxV::DragMove() {
     const YPoint at{shapeRect.right, shapeRect.bottom};
-    if (lastDrag.x >= 0 && (at.x != lastDrag.x || at.y != lastDrag.y)) {
-        if (!(lineFlags & kLineChanged) && MoveKind() == kMoveMove) PushShapeUndo();
-        lineFlags |= kLineChanged;
-        if ((lineFlags & kLineDuplicatePending) && MoveKind() == kMoveDuplicate) {
-            PushShapeUndo();
-            DuplicateSelected();
-            lineFlags &= ~kLineDuplicatePending;
-        }
-        if (current) {
-            MoveSelected(at.x - lastDrag.x, at.y - lastDrag.y);
-            toolFlags |= kFlagFeedback;
-            Redraw();
-        }
+    if (lastDrag.x == -1 && lastDrag.y == -1) {
+        lastDrag = at;
+        return;
     }
-    lastDrag = at;
+    const YPoint d = MoveOnChart(at.x - lastDrag.x, at.y - lastDrag.y);
+    if (d.x == 0 && d.y == 0) return;
+    if (!(lineFlags & kLineChanged) && MoveKind() == kMoveMove) PushShapeUndo();
+    lineFlags |= kLineChanged;
+    if ((lineFlags & kLineDuplicatePending) && MoveKind() == kMoveDuplicate) {
+        PushShapeUndo();
+        DuplicateSelected();
+        lineFlags &= ~kLineDuplicatePending;
+    }
+    if (current) {
+        MoveSelected(d.x, d.y);
+        toolFlags |= kFlagFeedback;
+        Redraw();
+    }
+    lastDrag = {lastDrag.x + d.x, lastDrag.y + d.y};
 }
 
 void YPBoxV::EndMove() {
@@ -342,6 +348,20 @@ void YPBoxV::DuplicateSelected() {
             for (YShape_Link* link : {&s->startLink, &s->endLink})
                 if (link->shapeId != 0) link->shapeId = renamed(link->shapeId);
     Redraw();
+}
+
+YDRect YPBoxV::ChartArea() {
+    const YSize size = GetImageSize();
+    const double u = unitScale > 0 ? unitScale : 1.0;
+    const double v = vectorUnit != 0 ? vectorUnit : 1.0;
+    return {0, 0, size.width / u / v, size.height / u / v};
+}
+
+YPoint YPBoxV::MoveOnChart(int dx, int dy) {
+    const double v = vectorUnit != 0 ? vectorUnit : 1.0;
+    const YDPoint d =
+        YShape_OffsetInside(YShapeSet_SelectionBounds(shapes), ChartArea(), dx / v, dy / v);
+    return {static_cast<int>(d.x * v), static_cast<int>(d.y * v)};
 }
 
 void YPBoxV::MoveSelected(int dx, int dy) {

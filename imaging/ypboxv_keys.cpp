@@ -5,13 +5,22 @@
 
 #include "imaging/yshape_varitem.h"
 
+// The clipboard keys are the view's in every tool, for lines and pictures
+// alike, and go no further.
 void YPBoxV::OnKeyDown(YKey key, bool* stop) {
     if (!IsEnabled()) return;
+    const bool ctrlOnly = (key.modifiers & YKey::kAnyModifier) == YKey::kCtrl;
+    const bool clipboardKey = ctrlOnly && (key.key == 'C' || key.key == 'X' || key.key == 'V');
+    if (clipboardKey && (LineMode() || (viewOptions & kViewClipboard))) {
+        EndKeyMove();
+        CtrlKey(key.key);
+        if (stop) *stop = true;
+        return;
+    }
     if (!LineMode() || tool != kToolRange) {
         YPBox::OnKeyDown(key, stop);
         return;
     }
-    const bool ctrlOnly = (key.modifiers & YKey::kAnyModifier) == YKey::kCtrl;
     const bool arrow =
         key.key == VK_LEFT || key.key == VK_UP || key.key == VK_RIGHT || key.key == VK_DOWN;
     if (!arrow) EndKeyMove();
@@ -31,7 +40,6 @@ void YPBoxV::OnKeyDown(YKey key, bool* stop) {
         MoveSelectionByKey(key.key);
         break;
     default:
-        if (ctrlOnly) CtrlKey(key.key);
         break;
     }
 }
@@ -62,6 +70,9 @@ void YPBoxV::MoveSelectionByKey(std::uint32_t code) {
     if (code == VK_RIGHT) dx = sx;
     if (code == VK_UP) dy = -sy;
     if (code == VK_DOWN) dy = sy;
+    const YPoint kept = MoveOnChart(dx, dy);
+    dx = kept.x;
+    dy = kept.y;
     const bool moves = selectedCount > 0 && (dx != 0 || dy != 0);
     const bool joins = moves && KeyMoveOpen();
     if (moves && !joins) PushShapeUndo();

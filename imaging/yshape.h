@@ -284,8 +284,17 @@ private:
                int& consumed);
 };
 
+// The ordered box of a shape's frame.
+YDRect YShape_Bounds(const YShape& shape);
 // Bounding box of the selected shapes' frames; all zero when none is selected.
 YDRect YShapeSet_SelectionBounds(const YShapeSet& set);
+// The part of the move (dx, dy) that keeps the box inside the area; a box
+// already past an edge moves no further past it.
+YDPoint YShape_OffsetInside(const YDRect& box, const YDRect& area, double dx, double dy);
+// Moves all the set's shapes so that their box lies inside the area (its top-left
+// corner inside when the box is the larger), then drops each shape still reaching
+// outside it; the count of shapes left.
+int YShapeSet_PlaceInside(YShapeSet& set, const YDRect& area);
 
 // Geometry on device or vector values as passed.
 YRect YRect_SetNormalized(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);

@@ -159,24 +159,69 @@ void YShapeSet::Ungroup() {
     shapes.RemoveNode(node, true);
 }
 
+YDRect YShape_Bounds(const YShape& s) {
+    const double ax = s.frame[0], ay = s.frame[1];
+    const double bx = ax + s.frame[2] + s.frame[4], by = ay + s.frame[3] + s.frame[5];
+    return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+}
+
 YDRect YShapeSet_SelectionBounds(const YShapeSet& set) {
     YDRect box;
     bool any = false;
     ForEach(set, [&](YShape& s) {
         if (s.selected != 1) return;
-        const double ax = s.frame[0], ay = s.frame[1];
-        const double bx = ax + s.frame[2] + s.frame[4], by = ay + s.frame[3] + s.frame[5];
-        const double l = std::min(ax, bx), r = std::max(ax, bx);
-        const double t = std::min(ay, by), b = std::max(ay, by);
+        const YDRect b = YShape_Bounds(s);
         if (!any) {
-            box = {l, t, r, b};
+            box = b;
             any = true;
             return;
         }
-        box.x1 = std::min(box.x1, l);
-        box.y1 = std::min(box.y1, t);
-        box.x2 = std::max(box.x2, r);
-        box.y2 = std::max(box.y2, b);
+        box.x1 = std::min(box.x1, b.x1);
+        box.y1 = std::min(box.y1, b.y1);
+        box.x2 = std::max(box.x2, b.x2);
+        box.y2 = std::max(box.y2, b.y2);
     });
     return box;
+}
+
+namespace {
+
+// The part of a move along one axis that keeps [lo, hi] within [first, last];
+// a box already past an edge goes no further past it.
+double KeepWithin(double lo, double hi, double first, double last, double d) {
+    const double least = std::min(0.0, first - lo), most = std::max(0.0, last - hi);
+    return std::clamp(d, least, most);
+}
+
+bool Within(const YDRect& box, const YDRect& area) {
+    return box.x1 >= area.x1 && box.y1 >= area.y1 && box.x2 <= area.x2 && box.y2 <= area.y2;
+}
+
+} // namespace
+
+YDPoint YShape_OffsetInside(const YDRect& box, const YDRect& area, double dx, double dy) {
+    return {KeepWithin(box.x1, box.x2, area.x1, area.x2, dx),
+            KeepWithin(box.y1, box.y2, area.y1, area.y2, dy)};
+}
+
+int YShapeSet_PlaceInside(YShapeSet& set, const YDRect& area) {
+    if (set.Count() == 0) return 0;
+    YDRect box = YShape_Bounds(*set.GetAt(1));
+    ForEach(set, [&box](YShape& s) {
+        const YDRect b = YShape_Bounds(s);
+        box = {std::min(box.x1, b.x1), std::min(box.y1, b.y1), std::max(box.x2, b.x2),
+               std::max(box.y2, b.y2)};
+    });
+    // Back from the right and bottom edges first, so the top-left stays inside.
+    const double dx = std::max(area.x1 - box.x1, std::min(0.0, area.x2 - box.x2));
+    const double dy = std::max(area.y1 - box.y1, std::min(0.0, area.y2 - box.y2));
+    set.Offset(dx, dy, false);
+    YListNode* node = set.shapes.GetHead();
+    while (node) {
+        YListNode* next = node->next;
+        if (!Within(YShape_Bounds(*static_cast<YShape*>(node->item)), area))
+            set.shapes.RemoveNode(node, true);
+        node = next;
+    }
+    return set.Count();
 }

@@ -92,7 +92,9 @@ TEST_F(LineKeyTest, EveryKeyOfTheSelectLinesTool) {
         key.modifiers = c.modifiers;
         bool stop = false;
         v->OnKeyDown(key, &stop);
-        EXPECT_FALSE(stop) << "the key goes on to the owner";
+        const bool clipboardKey =
+            c.modifiers == kCtrl && (c.key == 'C' || c.key == 'X' || c.key == 'V');
+        EXPECT_EQ(stop, clipboardKey) << "only the clipboard keys stop at the view";
         EXPECT_EQ(Codes(), c.sent);
         EXPECT_EQ(v->shapes.Count(), c.lines);
         EXPECT_EQ(Selected(v), c.selected);
