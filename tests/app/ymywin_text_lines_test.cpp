@@ -121,6 +121,28 @@ public:
         Enter(kEditable);
         Export(Path("missing").string() + "/x.bmp", 1);
     }
+    void OpenNewer() {
+        Enter(kEditable);
+        Win().chartPath = PathStr("chart.qxe");
+        ASSERT_TRUE(Win().SaveChart());
+        std::string type;
+        std::vector<doctest::PackEntry> entries;
+        ASSERT_TRUE(doctest::ReadPack(doctest::ReadFile(Path("chart.qxe")), type, entries));
+        for (doctest::PackEntry& e : entries) {
+            e.flags = 0; // stored as read back, expanded
+            e.unpacked = 0;
+            if (e.name == "INF") e.data[1] = 0x23; // format version 0x12300
+        }
+        doctest::WriteFile(Path("newer.qxe"), doctest::MakePack(type, entries));
+        Open("newer.qxe");
+    }
+    void ChartInformation() {
+        Enter(kReadOnly);
+        Answering({1}, [&] { Win().ShowChartInformation(); });
+    }
+    void TempFileError() {
+        Answering({1}, [&] { YMyWin_ShowTempFileError(5, Str("[/tmp/x]"), &Win()); });
+    }
     void SaveNotReplaced() {
         YStr text, header;
         YChartDoc_SaveMessage(kChartDocNotReplaced, 0, text, header);
@@ -169,6 +191,9 @@ const struct {
     {"Export over a file", &TextLinesTest::ExportOverAFile},
     {"a failed export", &TextLinesTest::ExportFailure},
     {"a save that could not replace the file", &TextLinesTest::SaveNotReplaced},
+    {"a newer document", &TextLinesTest::OpenNewer},
+    {"the information of a read-only chart", &TextLinesTest::ChartInformation},
+    {"a temporary file that could not be used", &TextLinesTest::TempFileError},
 };
 
 TEST_F(TextLinesTest, EachLineOfAMessageIsALineOfItsBox) {
