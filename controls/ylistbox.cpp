@@ -15,6 +15,13 @@ int CompareTexts(void* a, void* b, YPtrSort*, void* context) {
     return static_cast<YListBoxItem*>(a)->Compare(*static_cast<YListBoxItem*>(b), column, 0);
 }
 
+// A field's characters without the hidden runs before and after them.
+YStr PlainField(const YTextRef& field) {
+    YStr styled;
+    styled.AssignRef(field);
+    return YStr(styled.Mid(1, styled.Count()));
+}
+
 } // namespace
 
 int YListBoxItemBase::Compare(const YListBoxItemBase&, int, int) const {
@@ -33,8 +40,9 @@ void YListBoxItem::Copy(const YListBoxItem& other) {
 }
 
 YStr YListBox_Field(const YStr& text, int n) {
-    const YStr styled = YListBox_StyledField(text, n);
-    return YStr(styled.Mid(1, styled.Count()));
+    const std::vector<YTextRef> fields = YListBox_StyledFields(text);
+    if (n < 1 || n > static_cast<int>(fields.size())) return YStr();
+    return PlainField(fields[static_cast<std::size_t>(n - 1)]);
 }
 
 std::vector<YTextRef> YListBox_StyledFields(const YStr& text) {
@@ -168,7 +176,7 @@ bool YListBox::DrawItem(YDC* dc, YTextStyle* style, int x1, int y1, int x2, int 
     int x = x1;
     for (int i = 1; i <= n; ++i) {
         const int right = std::min(x + header->ColumnWidth(i), x2);
-        const YStr field = YListBox_Field(item->text, i);
+        const YStr field = PlainField(fields[static_cast<std::size_t>(i - 1)]);
         DrawItemText(dc, i, i == 1 ? x + 5 : x + 2, y1, right - 2, y2, YSubStr::Of(field), 0, style,
                      header->ColumnAlignment(i));
         x = right + 1;
