@@ -50,7 +50,7 @@ bool FirstNamedCell(YPalWin& palette, int* x, int* y) {
 // The hidden style runs (the mark's font codes) stay with their column.
 void YMyWin::ColorRowText(YStr& text, int column, const YStr& newText, std::uint32_t separator) {
     if (column < 1) return;
-    std::vector<YTextRef> fields = YListBox_StyledFields(text, separator);
+    std::vector<YTextRef> fields = YListBox_StyledFields(text);
     while (static_cast<int>(fields.size()) < column)
         fields.push_back({});
     YStr out;

@@ -10,18 +10,17 @@
 #include "foundation/yfileinfo.h"
 #include "foundation/yinifile.h"
 #include "foundation/ypath.h"
-#include "foundation/ystrtokenizer.h"
 #include "foundation/ytempfile.h"
 #include "frames/ymsgbox.h"
 #include "imaging/yimagefile_io.h"
 #include "window/ymouseevent.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-constexpr std::uint32_t kMessageKind = 1024;       // OK
-constexpr std::uint32_t kPathListSeparator = 0x0A; // a drop's paths, one a line
+constexpr std::uint32_t kMessageKind = 1024; // OK
 
 YStr Ansi(const char* text) {
     YStr s;
@@ -124,11 +123,21 @@ bool TakePlanes(YStitch& view, YADIB& read) {
     return true;
 }
 
+// The legacy comment, one row a line.
+void TakeLegacyComment(YSEdit& editor, const YStr& comment) {
+    const std::vector<YStr> rows = YStr_Lines(comment);
+    editor.BeginLoad();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        editor.AppendLine(rows[i], i + 1 < rows.size() ? YSEditLineData::kEndLF : 0);
+    editor.EndLoad();
+    editor.ClearModified();
+}
+
 // The comment's text file through a file of the temporary folder into the editor;
 // without a comment entry the editor takes the legacy comment.
 void TakeComment(YSEdit& editor, const YChartDocData& data, const YStr& file) {
     if (!data.hasComment) {
-        editor.SetText(data.info.comment, true);
+        TakeLegacyComment(editor, data.info.comment);
         return;
     }
     int lines = 0;
@@ -222,13 +231,12 @@ bool YMyWin::LoadChart(const YStr& path) {
 }
 
 bool YMyWin::OpenDocuments(const YStr& text, int, int) {
-    YStrTokenizer lines;
-    lines.Make(text, kPathListSeparator, kCharsetBasic);
-    lines.Rewind();
+    // A drop's paths, one a line: the first one opens.
     YStr path;
-    for (int n = lines.Count(); n > 0 && path.Count() == 0; --n) {
-        path = YStr(lines.Next());
-        lines.Skip();
+    for (const YStr& line : YStr_Lines(text)) {
+        if (line.Count() == 0) continue;
+        path = line;
+        break;
     }
     if (path.Count() == 0) return true;
     bool cancelled = false;

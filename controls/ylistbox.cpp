@@ -1,7 +1,6 @@
 #include "controls/ylistbox.h"
 
 #include "controls/yheader.h"
-#include "foundation/ystrtokenizer.h"
 #include "window/ydc.h"
 #include "window/ytextruns.h"
 #include "window/yuicolors.h"
@@ -11,11 +10,16 @@
 
 namespace {
 
-constexpr std::uint32_t kLineFeed = 0x0A;
-
 int CompareTexts(void* a, void* b, YPtrSort*, void* context) {
     const int column = *static_cast<int*>(context);
     return static_cast<YListBoxItem*>(a)->Compare(*static_cast<YListBoxItem*>(b), column, 0);
+}
+
+// A field's characters without the hidden runs before and after them.
+YStr PlainField(const YTextRef& field) {
+    YStr styled;
+    styled.AssignRef(field);
+    return YStr(styled.Mid(1, styled.Count()));
 }
 
 } // namespace
@@ -36,35 +40,17 @@ void YListBoxItem::Copy(const YListBoxItem& other) {
 }
 
 YStr YListBox_Field(const YStr& text, int n) {
-    YStrTokenizer tokens;
-    tokens.Make(text, kLineFeed, kCharsetBasic);
-    return YStr(tokens.Token(n));
+    const std::vector<YTextRef> fields = YListBox_StyledFields(text);
+    if (n < 1 || n > static_cast<int>(fields.size())) return YStr();
+    return PlainField(fields[static_cast<std::size_t>(n - 1)]);
 }
 
-std::vector<YTextRef> YListBox_StyledFields(const YStr& text, std::uint32_t separator) {
-    std::vector<YTextRef> fields;
-    const std::uint8_t* d = text.Data();
-    const int length = d ? text.Length() : 0;
-    const YChar mark{separator, kCharsetBasic};
-    int start = 0, charStart = 1;
-    int charset = kCharsetBasic;
-    for (int i = 0; i <= length; ++i) {
-        if (i < length && d[i] == kMarkerByte && i + 2 < length) {
-            charset = d[i + 1];
-            i += 2;
-            continue;
-        }
-        if (i < length && !(d[i] == separator && charset == kCharsetBasic)) continue;
-        const int at = i < length ? text.FindCharFrom(charStart, mark) : text.Count() + 1;
-        fields.push_back({kCharsetBasic, charset, d + start, i - start, at - charStart});
-        start = i + 1;
-        charStart = at + 1;
-    }
-    return fields;
+std::vector<YTextRef> YListBox_StyledFields(const YStr& text) {
+    return YStr_LineRefs(text);
 }
 
 YStr YListBox_StyledField(const YStr& text, int n) {
-    const std::vector<YTextRef> fields = YListBox_StyledFields(text, kLineFeed);
+    const std::vector<YTextRef> fields = YListBox_StyledFields(text);
     YStr field;
     if (n >= 1 && n <= static_cast<int>(fields.size()))
         field.AssignRef(fields[static_cast<std::size_t>(n - 1)]);
@@ -185,13 +171,12 @@ bool YListBox::DrawItem(YDC* dc, YTextStyle* style, int x1, int y1, int x2, int 
                      YRichText::kAlignLeft);
         return true;
     }
-    YStrTokenizer fields;
-    fields.Make(item->text, kLineFeed, kCharsetBasic);
-    const int n = std::min(fields.Count(), header->ColumnCount());
+    const std::vector<YTextRef> fields = YListBox_StyledFields(item->text);
+    const int n = std::min(static_cast<int>(fields.size()), header->ColumnCount());
     int x = x1;
     for (int i = 1; i <= n; ++i) {
         const int right = std::min(x + header->ColumnWidth(i), x2);
-        const YStr field(fields.Token(i));
+        const YStr field = PlainField(fields[static_cast<std::size_t>(i - 1)]);
         DrawItemText(dc, i, i == 1 ? x + 5 : x + 2, y1, right - 2, y2, YSubStr::Of(field), 0, style,
                      header->ColumnAlignment(i));
         x = right + 1;

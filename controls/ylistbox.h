@@ -33,14 +33,13 @@ public:
     YStr data;
 };
 
-// Field n (1-based) of a text whose fields are separated by line feeds; empty
-// past the last field.
+// Field n (1-based) of a text whose fields are separated by line breaks
+// (YChar_IsLineBreak); empty past the last field.
 YStr YListBox_Field(const YStr& text, int n);
-// The fields of a text cut at the separator where it stands in the basic charset,
-// each keeping the hidden style runs inside it (YListBox_Field leaves them out).
-// The runs point into the text's bytes.
-std::vector<YTextRef> YListBox_StyledFields(const YStr& text, std::uint32_t separator);
-// Field n (1-based) of a line-feed separated text with its style runs; empty past the last.
+// The fields of a text cut at its line breaks, each keeping the hidden style
+// runs inside it (YListBox_Field leaves them out). The runs point into the text's bytes.
+std::vector<YTextRef> YListBox_StyledFields(const YStr& text);
+// Field n (1-based) of a line-break separated text with its style runs; empty past the last.
 YStr YListBox_StyledField(const YStr& text, int n);
 // Compares field n of two texts without case folding.
 int YListBox_CompareFields(const YStr& a, const YStr& b, int n);

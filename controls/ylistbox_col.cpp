@@ -3,7 +3,6 @@
 #include "controls/yheader.h"
 #include "foundation/ycolor.h"
 #include "foundation/yparse.h"
-#include "foundation/ystrtokenizer.h"
 #include "window/ydc.h"
 #include "window/ydraw.h"
 #include "window/ygdiobj.h"
@@ -12,8 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr std::uint32_t kLineFeed = 0x0A;
 
 struct SortContext {
     int column;
@@ -193,9 +190,8 @@ bool YListBox_Col::DrawItem(YDC* dc, YTextStyle* style, int x1, int y1, int x2, 
                               {x1 + 35, y1, x2, y2}, YSubStr::Of(drawItem_.text), 0, 0);
         return true;
     }
-    YStrTokenizer fields;
-    fields.Make(drawItem_.text, kLineFeed, kCharsetBasic);
-    const int n = std::min(fields.Count(), header->ColumnCount());
+    const int fields = static_cast<int>(YListBox_StyledFields(drawItem_.text).size());
+    const int n = std::min(fields, header->ColumnCount());
     int x = x1;
     for (int i = 1; i <= n; ++i) {
         const int left = i == 1 ? x + 3 : x;

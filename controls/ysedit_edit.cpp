@@ -29,10 +29,6 @@ bool IsCarriageReturn(YChar c) {
     return IsRawCarriageReturn(c) || c == YChar{'-', kCharsetControl};
 }
 
-bool IsLineFeed(YChar c) {
-    return IsRawLineFeed(c) || c == YChar{'*', kCharsetControl};
-}
-
 // Deletes n characters of the text from a 1-based column.
 void DeleteAt(YStr* text, int column, int n) {
     if (n <= 0 || column > text->Count()) return;
@@ -180,7 +176,7 @@ int YSEdit::InsertString(const YStr& text) {
         bits |= InsertText(0, kCharsetBasic, piece);
         piece.Clear();
         if (!IsMultiLine()) continue;
-        if (IsCarriageReturn(c) && IsLineFeed(pos.PeekNext())) {
+        if (IsCarriageReturn(c) && YChar_IsLineBreak(pos.PeekNext())) {
             pos.Next();
             c = YChar{'@', kCharsetControl};
         }

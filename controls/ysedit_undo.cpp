@@ -15,10 +15,6 @@ bool IsCarriageReturn(YChar c) {
     return c == YChar{0x0D, kCharsetBasic} || c == YChar{'-', kCharsetControl};
 }
 
-bool IsLineFeed(YChar c) {
-    return c == YChar{0x0A, kCharsetBasic} || c == YChar{'*', kCharsetControl};
-}
-
 // The text as the edit holds it once inserted: a CR LF pair becomes the one
 // CR LF control character, so that every line end of the step is one row
 // break; a single-line edit drops line ends.
@@ -30,7 +26,7 @@ void NormalizeLineEnds(const YStr& text, bool multiLine, YStr* out) {
         YChar c = pos.Get();
         if (IsLineEndChar(c)) {
             if (!multiLine) continue;
-            if (IsCarriageReturn(c) && IsLineFeed(pos.PeekNext())) {
+            if (IsCarriageReturn(c) && YChar_IsLineBreak(pos.PeekNext())) {
                 pos.Next();
                 c = YChar{'@', kCharsetControl};
             }

@@ -215,6 +215,11 @@ YChar YChar_ToLower(YChar c) {
     });
 }
 
+bool YChar_IsLineBreak(YChar c) {
+    return (c.code == 0x0A && c.charset == kCharsetBasic) ||
+           (c.code == '*' && c.charset == kCharsetControl);
+}
+
 bool YChar_IsWordBreak(YChar c) {
     const std::uint32_t v = PlainValue(c);
     if (v == 0x20 || v == 0x09 || v == 0x8B || v == 0x8D || v == 0x9B || v == 0x9D || v == 0xD7 ||

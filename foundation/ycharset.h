@@ -56,6 +56,8 @@ std::uint32_t YChar_Unescape32(std::uint32_t value);
 YChar YChar_ToUpper(YChar c);
 YChar YChar_ToLower(YChar c);
 bool YChar_IsWordBreak(YChar c);
+// A line break: a line feed kept as a plain byte or stored as the control '*'.
+bool YChar_IsLineBreak(YChar c);
 
 class YStr;
 void YLangName(int langId, YStr& out);

@@ -11,6 +11,7 @@
 #include "foundation/ymem.h"
 
 #include <cstdint>
+#include <vector>
 
 // Code-page kinds of a YTextRef whose last charset is 0.
 constexpr int kCodePageAnsi = 0;
@@ -186,3 +187,10 @@ int YSubStr_Compare(const YSubStr& a, const YSubStr& b);
 int YSubStr_CompareCStr(const char* text, const YSubStr& view);
 
 int YStr_Dump(const YStr& s, char* buffer, int capacity);
+
+// The lines of a text, split at every line break (YChar_IsLineBreak), hidden
+// runs kept with their line: one more line than breaks, so an empty text is
+// one empty line. The runs point into the text.
+std::vector<YTextRef> YStr_LineRefs(const YStr& s);
+// The same lines as strings of their own.
+std::vector<YStr> YStr_Lines(const YStr& s);

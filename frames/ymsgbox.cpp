@@ -1,7 +1,6 @@
 #include "frames/ymsgbox.h"
 
 #include "foundation/yapp.h"
-#include "foundation/ystrtokenizer.h"
 #include "frames/ywin_center.h"
 #include "window/ydc.h"
 #include "window/ydraw.h"
@@ -44,17 +43,8 @@ COLORREF YMsgBox::FrameColourOf(std::uint32_t kind) {
 }
 
 std::vector<YStr> YMsgBox::Lines() const {
-    std::vector<YStr> lines;
-    if (text_.Count() == 0) return lines;
-    YStrTokenizer t;
-    t.Make(text_, '\n', kCharsetBasic);
-    t.Rewind();
-    const int n = t.Count();
-    for (int i = 0; i < n; ++i) {
-        lines.emplace_back(t.Next());
-        t.Skip();
-    }
-    return lines;
+    if (text_.Count() == 0) return {};
+    return YStr_Lines(text_);
 }
 
 void YMsgBox::OnCreate(bool*) {

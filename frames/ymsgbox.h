@@ -26,12 +26,13 @@ public:
     // Measured line heights of the last layout.
     const std::vector<int>& LineHeights() const { return heights_; }
 
+    // The lines shown: the text cut at its line breaks; none for an empty text.
+    std::vector<YStr> Lines() const;
+
     // The frame colour of a kind: dark red for errors, olive for warnings, else navy.
     static COLORREF FrameColourOf(std::uint32_t kind);
 
 private:
-    std::vector<YStr> Lines() const;
-
     YStr text_;
     YStr title_;
     std::int16_t lineGap_ = 5;

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
+#include <vector>
 
 namespace {
 
@@ -277,15 +277,9 @@ void YPreview::ShowPrinterDetail() {
     AppendText(text, mode);
     AppendText(text, " (M:mono C:Color)");
     // One row a line: the editor keeps a line feed inside a row as a character.
-    const std::string all = text.CStr();
+    const std::vector<YStr> rows = YStr_Lines(text);
     detailText_.BeginLoad();
-    for (size_t start = 0;;) {
-        const size_t end = all.find('\n', start);
-        YStr row;
-        row.AssignText(all.substr(start, end - start).c_str());
-        detailText_.AppendLine(row, end == std::string::npos ? 0 : 1);
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        detailText_.AppendLine(rows[i], i + 1 < rows.size() ? 1 : 0);
     detailText_.EndLoad();
 }

@@ -11,8 +11,9 @@
 
 namespace {
 
-constexpr YChar kLineFeed{10, kCharsetBasic};
-constexpr YChar kTab{9, kCharsetBasic};
+bool IsTab(YChar c) {
+    return c == YChar{9, kCharsetBasic};
+}
 // The markers a line's runs may add when it is appended to a text.
 constexpr int kRunBytes = 6;
 
@@ -22,7 +23,8 @@ void AppendInt(YStr& out, long long value) {
 
 // The pieces of a text between separators, in one walk; a trailing separator
 // ends the last piece.
-std::vector<YStr> Split(const YStr& text, YChar separator, int atMost = -1) {
+template <class IsSeparator>
+std::vector<YStr> Split(const YStr& text, IsSeparator isSeparator, int atMost = -1) {
     std::vector<YStr> parts;
     YStrPos p;
     p.AttachConst(text);
@@ -32,7 +34,7 @@ std::vector<YStr> Split(const YStr& text, YChar separator, int atMost = -1) {
     const auto full = [&] { return atMost >= 0 && static_cast<int>(parts.size()) >= atMost; };
     for (; text.Count() > 0 && !p.AtEnd() && !full(); p.Next()) {
         if (count == 0) start = p;
-        if (p.Get() == separator) {
+        if (isSeparator(p.Get())) {
             parts.push_back(count > 0 ? YStr(start.Sub(count)) : YStr());
             count = 0;
         } else {
@@ -68,7 +70,7 @@ void PutText(YPalWin* view, int table, int index, const YStr& text) {
 // One cell line for cell (c, r); false when it held no stripe description.
 bool ReadCellLine(YPalWin* view, YStr line, int c, int r, int height) {
     line.SetText("\t\t\t\t\t\t\t\t", true);
-    const std::vector<YStr> f = Split(line, kTab, 8);
+    const std::vector<YStr> f = Split(line, IsTab, 8);
     YADIB* planes = view->GetEditImage();
     YStr value(f[0].MidToEnd(2));
     if (planes->B()) planes->B()->SetPixelChecked(c, r, YStr_ToUInt(value));
@@ -125,7 +127,8 @@ void YPalWin::FormatText(YPalWin* view, YStr& out) {
 }
 
 bool YPalWin::ParseText(YPalWin* view, const YStr& text) {
-    return ParseLines(view, text, text.Count() > 0 ? Split(text, kLineFeed) : std::vector<YStr>{});
+    return ParseLines(view, text,
+                      text.Count() > 0 ? Split(text, YChar_IsLineBreak) : std::vector<YStr>{});
 }
 
 // `lines` are the lines of `text`.
@@ -138,7 +141,7 @@ bool YPalWin::ParseLines(YPalWin* view, const YStr& text, const std::vector<YStr
     view->flags |= kFlagNames;
     YStr sizeLine = lines.size() >= 2 ? WithoutCR(lines[1]) : YStr();
     sizeLine.SetText("\t\t\t", true); // three fields even for an empty line
-    const std::vector<YStr> fields = Split(sizeLine, kTab, 3);
+    const std::vector<YStr> fields = Split(sizeLine, IsTab, 3);
     const int declaredWidth = ReadSide(fields[1]);
     const int declaredHeight = ReadSide(fields[2]);
     if (static_cast<long long>(declaredWidth) * declaredHeight > kMaxCells) return false;

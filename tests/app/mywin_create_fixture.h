@@ -38,6 +38,8 @@ struct SeenBox {
     YStr text;
     YStr header;
     std::uint32_t kind = 0;
+    std::vector<YStr> lines;  // the lines the box shows
+    std::size_t measured = 0; // lines measured for its size
 };
 
 inline std::vector<SeenBox>& SeenBoxes() {
@@ -48,7 +50,8 @@ inline std::vector<SeenBox>& SeenBoxes() {
 // Reads and answers the message box in front, every 50 ms while it runs.
 inline void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
     if (auto* box = dynamic_cast<YMsgBox*>(YWin0::FromHandle(GetForegroundWindow()))) {
-        SeenBoxes().push_back({box->Text(), box->DlgLayout().headerText, box->DlgLayout().kind});
+        SeenBoxes().push_back({box->Text(), box->DlgLayout().headerText, box->DlgLayout().kind,
+                               box->Lines(), box->LineHeights().size()});
         yplat::headless::PressKey(VK_RETURN);
     }
 }

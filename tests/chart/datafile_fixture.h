@@ -100,6 +100,7 @@ struct ShownBox {
     YStr text, header;
     std::uint32_t kind = 0;
     YWin0* owner = nullptr;
+    std::vector<YStr> lines; // the lines the box shows
 };
 
 inline ShownBox& CurrentBox() {
@@ -116,6 +117,7 @@ inline void CALLBACK ReadBox(HWND hwnd, UINT, UINT_PTR id, DWORD) {
         box->DlgLayout().headerText.CopyTo(seen.header);
         seen.kind = box->DlgLayout().kind;
         seen.owner = box->Parent();
+        seen.lines = box->Lines();
     }
     yplat::headless::PressKey(VK_RETURN);
 }

@@ -368,8 +368,8 @@ TEST(StyledFields, KeepTheHiddenRunsOfEachField) {
     EXPECT_EQ(ColStr(YListBox_StyledField(text, 1)), "7");
     EXPECT_EQ(ColStr(YListBox_StyledField(text, 3)), "name");
     EXPECT_EQ(ColStr(YListBox_StyledField(text, 4)), "");
-    EXPECT_EQ(YListBox_StyledFields(text, '\n').size(), 3u);
-    EXPECT_EQ(YListBox_StyledFields(Text(""), '\n').size(), 1u);
+    EXPECT_EQ(YListBox_StyledFields(text).size(), 3u);
+    EXPECT_EQ(YListBox_StyledFields(Text("")).size(), 1u);
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+// The message of a failed association, in both languages: its box shows one
+// line for each line of its text, none holding a line break.
+#include "app/ydlg_options.h"
+#include "foundation/yapppaths.h"
+#include "platform/winenv.h"
+#include "tests/app/chartdlg_fixture.h"
+#include "tests/chart/datafile_fixture.h"
+#include "ytest_tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace chartdlgtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::u16string WideOf(const YStr& s) {
+    YMem wide;
+    const int units = wide.SetWide(s);
+    if (units <= 0) return {};
+    return std::u16string(reinterpret_cast<const char16_t*>(wide.Data()),
+                          static_cast<std::size_t>(units));
+}
+
+std::vector<std::u16string> CutAtLineFeeds(const std::u16string& text) {
+    std::vector<std::u16string> lines(1);
+    for (char16_t c : text) {
+        if (c == u'\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    return lines;
+}
+
+void Env(const char* name, const std::string& value) {
+    SetEnvironmentVariableW(fs::path(name).u16string().c_str(),
+                            fs::path(value).u16string().c_str());
+}
+
+// The user's data folder is a plain file: the association cannot be written.
+class OptionsLinesTest : public ChartDlgTest {
+protected:
+    void SetUp() override {
+        ChartDlgTest::SetUp();
+        root_ = ytest::MakeTempDir("optionlines");
+        ASSERT_FALSE(root_.empty());
+        for (Saved& s : saved_) {
+            const char* v = std::getenv(s.name);
+            s.present = v != nullptr;
+            s.value = v ? v : "";
+        }
+        std::ofstream(root_ / "plain") << "not a folder";
+        Env("XDG_DATA_HOME", (root_ / "plain").string());
+        Env("XDG_CONFIG_HOME", (root_ / "config").string());
+        YAppPaths_Release();
+        YAppPaths_Init(YStr());
+    }
+    void TearDown() override {
+        for (const Saved& s : saved_) {
+            if (s.present)
+                Env(s.name, s.value);
+            else
+                SetEnvironmentVariableW(fs::path(s.name).u16string().c_str(), nullptr);
+        }
+        YAppPaths_Release();
+        YAppPaths_Init(YStr());
+        ChartDlgTest::TearDown();
+        ytest::RemoveTempDir(root_);
+    }
+
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool present = false;
+    };
+    Saved saved_[2] = {{"XDG_DATA_HOME", {}, false}, {"XDG_CONFIG_HOME", {}, false}};
+    fs::path root_;
+};
+
+TEST_F(OptionsLinesTest, AFailedAssociationShowsEachLineOfItsMessage) {
+    for (const int language : kLanguages) {
+        SCOPED_TRACE(language);
+        YSetUILanguage(language);
+        YDlg_Options* d = Open<YDlg_Options>();
+        ASSERT_NE(d, nullptr);
+        const datafiletest::ShownBox box =
+            datafiletest::RunShowingBox([&] { YWin0_SendCommand(d, 1, d, YDlg_Options::kIdSet); });
+        ASSERT_TRUE(box.shown);
+        const std::vector<std::u16string> expected = CutAtLineFeeds(WideOf(box.text));
+        EXPECT_GE(expected.size(), 2u);
+        std::vector<std::u16string> shown;
+        for (const YStr& line : box.lines)
+            shown.push_back(WideOf(line));
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+} // namespace
+} // namespace chartdlgtest
