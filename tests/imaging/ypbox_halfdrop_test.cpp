@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace editviewtest {
@@ -198,6 +201,86 @@ TEST_F(HalfDropToolTest, ThePencilWritesNothingOnAnEdgeHalfCell) {
         EXPECT_TRUE(All(v) == want);
         const YPoint origin = v->CellOrigin(edge.x, edge.y);
         EXPECT_EQ(mode == 1 ? origin.y : origin.x, -1);
+    }
+}
+
+// The cells a gesture stitched, by column and row, where the layout places
+// them; a cell with only some of its pixels written fails the test.
+std::set<std::pair<int, int>> StitchedCells(YPBox* v, int mode) {
+    std::set<std::pair<int, int>> out;
+    YADIB* e = v->GetEditImage();
+    for (int row = -1; row <= kHeight / 2; ++row)
+        for (int column = -1; column <= kWidth / 2; ++column) {
+            const YPoint p = CellPixel(mode, column, row);
+            int written = 0;
+            for (int q = 0; q < 4; ++q) {
+                const int x = p.x + q % 2, y = p.y + q / 2;
+                if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+                written += e->D()->GetPixel(x, y) == kFore[0];
+            }
+            if (written == 0) continue;
+            EXPECT_EQ(written, 4) << "cell " << column << "," << row << " in part";
+            out.insert({column, row});
+        }
+    return out;
+}
+
+// A gesture from cell (3, 4) to cell (8, 9): a press in the first cell's
+// lower-right quarter, a move through cell (5, 6) and a release in the last;
+// before the release the view is painted into the preview.
+template <class Render>
+void Gesture(YPBox* v, int mode, Render render, std::unique_ptr<YDIB>* preview) {
+    const auto client = [&](int column, int row) {
+        const YPoint p = CellPixel(mode, column, row);
+        int sx = 0, sy = 0;
+        v->GetScrollPos(&sx, &sy);
+        return YPoint{v->origin.x + (p.x + 1 - sx) * kZoom + kZoom / 2,
+                      v->origin.y + (p.y + 1 - sy) * kZoom + kZoom / 2};
+    };
+    const YPoint a = client(3, 4), m = client(5, 6), b = client(8, 9);
+    v->OnButtonDown(MouseAt(a.x, a.y, YMouseEvent::kEventLeft, YMouseEvent::kLeft));
+    v->OnMouseMove(MouseAt(m.x, m.y, YMouseEvent::kNone, YMouseEvent::kLeft));
+    v->OnMouseMove(MouseAt(b.x, b.y, YMouseEvent::kNone, YMouseEvent::kLeft));
+    *preview = render(v);
+    v->OnButtonUp(MouseAt(b.x, b.y, YMouseEvent::kEventLeft, 0));
+}
+
+// Brushes of more than a cell and the shapes: the same cells as on a plain
+// picture, each whole where the layout places it, shown before the release
+// as they are after it, and one undo step.
+TEST_F(HalfDropToolTest, BrushesAndShapesStitchWholeCellsOfTheLayout) {
+    struct Tool {
+        int tool, size;
+    };
+    const Tool tools[] = {{YPBox::kToolBrush, 2},  {YPBox::kToolBrush, 3},
+                          {YPBox::kToolLine, 1},   {YPBox::kToolBoxFill, 1},
+                          {YPBox::kToolFrame, 1},  {YPBox::kToolEllipseFill, 1},
+                          {YPBox::kToolEllipse, 1}};
+    for (const Tool& t : tools) {
+        const auto run = [&](int mode) {
+            YPBox* v = MakeBox({mode, false, 0, 0});
+            v->brush = YPBox::FootprintOfSize(0, t.size);
+            v->SetTool(t.tool, 0);
+            const std::vector<Plane3> before = All(v);
+            std::unique_ptr<YDIB> preview;
+            Gesture(
+                v, mode, [this](YPBox* view) { return RenderAll(view); }, &preview);
+            const auto cells = StitchedCells(v, mode);
+            const auto after = RenderAll(v);
+            int differ = 0;
+            for (int y = 0; y < after->Height(); ++y)
+                for (int x = 0; x < after->Width(); ++x)
+                    differ += preview->GetColor(x, y) != after->GetColor(x, y);
+            EXPECT_EQ(differ, 0) << "screen pixels the preview showed otherwise, mode " << mode;
+            v->Undo();
+            EXPECT_TRUE(All(v) == before) << "undone, mode " << mode;
+            return cells;
+        };
+        SCOPED_TRACE(testing::Message() << "tool " << t.tool << " size " << t.size);
+        const auto plain = run(0);
+        EXPECT_GT(plain.size(), 4u);
+        for (int mode : {1, 2})
+            EXPECT_TRUE(run(mode) == plain) << "mode " << mode;
     }
 }
 
