@@ -3,6 +3,7 @@
 // and of an odd column (mode 1) or row (mode 2) stitches the cell drawn under
 // the pointer. Checked on the planes, and on the screen of the mark view: the
 // cell shows its thread and its mark, the cells beside it none of the thread.
+// The other drawing tools stitch whole cells of the layout.
 
 // The fixture uses the thread colour dialog without including it.
 #include "app/ydlg_selcolor.h"
@@ -98,9 +99,11 @@ protected:
         ClickPoint(at);
     }
     // The screen inside the cell whose top-left pixel is given.
-    Shown ShownIn(YPoint pixel, COLORREF thread) {
-        View().Redraw();
-        Pump();
+    Shown ShownIn(YPoint pixel, COLORREF thread, bool redraw = true) {
+        if (redraw) {
+            View().Redraw();
+            Pump();
+        }
         const YRect first = chartpointer::PixelRect(View(), pixel);
         const YRect last = chartpointer::PixelRect(View(), {pixel.x + 1, pixel.y + 1});
         const YRect in{first.left + 1, first.top + 1, last.right, last.bottom};
@@ -155,6 +158,55 @@ TEST_F(HalfDropChartTest, ThePencilStitchesTheCellUnderThePointer) {
                         << "the cell beside it, " << n.x << "," << n.y;
             }
     }
+}
+
+// The other tools of the Cross Stitch tab, dragged from a cell of a shifted
+// column (row) to one of an unshifted: every cell is stitched whole or not at
+// all, on the planes and on the screen.
+TEST_F(HalfDropChartTest, TheOtherToolsStitchWholeCells) {
+    struct Tool {
+        const char* name;
+        std::uint16_t id;
+    };
+    const Tool tools[] = {{"line", 112},  {"box fill", 113},       {"brush", 114},
+                          {"frame", 117}, {"filled ellipse", 118}, {"ellipse", 119}};
+    for (int mode : {1, 2})
+        for (const Tool& tool : tools) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << tool.name);
+            OpenBeadsChart(mode);
+            const int dark = DarkColour();
+            ASSERT_GT(dark, 0);
+            UseColour(dark);
+            const COLORREF thread = Colour(dark);
+            Command(tool.id);
+            const auto client = [&](int column, int row, int quarter) {
+                const YPoint p = CellPixel(mode, column, row);
+                YPoint at{0, 0};
+                EXPECT_TRUE(
+                    chartpointer::PixelPoint(View(), {p.x + (quarter & 1), p.y + quarter / 2}, at));
+                return at;
+            };
+            DragPoints(client(3, 3, 3), client(8, 7, 0));
+            // Off the picture the brush shows no footprint frame.
+            PointTo({View().pictureRect.right + 10, View().pictureRect.top + 10});
+            View().Redraw();
+            Pump();
+            int stitched = 0;
+            for (int row = 0; row < kHeight; ++row)
+                for (int column = 0; column < kWidth; ++column) {
+                    const YPoint p = CellPixel(mode, column, row);
+                    if (p.x + 1 >= kWidth * 2 || p.y + 1 >= kHeight * 2) continue;
+                    int written = 0;
+                    for (int q = 0; q < 4; ++q)
+                        written += At(p.x + q % 2, p.y + q / 2).d == thread;
+                    if (written == 0) continue;
+                    ++stitched;
+                    EXPECT_EQ(written, 4) << "cell " << column << "," << row << " in part";
+                    EXPECT_EQ(ShownIn(p, thread, false).ringOther, 0)
+                        << "cell " << column << "," << row << " on the screen";
+                }
+            EXPECT_GT(stitched, 3);
+        }
 }
 
 } // namespace
