@@ -70,10 +70,6 @@ public:
     // One brush or eraser call; footprint is the footprint rectangle in cell corners.
     void BrushStroke(bool erase, int shape, bool forced, const YRect& footprint,
                      const YMouseEvent& event);
-    // The stamp or the stroke from the last point to p drawn on the grid of a
-    // half-drop picture.
-    void BrushStrokeInLayout(const YPBox_Footprint& footprint, int shape, bool stroke, YPoint p,
-                             const std::uint32_t* values);
     // The picture pixels under a footprint at the cell position (x, y).
     YRect FootprintRect(const YPBox_Footprint& footprint, int x, int y) const;
     // Clears the half cells at the picture's edge of one plane over a rectangle.
@@ -90,19 +86,6 @@ public:
     YPoint LayoutOf(int x, int y) const;
     // A rectangle, ordered, widened by the half cell the layout moves cells.
     YRect LayoutReach(const YRect& rect) const;
-    // A mask over the grid cells of an area with value 1 drawn into it; draw
-    // gets the mask and the picture position of its top-left pixel (origin).
-    bool LayoutMask(const YRect& area, const LayoutDraw& draw, YDIB* mask, YPoint* origin);
-    // Each cell of the mask with a pixel drawn, written with the value into a
-    // target whose top-left pixel lies at targetOrigin; the picture pixels written.
-    YRect PutLayoutCells(const YDIB& mask, YPoint origin, YDIB* target, YPoint targetOrigin,
-                         std::uint32_t value) const;
-    // The mask written into every plane with its value, the edge half cells
-    // kept empty; the picture pixels written.
-    YRect DrawInLayout(const YRect& area, const std::uint32_t* values, const LayoutDraw& draw);
-    // The brush's footprint or the shape drawn in the layout into the preview
-    // scratch, which holds the picture part given.
-    void PreviewInLayout(ToolClass kind, YDIB* scratch, std::uint32_t colour, const YRect& part);
 
     YRect shapeRect{};
     YRect previousShapeRect{};
@@ -128,6 +111,23 @@ private:
     void RepaintWithoutFeedback(const YRect& rect);
     // The preview scratch, kept while it holds the visible part of a shape this size.
     void EnsureScratch(int width, int height);
+    // A mask over the grid cells of an area with value 1 drawn into it; draw
+    // gets the mask and the picture position of its top-left pixel (origin).
+    bool LayoutMask(const YRect& area, const LayoutDraw& draw, YDIB* mask, YPoint* origin);
+    // Each cell of the mask with a pixel drawn, written with the value into a
+    // target whose top-left pixel lies at targetOrigin; the picture pixels written.
+    YRect PutLayoutCells(const YDIB& mask, YPoint origin, YDIB* target, YPoint targetOrigin,
+                         std::uint32_t value) const;
+    // The mask written into every plane with its value, the edge half cells
+    // kept empty; the picture pixels written.
+    YRect DrawInLayout(const YRect& area, const std::uint32_t* values, const LayoutDraw& draw);
+    // The brush's footprint or the shape drawn in the layout into the preview
+    // scratch, which holds the picture part given.
+    void PreviewInLayout(ToolClass kind, YDIB* scratch, std::uint32_t colour, const YRect& part);
+    // The stamp or the stroke from the last point to p drawn on the grid of a
+    // half-drop picture.
+    void BrushStrokeInLayout(const YPBox_Footprint& footprint, int shape, bool stroke, YPoint p,
+                             const std::uint32_t* values);
 };
 
 // One footprint drawn into the rectangle by its shape code.
