@@ -271,7 +271,7 @@ void YDBase::SetAValue(int x, int y, std::uint32_t value) {
 
 YPoint YDBase::GetMouseImagePos() {
     const bool free = (behaviour & (kBehHalfDrop | kBehHalfDropFree)) == kBehHalfDrop;
-    return ClientToImage((viewOptions & kViewRoundPos) != 0, free, false, lastClient.x,
+    return ClientToImage((viewOptions & kViewRoundPos) != 0, free, true, lastClient.x,
                          lastClient.y);
 }
 
@@ -372,27 +372,49 @@ void YDBase::LayoutView() {
     pictureRect = {origin.x, origin.y, origin.x + w, origin.y + h};
 }
 
+bool YDBase::ShiftedLine(int index) const {
+    return halfDropMode != 0 && (index & 1) != (halfDropParity & 1);
+}
+
+YPoint YDBase::CellOrigin(int x, int y) const {
+    const int c = CellSize();
+    const int half = c / 2;
+    const auto down = [c](int v) { return c * (v >= 0 ? v / c : -((c - 1 - v) / c)); };
+    if (halfDropMode == 1 && ShiftedLine(down(x) / c)) return {down(x), down(y - half) + half};
+    if (halfDropMode == 2 && ShiftedLine(down(y) / c)) return {down(x - half) + half, down(y)};
+    return {down(x), down(y)};
+}
+
+YPoint YDBase::LayoutCellAt(bool rounding, int x, int y) {
+    const double zx = ZoomX(), zy = ZoomY();
+    int ix = Trunc(std::floor(x / zx)), iy = Trunc(std::floor(y / zy));
+    if (rounding) {
+        if (x - zx * ix > zx * 0.5) ++ix;
+        if (y - zy * iy > zy * 0.5) ++iy;
+    }
+    int sx = 0, sy = 0;
+    GetScrollPos(&sx, &sy);
+    return CellOrigin(ix + sx, iy + sy);
+}
+
 YPoint YDBase::ClientToImage(bool rounding, bool free, bool shift, int clientX, int clientY) {
     const int c = CellSize();
     const int snap = SnapMode();
+    const bool cells = !((free && snap == 1) || snap == 2);
     const int x = clientX - origin.x, y = clientY - origin.y;
+    // Without cells to snap to, a pixel is the same pixel in any layout.
+    if (shift && cells && halfDropMode != 0) return LayoutCellAt(rounding, x, y);
     double zx = ZoomX(), zy = ZoomY();
     if (snap == 2) {
         zx *= unitScale;
         zy *= unitScale;
     }
     int ix = Trunc(x / zx), iy = Trunc(y / zy);
-    const int half = c / 2;
-    const auto shifted = [&](int v) { return (v / c) % 2 != halfDropParity; };
-    if (shift) {
-        if (halfDropMode == 1 && ix >= 0 && shifted(ix)) iy -= half;
-        if (halfDropMode == 2 && iy >= 0 && shifted(iy)) ix -= half;
-    }
     if (rounding) {
         if (x - zx * ix > zx * 0.5) ++ix;
         if (y - zy * iy > zy * 0.5) ++iy;
     }
-    if (!((free && snap == 1) || snap == 2)) {
+    if (cells) {
         ix = c * (ix / c);
         iy = c * (iy / c);
     }
@@ -409,10 +431,6 @@ YPoint YDBase::ClientToImage(bool rounding, bool free, bool shift, int clientX, 
     if (snap == 2) {
         ix = Trunc(std::floor(ix / gridStepX + 0.4) * gridStepX);
         iy = Trunc(std::floor(iy / gridStepY + 0.4) * gridStepY);
-    }
-    if (shift) {
-        if (halfDropMode == 1 && ix >= 0 && shifted(ix)) iy += half;
-        if (halfDropMode == 2 && iy >= 0 && shifted(iy)) ix += half;
     }
     return {ix, iy};
 }

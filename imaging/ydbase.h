@@ -296,7 +296,16 @@ public:
     // Coordinates.
     void LayoutView();
     YRect ImageViewRect();
+    // With the shift and cells to snap to, the cell drawn under the point in the
+    // half-drop layout (CellOrigin).
     YPoint ClientToImage(bool rounding, bool free, bool shift, int clientX, int clientY);
+    // Whether cell column (half-drop mode 1) or row (mode 2) of an index lies
+    // half a cell on.
+    bool ShiftedLine(int index) const;
+    // The top-left pixel of the cell that holds picture pixel (x, y) in the
+    // half-drop layout: cells of the shifted columns lie half a cell lower
+    // (mode 1), those of the shifted rows half a cell to the right (mode 2).
+    YPoint CellOrigin(int x, int y) const;
 
     // Selections and the floating set.
     YRect ClampRect(const YRect& rect, int mode);
@@ -403,6 +412,8 @@ protected:
     int ViewY(double y) const;
 
 private:
+    // The cell in the half-drop layout under a client offset from the origin.
+    YPoint LayoutCellAt(bool rounding, int x, int y);
     // The crop of an inclusive pixel rectangle, recorded as one step.
     void CropToPixels(const YRect& r, bool resetScroll);
     YRect PreparePaintRect(const YRect& rect, YRect* buffer, YPoint* window);

@@ -69,7 +69,7 @@ void YDBase::OnButtonDown(YMouseEvent event) {
     const bool halfDropFree = (behaviour & (kBehHalfDrop | kBehHalfDropFree)) == kBehHalfDrop;
     mouseImage = ClientToImage(rounding, SnapMode() == 1, true, event.x, event.y);
     toolAtPress = tool;
-    pressImage = ClientToImage(rounding, halfDropFree, false, event.x, event.y);
+    pressImage = ClientToImage(rounding, halfDropFree, true, event.x, event.y);
     DrawRulersToWindow();
     if (!InsidePressRect(event.x, event.y)) {
         EndToolOperation(tool);

@@ -360,19 +360,42 @@ void YDBase::DrawMarkedLines(const YRect& repaint, const YRect& buffer) {
         }
         return false;
     };
-    for (int k = repaint.top / c; k <= (repaint.bottom + c) / c; ++k) {
+    const int k0x = repaint.left / c, k1x = (repaint.right + c) / c;
+    const int k0y = repaint.top / c, k1y = (repaint.bottom + c) / c;
+    const double half = c / 2;
+    const auto hline = [&](double y, int x0, int x1, COLORREF colour) {
+        const int yy = ViewY(y) - by;
+        for (int x = std::max(x0, 0); x <= std::min(x1, bw); ++x)
+            backBuffer_.SetPixel(x, yy, Dashed(x + bx, colour));
+    };
+    const auto vline = [&](double x, int y0, int y1, COLORREF colour) {
+        const int xx = ViewX(x) - bx;
+        for (int y = std::max(y0, 0); y <= std::min(y1, bh); ++y)
+            backBuffer_.SetPixel(xx, y, Dashed(y + by, colour));
+    };
+    // Marked lines follow the grid: across the shifted columns (half-drop mode
+    // 1) or rows (mode 2) they lie half a cell on.
+    for (int k = k0y; k <= k1y; ++k) {
         COLORREF colour;
         if (!colourOf(rowMarks, k, size.height, r0, &colour)) continue;
-        const int y = ViewY(k * c) - by;
-        for (int x = 0; x <= bw; ++x)
-            backBuffer_.SetPixel(x, y, Dashed(x + bx, colour));
+        if (halfDropMode != 1) {
+            hline(k * c, 0, bw, colour);
+            continue;
+        }
+        for (int col = k0x; col <= k1x; ++col)
+            hline(k * c + (ShiftedLine(col) ? half : 0), ViewX(col * c) - bx,
+                  ViewX((col + 1) * c) - bx - 1, colour);
     }
-    for (int k = repaint.left / c; k <= (repaint.right + c) / c; ++k) {
+    for (int k = k0x; k <= k1x; ++k) {
         COLORREF colour;
         if (!colourOf(columnMarks, k, size.width, c0, &colour)) continue;
-        const int x = ViewX(k * c) - bx;
-        for (int y = 0; y <= bh; ++y)
-            backBuffer_.SetPixel(x, y, Dashed(y + by, colour));
+        if (halfDropMode != 2) {
+            vline(k * c, 0, bh, colour);
+            continue;
+        }
+        for (int row = k0y; row <= k1y; ++row)
+            vline(k * c + (ShiftedLine(row) ? half : 0), ViewY(row * c) - by,
+                  ViewY((row + 1) * c) - by - 1, colour);
     }
 }
 

@@ -140,7 +140,7 @@ void YPBox::DrawToolPreview(YDC* dc, const YRect& shown, const YRect&, const YRe
     if (kind != kClassBrush && kind != kClassShape) return;
     const bool back = (behaviour & kBehRightPress) || tool == kToolEraser;
     const std::uint32_t colour = back ? background[0] : foreground[0];
-    if (tool == kToolBoxFill) {
+    if (tool == kToolBoxFill && !DrawsInLayout()) {
         YBrush solid(static_cast<COLORREF>(colour));
         const RECT rc{shown.left, shown.top, shown.right + 1, shown.bottom + 1};
         FillRect(dc->Handle(), &rc, static_cast<HBRUSH>(solid.Handle()));
@@ -150,7 +150,7 @@ void YPBox::DrawToolPreview(YDC* dc, const YRect& shown, const YRect&, const YRe
     YDIB* scratch = Record() ? Record()->floating.D() : nullptr;
     if (!base || !base->D() || !scratch || !scratch->Bits()) return;
     // Only the part of the selection that this pass shows goes through the scratch.
-    const YRect cells = SelectionCells();
+    const YRect cells = LayoutReach(SelectionCells());
     const YRect visible = GetVisibleImageRect();
     const YRect part{std::max({cells.left, repaint.left, visible.left}),
                      std::max({cells.top, repaint.top, visible.top}),
@@ -164,7 +164,9 @@ void YPBox::DrawToolPreview(YDC* dc, const YRect& shown, const YRect&, const YRe
         return YRect{r.left - part.left, r.top - part.top, r.right - part.left,
                      r.bottom - part.top};
     };
-    if (kind == kClassBrush) {
+    if (DrawsInLayout()) {
+        PreviewInLayout(kind, scratch, colour, part);
+    } else if (kind == kClassBrush) {
         const YPBox_Footprint& f = tool == kToolBrush ? brush : eraser;
         const YRect r = at(cells);
         YPBox_StampBrush(f.shape, scratch, colour, c, r.left, r.top, r.right, r.bottom);

@@ -7,6 +7,7 @@
 #include "imaging/ydbase.h"
 
 #include <cstdint>
+#include <functional>
 
 // A brush or eraser footprint: shape code and extents in cells around the cell
 // under the pointer.
@@ -74,6 +75,18 @@ public:
     // Clears the half cells at the picture's edge of one plane over a rectangle.
     void FixHalfDropEdge(int plane, const YRect& rect);
 
+    // Half-drop drawing (mode 1 or 2, cells of two pixels or more): the tools
+    // draw on the unshifted grid of cells, whose cell at (x, y) the layout
+    // places at LayoutOf(x, y).
+    using LayoutDraw = std::function<void(YDIB* mask, int originX, int originY)>;
+    bool DrawsInLayout() const;
+    // The grid cell that holds a pixel, or holds the layout cell starting there.
+    YPoint GridCell(int x, int y) const;
+    YRect GridRect(const YRect& rect) const;
+    YPoint LayoutOf(int x, int y) const;
+    // A rectangle, ordered, widened by the half cell the layout moves cells.
+    YRect LayoutReach(const YRect& rect) const;
+
     YRect shapeRect{};
     YRect previousShapeRect{};
     std::uint16_t toolFlags = 0;
@@ -98,6 +111,23 @@ private:
     void RepaintWithoutFeedback(const YRect& rect);
     // The preview scratch, kept while it holds the visible part of a shape this size.
     void EnsureScratch(int width, int height);
+    // A mask over the grid cells of an area with value 1 drawn into it; draw
+    // gets the mask and the picture position of its top-left pixel (origin).
+    bool LayoutMask(const YRect& area, const LayoutDraw& draw, YDIB* mask, YPoint* origin);
+    // Each cell of the mask with a pixel drawn, written with the value into a
+    // target whose top-left pixel lies at targetOrigin; the picture pixels written.
+    YRect PutLayoutCells(const YDIB& mask, YPoint origin, YDIB* target, YPoint targetOrigin,
+                         std::uint32_t value) const;
+    // The mask written into every plane with its value, the edge half cells
+    // kept empty; the picture pixels written.
+    YRect DrawInLayout(const YRect& area, const std::uint32_t* values, const LayoutDraw& draw);
+    // The brush's footprint or the shape drawn in the layout into the preview
+    // scratch, which holds the picture part given.
+    void PreviewInLayout(ToolClass kind, YDIB* scratch, std::uint32_t colour, const YRect& part);
+    // The stamp or the stroke from the last point to p drawn on the grid of a
+    // half-drop picture.
+    void BrushStrokeInLayout(const YPBox_Footprint& footprint, int shape, bool stroke, YPoint p,
+                             const std::uint32_t* values);
 };
 
 // One footprint drawn into the rectangle by its shape code.

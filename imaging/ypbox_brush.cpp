@@ -202,6 +202,10 @@ void YPBox::BrushStroke(bool erase, int shape, bool forced, const YRect& footpri
     const std::uint32_t* values = ValuesFor(!erase && !right);
     const YPBox_Footprint& f = erase ? eraser : brush;
     const bool stroke = moved && !forced;
+    if (DrawsInLayout()) {
+        BrushStrokeInLayout(f, shape, stroke, p, values);
+        return;
+    }
     YRect touched = pixels;
     if (stroke) touched = Union(touched, FootprintRect(f, lastPoint.x, lastPoint.y));
     for (int i = 0; i < YADIB::kPlaneCount; ++i) {
@@ -218,5 +222,24 @@ void YPBox::BrushStroke(bool erase, int shape, bool forced, const YRect& footpri
         }
     }
     FinishEdit(touched);
+    lastPoint = p;
+}
+
+void YPBox::BrushStrokeInLayout(const YPBox_Footprint& f, int shape, bool stroke, YPoint p,
+                                const std::uint32_t* values) {
+    const int c = CellSize();
+    const YPoint to = GridCell(p.x, p.y), from = GridCell(lastPoint.x, lastPoint.y);
+    YRect area = FootprintRect(f, to.x, to.y);
+    if (stroke) area = Union(area, FootprintRect(f, from.x, from.y));
+    const YRect written = DrawInLayout(area, values, [&](YDIB* mask, int ox, int oy) {
+        if (stroke) {
+            YPBox_StrokeBrush(c, mask, 1, shape, f.left, f.top, f.right, f.bottom, from.x - ox,
+                              from.y - oy, to.x - ox, to.y - oy);
+            return;
+        }
+        const YRect r = FootprintRect(f, to.x - ox, to.y - oy);
+        YPBox_StampBrush(shape, mask, 1, c, r.left, r.top, r.right, r.bottom);
+    });
+    if (written.right >= written.left) FinishEdit(written);
     lastPoint = p;
 }

@@ -126,18 +126,18 @@ void YPBox::OnToolUp(int activeTool, const YMouseEvent& event) {
     if (Locked()) return;
     const int c = CellSize();
     if (kind == kClassPencil) {
-        RecordFromCopy(
-            {strokeRect.left, strokeRect.top, strokeRect.right + c - 1, strokeRect.bottom + c - 1},
-            "Draw Pixel");
+        RecordFromCopy(LayoutReach({strokeRect.left, strokeRect.top, strokeRect.right + c - 1,
+                                    strokeRect.bottom + c - 1}),
+                       "Draw Pixel");
     } else if (kind == kClassBrush) {
         const bool erase = activeTool == kToolEraser;
         const YPBox_Footprint& f = erase ? eraser : brush;
         // A stroke released outside the picture keeps its pixels, so it is
         // recorded all the same; only the last stamp is skipped.
         if (InsidePicture(event)) BrushStroke(erase, f.shape, false, selection, event);
-        RecordFromCopy({strokeRect.left - c * f.left, strokeRect.top - c * f.top,
-                        strokeRect.right + c * (f.right + 1) - 1,
-                        strokeRect.bottom + c * (f.bottom + 1) - 1},
+        RecordFromCopy(LayoutReach({strokeRect.left - c * f.left, strokeRect.top - c * f.top,
+                                    strokeRect.right + c * (f.right + 1) - 1,
+                                    strokeRect.bottom + c * (f.bottom + 1) - 1}),
                        "Draw Brush");
     } else if (kind == kClassShape) {
         EndShape(activeTool, event);
@@ -219,8 +219,9 @@ void YPBox::DragShape(const YMouseEvent& event, bool repaint) {
     if (Same(old, selection)) return;
     if (repaint) RepaintWithoutFeedback(oldCells);
     const YRect now = SelectionCells();
+    const YRect reach = LayoutReach(now);
     if (viewOptions & kViewLayers)
-        EnsureScratch(now.right - now.left + 1, now.bottom - now.top + 1);
+        EnsureScratch(reach.right - reach.left + 1, reach.bottom - reach.top + 1);
     if (!repaint) return;
     const YRect shown = ClampRect(now, 0);
     RepaintRect(shown.left, shown.top, shown.right, shown.bottom);
@@ -269,17 +270,25 @@ void YPBox::EndShape(int shapeTool, const YMouseEvent& event) {
     TrackShapeAtMouse(event);
     const int c = CellSize();
     const YRect r = Normalised(shapeRect);
-    const YRect d{r.left, r.top, r.right + c - 1, r.bottom + c - 1};
+    // On a half-drop picture the cells may lie half a cell beyond the shape's corners.
+    const YRect d = LayoutReach({r.left, r.top, r.right + c - 1, r.bottom + c - 1});
     const std::uint32_t* values = ValuesFor(event.GetEventButton() == YMouseEvent::kEventLeft);
     PushUndoRect(d.left, d.top, d.right, d.bottom, true);
     SetEditLabel(ShapeLabel(shapeTool));
     NotifyEdit();
-    if (YADIB* edit = GetEditImage())
+    if (DrawsInLayout()) {
+        const YRect grid = GridRect(shapeRect);
+        DrawInLayout(grid, values, [&](YDIB* mask, int ox, int oy) {
+            DrawShape(shapeTool, mask, 1,
+                      {grid.left - ox, grid.top - oy, grid.right - ox, grid.bottom - oy});
+        });
+    } else if (YADIB* edit = GetEditImage()) {
         for (int i = 0; i < YADIB::kPlaneCount; ++i)
             if (YDIB* plane = edit->Plane(i)) {
                 DrawShape(shapeTool, plane, values[i], shapeRect);
                 FixHalfDropEdge(i, d);
             }
+    }
     RefreshView(true);
     PushRedoRect(d.left, d.top, d.right, d.bottom, true);
     RefreshUndoCopy();

@@ -182,7 +182,7 @@ std::vector<Change> Changes() {
              v->ClearEdgeLine();
          },
          false,
-         {2, 0}},
+         {2, 1}}, // the shifted cell below the cleared half cell
         {"CopyRecreated", [](YPBoxV* v) { v->RecreateUndoCopy(); }, false, {8, 8}},
         {"CanvasResized", [](YPBoxV* v) { v->ResizeCanvas(-4, -2, 69, 45, 4, 2); }, true, {2, 2}},
         {"Cropped",
