@@ -58,6 +58,19 @@ void ShowOpenMessage(YMyWin& win, YChartDocRead result, const YStr& path, const 
     YMsgBox_Show(&win, kMessageKind, text, header);
 }
 
+// A file that was never read leaves the chart shown as it was.
+bool KeepsShownChart(YChartDocRead result) {
+    switch (result) {
+    case YChartDocRead::kMissing:
+    case YChartDocRead::kFolder:
+    case YChartDocRead::kUnreadable:
+    case YChartDocRead::kNotChart:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ShowNoFabric(YMyWin& win) {
     YStr text;
     YChartDoc_NoFabricMessage(text);
@@ -199,7 +212,7 @@ bool YMyWin::LoadChart(const YStr& path) {
     if (result != YChartDocRead::kRead) {
         if (data.infRead && !data.clothRead) ShowNoFabric(*this);
         ShowOpenMessage(*this, result, path, errors, code);
-        if (result != YChartDocRead::kMissing && result != YChartDocRead::kNotChart) CloseChart();
+        if (!KeepsShownChart(result)) CloseChart();
         return false;
     }
     const bool fileReadOnly = YFile_IsReadOnly(path);
