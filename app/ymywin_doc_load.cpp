@@ -196,6 +196,9 @@ bool YMyWin::LoadChart(const YStr& path) {
     LegacyMaps legacy{dataFilePath, data, {}, false};
     YStr errors;
     int code = 0;
+    // Taken before the read: a change while reading shows at the next Save.
+    YFileStamp stamp;
+    const bool stamped = YFile_GetStamp(path, stamp);
     YCursor_SetWait();
     const YChartDocRead result = YChartDoc_Read(path, data, errors, code, MapLegacyColor, &legacy);
     YCursor_SetArrow();
@@ -230,6 +233,8 @@ bool YMyWin::LoadChart(const YStr& path) {
     fileHist.Add(path);
     RefreshAfterLoad(true, !locked, fileReadOnly);
     chartPath = path;
+    keptFile = stamped ? path : YStr();
+    keptStamp = stamp;
     UpdateTitle();
     return true;
 }
