@@ -15,6 +15,7 @@
 #include "controls/ylinestyle.h"
 #include "controls/ylistbox_col.h"
 #include "controls/ystatic.h"
+#include "foundation/yfileinfo.h"
 #include "foundation/ystr.h"
 #include "foundation/yundo.h"
 #include "frames/yappframe.h"
@@ -316,7 +317,9 @@ public:
 
     // ---- Document: reading and writing (ymywin_doc*.cpp), lifecycle (ymywin_lifecycle*.cpp)
     // Save: nothing (false) while editing is disabled or the file is read-only; Save As
-    // while the chart has no document path; else the writer on the document path.
+    // while the chart has no document path; else the writer on the document path,
+    // after asking when another program changed the file since this window
+    // read or wrote it (No: false, nothing written).
     bool SaveChart();
     // Asks for a name (".qxe" appended when missing) and whether to overwrite; the
     // name becomes the document path once the chart is saved there.
@@ -444,6 +447,10 @@ public:
     YImageList imageStrips{2};        // menus and tool bars
     YListBox_Col colorList;           // 203: the chart's colour table, with its own undo store
     YStr chartPath;
+    // The document file as this window last read or wrote it (empty path:
+    // none), to tell at Save whether another program changed it since.
+    YStr keptFile;
+    YFileStamp keptStamp;
     YStr dataFilePath;
     // The drawing colour's name: shown beside it and kept for "LastColor_%d".
     YStr drawingColorName;

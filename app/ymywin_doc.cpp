@@ -5,6 +5,7 @@
 
 #include "chart/ychartdoc.h"
 #include "chart/ylangtext.h"
+#include "foundation/yfileinfo.h"
 #include "foundation/yinifile.h"
 #include "foundation/ypath.h"
 #include "foundation/ytempfile.h"
@@ -145,6 +146,26 @@ bool ConfirmOverwrite(YMyWin& win, const YStr& path) {
     return YMsgBox_Show(&win, kYesNo, text, YLangText("Save As", u"別名で保存")) == kYes;
 }
 
+// The file as this window wrote it, for the next Save to compare.
+void KeepFile(YMyWin& win, const YStr& path) {
+    win.keptFile.Clear();
+    if (YFile_GetStamp(path, win.keptStamp)) win.keptFile = path;
+}
+
+// True when the target is the file this window last read or wrote, is gone,
+// or the user wants to save over the other program's version.
+bool ConfirmSaveOverChange(YMyWin& win, const YStr& target) {
+    YFileStamp now;
+    if (!YStr::Equals(win.keptFile, target) || !YFile_GetStamp(target, now) || now == win.keptStamp)
+        return true;
+    YStr text;
+    YPath_Parts(text, target, kPathName);
+    text.AppendStr(
+        YLangText(" was changed by another program since it was opened. Save over it?",
+                  u" は、開いた後にほかのプログラムで変更されています。\n上書き保存しますか？"));
+    return YMsgBox_Show(&win, kYesNo, text, YLangText("File Save", u"ファイルの保存")) == kYes;
+}
+
 } // namespace
 
 bool YMyWin::WriteChart(const YStr& path) {
@@ -186,7 +207,11 @@ bool YMyWin::WriteChart(const YStr& path) {
 bool YMyWin::SaveChart() {
     if (lockedEditing || readOnly) return false;
     if (chartPath.Count() == 0) return SaveChartAs();
-    return WriteChart(chartPath);
+    YStr target;
+    YChartDoc_TargetPath(chartPath, target);
+    if (!ConfirmSaveOverChange(*this, target) || !WriteChart(chartPath)) return false;
+    KeepFile(*this, target);
+    return true;
 }
 
 bool YMyWin::SaveChartAs() {
@@ -205,6 +230,7 @@ bool YMyWin::SaveChartAs() {
     if (YFile_Exists(target) && !ConfirmOverwrite(*this, target)) return false;
     if (!WriteChart(target)) return false;
     chartPath = target;
+    KeepFile(*this, target);
     UpdateTitle();
     return true;
 }

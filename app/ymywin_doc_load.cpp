@@ -57,6 +57,19 @@ void ShowOpenMessage(YMyWin& win, YChartDocRead result, const YStr& path, const 
     YMsgBox_Show(&win, kMessageKind, text, header);
 }
 
+// A file that was never read leaves the chart shown as it was.
+bool KeepsShownChart(YChartDocRead result) {
+    switch (result) {
+    case YChartDocRead::kMissing:
+    case YChartDocRead::kFolder:
+    case YChartDocRead::kUnreadable:
+    case YChartDocRead::kNotChart:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ShowNoFabric(YMyWin& win) {
     YStr text;
     YChartDoc_NoFabricMessage(text);
@@ -192,6 +205,9 @@ bool YMyWin::LoadChart(const YStr& path) {
     LegacyMaps legacy{dataFilePath, data, {}, false};
     YStr errors;
     int code = 0;
+    // Taken before the read: a change while reading shows at the next Save.
+    YFileStamp stamp;
+    const bool stamped = YFile_GetStamp(path, stamp);
     YCursor_SetWait();
     const YChartDocRead result = YChartDoc_Read(path, data, errors, code, MapLegacyColor, &legacy);
     YCursor_SetArrow();
@@ -208,7 +224,7 @@ bool YMyWin::LoadChart(const YStr& path) {
     if (result != YChartDocRead::kRead) {
         if (data.infRead && !data.clothRead) ShowNoFabric(*this);
         ShowOpenMessage(*this, result, path, errors, code);
-        if (result != YChartDocRead::kMissing && result != YChartDocRead::kNotChart) CloseChart();
+        if (!KeepsShownChart(result)) CloseChart();
         return false;
     }
     const bool fileReadOnly = YFile_IsReadOnly(path);
@@ -226,6 +242,8 @@ bool YMyWin::LoadChart(const YStr& path) {
     fileHist.Add(path);
     RefreshAfterLoad(true, !locked, fileReadOnly);
     chartPath = path;
+    keptFile = stamped ? path : YStr();
+    keptStamp = stamp;
     UpdateTitle();
     return true;
 }

@@ -30,6 +30,12 @@ void AppendNumber(YStr& text, const char* format, unsigned long value) {
     text.SetText(digits, true);
 }
 
+void AppendBracketed(YStr& text, const YStr& path) {
+    text.SetText("[", true);
+    text.AppendStr(path);
+    text.SetText("]", true);
+}
+
 } // namespace
 
 void YChartDocData::Reset() {
@@ -67,9 +73,22 @@ void YChartDoc_ReadMessage(YChartDocRead result, const YStr& path, const YStr& e
         AppendLang(
             text, "The file doesn't exist.\nPlease check the file name.\nFile name:",
             u"指定されたファイルが見つかりません。\nファイル名を確認してください。\nファイル名:");
-        text.SetText("[", true);
-        text.AppendStr(path);
-        text.SetText("]", true);
+        AppendBracketed(text, path);
+        break;
+    case YChartDocRead::kFolder:
+        AppendLang(
+            text, "The name is a folder, not a file.\nPlease choose a file of Tandrel.\nFile name:",
+            u"指定された名前はフォルダーで、ファイルではありません。\nTandrelのファイルを選"
+            u"択してください。\nファイル名:");
+        AppendBracketed(text, path);
+        break;
+    case YChartDocRead::kUnreadable:
+        AppendLang(text,
+                   "The file couldn't be opened because you don't have permission to read "
+                   "it.\nPlease check the file's permissions.\nFile name:",
+                   u"このファイルを読み込む権限がないため、開けませんでした。\nファイルのアクセス権"
+                   u"を確認してください。\nファイル名:");
+        AppendBracketed(text, path);
         break;
     case YChartDocRead::kNotChart:
         AppendLang(text, "The file isn't a file of Tandrel.(",

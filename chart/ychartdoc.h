@@ -114,6 +114,8 @@ bool YChartDoc_MakeThumbnail(const YADIB& planes, const YShapeSet& shapes, YDIB&
 enum class YChartDocRead {
     kRead,
     kMissing,    // no such file
+    kFolder,     // the name is a folder's
+    kUnreadable, // the system refuses to open the file for reading
     kNotChart,   // neither type id; code is the pack's check result
     kNoTempFile, // the temporary folder does not work
     kBroken,     // the error list tells what

@@ -8,12 +8,15 @@
 
 #include "foundation/ydocpack.h"
 #include "foundation/yfile.h"
+#include "foundation/yfileinfo.h"
 #include "foundation/ypath.h"
 #include "foundation/yscramble.h"
 #include "foundation/ytempfile.h"
 #include "imaging/yimagefile.h"
 #include "imaging/yimagefile_io.h"
 #include "imaging/yshape_tempstream.h"
+
+#include "platform/winerror.h"
 
 #include <cstring>
 
@@ -408,6 +411,17 @@ void AddNewerRefusal(YStr& errors) {
         u"いいたします。\n"));
 }
 
+bool IsFolder(const YStr& path) {
+    const YFileFind find(path);
+    return find.found && find.info.folder;
+}
+
+// The file is there but the system refuses to open it for reading.
+bool ReadDenied(const YStr& path) {
+    YFileClass file;
+    return !file.OpenMode("r", path) && file.LastError() == ERROR_ACCESS_DENIED;
+}
+
 bool IsChart(const YStr& path, int& code) {
     int other = 0;
     return YDocPack_Check(path, Text(kChartDocType), code) ||
@@ -422,6 +436,8 @@ YChartDocRead YChartDoc_Read(const YStr& path, YChartDocData& data, YStr& errors
     errors.Clear();
     code = 0;
     if (!YFile_Exists(path)) return YChartDocRead::kMissing;
+    if (IsFolder(path)) return YChartDocRead::kFolder;
+    if (ReadDenied(path)) return YChartDocRead::kUnreadable;
     if (!IsChart(path, code)) return YChartDocRead::kNotChart;
     code = 0;
     YWriteTest probe;

@@ -1,5 +1,6 @@
 #include "foundation/yfileinfo.h"
 
+#include "foundation/ymem.h"
 #include "foundation/ypath.h"
 
 #include "platform/winkernel.h"
@@ -154,4 +155,25 @@ void YFileFind::FillInfo() {
 bool YFile_IsReadOnly(const YStr& path) {
     YFileFind find(path, YFileFind::kDetailFull);
     return find.found && (find.info.attributes & YFileInfo::kReadOnly) != 0;
+}
+
+bool YFile_GetStamp(const YStr& path, YFileStamp& stamp) {
+    YMem wide;
+    wide.SetWide(path);
+    HANDLE file =
+        CreateFileW(wide.WideCStr(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool read = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    if (!read) return false;
+    const auto wide64 = [](DWORD high, DWORD low) {
+        return (static_cast<std::uint64_t>(high) << 32) | low;
+    };
+    stamp.size = wide64(info.nFileSizeHigh, info.nFileSizeLow);
+    stamp.written = wide64(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
+    stamp.volume = info.dwVolumeSerialNumber;
+    stamp.index = wide64(info.nFileIndexHigh, info.nFileIndexLow);
+    return true;
 }

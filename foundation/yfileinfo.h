@@ -1,4 +1,5 @@
-// The description of one file, and the search that finds it.
+// The description of one file, the search that finds it, and the stamp that
+// tells one version of a file from another.
 #pragma once
 
 #include "foundation/ydatetime.h"
@@ -80,3 +81,17 @@ private:
 // True when a search for the path finds an entry with the read-only attribute;
 // false when nothing is found.
 bool YFile_IsReadOnly(const YStr& path);
+
+// What tells one version of a file from another: its size, its last write
+// time and its identity (the volume and the file's number there). A file
+// rewritten in place changes size or time; one replaced changes identity.
+struct YFileStamp {
+    std::uint64_t size = 0;
+    std::uint64_t written = 0; // the last write as a file time
+    std::uint32_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const YFileStamp&) const = default;
+};
+
+// The stamp of the file or folder at the path; false when it cannot be opened.
+bool YFile_GetStamp(const YStr& path, YFileStamp& stamp);

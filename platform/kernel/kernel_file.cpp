@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +98,9 @@ unsigned ShareAccessOf(const OpenRequest& request, DWORD rights) {
 // Writes to let through before the injected failure; -1 when none is armed.
 thread_local int gWritesBeforeFailure = -1;
 
+// The path every open fails for; empty when none is denied.
+thread_local std::string gDeniedPath;
+
 // True when this write is the injected failure.
 bool InjectedFailure() {
     if (gWritesBeforeFailure < 0) return false;
@@ -141,6 +145,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                         (dwDesiredAccess & kWriteRights) != 0, dwCreationDisposition,
                         dwFlagsAndAttributes};
     if (request.path.empty()) return Fail(-1, ERROR_PATH_NOT_FOUND);
+    if (!gDeniedPath.empty() && request.path == gDeniedPath) return Fail(-1, ERROR_ACCESS_DENIED);
     if (dwCreationDisposition < CREATE_NEW || dwCreationDisposition > TRUNCATE_EXISTING ||
         (dwCreationDisposition == TRUNCATE_EXISTING && !request.write))
         return Fail(-1, ERROR_INVALID_PARAMETER);
@@ -371,6 +376,14 @@ void FailFileWrite(int skip) {
 
 void ClearFileWriteFailure() {
     gWritesBeforeFailure = -1;
+}
+
+void DenyFileOpen(const char* path) {
+    gDeniedPath = path ? path : "";
+}
+
+void ClearFileOpenDenial() {
+    gDeniedPath.clear();
 }
 
 } // namespace yplat::headless

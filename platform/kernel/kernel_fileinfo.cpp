@@ -1,6 +1,7 @@
 #include "platform/kernel/kernel_fileobj.h"
 #include "platform/kernel/kernel_internal.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -31,6 +32,10 @@ void Fill(const struct statx& st, const std::string& name, FileInfo* info) {
     info->accessed = FromStamp(st.stx_atime);
     info->written = FromStamp(st.stx_mtime);
     info->created = (st.stx_mask & STATX_BTIME) ? FromStamp(st.stx_btime) : info->written;
+    info->device =
+        (st.stx_dev_minor & 0xFFu) | (st.stx_dev_major << 8) | ((st.stx_dev_minor & ~0xFFu) << 12);
+    info->inode = st.stx_ino;
+    info->links = st.stx_nlink;
 }
 
 constexpr unsigned kMask = STATX_BASIC_STATS | STATX_BTIME;
@@ -54,3 +59,31 @@ bool QueryFd(int fd, const std::string& name, FileInfo* info) {
 }
 
 } // namespace ykernel
+
+using namespace ykernel;
+
+BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation) {
+    auto file = LookupFile(hFile);
+    if (!file) return FALSE;
+    if (!lpFileInformation) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    FileInfo info;
+    if (!QueryFd(file->Fd(), {}, &info)) {
+        FailErrno(errno);
+        return FALSE;
+    }
+    BY_HANDLE_FILE_INFORMATION& out = *lpFileInformation;
+    out.dwFileAttributes = info.attributes;
+    out.ftCreationTime = info.created;
+    out.ftLastAccessTime = info.accessed;
+    out.ftLastWriteTime = info.written;
+    out.dwVolumeSerialNumber = info.device;
+    out.nFileSizeHigh = static_cast<DWORD>(info.size >> 32);
+    out.nFileSizeLow = static_cast<DWORD>(info.size);
+    out.nNumberOfLinks = info.links;
+    out.nFileIndexHigh = static_cast<DWORD>(info.inode >> 32);
+    out.nFileIndexLow = static_cast<DWORD>(info.inode);
+    return TRUE;
+}

@@ -38,6 +38,9 @@ struct FileInfo {
     DWORD attributes = 0;
     std::uint64_t size = 0;
     FILETIME created = {}, accessed = {}, written = {};
+    DWORD device = 0; // major and minor in the kernel's 32-bit encoding
+    std::uint64_t inode = 0;
+    DWORD links = 0;
 };
 // Follows symbolic links (a dangling link describes itself). False with errno.
 bool QueryPath(const std::string& path, FileInfo* info);
