@@ -296,6 +296,7 @@ void YPBoxV::ClearShapes() {
     shapes.Clear();
     shapes.nextId = 1;
     handles.RemoveAll();
+    selectedCount = 0;
 }
 
 void YPBoxV::ClearLines(std::uint32_t) {

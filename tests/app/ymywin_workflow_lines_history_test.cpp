@@ -1,0 +1,123 @@
+// The line layer's history on the main window: an arrow press with nothing
+// selected records nothing and keeps the Redo.
+#include "workflow_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace commandtest {
+namespace linehistory {
+namespace {
+
+using W = WorkflowTest;
+
+void UndoByToolBar(W& t) {
+    t.ClickButton(t.Win().mainToolBar, YMyWin::kCmdUndo);
+}
+void RedoByToolBar(W& t) {
+    t.ClickButton(t.Win().mainToolBar, YMyWin::kCmdRedo);
+}
+
+// The OTHER tab's Select tool and a click on the base chart's top back stitch.
+void PickTopLine(W& t) {
+    t.ChooseTab(W::kTabOther);
+    t.ClickButton(t.Win().backStitchPalette, YMyWin::kCmdSelectLines);
+    t.ClickPoint(t.Corner(13, 6));
+    ASSERT_EQ(t.View().GetShapeSet()->GetAt(1)->selected, 1) << "selected by the click";
+}
+
+void Down(W&) {
+    W::Keys({}, VK_DOWN);
+}
+
+// The master log as the Undo and Redo items show it.
+struct LogState {
+    int count = 0;
+    int cursor = 0;
+    std::string tag;
+    bool operator==(const LogState&) const = default;
+};
+
+LogState LogOf(W& t) {
+    const YUndoTagLog& log = t.Win().masterLog;
+    const YVarItem_YStr* record = log.GetCurrentRecord();
+    return {log.history.GetCount(), log.history.cursor,
+            record && record->text.CStr() ? record->text.CStr() : ""};
+}
+
+void PrintTo(const LogState& s, std::ostream* out) {
+    *out << s.cursor << " of " << s.count << " \"" << s.tag << "\"";
+}
+
+// The view's own two lists, which must stay in step with the log.
+std::vector<int> ViewLists(W& t) {
+    const YStitch& v = t.View();
+    return {v.undoList.GetCount(), v.undoList.cursor, v.redoList.GetCount(), v.redoList.cursor};
+}
+
+// ---- An arrow press with nothing selected ----
+
+struct ClearCase {
+    const char* name;
+    std::function<void(W&)> clear;
+    bool redoKept; // Delete records a step of its own, which cuts the Redo
+};
+
+void PrintTo(const ClearCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ClearCase kClears[] = {
+    {"Escape", [](W&) { W::Keys({}, VK_ESCAPE); }, true},
+    {"Delete", [](W&) { W::Keys({}, VK_DELETE); }, false},
+    {"ToolChange",
+     [](W& t) {
+         t.ClickButton(t.Win().backStitchPalette, YMyWin::kCmdDrawLine);
+         t.ClickButton(t.Win().backStitchPalette, YMyWin::kCmdSelectLines);
+     },
+     true},
+};
+
+class ArrowWithoutSelectionTest : public WorkflowTest,
+                                  public testing::WithParamInterface<ClearCase> {};
+
+// A move by Down, undone; the line selected again and the selection cleared;
+// then Down: nothing moves, the log and the view's lists stay, and the Redo
+// (or, after Delete, the Undo of the delete) gives the chart it should.
+TEST_P(ArrowWithoutSelectionTest, RecordsNothingAndKeepsTheRedo) {
+    const ClearCase& c = GetParam();
+    OpenBaseChart();
+    PickTopLine(*this);
+    Down(*this);
+    const ChartSnapshot moved = SnapshotOf(Win());
+    UndoByToolBar(*this);
+    const ChartSnapshot start = SnapshotOf(Win());
+    ASSERT_NE(Differences(start, moved), "");
+    PickTopLine(*this);
+    c.clear(*this);
+    Pump();
+    const ChartSnapshot cleared = SnapshotOf(Win());
+    const LogState log = LogOf(*this);
+    const std::vector<int> lists = ViewLists(*this);
+    Down(*this);
+    EXPECT_EQ(Differences(cleared, SnapshotOf(Win())), "") << "nothing moved";
+    EXPECT_EQ(LogOf(*this), log) << "nothing recorded";
+    EXPECT_EQ(ViewLists(*this), lists);
+    if (c.redoKept) {
+        RedoByToolBar(*this);
+        EXPECT_EQ(Differences(moved, SnapshotOf(Win())), "") << "the Redo kept";
+    } else {
+        UndoByToolBar(*this);
+        EXPECT_EQ(Differences(start, SnapshotOf(Win())), "") << "the delete undone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ArrowWithoutSelectionTest, testing::ValuesIn(kClears),
+                         [](const testing::TestParamInfo<ClearCase>& i) { return i.param.name; });
+
+} // namespace
+} // namespace linehistory
+} // namespace commandtest
