@@ -133,6 +133,7 @@ public:
     // Arrow presses on one selection join one step until a click, a tool change,
     // another key or another record ends the run.
     void MoveSelectionByKey(std::uint32_t key);
+    // Also the owner's, at each step its own history records and at each Undo or Redo.
     void EndKeyMove();
     // The undo record pushed last while its redo record is still to come.
     YVarItem* openShapeUndo = nullptr;

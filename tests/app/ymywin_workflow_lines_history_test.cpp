@@ -1,6 +1,10 @@
 // The line layer's history on the main window: an arrow press with nothing
-// selected records nothing and keeps the Redo.
+// selected records nothing and keeps the Redo; an arrow run ends at every step
+// the master log records and at every Undo.
 #include "workflow_fixture.h"
+
+#include "app/ydlg_selmark.h"
+#include "colorlist_menu_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +121,79 @@ TEST_P(ArrowWithoutSelectionTest, RecordsNothingAndKeepsTheRedo) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, ArrowWithoutSelectionTest, testing::ValuesIn(kClears),
                          [](const testing::TestParamInfo<ClearCase>& i) { return i.param.name; });
+
+// ---- An arrow run interrupted ----
+
+// Change Mark from the colour list's menu on row 1, the mark of list row 3 chosen.
+void ChangeMarkOfRow1(W& t) {
+    const std::vector<Seen> seen = desktest::ColorListCommand(
+        t.Win(), 1, 701,
+        {OnDialog<YDlg_SelMark>([](YDlg_SelMark& d) { d.list.SetCurSel(3, 0, false); })});
+    ASSERT_FALSE(seen.empty()) << "the mark dialog";
+}
+
+// A click and a double click on palette cell 8, a colour the table lacks.
+void AddPaletteColour(W& t) {
+    t.Win().palette.SetCellCursor(false, 0, 7);
+    for (std::uint16_t code : {11, 12})
+        t.Win().OnCommand(YMyWin::kIdPalette, code, t.Win().palette.Handle());
+    W::Pump();
+}
+
+struct Action {
+    std::function<void(W&)> run;
+    bool undoes = false; // an Undo: the chart goes back a step
+};
+
+struct RunCase {
+    const char* name;
+    std::vector<Action> actions;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const RunCase kRuns[] = {
+    {"ChangeMark", {{Down}, {ChangeMarkOfRow1}, {Down}}},
+    {"PaletteColour", {{Down}, {AddPaletteColour}, {Down}}},
+    {"UndoOfAChangeMark", {{Down}, {ChangeMarkOfRow1}, {UndoByToolBar, true}, {Down}}},
+};
+
+class InterruptedRunTest : public WorkflowTest, public testing::WithParamInterface<RunCase> {};
+
+// Every action a step of its own: Undo goes back through each chart the
+// stitcher saw, Redo forward again, and nothing is left to redo at the end.
+TEST_P(InterruptedRunTest, EachPartIsAStepOfItsOwn) {
+    OpenBaseChart();
+    PickTopLine(*this);
+    std::vector<ChartSnapshot> charts{SnapshotOf(Win())};
+    for (const Action& a : GetParam().actions) {
+        a.run(*this);
+        Pump();
+        if (a.undoes) {
+            charts.pop_back();
+            ASSERT_EQ(Differences(charts.back(), SnapshotOf(Win())), "") << "the Undo";
+            continue;
+        }
+        charts.push_back(SnapshotOf(Win()));
+        ASSERT_NE(Differences(charts[charts.size() - 2], charts.back()), "") << "changed nothing";
+    }
+    const LogState end = LogOf(*this);
+    EXPECT_EQ(end.cursor, end.count) << "nothing to redo after a new edit";
+    for (std::size_t i = charts.size() - 1; i > 0; --i) {
+        UndoByToolBar(*this);
+        EXPECT_EQ(Differences(charts[i - 1], SnapshotOf(Win())), "") << "Undo to step " << i - 1;
+    }
+    for (std::size_t i = 1; i < charts.size(); ++i) {
+        RedoByToolBar(*this);
+        EXPECT_EQ(Differences(charts[i], SnapshotOf(Win())), "") << "Redo to step " << i;
+    }
+    EXPECT_EQ(LogOf(*this), end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, InterruptedRunTest, testing::ValuesIn(kRuns),
+                         [](const testing::TestParamInfo<RunCase>& i) { return i.param.name; });
 
 } // namespace
 } // namespace linehistory
