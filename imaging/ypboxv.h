@@ -277,10 +277,15 @@ private:
     // The template follows the pointer over the view only; once the pointer
     // has left, it is not drawn where it was last.
     void HideTemplateAway();
+    // After an Undo or Redo the template is not drawn until the pointer moves
+    // from where it was: what it showed may be what was undone.
+    void HoldTemplate();
 
     // The draw-line tool owns the current shape while a line is drawn.
     bool ownsCurrent_ = false;
     bool templateAway_ = false;
+    bool templateHeld_ = false;
+    YPoint templateHeldAt_{};
     // The redo record of the running arrow-key move.
     YVarItem* keyMoveRecord_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // The line layer's history on the main window: an arrow press with nothing
 // selected records nothing and keeps the Redo; an arrow run ends at every step
-// the master log records and at every Undo.
+// the master log records and at every Undo; and an Undo right after a stamp
+// click, the pointer left where it clicked, leaves the screen as it was.
 #include "workflow_fixture.h"
 
 #include "app/ydlg_selmark.h"
@@ -194,6 +195,75 @@ TEST_P(InterruptedRunTest, EachPartIsAStepOfItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, InterruptedRunTest, testing::ValuesIn(kRuns),
                          [](const testing::TestParamInfo<RunCase>& i) { return i.param.name; });
+
+// ---- The stamp's template after an Undo ----
+
+// The screen's pixels of the view two cells each way about a client point.
+std::vector<COLORREF> ScreenAbout(W& t, YPoint at) {
+    W::Pump();
+    const int reach = 2 * (t.Corner(2, 0).x - t.Corner(0, 0).x);
+    std::vector<COLORREF> pixels;
+    for (int y = at.y - reach; y <= at.y + reach; ++y)
+        for (int x = at.x - reach; x <= at.x + reach; ++x)
+            pixels.push_back(hl::ReadPixel(t.View().Handle(), x, y));
+    return pixels;
+}
+
+// The pixels of the colour among them.
+int CountOf(const std::vector<COLORREF>& pixels, COLORREF colour) {
+    int n = 0;
+    for (COLORREF p : pixels)
+        n += p == colour;
+    return n;
+}
+
+struct UndoRoute {
+    const char* name;
+    std::function<void()> undo;
+};
+
+void PrintTo(const UndoRoute& r, std::ostream* out) {
+    *out << r.name;
+}
+
+const UndoRoute kRoutes[] = {
+    {"CtrlZ", [] { W::Keys({VK_CONTROL}, 'Z'); }},
+    {"AltBackspace", [] { W::Keys({VK_MENU}, VK_BACK); }},
+    // Alt alone opens the menu bar, E its Edit menu, U the Undo item.
+    {"EditMenuByKeys",
+     [] {
+         W::Keys({}, VK_MENU);
+         W::Keys({}, 'E');
+         W::Keys({}, 'U');
+     }},
+};
+
+class StampUndoTest : public WorkflowTest, public testing::WithParamInterface<UndoRoute> {};
+
+// A knot clicked with the stamp, undone with the pointer left on it: the screen
+// about it is the one before the click; once the pointer moves the template
+// follows it again.
+TEST_P(StampUndoTest, TheUndoneKnotLeavesTheScreen) {
+    OpenBaseChart();
+    LineTool(3, 5);
+    Win().palette.SetCellCursor(false, 1, 0); // a dark thread, the second column's first
+    Win().CurrentColorFromPalette();
+    const COLORREF colour = Win().palette.GetPixelColor(1, 0);
+    const YPoint knot = Corner(14, 14);
+    const std::vector<COLORREF> before = ScreenAbout(*this, knot);
+    ASSERT_EQ(CountOf(before, colour), 0);
+    PointTo(knot);
+    ClickPoint(knot);
+    ASSERT_EQ(View().GetShapeSet()->Count(), 3);
+    GetParam().undo();
+    ASSERT_EQ(View().GetShapeSet()->Count(), 2) << "undone";
+    EXPECT_EQ(ScreenAbout(*this, knot), before) << "the screen after the Undo";
+    PointTo({knot.x + 1, knot.y});
+    EXPECT_GT(CountOf(ScreenAbout(*this, knot), colour), 0) << "the template follows again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, StampUndoTest, testing::ValuesIn(kRoutes),
+                         [](const testing::TestParamInfo<UndoRoute>& i) { return i.param.name; });
 
 } // namespace
 } // namespace linehistory
