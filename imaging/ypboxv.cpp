@@ -255,6 +255,7 @@ void YPBoxV::PrepareLineTemplate() {
 void YPBoxV::ClearLineTemplate() {
     delete templateShape;
     templateShape = nullptr;
+    templateHeld_ = false;
     lineFlags &= ~kLineTemplate;
 }
 
