@@ -63,10 +63,12 @@ void YMyWin::PushTag(const char* text, bool chained) {
     RecordTag(tag, chained);
 }
 
-// What the log records is a change of what Save writes.
+// What the log records is a change of what Save writes, and a step of its own:
+// the chart view's arrow run ends there.
 void YMyWin::RecordTag(const YStr& tag, bool chained) {
     if (!masterLogOn) return;
     masterLog.PushTag(tag, chained);
+    stitch.EndKeyMove();
     MarkChartChanged();
 }
 
@@ -98,6 +100,7 @@ void YMyWin::WriteBackFloating() {
 
 void YMyWin::Undo() {
     WriteBackFloating();
+    stitch.EndKeyMove();
     masterLogOn = false;
     bool restored = false;
     // Older records than the view can follow are dropped whole, not half undone.
@@ -121,6 +124,7 @@ void YMyWin::Undo() {
 
 void YMyWin::Redo() {
     WriteBackFloating();
+    stitch.EndKeyMove();
     masterLogOn = false;
     bool restored = false;
     for (int n = 0; n < kMaxRedoRecords && masterLog.StepForward(); ++n) {

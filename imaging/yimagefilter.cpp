@@ -18,10 +18,11 @@ bool IsInput(UINT message) {
            (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
            // the non-client mouse messages
            (message >= WM_NCMOUSEMOVE && message <= WM_NCMOUSEMOVE + 0x0D) ||
-           message == WM_MOUSEHOVER || message == WM_MOUSELEAVE;
+           message == WM_MOUSEHOVER;
 }
 
-// Paint and timers go on; input is dropped; the rest waits for the filter's end.
+// Paint and timers go on; input is dropped; the rest waits for the filter's end,
+// the pointer's leaving a window too, which no later move would tell again.
 void PumpWhileRunning() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -255,6 +255,7 @@ void YPBoxV::PrepareLineTemplate() {
 void YPBoxV::ClearLineTemplate() {
     delete templateShape;
     templateShape = nullptr;
+    templateHeld_ = false;
     lineFlags &= ~kLineTemplate;
 }
 
@@ -296,6 +297,7 @@ void YPBoxV::ClearShapes() {
     shapes.Clear();
     shapes.nextId = 1;
     handles.RemoveAll();
+    selectedCount = 0;
 }
 
 void YPBoxV::ClearLines(std::uint32_t) {

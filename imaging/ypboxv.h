@@ -133,6 +133,7 @@ public:
     // Arrow presses on one selection join one step until a click, a tool change,
     // another key or another record ends the run.
     void MoveSelectionByKey(std::uint32_t key);
+    // Also the owner's, at each step its own history records and at each Undo or Redo.
     void EndKeyMove();
     // The undo record pushed last while its redo record is still to come.
     YVarItem* openShapeUndo = nullptr;
@@ -280,10 +281,15 @@ private:
     // The template follows the pointer over the view only; once the pointer
     // has left, it is not drawn where it was last.
     void HideTemplateAway();
+    // After an Undo or Redo the template is not drawn until the pointer moves
+    // from where it was: what it showed may be what was undone.
+    void HoldTemplate();
 
     // The draw-line tool owns the current shape while a line is drawn.
     bool ownsCurrent_ = false;
     bool templateAway_ = false;
+    bool templateHeld_ = false;
+    YPoint templateHeldAt_{};
     // The redo record of the running arrow-key move.
     YVarItem* keyMoveRecord_ = nullptr;
 };

@@ -90,9 +90,11 @@ void YPBoxV::MoveSelectionByKey(std::uint32_t code) {
     PushShapeRedo(1, 0);
     RefreshShapeCopy();
     if (redoList.Current() == before) return;
-    keyMoveRecord_ = redoList.Current();
+    YVarItem* record = redoList.Current();
     SetEditLabel("Line Moved");
     NotifyEdit();
+    // The owner ends any run at the steps it records; this one starts after.
+    keyMoveRecord_ = record;
 }
 
 // The run's record is still the last step made, with nothing undone since.

@@ -106,6 +106,7 @@ void YPBoxV::DeselectAll() {
     }
     const bool hadHandles = handles.GetCount() > 0;
     handles.RemoveAll();
+    selectedCount = 0;
     selectionClient[1] = selectionClient[2] = {};
     if (!ownsCurrent_) current = nullptr;
     referenceRect = {};

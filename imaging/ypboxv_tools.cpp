@@ -186,6 +186,8 @@ void YPBoxV::LineToolSetCursor(const YMouseEvent& event) {
     }
     ShowLineCursor(cursor);
     if (!(lineFlags & kLineTemplate) || !templateShape || !(unitScale > 0)) return;
+    if (templateHeld_ && event.x == templateHeldAt_.x && event.y == templateHeldAt_.y) return;
+    templateHeld_ = false;
     templateAway_ = false;
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, Handle(), 0};
     TrackMouseEvent(&track);
@@ -202,6 +204,13 @@ void YPBoxV::HideTemplateAway() {
     if (templateAway_ || !(lineFlags & kLineTemplate) || !templateShape) return;
     templateAway_ = true;
     Redraw();
+}
+
+void YPBoxV::HoldTemplate() {
+    if (!(lineFlags & kLineTemplate) || !templateShape) return;
+    templateHeld_ = true;
+    templateHeldAt_ = lastClient;
+    HideTemplateAway();
 }
 
 // ---- Links and the last line's handles -------------------------------------------------------

@@ -159,6 +159,7 @@ bool YPBoxV::StepLines(bool redo) {
         CommitFloatingSelection(true);
         DeselectAll();
         UpdateSelectionFrame();
+        HoldTemplate();
         Redraw();
     }
     return true;

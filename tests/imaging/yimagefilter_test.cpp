@@ -409,7 +409,8 @@ public:
             codes.push_back(HIWORD(msg->wParam));
             if (onProgress) onProgress();
         } else if (msg->message == WM_COMMAND || msg->message == WM_SYSCOMMAND ||
-                   msg->message == WM_CLOSE || msg->message == WM_KEYDOWN) {
+                   msg->message == WM_CLOSE || msg->message == WM_KEYDOWN ||
+                   msg->message == WM_MOUSELEAVE) {
             others.push_back(msg->message);
             othersDuringRun.push_back(YImageFilter::IsRunning());
             if (msg->message == WM_CLOSE) return 0;
@@ -463,6 +464,19 @@ TEST_F(FilterProgress, CloseAndCommandPostedBeforeTakeEffectAfter) {
     for (bool during : owner_->othersDuringRun)
         EXPECT_FALSE(during);
     EXPECT_TRUE(IsWindow(owner_->Handle()));
+}
+
+// The pointer's leaving, told while the filter runs, arrives after it; the key is dropped.
+TEST_F(FilterProgress, PointerLeaveArrivesAfterTheRun) {
+    PostMessageW(owner_->Handle(), WM_MOUSELEAVE, 0, 0);
+    yplat::headless::PressKey('A');
+    YImageFilter_PickCol pick(owner_);
+    YColTableList list;
+    ASSERT_TRUE(pick.Run(&list, photo_));
+    EXPECT_TRUE(owner_->others.empty());
+    YWinApp_PumpPending();
+    EXPECT_EQ(owner_->others, std::vector<UINT>{WM_MOUSELEAVE});
+    EXPECT_EQ(owner_->othersDuringRun, std::vector<bool>{false});
 }
 
 TEST_F(FilterProgress, PaintGoesOnWhileTheFilterRuns) {

@@ -154,19 +154,43 @@ TEST_F(LineKeyTest, DeleteIsOneLabelledStep) {
     EXPECT_EQ(v->undoList.cursor, 1);
 }
 
+// After each way the program clears the selection an arrow press moves
+// nothing, records nothing and sends nothing; the step undone before stays to redo.
 TEST_F(LineKeyTest, ArrowMovesMarkTheChartModified) {
-    YPBoxV* v = MakeKeyView();
-    v->viewOptions &= ~YDBase::kViewModified;
-    KeyDown(v, VK_RIGHT);
-    EXPECT_TRUE(v->viewOptions & YDBase::kViewModified);
-    EXPECT_EQ(StreamOf(v->keptCopy), StreamOf(v->shapes));
-    v->viewOptions &= ~YDBase::kViewModified;
-    Select(v, {});
-    v->DeselectAll();
-    v->UpdateSelectionFrame();
-    KeyDown(v, VK_RIGHT);
-    EXPECT_FALSE(v->viewOptions & YDBase::kViewModified) << "nothing moved";
-    EXPECT_EQ(v->undoList.GetCount(), 2) << "nothing recorded";
+    struct Clear {
+        const char* name;
+        void (*clear)(YPBoxV*);
+    };
+    const Clear clears[] = {
+        {"Esc", [](YPBoxV* v) { KeyDown(v, VK_ESCAPE); }},
+        {"Delete", [](YPBoxV* v) { KeyDown(v, VK_DELETE); }},
+        {"a tool change", [](YPBoxV* v) { v->SetTool(YPBoxV::kToolSelectLines, 0); }},
+    };
+    for (const Clear& c : clears) {
+        SCOPED_TRACE(c.name);
+        YPBoxV* v = MakeKeyView();
+        v->viewOptions &= ~YDBase::kViewModified;
+        KeyDown(v, VK_RIGHT);
+        EXPECT_TRUE(v->viewOptions & YDBase::kViewModified);
+        EXPECT_EQ(StreamOf(v->keptCopy), StreamOf(v->shapes));
+        v->Undo();
+        Select(v, {1});
+        c.clear(v);
+        v->viewOptions &= ~YDBase::kViewModified;
+        const LineViewState before = State(v);
+        const int undo = v->undoList.GetCount(), redo = v->redoList.GetCount();
+        const int cursor = v->redoList.cursor;
+        AllCodes();
+        KeyDown(v, VK_RIGHT);
+        EXPECT_EQ(State(v), before) << "nothing moved";
+        EXPECT_FALSE(v->viewOptions & YDBase::kViewModified);
+        const std::vector<int> sent = AllCodes();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), YDBase::kCodeEdit), 0) << "no edit sent";
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), 431), 0) << "no undo pushed";
+        EXPECT_EQ(v->undoList.GetCount(), undo) << "nothing recorded";
+        EXPECT_EQ(v->redoList.GetCount(), redo);
+        EXPECT_EQ(v->redoList.cursor, cursor) << "the redo kept";
+    }
 }
 
 // Presses on one selection join one step labelled as a drag move: Undo takes

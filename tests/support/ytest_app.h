@@ -7,6 +7,7 @@
 #include "platform/wingdiplus.h"
 #include "window/yatexit.h"
 #include "window/yuicolors.h"
+#include "window/ywin0.h"
 #include "window/ywinapp.h"
 
 #include <vector>
