@@ -3,6 +3,7 @@
 #include "app/ymywin.h"
 
 #include "chart/ylangtext.h"
+#include "foundation/yparse.h"
 #include "frames/ymsgbox.h"
 #include "imaging/yadib.h"
 #include "imaging/ypalwin.h"
@@ -91,15 +92,25 @@ bool YMyWin::CreateColorListHeader() {
     return true;
 }
 
+// The numbers close up in their own order, whatever order the list shows;
+// the list is then sorted again in that order.
 void YMyWin::RenumberColors() {
-    const int n = colorList.Count();
-    for (int i = 1; i <= n; ++i) {
-        YLBItem_Col* row = colorList.GetItem(i);
-        if (!row) continue;
-        row->key = i;
-        ColorRowText(row->text, kColNumber, Decimal(i), kRowSeparator);
+    std::vector<YLBItem_Col*> rows;
+    for (int i = 1; i <= colorList.Count(); ++i)
+        if (YLBItem_Col* row = colorList.GetItem(i)) rows.push_back(row);
+    const auto number = [](const YLBItem_Col* row) {
+        return YStr_ParseInt(YListBox_Field(row->text, kColNumber), 10);
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const YLBItem_Col* a, const YLBItem_Col* b) {
+        return number(a) < number(b);
+    });
+    int n = 0;
+    for (YLBItem_Col* row : rows) {
+        row->key = ++n;
+        ColorRowText(row->text, kColNumber, Decimal(n), kRowSeparator);
     }
-    nextColorNumber = n + 1;
+    nextColorNumber = colorList.Count() + 1;
+    colorList.Resort();
     UpdateCountStatus();
     colorList.Redraw();
 }

@@ -6,6 +6,8 @@
 #include "chart_snapshot.h"
 #include "ymywin_command_fixture.h"
 
+#include "app/ydlg_selcolor.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
