@@ -194,9 +194,13 @@ void YMyWin::ShowColorTableFull() {
                  YLangText("Color Table", u"カラーテーブル"));
 }
 
+// The row is named after the thread of its colour, wherever the cursor is.
 void YMyWin::AddCurrentPaletteColor(bool select, bool chain) {
-    int entry = 0;
-    AddColor(stitch.foreground[0], palette.CurrentCellName(), &entry, select, chain);
+    int entry = 0, row = 0, column = 0;
+    const COLORREF colour = stitch.foreground[0];
+    YStr name;
+    if (!YPalWin_FindColor(&row, &column, &palette, colour, name)) name = drawingColorName;
+    AddColor(colour, name, &entry, select, chain);
     stitch.foreground[1] = static_cast<std::uint32_t>(entry);
 }
 
