@@ -1,10 +1,13 @@
 // A colour row made by a stroke, as the stitcher makes it: after a Search that
 // finds a thread or finds none, the new row holds one thread's colour and
-// name in the list, the saved file and the printed table.
+// name in the list, the saved file and the printed table; and a colour new to
+// the chart starts with the plain line, whatever colour held its entry before.
 #include "colorlist_menu_fixture.h"
 #include "workflow_fixture.h"
 
+#include "app/ydlg_newimage.h"
 #include "app/ydlg_selcolor.h"
+#include "app/ydlg_sellinepat.h"
 #include "imaging/ypalwin.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@ namespace newrowtest {
 
 using namespace commandtest;
 using chartsnap::Bytes;
+using desktest::Answer;
 using desktest::OnDialog;
 
 constexpr int kSearchedFirst = 5; // palette cell of the first search, not a row of the chart
@@ -71,6 +75,19 @@ public:
     void PencilAt(int column, int row) {
         Command(YMyWin::kCmdPencil);
         Drag({column, row}, {column, row});
+        Pump();
+    }
+    // The line values of the colour's entry: kind, value 1 and value 2.
+    std::vector<int> LineOf(COLORREF colour) {
+        int entry = 0, kind = 0, v1 = 0, v2 = 0;
+        EXPECT_TRUE(View().markTable.FindColor(colour, entry, kind, v1, v2));
+        return {kind, v1, v2};
+    }
+    void LinePattern(COLORREF colour, int dialogRow) {
+        desktest::ColorListCommand(Win(), Win().FindColorRow(colour), 703,
+                                   Steps{OnDialog<YDlg_SelLinePat>([dialogRow](YDlg_SelLinePat& d) {
+                                       d.list.SetCurSel(dialogRow, 0, false);
+                                   })});
         Pump();
     }
 };
@@ -142,6 +159,84 @@ TEST_P(SearchRowTest, TheNewRowIsNamedAfterTheThreadOfItsColour) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, SearchRowTest, testing::ValuesIn(kSearches),
                          [](const testing::TestParamInfo<SearchCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// ---- The line of a new colour --------------------------------------------------------------
+
+struct LineCase {
+    const char* name;
+    // What frees the patterned colour's entry, or keeps it.
+    std::function<void(NewRowTest&)> run;
+    // The palette cell then checked, and whether it keeps the pattern.
+    int cell;
+    bool patterned;
+};
+
+constexpr int kPatternRow = 5;
+constexpr int kPatterned = 2; // the base chart's first row, mark-table entry 1
+
+const LineCase kLines[] = {
+    {"ANewChart",
+     [](NewRowTest& t) {
+         t.Run(101, Steps{Answer(kNo), OnDialog<YDlg_NewImage>(nullptr)});
+         t.UseColour(5);
+         t.PencilAt(2, 2);
+     },
+     5, false},
+    {"AfterADelete",
+     [](NewRowTest& t) {
+         desktest::ColorListCommand(t.Win(), t.Win().FindColorRow(t.Colour(kPatterned)), 706, {});
+         t.UseColour(5);
+         t.PencilAt(10, 8);
+     },
+     5, false},
+    {"AfterACombine",
+     [](NewRowTest& t) {
+         desktest::ColorListCommand(t.Win(), t.Win().FindColorRow(t.Colour(kPatterned)), 702,
+                                    Steps{NewRowTest::ChooseCell(3)});
+         t.UseColour(5);
+         t.PencilAt(10, 8);
+     },
+     5, false},
+    {"AfterAReplace",
+     [](NewRowTest& t) {
+         desktest::ColorListCommand(t.Win(), t.Win().FindColorRow(t.Colour(kPatterned)), 702,
+                                    Steps{NewRowTest::ChooseCell(8)});
+     },
+     8, true},
+    {"UndoOfADelete",
+     [](NewRowTest& t) {
+         desktest::ColorListCommand(t.Win(), t.Win().FindColorRow(t.Colour(kPatterned)), 706, {});
+         t.Command(YMyWin::kCmdUndo);
+     },
+     kPatterned, true},
+};
+
+class LineRowTest : public NewRowTest, public testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineRowTest, ANewColourStartsWithThePlainLine) {
+    const LineCase& c = GetParam();
+    OpenBaseChart();
+    LinePattern(Colour(kPatterned), kPatternRow + 1);
+    int kind = 0, v1 = 0, v2 = 0;
+    YStitch_LinePattern(kPatternRow, kind, v1, v2);
+    const std::vector<int> pattern{kind, v1, v2}, plain{0, 0, 0};
+    ASSERT_EQ(LineOf(Colour(kPatterned)), pattern);
+    c.run(*this);
+    Pump();
+    const COLORREF colour = Colour(c.cell);
+    ASSERT_NE(Win().FindColorRow(colour), 0);
+    EXPECT_EQ(LineOf(colour), c.patterned ? pattern : plain);
+    if (Win().chartPath.Count() == 0)
+        yplat::headless::PushFileDialogChoice(Path("new.qxe").string());
+    Command(103);
+    ASSERT_TRUE(Win().LoadChart(Win().chartPath));
+    EXPECT_EQ(LineOf(colour), c.patterned ? pattern : plain) << "in the saved file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, LineRowTest, testing::ValuesIn(kLines),
+                         [](const testing::TestParamInfo<LineCase>& i) {
                              return std::string(i.param.name);
                          });
 
