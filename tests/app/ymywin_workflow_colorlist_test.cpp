@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace colorlisttest {
@@ -283,9 +284,9 @@ struct ActionCase {
 };
 
 void ExpectOthersKept(T& t, COLORREF target, const ChartSnapshot& before, int exceptCell = 0) {
+    const ChartSnapshot now = SnapshotOf(t.Win());
     for (const chartsnap::ColourRow& r : before.rows) {
         if (r.colour == target || (exceptCell && r.colour == t.Colour(exceptCell))) continue;
-        const ChartSnapshot now = SnapshotOf(t.Win());
         const auto same = std::find(now.rows.begin(), now.rows.end(), r);
         EXPECT_NE(same, now.rows.end()) << std::hex << r.colour << " kept as it was";
     }
