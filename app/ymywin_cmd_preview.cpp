@@ -41,7 +41,7 @@ void YMyWin::PreviewChart() {
     YCursor_SetWait();
     EnablePreview(*this, false);
     RecountStitches();
-    colorList.Sort(kColNameSort, 1, 0);
+    colorList.SortShown(kColNameSort, 1, true);
     stitch.commentLines = commentEdit.GetLineCount();
     if (!stitch.finishedImage) stitch.finishedImage = new (std::nothrow) YDIB;
     if (stitch.finishedImage) {

@@ -87,6 +87,7 @@ void YMyWin::ReplaceColor(COLORREF colour, const YStr& name) {
         PushTag("IMG:ColReplace", false);
         UpdateUndoMenu();
     }
+    colorList.Resort();
     colorList.Redraw();
     stitch.Redraw();
 }

@@ -3,6 +3,7 @@
 #include "app/ymywin.h"
 
 #include "chart/ylangtext.h"
+#include "foundation/yparse.h"
 #include "frames/ymsgbox.h"
 #include "imaging/yadib.h"
 #include "imaging/ypalwin.h"
@@ -91,15 +92,25 @@ bool YMyWin::CreateColorListHeader() {
     return true;
 }
 
+// The numbers close up in their own order, whatever order the list shows;
+// the list is then sorted again in that order.
 void YMyWin::RenumberColors() {
-    const int n = colorList.Count();
-    for (int i = 1; i <= n; ++i) {
-        YLBItem_Col* row = colorList.GetItem(i);
-        if (!row) continue;
-        row->key = i;
-        ColorRowText(row->text, kColNumber, Decimal(i), kRowSeparator);
+    std::vector<YLBItem_Col*> rows;
+    for (int i = 1; i <= colorList.Count(); ++i)
+        if (YLBItem_Col* row = colorList.GetItem(i)) rows.push_back(row);
+    const auto number = [](const YLBItem_Col* row) {
+        return YStr_ParseInt(YListBox_Field(row->text, kColNumber), 10);
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const YLBItem_Col* a, const YLBItem_Col* b) {
+        return number(a) < number(b);
+    });
+    int n = 0;
+    for (YLBItem_Col* row : rows) {
+        row->key = ++n;
+        ColorRowText(row->text, kColNumber, Decimal(n), kRowSeparator);
     }
-    nextColorNumber = n + 1;
+    nextColorNumber = colorList.Count() + 1;
+    colorList.Resort();
     UpdateCountStatus();
     colorList.Redraw();
 }
@@ -183,9 +194,13 @@ void YMyWin::ShowColorTableFull() {
                  YLangText("Color Table", u"カラーテーブル"));
 }
 
+// The row is named after the thread of its colour, wherever the cursor is.
 void YMyWin::AddCurrentPaletteColor(bool select, bool chain) {
-    int entry = 0;
-    AddColor(stitch.foreground[0], palette.CurrentCellName(), &entry, select, chain);
+    int entry = 0, row = 0, column = 0;
+    const COLORREF colour = stitch.foreground[0];
+    YStr name;
+    if (!YPalWin_FindColor(&row, &column, &palette, colour, name)) name = drawingColorName;
+    AddColor(colour, name, &entry, select, chain);
     stitch.foreground[1] = static_cast<std::uint32_t>(entry);
 }
 

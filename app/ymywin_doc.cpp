@@ -172,7 +172,7 @@ bool YMyWin::WriteChart(const YStr& path) {
     WriteBackFloating();
     if (!HasPicture(stitch)) return false;
     RecountStitches();
-    colorList.Sort(kColNumber, 1, 0);
+    colorList.SortShown(kColNumber, 1, false);
     YChartDocData data;
     bool commentWritten = false;
     int probeResult = 0;

@@ -95,8 +95,7 @@ void TakeColors(YMyWin& win, const YChartDocData& data) {
     win.colorList.Clear();
     win.nextColorNumber = 1;
     for (const YChartDoc_ColorRow& row : data.colors) {
-        // Rows of charts without line values hold 0: clearing the table keeps
-        // the line values of the chart open before.
+        // Rows of charts without line values hold 0, the plain line.
         if (YStitch_MarkTable_Item* entry =
                 row.entry <= YStitch_MarkTable::kMarkedEntries ? marks.Entry(row.entry) : nullptr) {
             entry->color = static_cast<std::int32_t>(row.color);

@@ -125,8 +125,7 @@ void YMyWin::RefreshAfterLoad(bool handTool, bool editable, bool readOnlyChart) 
     SetZoom(zoom);
     SetViewMode(stitch.chartInfo.cloth.halfDropMode);
     stitch.ResetScrollRange();
-    colorList.Sort(kColNumber, 1, 0);
-    colorList.Redraw();
+    colorList.SortShown(kColNumber, 1, false);
     RecountStitches();
     UpdateCountStatus();
     optionTabs.SelectPage(1);

@@ -94,11 +94,8 @@ void YMyWin::OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) {
         RouteCommand(static_cast<std::uint16_t>(mainToolBar.PressedId()));
     if (id == kIdPreview) OnPreviewCommand(code, sender);
     if (id == kIdSearchEdit && code == YSEdit::kCodeEnter && editable) {
-        const YStr name = searchEdit.GetCaption();
-        COLORREF found = 0;
-        const bool named = YPalWin_FindByName(&palette, name, &found);
-        SelectColorByName(name);
-        if (named) CurrentColorFromPalette();
+        // A name no thread has leaves the cursor and the drawing colour.
+        if (YPalWin_SelectByName(&palette, searchEdit.GetCaption())) CurrentColorFromPalette();
     }
     if (id == kIdLineStyles && code == YListBox::kCodeSelected && editable)
         if (const YStr* text = CurrentText(lineStyles))

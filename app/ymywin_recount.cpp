@@ -171,6 +171,8 @@ void YMyWin::RecountStitches() {
     stitch.usedColors = used;
     stitchTotal = stitch.stitchTotal;
     UpdateCountStatus();
+    // A list sorted by its counts follows them.
+    colorList.Resort();
     colorList.Redraw();
 }
 

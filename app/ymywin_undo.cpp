@@ -6,6 +6,7 @@
 #include "window/yclipboard.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -55,6 +56,25 @@ bool ViewStepLost(const YUndoTagLog& log, const YVarItemList& viewUndo) {
     return false;
 }
 
+std::optional<COLORREF> CurrentRowColour(const YListBox_Col& list) {
+    const YLBItem_Col* row = list.GetCurrentItem();
+    if (!row) return std::nullopt;
+    return row->color;
+}
+
+// Restored lists carry the numbers of their time and come back in the order
+// the list shows; the current row stays on its colour while the list has it.
+void AfterUndoStep(YMyWin& win, bool restored, std::optional<COLORREF> kept) {
+    if (restored) {
+        win.RenumberColors();
+        if (kept) win.SelectColorRow(*kept);
+        win.MarkChartChanged();
+        win.stitch.Redraw();
+    }
+    win.masterLogOn = true;
+    win.UpdateUndoMenu();
+}
+
 } // namespace
 
 void YMyWin::PushTag(const char* text, bool chained) {
@@ -101,6 +121,7 @@ void YMyWin::WriteBackFloating() {
 void YMyWin::Undo() {
     WriteBackFloating();
     stitch.EndKeyMove();
+    const std::optional<COLORREF> kept = CurrentRowColour(colorList);
     masterLogOn = false;
     bool restored = false;
     // Older records than the view can follow are dropped whole, not half undone.
@@ -112,19 +133,13 @@ void YMyWin::Undo() {
         masterLog.StepBack();
         if (!masterLog.IsCurrentChained()) break;
     }
-    if (restored) {
-        // Restored lists carry the numbers of their time; the order decides them.
-        RenumberColors();
-        MarkChartChanged();
-        stitch.Redraw();
-    }
-    masterLogOn = true;
-    UpdateUndoMenu();
+    AfterUndoStep(*this, restored, kept);
 }
 
 void YMyWin::Redo() {
     WriteBackFloating();
     stitch.EndKeyMove();
+    const std::optional<COLORREF> kept = CurrentRowColour(colorList);
     masterLogOn = false;
     bool restored = false;
     for (int n = 0; n < kMaxRedoRecords && masterLog.StepForward(); ++n) {
@@ -136,13 +151,7 @@ void YMyWin::Redo() {
         restored |= StepStore(*this, *record, true);
         if (!record->IsChained()) break;
     }
-    if (restored) {
-        RenumberColors();
-        MarkChartChanged();
-        stitch.Redraw();
-    }
-    masterLogOn = true;
-    UpdateUndoMenu();
+    AfterUndoStep(*this, restored, kept);
 }
 
 void YMyWin::UpdatePasteState() {

@@ -117,10 +117,7 @@ void YStitch_MarkTable::Free() {
 
 void YStitch_MarkTable::Clear() {
     if (!entries_) return;
-    for (int i = 0; i < kEntries; ++i) {
-        entries_[i].color = 0;
-        entries_[i].mark = kBlankMark;
-    }
+    std::fill_n(entries_, kEntries, YStitch_MarkTable_Item{});
 }
 
 bool YStitch_MarkTable::CopyFrom(const YStitch_MarkTable& other) {
@@ -202,8 +199,7 @@ int YStitch_MarkTable::IndexOfColor(std::uint32_t color) const {
 bool YStitch_MarkTable::ReleaseColor(std::uint32_t color) {
     YStitch_MarkTable_Item* e = Entry(IndexOfColor(color));
     if (!e) return false;
-    e->color = 0;
-    e->mark = kBlankMark;
+    *e = YStitch_MarkTable_Item{};
     return true;
 }
 

@@ -46,7 +46,7 @@ public:
     bool Create();
     void Free();
     bool Present() const { return entries_ != nullptr; }
-    // Frees every entry; the line values stay.
+    // Frees every entry, its line values back to the plain line.
     void Clear();
     // Every field of every entry; false when either table is absent.
     bool CopyFrom(const YStitch_MarkTable& other);
@@ -63,7 +63,8 @@ public:
     // none.
     bool FindColor(std::uint32_t color, int& entry, int& kind, int& value1, int& value2) const;
     int IndexOfColor(std::uint32_t color) const;
-    // Frees the first entry in use that holds the colour (line values kept).
+    // Frees the first entry in use that holds the colour, its line values
+    // back to the plain line: the next colour to take it starts plain.
     bool ReleaseColor(std::uint32_t color);
     // Entry n (1-based), null outside 1 to 228 or on an absent table.
     YStitch_MarkTable_Item* Entry(int n);

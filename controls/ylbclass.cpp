@@ -192,6 +192,24 @@ void YLBClass::EnableColumnSort(int column) {
     if (YHeaderItem* item = header_->Column(column)) item->itemFlags |= YHeaderItem::kClickable;
 }
 
+void YLBClass::SortShown(int column, int direction, bool marked) {
+    sortedColumn_ = column;
+    sortedDirection_ = direction;
+    Resort();
+    if (header_) {
+        for (int i = 1; i <= header_->ColumnCount(); ++i)
+            if (YHeaderItem* item = header_->Column(i))
+                item->SetMark(marked && i == column ? direction : 0);
+        header_->SetSortColumn(column);
+        header_->Redraw();
+    }
+    Redraw();
+}
+
+void YLBClass::Resort() {
+    if (sortedColumn_ > 0) Sort(sortedColumn_, sortedDirection_, 0);
+}
+
 void YLBClass::SetContextMenu(const YStr& text) {
     contextMenu_ = text;
     contextPopup_ = text.Count() > 0 ? 1 : 0;

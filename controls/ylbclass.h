@@ -86,6 +86,12 @@ public:
     void SetColumn(int column, const YStr& caption, int width, int alignment);
     void SetColumnSortKind(int column, int kind);
     void EnableColumnSort(int column);
+    // Sorts by the column (direction 1 up, 2 down), remembers that order and
+    // repaints; the header's sort mark shows it when marked, else no column
+    // shows one.
+    void SortShown(int column, int direction, bool marked);
+    // Sorts again in the order last remembered, when there is one.
+    void Resort();
     // An empty text means no context menu.
     void SetContextMenu(const YStr& text);
 
@@ -145,4 +151,6 @@ private:
     std::uint16_t pendingCode_ = 0;
     int clickedColumn_ = 0;
     int firstVisible_ = 1;
+    int sortedColumn_ = 0;
+    int sortedDirection_ = 1;
 };

@@ -152,12 +152,7 @@ void YLBClass::OnHeaderCommand(std::uint16_t code) {
     const int column = header_->HoverColumn();
     YHeaderItem* item = header_->Column(column);
     if (!item) return;
-    header_->SetSortColumn(column);
-    const int before = item->Mark();
-    item->SetMark(before == 1 ? 2 : 1);
-    Sort(column, before == 1 ? 2 : 1, 0);
-    header_->Redraw();
-    Redraw();
+    SortShown(column, item->Mark() == 1 ? 2 : 1, true);
 }
 
 void YLBClass::OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) {

@@ -79,6 +79,8 @@ void YUndo_YListBox_Col::Restore(YVarItem* record) {
     }
     owner->count_ = copied;
     owner->ClearSelection();
+    // The rows come back in the order the list shows, not in the record's.
+    owner->Resort();
     owner->UpdateLayout();
 }
 

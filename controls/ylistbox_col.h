@@ -44,7 +44,8 @@ class YListBox_Col;
 // The colour list's history: each record is the whole list after a change.
 class YUndo_YListBox_Col : public YUndo {
 public:
-    // The list becomes the snapshot's items; afterwards no item is current or selected.
+    // The list becomes the snapshot's items, in the order the list was last
+    // shown sorted in; afterwards no item is current or selected.
     void Restore(YVarItem* record) override;
     // Pushes a snapshot of the list while the history is enabled.
     void Record() override;

@@ -387,7 +387,7 @@ const ReaderCase kReaders[] = {
          t.Command(YMyWin::kCmdPreview);
          ASSERT_NE(t.Win().previewHolder.Get(), nullptr);
          // The preview lists the colours by name; the rows are not what is compared here.
-         t.Win().colorList.Sort(YMyWin::kColNumber, 1, 0);
+         t.Win().colorList.SortShown(YMyWin::kColNumber, 1, false);
      }},
     {"ChartSize",
      [](W& t) {

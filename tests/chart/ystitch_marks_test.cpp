@@ -244,7 +244,7 @@ TEST_F(MarkTableTest, FindColorSkipsFreeEntries) {
     EXPECT_EQ(table.IndexOfColor(0x222222), 228);
 }
 
-TEST_F(MarkTableTest, ReleaseColorFreesBlackTooAndKeepsLineValues) {
+TEST_F(MarkTableTest, ReleaseColorFreesBlackTooWithThePlainLine) {
     Fill(4);
     table.Entry(2)->color = 0; // black thread in entry 2
     table.Entry(2)->lineKind = 2;
@@ -252,15 +252,20 @@ TEST_F(MarkTableTest, ReleaseColorFreesBlackTooAndKeepsLineValues) {
     ASSERT_TRUE(table.ReleaseColor(4));
     ASSERT_TRUE(table.ReleaseColor(0));
     EXPECT_FALSE(table.Entry(2)->InUse());
-    EXPECT_EQ(table.Entry(2)->lineKind, 2);
-    EXPECT_EQ(table.Entry(2)->lineValue1, 9);
+    EXPECT_EQ(table.Entry(2)->lineKind, 0);
+    EXPECT_EQ(table.Entry(2)->lineValue1, 0);
+    YChar mark;
+    int entry = 0;
+    ASSERT_TRUE(table.AssignDefaultMark(0x123456, mark, entry));
+    ASSERT_EQ(entry, 2);
+    EXPECT_EQ(table.Entry(2)->lineKind, 0) << "a new colour starts with the plain line";
     EXPECT_FALSE(table.ReleaseColor(0)); // only free entries hold 0 now
     EXPECT_FALSE(table.ReleaseColor(4));
     EXPECT_TRUE(table.Entry(1)->InUse());
     EXPECT_TRUE(table.Entry(3)->InUse());
 }
 
-TEST_F(MarkTableTest, ClearKeepsLineValues) {
+TEST_F(MarkTableTest, ClearLeavesNoLineValues) {
     Fill(2);
     table.Entry(2)->lineKind = 1;
     table.Entry(2)->lineValue2 = 4;
@@ -268,8 +273,8 @@ TEST_F(MarkTableTest, ClearKeepsLineValues) {
     EXPECT_FALSE(table.IsMarkUsed(V(0x2023)));
     EXPECT_EQ(table.Entry(2)->color, 0);
     EXPECT_EQ(table.Entry(2)->mark, kBlankMark);
-    EXPECT_EQ(table.Entry(2)->lineKind, 1);
-    EXPECT_EQ(table.Entry(2)->lineValue2, 4);
+    EXPECT_EQ(table.Entry(2)->lineKind, 0);
+    EXPECT_EQ(table.Entry(2)->lineValue2, 0);
 }
 
 TEST_F(MarkTableTest, IsMarkUsedComparesCodeAndCharset) {
