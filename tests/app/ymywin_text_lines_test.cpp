@@ -59,12 +59,15 @@ YSize ExpectedSize(YMsgBox* box, const std::vector<std::u16string>& lines) {
     EXPECT_TRUE(
         empty.Create(nullptr, YMsgBox::kControlId + 1, layout.kind, YStr(), layout.headerText));
     YSize size = empty.Get() ? empty.Get()->GetWindowSize() : YSize{};
+    // The window's frame on both sides, the margins and the message's indent.
+    const int room = 2 * GetSystemMetrics(SM_CXDLGFRAME) + layout.margins[0] +
+                     YDlgBase::kMessageIndent + layout.margins[2];
     int last = 0;
     for (const std::u16string& line : lines) {
         const YSize s = MeasureLine(box, line);
         if (s.height > 0) last = s.height;
         size.height += last + box->LineGap();
-        size.width = std::max(size.width, layout.margins[0] + layout.margins[2] + s.width);
+        size.width = std::max(size.width, room + s.width);
     }
     return size;
 }
