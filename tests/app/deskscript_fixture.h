@@ -28,6 +28,18 @@ inline std::u16string WideOf(const YStr& s) {
                           static_cast<std::size_t>(units));
 }
 
+// A text cut at its line feeds, as the test reads them.
+inline std::vector<std::u16string> CutAtLineFeeds(const std::u16string& text) {
+    std::vector<std::u16string> lines(1);
+    for (char16_t c : text) {
+        if (c == u'\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    return lines;
+}
+
 // A window seen in front: its class and, for a message box, its text, caption
 // and kind.
 struct Seen {

@@ -4,6 +4,7 @@
 #include "foundation/yapppaths.h"
 #include "platform/winenv.h"
 #include "tests/app/chartdlg_fixture.h"
+#include "tests/app/deskscript_fixture.h"
 #include "tests/chart/datafile_fixture.h"
 #include "ytest_tempdir.h"
 
@@ -18,26 +19,10 @@
 namespace chartdlgtest {
 namespace {
 
+using desktest::CutAtLineFeeds;
+using desktest::WideOf;
+
 namespace fs = std::filesystem;
-
-std::u16string WideOf(const YStr& s) {
-    YMem wide;
-    const int units = wide.SetWide(s);
-    if (units <= 0) return {};
-    return std::u16string(reinterpret_cast<const char16_t*>(wide.Data()),
-                          static_cast<std::size_t>(units));
-}
-
-std::vector<std::u16string> CutAtLineFeeds(const std::u16string& text) {
-    std::vector<std::u16string> lines(1);
-    for (char16_t c : text) {
-        if (c == u'\n')
-            lines.emplace_back();
-        else
-            lines.back() += c;
-    }
-    return lines;
-}
 
 void Env(const char* name, const std::string& value) {
     SetEnvironmentVariableW(fs::path(name).u16string().c_str(),

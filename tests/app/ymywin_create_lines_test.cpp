@@ -1,5 +1,6 @@
 // A start-up message whose text holds line feeds, in both languages: the box
 // shows one line for each line of the text, none holding a line break.
+#include "deskscript_fixture.h"
 #include "mywin_create_fixture.h"
 
 #include "window/ywinapp.h"
@@ -7,24 +8,8 @@
 namespace mywintest {
 namespace {
 
-std::u16string Wide(const YStr& s) {
-    YMem wide;
-    const int units = wide.SetWide(s);
-    if (units <= 0) return {};
-    return std::u16string(reinterpret_cast<const char16_t*>(wide.Data()),
-                          static_cast<std::size_t>(units));
-}
-
-std::vector<std::u16string> CutAtLineFeeds(const std::u16string& text) {
-    std::vector<std::u16string> lines(1);
-    for (char16_t c : text) {
-        if (c == u'\n')
-            lines.emplace_back();
-        else
-            lines.back() += c;
-    }
-    return lines;
-}
+using desktest::CutAtLineFeeds;
+using desktest::WideOf;
 
 class CreateLinesTest : public CreateTest, public ::testing::WithParamInterface<int> {};
 
@@ -41,11 +26,11 @@ TEST_P(CreateLinesTest, AMissingDataFileShowsEachLineOfItsMessage) {
     EXPECT_EQ(Open(GetParam()), nullptr);
     ASSERT_EQ(SeenBoxes().size(), 1u);
     const SeenBox& box = SeenBoxes()[0];
-    const std::vector<std::u16string> expected = CutAtLineFeeds(Wide(box.text));
+    const std::vector<std::u16string> expected = CutAtLineFeeds(WideOf(box.text));
     EXPECT_EQ(expected.size(), GetParam() == kUILanguageJapanese ? 3u : 2u);
     std::vector<std::u16string> shown;
     for (const YStr& line : box.lines)
-        shown.push_back(Wide(line));
+        shown.push_back(WideOf(line));
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(box.measured, expected.size());
 }

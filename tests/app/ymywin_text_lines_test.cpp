@@ -18,6 +18,8 @@
 namespace commandtest {
 namespace {
 
+using desktest::CutAtLineFeeds;
+
 namespace hl = yplat::headless;
 using Steps = std::vector<DeskScript::Step>;
 
@@ -29,17 +31,6 @@ struct Finding {
     YSize size;
     YSize expectedSize;
 };
-
-std::vector<std::u16string> CutAtLineFeeds(const std::u16string& text) {
-    std::vector<std::u16string> lines(1);
-    for (char16_t c : text) {
-        if (c == u'\n')
-            lines.emplace_back();
-        else
-            lines.back() += c;
-    }
-    return lines;
-}
 
 YSize MeasureLine(YMsgBox* box, const std::u16string& line) {
     YClientDC dc(box);
