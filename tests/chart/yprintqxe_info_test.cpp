@@ -14,9 +14,7 @@
 #include "ytest_require.h"
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
-#include <regex>
 
 namespace printqxetest {
 namespace {
@@ -30,34 +28,10 @@ constexpr COLORREF kViolet = RGB(150, 0, 200);
 constexpr COLORREF kStripeA = RGB(255, 200, 0);
 constexpr COLORREF kStripeB = RGB(0, 200, 255);
 
-struct Word {
-    std::string text;
-    double x0, y0, x1, y1;
-};
-
-std::string Unescaped(std::string s) {
-    static const std::pair<const char*, const char*> kEntities[] = {
-        {"&apos;", "'"}, {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
-    for (const auto& [entity, text] : kEntities)
-        for (std::size_t at; (at = s.find(entity)) != std::string::npos;)
-            s.replace(at, std::strlen(entity), text);
-    return s;
-}
+using Word = printtest::PdfWord;
 
 std::vector<Word> Words(const std::string& pdf, int page) {
-    const std::string html = printtest::Output("pdftotext -bbox -f " + std::to_string(page) +
-                                               " -l " + std::to_string(page) + " '" + pdf + "' -");
-    static const std::regex word(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)"
-        "</word>");
-    std::vector<Word> out;
-    constexpr double mm = 25.4 / 72;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
-         it != std::sregex_iterator(); ++it)
-        out.push_back({Unescaped((*it)[5].str()), std::stod((*it)[1]) * mm,
-                       std::stod((*it)[2]) * mm, std::stod((*it)[3]) * mm,
-                       std::stod((*it)[4]) * mm});
-    return out;
+    return printtest::PdfWords(pdf, page);
 }
 
 // The words of the line whose first word starts near x on the baseline y, joined by blanks.

@@ -20,24 +20,10 @@
 namespace printqxetest {
 namespace {
 
-struct Word {
-    std::string text;
-    double x0, y0, x1, y1;
-};
+using Word = printtest::PdfWord;
 
 std::vector<Word> Words(const std::string& pdf, int page) {
-    const std::string html = printtest::Output("pdftotext -bbox -f " + std::to_string(page) +
-                                               " -l " + std::to_string(page) + " '" + pdf + "' -");
-    static const std::regex word(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)"
-        "</word>");
-    std::vector<Word> out;
-    constexpr double mm = 25.4 / 72;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
-         it != std::sregex_iterator(); ++it)
-        out.push_back({(*it)[5].str(), std::stod((*it)[1]) * mm, std::stod((*it)[2]) * mm,
-                       std::stod((*it)[3]) * mm, std::stod((*it)[4]) * mm});
-    return out;
+    return printtest::PdfWords(pdf, page);
 }
 
 // The page's words as lines: words whose bottoms lie within half a millimetre

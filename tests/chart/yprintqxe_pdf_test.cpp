@@ -11,7 +11,6 @@
 #include "ytest_require.h"
 
 #include <cstdio>
-#include <regex>
 
 namespace printqxetest {
 namespace {
@@ -35,26 +34,8 @@ double Y(int py) {
     return kTop + py * kMesh;
 }
 
-// One word of pdftotext's bounding-box output, in millimetres.
-struct PdfWord {
-    std::string text;
-    double x0, y0, x1, y1;
-};
-
-std::vector<PdfWord> PdfWords(const std::string& pdf, int page) {
-    const std::string html = printtest::Output("pdftotext -bbox -f " + std::to_string(page) +
-                                               " -l " + std::to_string(page) + " '" + pdf + "' -");
-    static const std::regex word(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)"
-        "</word>");
-    std::vector<PdfWord> out;
-    constexpr double mm = 25.4 / 72;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
-         it != std::sregex_iterator(); ++it)
-        out.push_back({(*it)[5].str(), std::stod((*it)[1]) * mm, std::stod((*it)[2]) * mm,
-                       std::stod((*it)[3]) * mm, std::stod((*it)[4]) * mm});
-    return out;
-}
+using printtest::PdfWord;
+using printtest::PdfWords;
 
 const PdfWord* FindWord(const std::vector<PdfWord>& words, const std::string& text,
                         double nearY = -1) {

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -94,6 +96,35 @@ std::vector<std::string> Lines(const std::string& text) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+namespace {
+
+std::string Unescaped(std::string s) {
+    static const std::pair<const char*, const char*> kEntities[] = {
+        {"&apos;", "'"}, {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
+    for (const auto& [entity, text] : kEntities)
+        for (std::size_t at; (at = s.find(entity)) != std::string::npos;)
+            s.replace(at, std::strlen(entity), text);
+    return s;
+}
+
+} // namespace
+
+std::vector<PdfWord> PdfWords(const std::string& pdf, int page) {
+    const std::string html = Output("pdftotext -bbox -f " + std::to_string(page) + " -l " +
+                                    std::to_string(page) + " '" + pdf + "' -");
+    static const std::regex word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)"
+        "</word>");
+    std::vector<PdfWord> out;
+    constexpr double mm = 25.4 / 72;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
+         it != std::sregex_iterator(); ++it)
+        out.push_back({Unescaped((*it)[5].str()), std::stod((*it)[1]) * mm,
+                       std::stod((*it)[2]) * mm, std::stod((*it)[3]) * mm,
+                       std::stod((*it)[4]) * mm});
+    return out;
 }
 
 std::vector<std::string> Words(const std::string& line) {

@@ -62,6 +62,13 @@ bool HaveTools();
 std::string Output(const std::string& command);
 std::vector<std::string> Lines(const std::string& text);
 std::vector<std::string> Words(const std::string& line);
+// One word of pdftotext's bounding-box output, its text unescaped, in millimetres.
+struct PdfWord {
+    std::string text;
+    double x0, y0, x1, y1;
+};
+// The words of one page (from 1) of a PDF.
+std::vector<PdfWord> PdfWords(const std::string& pdf, int page);
 // How many drawings the PDF keeps as forms to be referenced (its form XObjects).
 int FormCount(const std::string& pdf);
 // The page count pdfinfo gives for a file; -1 when it gives none.
