@@ -71,7 +71,11 @@ bool X11Backend::Init(const char* name) {
         return false;
     visual_ = found.visual;
     depth_ = found.depth;
-    colormap_ = XCreateColormap(display_, RootWindow(display_, screen_), visual_, AllocNone);
+    // The default colormap is installed without a window manager; a private one
+    // is not, and snapshots of the root that read through it show our windows black.
+    colormap_ = visual_ == DefaultVisual(display_, screen_)
+                    ? DefaultColormap(display_, screen_)
+                    : XCreateColormap(display_, RootWindow(display_, screen_), visual_, AllocNone);
     gc_ = XCreateGC(display_, RootWindow(display_, screen_), 0, nullptr);
     int major = 0, minor = 0;
     Bool pixmaps = False;
@@ -109,7 +113,8 @@ X11Backend::~X11Backend() {
         if (imeFonts_) XFreeFontSet(display_, imeFonts_);
         if (im_) XCloseIM(im_);
         if (gc_) XFreeGC(display_, gc_);
-        if (colormap_) XFreeColormap(display_, colormap_);
+        if (colormap_ && colormap_ != DefaultColormap(display_, screen_))
+            XFreeColormap(display_, colormap_);
         XCloseDisplay(display_);
     }
     for (int fd : wakePipe_)
