@@ -82,10 +82,10 @@ bool UsesAny(const std::string& pdf, int page, const std::set<std::string>& fami
 // What pdftohtml reads of each text drawn in one of the font families.
 std::vector<std::string> TextsIn(const std::string& pdf, const std::set<std::string>& families) {
     const std::string xml = printtest::Output("pdftohtml -xml -i -stdout -q '" + pdf + "'");
-    static const std::regex spec("<fontspec id=\"([0-9]+)\"[^>]*family=\"[A-Z]+\\+([^\"]*)\"");
+    static const std::regex fontEntry("<fontspec id=\"([0-9]+)\"[^>]*family=\"[A-Z]+\\+([^\"]*)\"");
     std::set<std::string> fonts;
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), spec); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), fontEntry);
+         it != std::sregex_iterator(); ++it)
         if (families.count((*it)[2].str())) fonts.insert((*it)[1]);
     static const std::regex text("<text [^>]*font=\"([0-9]+)\"[^>]*>(.*?)</text>");
     std::vector<std::string> out;
