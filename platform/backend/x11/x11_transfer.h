@@ -16,6 +16,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long a transfer waits for the other client's next step.
 constexpr std::chrono::milliseconds kStepWait{1000};
+// How long a whole INCR transfer may take.
+constexpr std::chrono::seconds kIncrLimit{30};
 
 // Events a wait hands to their owner while it looks for another one.
 class EventService {

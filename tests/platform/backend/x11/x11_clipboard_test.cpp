@@ -37,6 +37,40 @@ std::vector<unsigned char> Pattern(size_t size) {
     return bytes;
 }
 
+// Numbered lines with LF ends, at least `size` bytes in UTF-8 (in Latin-1 when `latin`).
+std::u16string LinesOf(size_t size, bool latin) {
+    const std::u16string words =
+        latin ? u" cross stitch \u00e9t\u00e9 " : u" cross stitch \u00e9t\u00e9 \u65e5\u672c ";
+    const size_t wordBytes = latin ? words.size() : yplat::Utf16ToUtf8(words).size();
+    std::u16string text;
+    size_t bytes = 0;
+    for (int n = 0; bytes < size; ++n) {
+        const std::string number = std::to_string(n);
+        text.append(number.begin(), number.end());
+        text += words;
+        text += u'\n';
+        bytes += number.size() + wordBytes + 1;
+    }
+    return text;
+}
+
+std::vector<unsigned char> Encoded(const std::u16string& text, bool latin) {
+    if (!latin) return Bytes(yplat::Utf16ToUtf8(text));
+    return {text.begin(), text.end()};
+}
+
+std::u16string WithCrLf(const std::u16string& text) {
+    std::u16string out;
+    for (char16_t c : text) {
+        if (c == u'\n') out += u'\r';
+        out += c;
+    }
+    return out;
+}
+
+const size_t kTextSizes[] = {1000, 900 * 1000, 1100 * 1000, 4000 * 1000};
+const char* const kTextTargets[] = {"UTF8_STRING", "STRING", "text/plain"};
+
 HGLOBAL Block(const void* data, size_t size) {
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
     std::memcpy(GlobalLock(h), data, size);
@@ -106,8 +140,8 @@ TEST_F(X11Clip, PeerPastesOurTextInEveryFormAndOurPrivateFormat) {
     ASSERT_TRUE(targets.ok);
     EXPECT_EQ(targets.format, 32);
     const std::vector<std::string> names = peer::X11Peer::AtomNames(display_, targets);
-    for (const char* want :
-         {"TARGETS", "UTF8_STRING", "text/plain;charset=utf-8", "STRING", "VIRUV_CF_YSTR"})
+    for (const char* want : {"TARGETS", "UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
+                             "STRING", "VIRUV_CF_YSTR"})
         EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
 
     struct Case {
@@ -118,6 +152,7 @@ TEST_F(X11Clip, PeerPastesOurTextInEveryFormAndOurPrivateFormat) {
     const Case cases[] = {
         {"UTF8_STRING", "UTF8_STRING", utf8},
         {"text/plain;charset=utf-8", "text/plain;charset=utf-8", utf8},
+        {"text/plain", "text/plain", utf8},
         {"STRING", "STRING", "Cross stitch \xe9t\xe9 ????????"},
         {"VIRUV_CF_YSTR", "VIRUV_CF_YSTR", std::string("private\0bytes", 13)},
     };
@@ -169,6 +204,48 @@ TEST_F(X11Clip, WePasteThePeersJapaneseTextAndPrivateFormats) {
     EXPECT_EQ(ReadBlock(GetClipboardData(ystr_)), Bytes("abc"));
     EXPECT_TRUE(ReadBlock(GetClipboardData(plane_)) == big);
     CloseClipboard();
+}
+
+TEST_F(X11Clip, TextsOfEverySizePasteWholeHoweverTheOwnerSendsThem) {
+    struct Sending {
+        const char* name;
+        bool incr, sizeless;
+    };
+    const Sending sendings[] = {{"whole", false, false},
+                                {"in pieces", true, false},
+                                {"in pieces, no size told", true, true}};
+    for (size_t size : kTextSizes)
+        for (const Sending& sending : sendings)
+            for (const std::string target : kTextTargets) {
+                SCOPED_TRACE(std::to_string(size) + " bytes " + sending.name + " as " + target);
+                const bool latin = target == "STRING";
+                const std::u16string text = LinesOf(size, latin);
+                peer::Offer offer{target, 8, Encoded(text, latin), sending.incr};
+                offer.sizeless = sending.sizeless;
+                PeerOwns({{target, offer}});
+                const auto start = std::chrono::steady_clock::now();
+                ASSERT_TRUE(OpenClipboard(nullptr));
+                const std::u16string got = WideOf(GetClipboardData(CF_UNICODETEXT));
+                CloseClipboard();
+                EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+                EXPECT_EQ(got.size(), text.size());
+                EXPECT_TRUE(got == text);
+            }
+}
+
+TEST_F(X11Clip, TextWeGiveOtherClientsHasLfLineEnds) {
+    for (size_t size : kTextSizes)
+        for (const std::string target : kTextTargets) {
+            SCOPED_TRACE(std::to_string(size) + " bytes as " + target);
+            const bool latin = target == "STRING";
+            const std::u16string text = LinesOf(size, latin);
+            Copy(nullptr, {{CF_UNICODETEXT, Wide(WithCrLf(text))}});
+            const peer::Reply r = Pumped(peer_->Paste(target));
+            ASSERT_TRUE(r.ok);
+            EXPECT_EQ(r.type, target);
+            EXPECT_EQ(r.bytes.size(), Encoded(text, latin).size());
+            EXPECT_TRUE(r.bytes == Encoded(text, latin));
+        }
 }
 
 TEST_F(X11Clip, LatinTextFromAPeerWithoutUtf8) {
