@@ -252,15 +252,14 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
     if (!dc) return FALSE;
     const RECT box = ShapeBox(*dc, left, top, right, bottom);
-    const int w = box.right - box.left, h = box.bottom - box.top;
-    if (w <= 0 || h <= 0) return TRUE;
+    if (box.right <= box.left || box.bottom <= box.top) return TRUE;
     if (!DrawableBox(box)) return FALSE;
     if (VectorSink* vector = dc->Vector()) {
         vector->Shape(*dc, VectorShape::Rectangle, box, SIZE{0, 0});
         return TRUE;
     }
     const bool styled = PenIsStyled(*dc);
-    DrawRowShape(*dc, box, RectRows(w), styled);
+    DrawRowShape(*dc, box, RectRows(box.right - box.left), styled);
     if (styled)
         StrokeDevicePath(*dc,
                          {{box.left, box.top},
@@ -275,9 +274,9 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
     if (!dc) return FALSE;
     const RECT box = ShapeBox(*dc, left, top, right, bottom);
-    const int w = box.right - box.left, h = box.bottom - box.top;
-    if (w <= 0 || h <= 0) return TRUE;
+    if (box.right <= box.left || box.bottom <= box.top) return TRUE;
     if (!DrawableBox(box)) return FALSE;
+    const int w = box.right - box.left, h = box.bottom - box.top;
     const int cw = std::abs(dc->ScaleWidth(width)), ch = std::abs(dc->ScaleHeight(height));
     if (VectorSink* vector = dc->Vector()) {
         vector->Shape(*dc, VectorShape::RoundRect, box, SIZE{cw, ch});
@@ -291,9 +290,9 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
     if (!dc) return FALSE;
     const RECT box = ShapeBox(*dc, left, top, right, bottom);
-    const int w = box.right - box.left, h = box.bottom - box.top;
-    if (w <= 0 || h <= 0) return TRUE;
+    if (box.right <= box.left || box.bottom <= box.top) return TRUE;
     if (!DrawableBox(box)) return FALSE;
+    const int w = box.right - box.left, h = box.bottom - box.top;
     if (VectorSink* vector = dc->Vector()) {
         vector->Shape(*dc, VectorShape::Ellipse, box, SIZE{0, 0});
         return TRUE;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -87,13 +88,26 @@ double CpuMs(const std::function<void()>& f) {
     return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
+// White, with a grey brush, and clipped when asked.
 void Prepare(Canvas& c, bool clipped) {
+    SelectClipRgn(c.dc, nullptr);
+    const RECT all{0, 0, kDevice, kDevice};
+    FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SelectObject(c.dc, GetStockObject(GRAY_BRUSH));
     if (clipped) IntersectClipRect(c.dc, 150, 250, 1850, 1750);
 }
 
+size_t Bytes() {
+    return size_t{kDevice} * kDevice * 4;
+}
+
 bool SamePixels(const Canvas& a, const Canvas& b) {
-    return std::memcmp(a.bits, b.bits, size_t{kDevice} * kDevice * 4) == 0;
+    return std::memcmp(a.bits, b.bits, Bytes()) == 0;
+}
+
+bool AllWhite(const Canvas& c) {
+    const auto* p = static_cast<const unsigned char*>(c.bits);
+    return std::all_of(p, p + Bytes(), [](unsigned char v) { return v == 0xFF; });
 }
 
 TEST(GdiHugeShapes, DrawOnlyWhatTheDeviceShows) {
@@ -107,7 +121,7 @@ TEST(GdiHugeShapes, DrawOnlyWhatTheDeviceShows) {
     const Geometry geometries[] = {
         {"from the device to far beyond",
          {300, 400, 300 + kHuge, 400 + kHuge},
-         {300, 400, 2300, 2600},
+         {300, 400, 2400, 2500},
          {mid - half, 400, mid + half, 400 + kHuge},
          {-10, 400, kDevice + 10, 2600}},
         {"from far before to the device",
@@ -116,11 +130,11 @@ TEST(GdiHugeShapes, DrawOnlyWhatTheDeviceShows) {
          {mid - half, 1600 - kHuge, mid + half, 1600},
          {-10, -200, kDevice + 10, 1600}},
     };
+    Canvas huge(kDevice, kDevice), modest(kDevice, kDevice);
     for (const Primitive& p : primitives)
         for (const Geometry& g : geometries)
             for (bool clipped : {false, true}) {
                 SCOPED_TRACE(std::string(p.name) + ", " + g.name + (clipped ? ", clipped" : ""));
-                Canvas huge(kDevice, kDevice), modest(kDevice, kDevice);
                 Prepare(huge, clipped);
                 Prepare(modest, clipped);
                 const double ms = CpuMs([&] { p.draw(huge.dc, p.ellipse ? g.ellipse : g.huge); });
@@ -128,7 +142,7 @@ TEST(GdiHugeShapes, DrawOnlyWhatTheDeviceShows) {
                 if (kTimed) {
                     EXPECT_LT(ms, kLimitMs);
                 }
-                EXPECT_LT(huge.Count(RGB(255, 255, 255)), kDevice * kDevice) << "nothing drawn";
+                EXPECT_FALSE(AllWhite(huge)) << "nothing drawn";
                 EXPECT_TRUE(SamePixels(huge, modest));
             }
 }
