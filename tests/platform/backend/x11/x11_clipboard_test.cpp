@@ -10,14 +10,24 @@
 #include "platform/windisplay.h"
 #include "platform/winuser.h"
 #include "x11_peer.h"
+#include "ytest_require.h"
+#include "ytest_tempdir.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <future>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -245,6 +255,78 @@ TEST_F(X11Clip, TextWeGiveOtherClientsHasLfLineEnds) {
             EXPECT_EQ(r.type, target);
             EXPECT_EQ(r.bytes.size(), Encoded(text, latin).size());
             EXPECT_TRUE(r.bytes == Encoded(text, latin));
+        }
+}
+
+// xclip as the other owner: it sends large texts in pieces without telling their size, and
+// serves one paste.
+class X11Xclip : public X11Clip {
+protected:
+    void SetUp() override {
+        X11Clip::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Y_REQUIRE(std::system("command -v xclip >/dev/null 2>&1") == 0, "xclip is not installed");
+        folder_ = ytest::MakeTempDir("x11-xclip");
+        ASSERT_FALSE(folder_.empty());
+    }
+    void TearDown() override {
+        End();
+        ytest::RemoveTempDir(folder_);
+        X11Clip::TearDown();
+    }
+    // Starts xclip on `bytes` as `target` and waits until it owns the clipboard.
+    bool Start(const std::string& target, const std::vector<unsigned char>& bytes) {
+        const std::string file = (folder_ / "text").string();
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+        const ::Window before = XGetSelectionOwner(display_, clipboard);
+        std::vector<std::string> args = {"xclip", "-selection", "clipboard", "-t",     target,
+                                         "-i",    file,         "-quiet",    "-loops", "1"};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        const bool started =
+            posix_spawnp(&child_, "xclip", &quiet, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&quiet);
+        return started && PumpUntil([&] {
+                   const ::Window owner = XGetSelectionOwner(display_, clipboard);
+                   return owner != None && owner != before;
+               });
+    }
+    void End() {
+        if (child_ <= 0) return;
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+        child_ = 0;
+    }
+
+    std::filesystem::path folder_;
+    pid_t child_ = 0;
+};
+
+TEST_F(X11Xclip, ItsTextsPasteWholeAndQuickly) {
+    for (size_t size : {size_t{1000}, size_t{1100 * 1000}, size_t{4000 * 1000}})
+        for (const std::string target : kTextTargets) {
+            SCOPED_TRACE(std::to_string(size) + " bytes as " + target);
+            const bool latin = target == "STRING";
+            const std::u16string text = LinesOf(size, latin);
+            Copy(nullptr, {{CF_UNICODETEXT, Wide(u"ours")}});
+            ASSERT_TRUE(Start(target, Encoded(text, latin)));
+            const auto start = std::chrono::steady_clock::now();
+            ASSERT_TRUE(OpenClipboard(nullptr));
+            const std::u16string got = WideOf(GetClipboardData(CF_UNICODETEXT));
+            CloseClipboard();
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+            EXPECT_EQ(got.size(), text.size());
+            EXPECT_TRUE(got == text);
+            End();
         }
 }
 
