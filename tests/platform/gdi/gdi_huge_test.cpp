@@ -64,6 +64,24 @@ void Box(HDC dc, const RECT& r) {
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
 }
 
+void RoundBox(HDC dc, const RECT& r) {
+    RoundRect(dc, r.left, r.top, r.right, r.bottom, 40, 30);
+}
+
+void Quad(HDC dc, const RECT& r) {
+    const POINT points[] = {
+        {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+    Polygon(dc, points, 4);
+}
+
+void Invert(HDC dc, const RECT& r) {
+    InvertRect(dc, &r);
+}
+
+void Fill(HDC dc, const RECT& r) {
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
 void Oval(HDC dc, const RECT& r) {
     Ellipse(dc, r.left, r.top, r.right, r.bottom);
 }
@@ -112,8 +130,16 @@ bool AllWhite(const Canvas& c) {
 
 TEST(GdiHugeShapes, DrawOnlyWhatTheDeviceShows) {
     const Primitive primitives[] = {
-        {"focus frame", Focus, Focus}, {"frame", Frame, Frame},      {"rectangle", Box, Box},
-        {"ellipse", Oval, Box, true},  {"line", Diagonal, Diagonal}, {"polyline", Outline, Outline},
+        {"focus frame", Focus, Focus},
+        {"frame", Frame, Frame},
+        {"rectangle", Box, Box},
+        {"ellipse", Oval, Box, true},
+        {"line", Diagonal, Diagonal},
+        {"polyline", Outline, Outline},
+        {"round rectangle", RoundBox, RoundBox},
+        {"polygon", Quad, Quad},
+        {"inverted rectangle", Invert, Invert},
+        {"filled rectangle", Fill, Fill},
     };
     // The huge rectangles begin on the device and end far beyond it, or the other way round;
     // the ellipse's box is as wide and tall, but only its flat top or bottom is on the device.
