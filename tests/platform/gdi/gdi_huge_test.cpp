@@ -10,6 +10,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace gdihuge {
 
@@ -40,8 +41,7 @@ using Draw = std::function<void(HDC, const RECT&)>;
 struct Primitive {
     const char* name;
     Draw draw;
-    Draw drawModest; // what the modest rectangle is drawn with
-    bool ellipse = false;
+    bool ellipse = false; // compared with a rectangle on the ellipse boxes
 };
 
 struct Geometry {
@@ -52,53 +52,39 @@ struct Geometry {
     RECT ellipseModest;
 };
 
-void Focus(HDC dc, const RECT& r) {
-    DrawFocusRect(dc, &r);
-}
-
-void Frame(HDC dc, const RECT& r) {
-    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+HBRUSH Black() {
+    return static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
 }
 
 void Box(HDC dc, const RECT& r) {
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
 }
 
-void RoundBox(HDC dc, const RECT& r) {
-    RoundRect(dc, r.left, r.top, r.right, r.bottom, 40, 30);
-}
-
-void Quad(HDC dc, const RECT& r) {
-    const POINT points[] = {
+// The corners of the rectangle, and the first again when `closed`.
+std::vector<POINT> Corners(const RECT& r, bool closed) {
+    std::vector<POINT> points{
         {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
-    Polygon(dc, points, 4);
+    if (closed) points.push_back(points.front());
+    return points;
 }
 
-void Invert(HDC dc, const RECT& r) {
-    InvertRect(dc, &r);
-}
-
-void Fill(HDC dc, const RECT& r) {
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-}
-
-void Oval(HDC dc, const RECT& r) {
-    Ellipse(dc, r.left, r.top, r.right, r.bottom);
-}
-
-void Diagonal(HDC dc, const RECT& r) {
-    MoveToEx(dc, r.left, r.top, nullptr);
-    LineTo(dc, r.right, r.bottom);
-}
-
-void Outline(HDC dc, const RECT& r) {
-    const POINT points[] = {{r.left, r.top},
-                            {r.right, r.top},
-                            {r.right, r.bottom},
-                            {r.left, r.bottom},
-                            {r.left, r.top}};
-    Polyline(dc, points, 5);
-}
+const Primitive kPrimitives[] = {
+    {"focus frame", [](HDC dc, const RECT& r) { DrawFocusRect(dc, &r); }},
+    {"frame", [](HDC dc, const RECT& r) { FrameRect(dc, &r, Black()); }},
+    {"rectangle", Box},
+    {"ellipse", [](HDC dc, const RECT& r) { Ellipse(dc, r.left, r.top, r.right, r.bottom); }, true},
+    {"line",
+     [](HDC dc, const RECT& r) {
+         MoveToEx(dc, r.left, r.top, nullptr);
+         LineTo(dc, r.right, r.bottom);
+     }},
+    {"polyline", [](HDC dc, const RECT& r) { Polyline(dc, Corners(r, true).data(), 5); }},
+    {"round rectangle",
+     [](HDC dc, const RECT& r) { RoundRect(dc, r.left, r.top, r.right, r.bottom, 40, 30); }},
+    {"polygon", [](HDC dc, const RECT& r) { Polygon(dc, Corners(r, false).data(), 4); }},
+    {"inverted rectangle", [](HDC dc, const RECT& r) { InvertRect(dc, &r); }},
+    {"filled rectangle", [](HDC dc, const RECT& r) { FillRect(dc, &r, Black()); }},
+};
 
 double CpuMs(const std::function<void()>& f) {
     const std::clock_t start = std::clock();
@@ -129,18 +115,6 @@ bool AllWhite(const Canvas& c) {
 }
 
 TEST(GdiHugeShapes, DrawOnlyWhatTheDeviceShows) {
-    const Primitive primitives[] = {
-        {"focus frame", Focus, Focus},
-        {"frame", Frame, Frame},
-        {"rectangle", Box, Box},
-        {"ellipse", Oval, Box, true},
-        {"line", Diagonal, Diagonal},
-        {"polyline", Outline, Outline},
-        {"round rectangle", RoundBox, RoundBox},
-        {"polygon", Quad, Quad},
-        {"inverted rectangle", Invert, Invert},
-        {"filled rectangle", Fill, Fill},
-    };
     // The huge rectangles begin on the device and end far beyond it, or the other way round;
     // the ellipse's box is as wide and tall, but only its flat top or bottom is on the device.
     const int mid = kDevice / 2, half = kHuge / 2;
@@ -157,14 +131,14 @@ TEST(GdiHugeShapes, DrawOnlyWhatTheDeviceShows) {
          {-10, -200, kDevice + 10, 1600}},
     };
     Canvas huge(kDevice, kDevice), modest(kDevice, kDevice);
-    for (const Primitive& p : primitives)
+    for (const Primitive& p : kPrimitives)
         for (const Geometry& g : geometries)
             for (bool clipped : {false, true}) {
                 SCOPED_TRACE(std::string(p.name) + ", " + g.name + (clipped ? ", clipped" : ""));
                 Prepare(huge, clipped);
                 Prepare(modest, clipped);
                 const double ms = CpuMs([&] { p.draw(huge.dc, p.ellipse ? g.ellipse : g.huge); });
-                p.drawModest(modest.dc, p.ellipse ? g.ellipseModest : g.modest);
+                (p.ellipse ? Draw(Box) : p.draw)(modest.dc, p.ellipse ? g.ellipseModest : g.modest);
                 if (kTimed) {
                     EXPECT_LT(ms, kLimitMs);
                 }

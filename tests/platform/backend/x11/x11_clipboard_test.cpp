@@ -136,6 +136,17 @@ protected:
         PumpUntil([] { return GetClipboardOwner() == nullptr; });
     }
 
+    // The text on the clipboard is `text`, and reading it takes less than two seconds.
+    static void PastesWithinTwoSeconds(const std::u16string& text) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        const std::u16string got = WideOf(GetClipboardData(CF_UNICODETEXT));
+        CloseClipboard();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(got.size(), text.size());
+        EXPECT_TRUE(got == text);
+    }
+
     Display* display_ = nullptr;
     std::unique_ptr<peer::X11Peer> peer_;
     UINT ystr_ = 0, plane_ = 0;
@@ -221,9 +232,8 @@ TEST_F(X11Clip, TextsOfEverySizePasteWholeHoweverTheOwnerSendsThem) {
         const char* name;
         bool incr, sizeless;
     };
-    const Sending sendings[] = {{"whole", false, false},
-                                {"in pieces", true, false},
-                                {"in pieces, no size told", true, true}};
+    // Pieces with their size told are tried with the private formats above.
+    const Sending sendings[] = {{"whole", false, false}, {"in pieces, no size told", true, true}};
     for (size_t size : kTextSizes)
         for (const Sending& sending : sendings)
             for (const std::string target : kTextTargets) {
@@ -233,13 +243,7 @@ TEST_F(X11Clip, TextsOfEverySizePasteWholeHoweverTheOwnerSendsThem) {
                 peer::Offer offer{target, 8, Encoded(text, latin), sending.incr};
                 offer.sizeless = sending.sizeless;
                 PeerOwns({{target, offer}});
-                const auto start = std::chrono::steady_clock::now();
-                ASSERT_TRUE(OpenClipboard(nullptr));
-                const std::u16string got = WideOf(GetClipboardData(CF_UNICODETEXT));
-                CloseClipboard();
-                EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-                EXPECT_EQ(got.size(), text.size());
-                EXPECT_TRUE(got == text);
+                PastesWithinTwoSeconds(text);
             }
 }
 
@@ -319,13 +323,7 @@ TEST_F(X11Xclip, ItsTextsPasteWholeAndQuickly) {
             const std::u16string text = LinesOf(size, latin);
             Copy(nullptr, {{CF_UNICODETEXT, Wide(u"ours")}});
             ASSERT_TRUE(Start(target, Encoded(text, latin)));
-            const auto start = std::chrono::steady_clock::now();
-            ASSERT_TRUE(OpenClipboard(nullptr));
-            const std::u16string got = WideOf(GetClipboardData(CF_UNICODETEXT));
-            CloseClipboard();
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-            EXPECT_EQ(got.size(), text.size());
-            EXPECT_TRUE(got == text);
+            PastesWithinTwoSeconds(text);
             End();
         }
 }
