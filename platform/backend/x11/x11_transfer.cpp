@@ -48,6 +48,14 @@ void Append(PropertyValue& to, const PropertyValue& chunk) {
     to.items.insert(to.items.end(), chunk.items.begin(), chunk.items.end());
 }
 
+// An INCR owner's pieces are announced by PropertyNotify: the requestor hears
+// them from before the conversion on.
+void HearProperties(Display* display, ::Window window) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(display, window, &a) && !(a.your_event_mask & PropertyChangeMask))
+        XSelectInput(display, window, a.your_event_mask | PropertyChangeMask);
+}
+
 // The requestor's side of INCR: each deletion of the property asks for the next
 // piece; a piece of length zero ends the transfer.
 FetchResult ReadIncr(Display* display, ::Window requestor, Atom property, size_t limit,
@@ -137,6 +145,7 @@ FetchResult FetchSelection(Display* display, ::Window requestor, Atom selection,
                            Atom property, Time time, size_t limit, EventService* service,
                            PropertyValue* out) {
     *out = PropertyValue{};
+    HearProperties(display, requestor);
     XDeleteProperty(display, requestor, property);
     XConvertSelection(display, selection, target, property, requestor, time);
     XFlush(display);
