@@ -272,14 +272,21 @@ protected:
         Y_REQUIRE(std::system("command -v xclip >/dev/null 2>&1") == 0, "xclip is not installed");
         folder_ = ytest::MakeTempDir("x11-xclip");
         ASSERT_FALSE(folder_.empty());
+        ASSERT_TRUE(RegisterTestClass(u"X11XclipOwner", DefWindowProcW));
+        owner_ = CreateWindowExW(0, u"X11XclipOwner", u"owner", WS_OVERLAPPEDWINDOW, 10, 10, 100,
+                                 100, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(owner_, nullptr);
     }
     void TearDown() override {
         End();
+        if (owner_) DestroyWindow(owner_);
         ytest::RemoveTempDir(folder_);
         X11Clip::TearDown();
     }
-    // Starts xclip on `bytes` as `target` and waits until it owns the clipboard.
+    // Copies a text of ours, starts xclip on `bytes` as `target` and waits until the
+    // program has seen xclip take the clipboard.
     bool Start(const std::string& target, const std::vector<unsigned char>& bytes) {
+        Copy(owner_, {{CF_UNICODETEXT, Wide(u"ours")}});
         const std::string file = (folder_ / "text").string();
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
@@ -301,7 +308,7 @@ protected:
         posix_spawn_file_actions_destroy(&quiet);
         return started && PumpUntil([&] {
                    const ::Window owner = XGetSelectionOwner(display_, clipboard);
-                   return owner != None && owner != before;
+                   return owner != None && owner != before && GetClipboardOwner() == nullptr;
                });
     }
     void End() {
@@ -312,6 +319,7 @@ protected:
     }
 
     std::filesystem::path folder_;
+    HWND owner_ = nullptr;
     pid_t child_ = 0;
 };
 
@@ -321,7 +329,6 @@ TEST_F(X11Xclip, ItsTextsPasteWholeAndQuickly) {
             SCOPED_TRACE(std::to_string(size) + " bytes as " + target);
             const bool latin = target == "STRING";
             const std::u16string text = LinesOf(size, latin);
-            Copy(nullptr, {{CF_UNICODETEXT, Wide(u"ours")}});
             ASSERT_TRUE(Start(target, Encoded(text, latin)));
             PastesWithinTwoSeconds(text);
             End();
