@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +67,31 @@ TEST_F(PrivateScheduler, StartDocGivesTheSchedulersJobWhichReceivesTheDocument) 
     }
     EXPECT_EQ(Output(colour, ".options").find("print-color-mode=monochrome"), std::string::npos);
     EXPECT_NE(Output(grey, ".options").find("print-color-mode=monochrome"), std::string::npos);
+}
+
+// Each queue's default DEVMODE names the queue's default medium, whichever
+// medium its list starts with.
+TEST_F(PrivateScheduler, TheDefaultPaperIsTheQueuesDefaultMedium) {
+    const struct {
+        std::u16string queue;
+        int papers;
+        short paper;
+    } cases[] = {{u"PdfQueue", 3, DMPAPER_A4}, {u"OfficeQueue", 2, DMPAPER_LETTER}};
+    for (const auto& c : cases) {
+        std::u16string name = c.queue;
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        auto* wide = reinterpret_cast<LPWSTR>(name.data());
+        EXPECT_EQ(DeviceCapabilitiesW(wide, nullptr, DC_PAPERS, nullptr, nullptr), c.papers);
+        HANDLE printer = nullptr;
+        ASSERT_TRUE(OpenPrinterW(wide, &printer, nullptr));
+        const LONG size = DocumentPropertiesW(nullptr, printer, wide, nullptr, nullptr, 0);
+        ASSERT_GE(size, static_cast<LONG>(sizeof(DEVMODEW)));
+        std::vector<char> buffer(static_cast<std::size_t>(size));
+        auto* dm = reinterpret_cast<DEVMODEW*>(buffer.data());
+        EXPECT_EQ(DocumentPropertiesW(nullptr, printer, wide, dm, nullptr, DM_OUT_BUFFER), IDOK);
+        EXPECT_EQ(dm->dmPaperSize, c.paper);
+        ClosePrinter(printer);
+    }
 }
 
 } // namespace
