@@ -102,7 +102,10 @@ bool WriteConfiguration(const fs::path& dir) {
            Write(dir / "cupsd.conf", "Listen " + socket +
                                          "\nLogLevel warn\nBrowsing No\nMaxJobs 0\n"
                                          "<Location />\n  Order allow,deny\n  Allow all\n"
-                                         "</Location>\n") &&
+                                         "</Location>\n"
+                                         // Any user may add queues and change their state.
+                                         "<Policy default>\n  <Limit All>\n"
+                                         "    Order deny,allow\n  </Limit>\n</Policy>\n") &&
            Write(dir / "cups-files.conf",
                  "ServerRoot " + d + "\nServerBin " + d + "/bin\nRequestRoot " + d +
                      "/spool\nCacheDir " + d + "/cache\nStateDir " + d + "/state\nTempDir " + d +
@@ -114,6 +117,34 @@ bool WriteConfiguration(const fs::path& dir) {
                  Ppd("Test Office", {kA4, kLetter}, kLetter)) &&
            Write(dir / "printers.conf", Queue(kCupsPdfQueue, d + "/out", true) +
                                             Queue(kCupsOfficeQueue, d + "/out", false));
+}
+
+// An administrative request on a queue, its operation attributes in place.
+ipp_t* QueueRequest(ipp_op_t operation, const std::string& queue) {
+    ipp_t* request = ippNewRequest(operation);
+    char uri[1024];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", queue.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    return request;
+}
+
+// Sends the request (with the file, when given) to the folder's scheduler; true
+// when it succeeded.
+bool Send(const fs::path& dir, ipp_t* request, const char* file = nullptr) {
+    http_t* http = httpConnect2(CupsdSocket(dir).c_str(), 0, nullptr, AF_LOCAL,
+                                HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    if (!http) {
+        ippDelete(request);
+        return false;
+    }
+    ippDelete(file ? cupsDoFileRequest(http, request, "/admin/", file)
+                   : cupsDoRequest(http, request, "/admin/"));
+    const bool ok = cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+    httpClose(http);
+    return ok;
 }
 
 // The scheduler a test process started, stopped when the process ends.
@@ -239,6 +270,29 @@ int Cupsd::FindJob(const std::string& title) const {
         if (std::chrono::steady_clock::now() >= until) return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+bool Cupsd::AddQueue(const std::string& name) const {
+    ipp_t* request = QueueRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER, name);
+    const std::string device = "capture:" + (dir_ / "out").string();
+    ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, device.c_str());
+    ippAddBoolean(request, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
+    ippAddInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
+    const std::string ppd = (dir_ / "ppd" / (std::string(kCupsOfficeQueue) + ".ppd")).string();
+    return Send(dir_, request, ppd.c_str());
+}
+
+bool Cupsd::RemoveQueue(const std::string& name) const {
+    return Send(dir_, QueueRequest(IPP_OP_CUPS_DELETE_PRINTER, name));
+}
+
+bool Cupsd::SetAccepting(const std::string& queue, bool accepting) const {
+    return Send(dir_,
+                QueueRequest(accepting ? IPP_OP_CUPS_ACCEPT_JOBS : IPP_OP_CUPS_REJECT_JOBS, queue));
+}
+
+bool Cupsd::SetStopped(const std::string& queue, bool stopped) const {
+    return Send(dir_, QueueRequest(stopped ? IPP_OP_PAUSE_PRINTER : IPP_OP_RESUME_PRINTER, queue));
 }
 
 std::string Cupsd::ErrorLog() const {

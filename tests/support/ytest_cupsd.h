@@ -48,6 +48,14 @@ public:
     int FindJob(const std::string& title) const;
     std::string ErrorLog() const;
 
+    // A queue of the test's own, like the Office queue: for a test that changes a
+    // queue's state, which the run's other tests must not see. False on failure.
+    bool AddQueue(const std::string& name) const;
+    bool RemoveQueue(const std::string& name) const;
+    // Accepting or rejecting jobs; a stopped queue keeps its jobs unprinted.
+    bool SetAccepting(const std::string& queue, bool accepting) const;
+    bool SetStopped(const std::string& queue, bool stopped) const;
+
 private:
     Cupsd() = default;
     bool Start(std::string& why);

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,13 +33,14 @@ protected:
         ytest::Cupsd::Leave();
     }
 
-    // Prints one page to the queue; the job number StartDoc gave (0 on failure).
-    static int PrintPage(short color) {
+    // Prints one page to the queue; the job number StartDoc gave (0 when StartDoc
+    // or EndDoc failed).
+    static int PrintPage(short color, const std::u16string& queue = u"OfficeQueue") {
         DEVMODEW dm{};
         dm.dmSize = sizeof dm;
         dm.dmFields = DM_COLOR;
         dm.dmColor = color;
-        HDC dc = CreateDCW(u"WINSPOOL", u"OfficeQueue", nullptr, &dm);
+        HDC dc = CreateDCW(u"WINSPOOL", queue.c_str(), nullptr, &dm);
         EXPECT_NE(dc, nullptr);
         if (!dc) return 0;
         DOCINFOW info{sizeof info, u"Chart", nullptr, nullptr, 0};
@@ -45,9 +48,9 @@ protected:
         StartPage(dc);
         Rectangle(dc, 100, 100, 600, 400);
         EndPage(dc);
-        EXPECT_GT(EndDoc(dc), 0);
+        const bool ended = EndDoc(dc) > 0;
         DeleteDC(dc);
-        return job > 0 ? job : 0;
+        return job > 0 && ended ? job : 0;
     }
     std::string Output(int job, const char* extension) const {
         return printtest::ReadAll(cupsd_->Output(job, extension).string());
@@ -92,6 +95,26 @@ TEST_F(PrivateScheduler, TheDefaultPaperIsTheQueuesDefaultMedium) {
         EXPECT_EQ(dm->dmPaperSize, c.paper);
         ClosePrinter(printer);
     }
+}
+
+// A queue of the test's own rejects jobs, takes them again, and keeps a stopped
+// queue's job until it is resumed.
+TEST_F(PrivateScheduler, AQueueOfItsOwnChangesStateForThisTestAlone) {
+    const std::string name = "State" + std::to_string(getpid());
+    ASSERT_TRUE(cupsd_->AddQueue(name)) << cupsd_->ErrorLog();
+    headless::UseRealPrinters();
+    const std::u16string wide(name.begin(), name.end());
+    ASSERT_TRUE(cupsd_->SetAccepting(name, false));
+    EXPECT_EQ(PrintPage(DMCOLOR_COLOR, wide), 0) << "a queue that rejects jobs";
+    ASSERT_TRUE(cupsd_->SetAccepting(name, true));
+    ASSERT_TRUE(cupsd_->SetStopped(name, true));
+    const int job = PrintPage(DMCOLOR_COLOR, wide);
+    ASSERT_GT(job, 0);
+    EXPECT_FALSE(ytest::AppearsWithin(cupsd_->Output(job, ".pdf"), std::chrono::milliseconds(300)))
+        << "held while the queue is stopped";
+    ASSERT_TRUE(cupsd_->SetStopped(name, false));
+    EXPECT_TRUE(cupsd_->WaitForJob(job)) << cupsd_->ErrorLog();
+    EXPECT_TRUE(cupsd_->RemoveQueue(name));
 }
 
 } // namespace
