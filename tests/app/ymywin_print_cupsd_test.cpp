@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <unistd.h>
 
@@ -96,6 +97,16 @@ protected:
         EXPECT_EQ(preview->PageBar().RangeHigh(), row.pages);
     }
 
+    // The page's footer, "<page>/<count>", counts the pages the preview counts.
+    static bool FooterCounts(const std::string& pdf, int page, int count) {
+        const std::string range = " -f " + std::to_string(page) + " -l " + std::to_string(page);
+        const std::regex footer("[0-9]+/" + std::to_string(count));
+        for (const std::string& line :
+             printtest::Lines(printtest::Output("pdftotext" + range + " '" + pdf + "' -")))
+            if (std::regex_match(line, footer)) return true;
+        return false;
+    }
+
     ytest::Cupsd* cupsd_ = nullptr;
     yplat::PrinterPromptHook oldHook_ = nullptr;
 };
@@ -166,6 +177,7 @@ TEST_F(CupsPrintTest, TheQueueReceivesThePagesThePreviewShows) {
         const std::string pdf = cupsd_->Output(job, ".pdf").string();
         EXPECT_EQ(printtest::PageCount(pdf), row.printed);
         printtest::ExpectPageSizes(pdf, row.printed, row.widthMm, row.heightMm);
+        EXPECT_TRUE(FooterCounts(pdf, row.printed, row.pages)) << "the last page's footer";
     }
 }
 
