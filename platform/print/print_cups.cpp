@@ -58,6 +58,7 @@ namespace {
     X(cupsCopyDestInfo)                                                                            \
     X(cupsCreateJob)                                                                               \
     X(cupsEnumDests)                                                                               \
+    X(cupsFindDestDefault)                                                                         \
     X(cupsFinishDocument)                                                                          \
     X(cupsFreeDestInfo)                                                                            \
     X(cupsFreeDests)                                                                               \
@@ -71,7 +72,8 @@ namespace {
     X(cupsPrintFile)                                                                               \
     X(cupsServer)                                                                                  \
     X(cupsStartDocument)                                                                           \
-    X(cupsWriteRequestData)
+    X(cupsWriteRequestData)                                                                        \
+    X(ippGetString)
 
 // libcups, loaded at the first call that needs it (Y_CUPS_LIBRARY, its soname).
 struct Cups {
@@ -132,6 +134,22 @@ bool Listed(const std::vector<PaperInfo>& papers, WORD id) {
     return false;
 }
 
+// The paper of the queue's default medium ("media-default") among the listed
+// media, whose names may carry a variant after the size ("_borderless"); 0 when
+// it names none of them. libcups' own default medium is its locale's when the
+// destination carries no "media" option.
+WORD QueueDefaultPaper(cups_dest_t* dest, cups_dinfo_t* info,
+                       const std::vector<std::pair<std::string, WORD>>& listed) {
+    ipp_attribute_t* media = Library()->cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media");
+    const char* keyword = media ? Library()->ippGetString(media, 0, nullptr) : nullptr;
+    if (!keyword || !*keyword) return 0;
+    const std::string size(keyword);
+    for (const auto& [name, id] : listed)
+        if (name.rfind(size, 0) == 0 && (name.size() == size.size() || name[size.size()] == '_'))
+            return id;
+    return 0;
+}
+
 } // namespace
 
 // Only a server on this machine is asked: a domain socket that exists, or loopback.
@@ -165,6 +183,7 @@ std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper) 
     cups_dinfo_t* info = cups->cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
     if (info) {
         WORD nextCustom = kFirstCustomPaper;
+        std::vector<std::pair<std::string, WORD>> listed;
         const int count =
             cups->cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
         for (int i = 0; i < count; ++i) {
@@ -174,11 +193,13 @@ std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper) 
                 continue;
             if (size.width <= 0 || size.length <= 0) continue;
             PaperInfo paper = ToPaper(dest, info, size, nextCustom);
+            listed.emplace_back(size.media, paper.id);
             if (!Listed(papers, paper.id)) papers.push_back(paper);
         }
         cups_size_t fallback{};
-        if (cups->cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT,
-                                          &fallback))
+        defaultPaper = QueueDefaultPaper(dest, info, listed);
+        if (defaultPaper == 0 && cups->cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info,
+                                                               CUPS_MEDIA_FLAGS_DEFAULT, &fallback))
             defaultPaper = PaperIdForMedia(fallback.media, fallback.width, fallback.length);
         cups->cupsFreeDestInfo(info);
     }
