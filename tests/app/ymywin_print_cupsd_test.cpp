@@ -4,6 +4,7 @@
 #include "ymywin_command_fixture.h"
 
 #include "platform/headless_services.h"
+#include "platform/winprocess.h"
 #include "ytest_cupsd.h"
 #include "ytest_printer.h"
 #include "ytest_require.h"
@@ -12,7 +13,6 @@
 
 #include <regex>
 #include <string>
-#include <unistd.h>
 
 namespace commandtest {
 namespace {
@@ -166,7 +166,8 @@ TEST_F(CupsPrintTest, TheQueueReceivesThePagesThePreviewShows) {
         ASSERT_NE(preview, nullptr);
         SetUpPreview(preview, row);
         ExpectPreview(preview, row);
-        const std::string title = "chart-" + std::to_string(getpid()) + "-" + std::to_string(++n);
+        const std::string title =
+            "chart-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++n);
         preview->job.documentName = Str(title.c_str());
         preview->Print();
         EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultPrinted);
