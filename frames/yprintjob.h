@@ -6,6 +6,8 @@
 #include "foundation/ygeom.h"
 #include "foundation/ystr.h"
 
+#include <vector>
+
 class YDC;
 class YGraphics;
 class YPrintBody;
@@ -61,6 +63,7 @@ public:
     bool cancelled = false;
 
 private:
+    std::vector<std::vector<int>> PageItems() const;
     // Device pages started in the current document.
     int pagesPrinted_ = 0;
 };

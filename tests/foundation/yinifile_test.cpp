@@ -294,7 +294,8 @@ TEST_F(IniFileTest, SaveWritesTheFileTheNameLeadsToAndLeavesAReadOnlyOne) {
         EXPECT_EQ(ini.Save(), row.saved);
         EXPECT_EQ(ini.IsDirty(), !row.saved);
         EXPECT_EQ(fs::is_symlink(name), row.linked);
-        EXPECT_EQ(ReadWholeFile(target), row.saved ? "[A]\r\nx=2\r\n\r\n" : old);
+        const std::string saved = row.targetExists ? "[A]\r\nx=2\r\n" : "[A]\r\nx=2\r\n\r\n";
+        EXPECT_EQ(ReadWholeFile(target), row.saved ? saved : old);
         if (row.readOnly) {
             EXPECT_EQ(static_cast<unsigned>(fs::status(target).permissions()) & 0777, 0444u);
         }
