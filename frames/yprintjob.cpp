@@ -133,21 +133,22 @@ bool YPrintJob::SetMargins(double left, double top, double right, double bottom)
     return true;
 }
 
-// The pages of the range, item by item; a page that fails ends its item.
-std::vector<std::vector<int>> YPrintJob::PageItems() const {
-    std::vector<std::vector<int>> items;
+// The pages of the range, item by item.
+std::vector<YPrintJob::PageItem> YPrintJob::PageItems() const {
+    std::vector<PageItem> items;
     if (pageRange.Count() == 0) {
-        items.emplace_back();
+        items.push_back({{}, true});
         for (int page = 1; page <= pageCount; ++page)
-            items.back().push_back(page);
+            items.back().pages.push_back(page);
         return items;
     }
     for (const std::string& item : SplitItems(AsciiOf(pageRange))) {
-        items.emplace_back();
         const size_t dash = item.find('-');
+        items.push_back({{}, dash == std::string::npos});
         if (dash == std::string::npos) {
             const std::int64_t page = ReadNumber(item);
-            if (page >= 1 && page <= pageCount) items.back().push_back(static_cast<int>(page));
+            if (page >= 1 && page <= pageCount)
+                items.back().pages.push_back(static_cast<int>(page));
             continue;
         }
         if (pageCount < 1) continue;
@@ -158,7 +159,7 @@ std::vector<std::vector<int>> YPrintJob::PageItems() const {
         from = std::clamp<std::int64_t>(from, 1, pageCount);
         to = std::clamp<std::int64_t>(to, 1, pageCount);
         for (auto page = from; page <= to; ++page)
-            items.back().push_back(static_cast<int>(page));
+            items.back().pages.push_back(static_cast<int>(page));
     }
     return items;
 }
@@ -168,9 +169,9 @@ void YPrintJob::PrintPages() {
     resultCode = kResultPrinted;
     cancelled = false;
     pagesPrinted_ = 0;
-    const std::vector<std::vector<int>> items = PageItems();
-    const bool anyPage =
-        std::any_of(items.begin(), items.end(), [](const auto& item) { return !item.empty(); });
+    const std::vector<PageItem> items = PageItems();
+    const bool anyPage = std::any_of(items.begin(), items.end(),
+                                     [](const PageItem& item) { return !item.pages.empty(); });
     // A document without pages asks for no file; without an owner window the
     // printer asks for it itself.
     YStr output;
@@ -184,9 +185,11 @@ void YPrintJob::PrintPages() {
         return;
     }
     dc = printer->DC();
-    for (const std::vector<int>& item : items)
-        for (int page : item)
-            if (!PrintOnePage(page)) break;
+    for (const PageItem& item : items) {
+        const bool failed = std::any_of(item.pages.begin(), item.pages.end(),
+                                        [this](int page) { return !PrintOnePage(page); });
+        if (failed && item.failureEndsAll) break;
+    }
     SetLastError(0);
     // A document without pages is dropped, not delivered: no failure.
     if (printer->EndDoc() || pagesPrinted_ == 0) return;
