@@ -251,8 +251,9 @@ TEST_F(DocLinksTest, ExportAndSaveAsPdfWriteTheFileTheNameLeadsTo) {
                 EXPECT_TRUE(fs::is_symlink(Path(With(way.link, kind.ext))));
             }
             const Bytes written = ReadFile(target);
-            ASSERT_GT(written.size(), 4u) << "the new file";
-            EXPECT_EQ(std::string(written.begin(), written.begin() + 2), kind.pdf ? "%P" : "BM");
+            const std::string start(written.begin(),
+                                    written.begin() + std::min<std::size_t>(2, written.size()));
+            EXPECT_EQ(start, kind.pdf ? "%P" : "BM") << "the new file";
             for (const auto& e : fs::directory_iterator(Path("charts")))
                 EXPECT_TRUE(fs::is_symlink(e.symlink_status())) << "left beside the link";
         }
@@ -306,8 +307,8 @@ TEST_F(DocLinksTest, EveryWriterAsksBeforeReplacingAFileAndNoKeepsItByteForByte)
         } else {
             boxes = PrintPdf(chosen, {kNo});
         }
-        ASSERT_EQ(boxes.size(), row.replaced ? 1u : 0u);
-        if (row.replaced) {
+        EXPECT_EQ(boxes.size(), row.replaced ? 1u : 0u) << "the overwrite question";
+        if (row.replaced && !boxes.empty()) {
             EXPECT_EQ(boxes[0].boxKind, 2u) << "Yes and No";
             EXPECT_NE(boxes[0].text.find(Path("shelf/" + std::string(row.replaced)).u16string()),
                       std::u16string::npos)
@@ -315,14 +316,16 @@ TEST_F(DocLinksTest, EveryWriterAsksBeforeReplacingAFileAndNoKeepsItByteForByte)
         }
         for (const std::string& name : existing) {
             const Bytes bytes = ReadFile(Path("shelf/" + name));
-            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "keep " + name);
+            EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == "keep " + name) << name;
         }
         std::vector<std::string> expected = existing;
         if (row.written) expected.push_back(row.written);
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(In("shelf"), expected);
         if (row.written) {
-            EXPECT_GT(fs::file_size(Path("shelf/" + std::string(row.written))), 20u);
+            std::error_code missing;
+            const auto size = fs::file_size(Path("shelf/" + std::string(row.written)), missing);
+            EXPECT_TRUE(!missing && size > 20u) << "the new file";
         }
     }
 }

@@ -302,7 +302,8 @@ TEST_F(IniFileTest, SaveWritesTheFileTheNameLeadsToAndLeavesAReadOnlyOne) {
         for (const char* folder : {"real", "config"})
             for (const auto& entry : fs::directory_iterator(folder_ / folder))
                 EXPECT_EQ(entry.path().filename(), "tandrel.ini") << "left behind";
-        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+        std::error_code ignored; // a target that was never made
+        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ignored);
     }
 }
 
