@@ -330,5 +330,29 @@ TEST_F(DocLinksTest, EveryWriterAsksBeforeReplacingAFileAndNoKeepsItByteForByte)
     }
 }
 
+TEST_F(DocLinksTest, ThePdfQuestionIsInTheInterfaceLanguage) {
+    MakeChart(4, 3);
+    const struct {
+        int language;
+        const char16_t* header;
+        const char16_t* text;
+    } rows[] = {
+        {kUILanguageEnglish, u"Save as PDF",
+         u"The file already exists. Do you want to overwrite?\nFile name="},
+        {kUILanguageJapanese, u"PDFとして保存",
+         u"指定されたファイルはすでに存在します。\n上書きしますか？\nファイル名="},
+    };
+    std::ofstream(Path("doc.pdf")) << "keep";
+    for (const auto& row : rows) {
+        YSetUILanguage(row.language);
+        const std::vector<Seen> boxes = PrintPdf(Path("doc"), {kNo});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].header, row.header);
+        EXPECT_EQ(boxes[0].text, row.text + Path("doc.pdf").u16string() + u"  ");
+        const Bytes bytes = ReadFile(Path("doc.pdf"));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "keep");
+    }
+}
+
 } // namespace
 } // namespace commandtest
