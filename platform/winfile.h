@@ -138,7 +138,7 @@ BOOL ReplaceFileW(LPCWSTR lpReplacedFileName, LPCWSTR lpReplacementFileName,
 // The name of the file a path leads to, its last element's symbolic links
 // followed (the file need not exist): what a writer replaces or creates. The
 // length written; with a small buffer the size needed, zero terminator included;
-// 0 on a loop of links (ERROR_CANT_RESOLVE_FILENAME).
+// 0 on a loop of links or one that cannot be read whole (ERROR_CANT_RESOLVE_FILENAME).
 DWORD YKernel_FinalPath(LPCWSTR lpPath, LPWSTR lpBuffer, DWORD nBufferLength);
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 BOOL RemoveDirectoryW(LPCWSTR lpPathName);

@@ -99,17 +99,18 @@ bool CopyContent(int from, int to) {
     }
 }
 
-// Follows the links of the last element; false on a loop (ELOOP).
+// Follows the links of the last element; false on a loop or a link text
+// too long to read.
 bool FollowLinks(std::string& path) {
     constexpr int kMaxLinks = 40; // the kernel's own limit
     for (int hops = 0; hops <= kMaxLinks; ++hops) {
         char buffer[4096];
         const ssize_t n = readlink(path.c_str(), buffer, sizeof buffer);
-        if (n < 0 || n == static_cast<ssize_t>(sizeof buffer)) return true; // not a link
+        if (n < 0) return true; // not a link, or nothing there
+        if (n == static_cast<ssize_t>(sizeof buffer)) return false;
         std::string text(buffer, static_cast<size_t>(n));
         path = text[0] == '/' ? text : FolderOf(path) + "/" + text;
     }
-    errno = ELOOP;
     return false;
 }
 
