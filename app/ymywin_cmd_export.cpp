@@ -55,7 +55,8 @@ bool MakePicture(YMyWin& win, int kind, YDIB& picture) {
 // Writes the picture beside the path, then renames it over the path; the
 // status of the step that failed, kImageFileOk when written.
 int WriteReplacing(YDIB& picture, YImageFileParam& param, const YStr& path) {
-    YStr temp = path;
+    YStr temp;
+    YFile_FinalPath(path, temp);
     temp.SetText(".part", true);
     const int type = param.type != 0 ? param.type : YImageFile_TypeOfPath(path);
     if (!YImageFile_Save(&picture, &param, temp, type)) {

@@ -302,8 +302,9 @@ bool YChartDoc_Write(const YStr& path, YChartDocData& data, int& code, std::uint
         code = kChartDocNoPicture;
         return false;
     }
-    YStr target;
-    YChartDoc_TargetPath(path, target);
+    YStr named, target;
+    YChartDoc_TargetPath(path, named);
+    YFile_FinalPath(named, target);
     EntryFiles files;
     if (!files.Reserve()) {
         code = kChartDocNoTempFile;

@@ -66,6 +66,19 @@ std::u16string YOsEnv_Folder(const char16_t* variable, const char16_t* homeTail)
     return home + homeTail;
 }
 
+std::u16string YOsPath_Final(const std::u16string& path) {
+    const auto* wide = reinterpret_cast<LPCWSTR>(path.c_str());
+    std::u16string final(MAX_PATH, u'\0');
+    DWORD n = YKernel_FinalPath(wide, reinterpret_cast<LPWSTR>(final.data()), MAX_PATH);
+    if (n >= MAX_PATH) {
+        final.assign(n, u'\0');
+        n = YKernel_FinalPath(wide, reinterpret_cast<LPWSTR>(final.data()), n);
+    }
+    if (n == 0 || n >= final.size()) return path;
+    final.resize(n);
+    return final;
+}
+
 bool YOsPath_IsFolder(const std::u16string& path) {
     const DWORD attributes = GetFileAttributesW(reinterpret_cast<LPCWSTR>(path.c_str()));
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -98,11 +111,11 @@ YReplaceFile::~YReplaceFile() {
 
 bool YReplaceFile::Begin(const std::u16string& target) {
     Abort();
-    target_ = target;
+    target_ = YOsPath_Final(target);
     replaced_ = false;
     error_ = 0;
     const std::string pid = std::to_string(GetCurrentProcessId());
-    temp_ = target + u".~" + std::u16string(pid.begin(), pid.end()) + u".tmp";
+    temp_ = target_ + u".~" + std::u16string(pid.begin(), pid.end()) + u".tmp";
     handle_ = Open(temp_, GENERIC_WRITE, CREATE_ALWAYS);
     if (handle_ == INVALID_HANDLE_VALUE) {
         error_ = GetLastError();
@@ -116,7 +129,7 @@ bool YReplaceFile::Begin(const std::u16string& target) {
 
 bool YReplaceFile::Adopt(const std::u16string& finished, const std::u16string& target) {
     Abort();
-    target_ = target;
+    target_ = YOsPath_Final(target);
     replaced_ = false;
     failed_ = false;
     error_ = 0;

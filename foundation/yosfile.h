@@ -18,6 +18,10 @@ std::u16string YOsEnv_Get(const char16_t* name);
 // The home-relative fallback of an XDG folder: $variable when absolute, else $HOME + tail.
 std::u16string YOsEnv_Folder(const char16_t* variable, const char16_t* homeTail);
 
+// The file a path leads to, symbolic links followed (it need not exist); the
+// path itself when its links loop.
+std::u16string YOsPath_Final(const std::u16string& path);
+
 bool YOsPath_IsFolder(const std::u16string& path);
 // Creates every missing level of an absolute folder path.
 bool YOsDir_CreatePath(const std::u16string& path);
@@ -27,7 +31,8 @@ bool YOsFile_Append(const std::u16string& path, const void* bytes, int n);
 
 // Writes a new version of a file beside it, or takes one finished beside it,
 // and puts it in place only when every byte reached the disk; until Commit
-// the old file stays as it was.
+// the old file stays as it was. A target that is a symbolic link stays one:
+// the file it leads to is written.
 class YReplaceFile {
 public:
     YReplaceFile() = default;

@@ -1,6 +1,7 @@
 #include "foundation/ypath.h"
 
 #include "foundation/yfileinfo.h"
+#include "foundation/yosfile.h"
 #include "foundation/ystrpos.h"
 
 #include "platform/winkernel.h"
@@ -207,4 +208,8 @@ bool YFile_Delete(const YStr& path) {
 bool YFile_Exists(const YStr& path) {
     const YFileFind find(path, 0);
     return find.found;
+}
+
+void YFile_FinalPath(const YStr& path, YStr& out) {
+    YOsPath_ToStr(YOsPath_Final(YOsPath_FromStr(path)), out);
 }

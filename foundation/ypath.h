@@ -46,3 +46,6 @@ bool YFile_Copy(const YStr& source, const YStr& destination);
 bool YFile_Delete(const YStr& path);
 // True when a file or folder matches the path (wildcards match as patterns).
 bool YFile_Exists(const YStr& path);
+// The file the path leads to, symbolic links followed: the name a writer
+// creates or replaces and puts its temporary files and backups beside.
+void YFile_FinalPath(const YStr& path, YStr& out);

@@ -2,9 +2,13 @@
 #include "frames/yprintjob.h"
 
 #include "foundation/ycharset.h"
+#include "foundation/ypath.h"
+#include "frames/ymsgbox.h"
 #include "frames/yprintbody.h"
+#include "frames/yprinterprops.h"
 #include "platform/winerror.h"
 #include "platform/winspool.h"
+#include "window/yfiledialog.h"
 #include "window/yprinter.h"
 
 #include <algorithm>
@@ -55,6 +59,40 @@ std::vector<std::string> SplitItems(const std::string& text) {
     return items;
 }
 
+// The extension compared in lower case.
+bool EndsInPdf(const YStr& path) {
+    YStr ext;
+    YPath_Parts(ext, path, kPathExt);
+    ext.MakeLower();
+    return ext.EqualsAnsi(".pdf");
+}
+
+// The PDF file the user chose: ".pdf" added to a name that does not end in it,
+// an existing file kept unless the user wants it replaced. False writes nothing.
+// The dialog's title is the printer's name.
+bool ChoosePdfFile(const YPrinter& printer, const YStr& documentName, YStr& path) {
+    YWin0* owner = printer.Owner();
+    YFileDialog dialog(owner);
+    dialog.SetFilter("PDF (*.pdf)|*.pdf|", 1);
+    documentName.CopyTo(dialog.fileName);
+    dialog.fileName.ReplaceChar(YChar{'/', kCharsetBasic}, YChar{'_', kCharsetBasic});
+    dialog.fileName.SetText(".pdf", true);
+    printer.PrinterName().CopyTo(dialog.title);
+    if (!dialog.Run(true)) return false;
+    dialog.fileName.CopyTo(path);
+    if (!EndsInPdf(path)) path.SetText(".pdf", true);
+    if (!YFile_Exists(path)) return true;
+    YStr text = YPrinterProps_Caption(
+        "The file already exists. Do you want to overwrite?\nFile name=",
+        u"指定されたファイルはすでに存在します。\n上書きしますか？\nファイル名=");
+    text.AppendStr(path);
+    text.SetText("  ", true);
+    constexpr std::uint32_t kYesNo = 2;
+    constexpr int kYes = 3;
+    return YMsgBox_Show(owner, kYesNo, text,
+                        YPrinterProps_Caption("Save as PDF", u"PDFとして保存")) == kYes;
+}
+
 } // namespace
 
 YPrintJob::YPrintJob() {
@@ -95,38 +133,62 @@ bool YPrintJob::SetMargins(double left, double top, double right, double bottom)
     return true;
 }
 
+// The pages of the range, item by item.
+std::vector<YPrintJob::PageItem> YPrintJob::PageItems() const {
+    std::vector<PageItem> items;
+    if (pageRange.Count() == 0) {
+        items.push_back({{}, true});
+        for (int page = 1; page <= pageCount; ++page)
+            items.back().pages.push_back(page);
+        return items;
+    }
+    for (const std::string& item : SplitItems(AsciiOf(pageRange))) {
+        const size_t dash = item.find('-');
+        items.push_back({{}, dash == std::string::npos});
+        if (dash == std::string::npos) {
+            const std::int64_t page = ReadNumber(item);
+            if (page >= 1 && page <= pageCount)
+                items.back().pages.push_back(static_cast<int>(page));
+            continue;
+        }
+        if (pageCount < 1) continue;
+        const std::string first = item.substr(0, dash), second = item.substr(dash + 1);
+        std::int64_t from = first.empty() ? 1 : ReadNumber(first);
+        std::int64_t to = second.empty() ? pageCount : ReadNumber(second);
+        if (to < from) std::swap(from, to);
+        from = std::clamp<std::int64_t>(from, 1, pageCount);
+        to = std::clamp<std::int64_t>(to, 1, pageCount);
+        for (auto page = from; page <= to; ++page)
+            items.back().pages.push_back(static_cast<int>(page));
+    }
+    return items;
+}
+
 void YPrintJob::PrintPages() {
     if (!printer || !body) return;
     resultCode = kResultPrinted;
     cancelled = false;
     pagesPrinted_ = 0;
-    if (!printer->StartDoc(documentName)) {
+    const std::vector<PageItem> items = PageItems();
+    const bool anyPage = std::any_of(items.begin(), items.end(),
+                                     [](const PageItem& item) { return !item.pages.empty(); });
+    // A document without pages asks for no file; without an owner window the
+    // printer asks for it itself.
+    YStr output;
+    if (anyPage && printer->PrintsToFile() && printer->Owner() &&
+        !ChoosePdfFile(*printer, documentName, output)) {
+        cancelled = true;
+        return;
+    }
+    if (!printer->StartDoc(documentName, output)) {
         resultCode = kResultNoDocument;
         return;
     }
     dc = printer->DC();
-    if (pageRange.Count() == 0) {
-        for (int page = 1; page <= pageCount; ++page)
-            if (!PrintOnePage(page)) break;
-    } else {
-        for (const std::string& item : SplitItems(AsciiOf(pageRange))) {
-            const size_t dash = item.find('-');
-            if (dash == std::string::npos) {
-                const std::int64_t page = ReadNumber(item);
-                if (page < 1 || page > pageCount) continue;
-                if (!PrintOnePage(static_cast<int>(page))) break;
-                continue;
-            }
-            if (pageCount < 1) continue;
-            const std::string first = item.substr(0, dash), second = item.substr(dash + 1);
-            std::int64_t from = first.empty() ? 1 : ReadNumber(first);
-            std::int64_t to = second.empty() ? pageCount : ReadNumber(second);
-            if (to < from) std::swap(from, to);
-            from = std::clamp<std::int64_t>(from, 1, pageCount);
-            to = std::clamp<std::int64_t>(to, 1, pageCount);
-            for (auto page = from; page <= to; ++page)
-                if (!PrintOnePage(static_cast<int>(page))) break;
-        }
+    for (const PageItem& item : items) {
+        const bool failed = std::any_of(item.pages.begin(), item.pages.end(),
+                                        [this](int page) { return !PrintOnePage(page); });
+        if (failed && item.failureEndsAll) break;
     }
     SetLastError(0);
     // A document without pages is dropped, not delivered: no failure.

@@ -6,6 +6,8 @@
 #include "foundation/ygeom.h"
 #include "foundation/ystr.h"
 
+#include <vector>
+
 class YDC;
 class YGraphics;
 class YPrintBody;
@@ -61,6 +63,13 @@ public:
     bool cancelled = false;
 
 private:
+    // One item of the page range; a page that fails ends its item, and a
+    // single page (or the whole document) ends the printing.
+    struct PageItem {
+        std::vector<int> pages;
+        bool failureEndsAll;
+    };
+    std::vector<PageItem> PageItems() const;
     // Device pages started in the current document.
     int pagesPrinted_ = 0;
 };

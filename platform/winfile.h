@@ -130,10 +130,16 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
 // Renames the replacement over an existing file after giving it the replaced
 // file's permissions (and, where allowed, its owner and group);
 // REPLACEFILE_WRITE_THROUGH then flushes the folder. No backup name is taken.
-// ERROR_FILE_NOT_FOUND when the replaced file does not exist.
+// ERROR_FILE_NOT_FOUND when the replaced file does not exist, ERROR_ACCESS_DENIED
+// when it is read-only. A symbolic link is not replaced: the file it leads to is.
 BOOL ReplaceFileW(LPCWSTR lpReplacedFileName, LPCWSTR lpReplacementFileName,
                   LPCWSTR lpBackupFileName, DWORD dwReplaceFlags, LPVOID lpExclude,
                   LPVOID lpReserved);
+// The name of the file a path leads to, its last element's symbolic links
+// followed (the file need not exist): what a writer replaces or creates. The
+// length written; with a small buffer the size needed, zero terminator included;
+// 0 on a loop of links or one that cannot be read whole (ERROR_CANT_RESOLVE_FILENAME).
+DWORD YKernel_FinalPath(LPCWSTR lpPath, LPWSTR lpBuffer, DWORD nBufferLength);
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 BOOL RemoveDirectoryW(LPCWSTR lpPathName);
 // Read-only is the owner's write permission; names starting with '.' are hidden.

@@ -96,6 +96,9 @@ public:
 
     bool StartDoc(const YStr& name);
     bool StartDoc(const char* name);
+    // A document written to the file named by output (the file printer's;
+    // other printers ignore it); an empty output lets the printer ask.
+    bool StartDoc(const YStr& name, const YStr& output);
     bool EndDoc();
     bool StartPage();
     bool EndPage();
@@ -117,6 +120,9 @@ public:
     int DpiY() const { return dpiY_; }
     int JobId() const { return jobId_; }
     const YStr& PrinterName() const { return printerName_; }
+    // True for the printer that writes a PDF file.
+    bool PrintsToFile() const;
+    YWin0* Owner() const { return owner_; }
     const YStr& DocumentName() const { return documentName_; }
     const YStr& OrientationText() const { return orientationText_; }
     int PaperSize() const { return paperSize_; }

@@ -1,5 +1,6 @@
 // Documents, pages and the page geometry of the printer.
 #include "platform/wingdi_print.h"
+#include "platform/winspool.h"
 #include "window/ygraphics.h"
 #include "window/yprinter.h"
 
@@ -13,10 +14,15 @@ constexpr double kMmPerInch = 25.4;
 } // namespace
 
 bool YPrinter::StartDoc(const YStr& name) {
+    return StartDoc(name, YStr());
+}
+
+bool YPrinter::StartDoc(const YStr& name, const YStr& output) {
     name.CopyTo(documentName_);
     if (!devMode_ || !(state_ & kStateDC) || (state_ & kStateDocument)) return false;
     const std::u16string wide = Wide(documentName_);
-    DOCINFOW info{20, wide.c_str(), nullptr, nullptr, 0};
+    const std::u16string file = Wide(output);
+    DOCINFOW info{20, wide.c_str(), file.empty() ? nullptr : file.c_str(), nullptr, 0};
     const int job = StartDocW(dc_.Handle(), &info);
     if (job < 1) return false;
     state_ |= kStateDocument;
@@ -28,6 +34,10 @@ bool YPrinter::StartDoc(const char* name) {
     YStr s;
     s.AssignText(name ? name : "");
     return StartDoc(s);
+}
+
+bool YPrinter::PrintsToFile() const {
+    return Wide(printerName_) == yplat::kPdfPrinterName;
 }
 
 bool YPrinter::EndDoc() {

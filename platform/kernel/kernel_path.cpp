@@ -36,11 +36,13 @@ int Rename(const std::string& path, const void* context) {
 }
 
 // Flushes the folder holding the path; a file system that cannot is no error.
-bool SyncFolderOf(const std::string& path) {
+std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool SyncFolderOf(const std::string& path) {
+    const std::string folder = FolderOf(path);
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         FailErrno(errno);
@@ -95,6 +97,21 @@ bool CopyContent(int from, int to) {
             done += w;
         }
     }
+}
+
+// Follows the links of the last element; false on a loop or a link text
+// too long to read.
+bool FollowLinks(std::string& path) {
+    constexpr int kMaxLinks = 40; // the kernel's own limit
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        char buffer[4096];
+        const ssize_t n = readlink(path.c_str(), buffer, sizeof buffer);
+        if (n < 0) return true; // not a link, or nothing there
+        if (n == static_cast<ssize_t>(sizeof buffer)) return false;
+        std::string text(buffer, static_cast<size_t>(n));
+        path = text[0] == '/' ? text : FolderOf(path) + "/" + text;
+    }
+    return false;
 }
 
 std::string TempFolder() {
@@ -182,14 +199,18 @@ BOOL ReplaceFileW(LPCWSTR lpReplacedFileName, LPCWSTR lpReplacementFileName,
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::string replaced = PathToUtf8(lpReplacedFileName);
+    std::string replaced = PathToUtf8(lpReplacedFileName);
     const std::string replacement = PathToUtf8(lpReplacementFileName);
+    if (!FollowLinks(replaced)) {
+        SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+        return FALSE;
+    }
     struct stat info;
     if (stat(replaced.c_str(), &info) != 0) {
         FailPath(errno, replaced);
         return FALSE;
     }
-    if (!S_ISREG(info.st_mode)) {
+    if (!S_ISREG(info.st_mode) || IsReadOnlyFile(replaced)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
@@ -200,6 +221,22 @@ BOOL ReplaceFileW(LPCWSTR lpReplacedFileName, LPCWSTR lpReplacementFileName,
     MoveTarget target{replaced, true};
     if (!ChangeUnlessShared(replacement, Rename, &target)) return FALSE;
     return !(dwReplaceFlags & REPLACEFILE_WRITE_THROUGH) || SyncFolderOf(replaced);
+}
+
+DWORD YKernel_FinalPath(LPCWSTR lpPath, LPWSTR lpBuffer, DWORD nBufferLength) {
+    if (!lpPath) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::string path = PathToUtf8(lpPath);
+    if (!FollowLinks(path)) {
+        SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+        return 0;
+    }
+    const std::u16string wide = NameToUtf16(path);
+    if (!lpBuffer || !CopyWide(wide, lpBuffer, nBufferLength))
+        return static_cast<DWORD>(wide.size() + 1);
+    return static_cast<DWORD>(wide.size());
 }
 
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {

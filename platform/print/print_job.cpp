@@ -2,6 +2,7 @@
 #include "platform/commdlg.h"
 #include "platform/kernel/utf.h"
 #include "platform/print/print_catalog.h"
+#include "platform/winfile.h"
 #include "platform/winspool.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 namespace yplat {
@@ -48,9 +50,29 @@ bool CopyFile(const std::string& from, const std::string& to) {
     return ok;
 }
 
-bool MoveFile(const std::string& from, const std::string& to) {
+// The file the path leads to, its symbolic links followed.
+std::string FinalPath(const std::string& path) {
+    const std::u16string wide = Utf8ToUtf16(path);
+    std::u16string final(4096, u'\0');
+    const DWORD n = YKernel_FinalPath(reinterpret_cast<LPCWSTR>(wide.c_str()),
+                                      reinterpret_cast<LPWSTR>(final.data()), 4096);
+    if (n == 0 || n >= final.size()) return path;
+    final.resize(n);
+    return Utf16ToUtf8(final);
+}
+
+// Moves the file to what the path leads to; from another file system it is
+// copied beside the destination first, so that a failure leaves an old file whole.
+bool MoveFile(const std::string& from, const std::string& path) {
+    const std::string to = FinalPath(path);
     if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-    if (errno != EXDEV || !CopyFile(from, to)) return false;
+    if (errno != EXDEV) return false;
+    const std::string part = to + ".~" + std::to_string(getpid()) + ".part";
+    if (!CopyFile(from, part)) return false;
+    if (std::rename(part.c_str(), to.c_str()) != 0) {
+        unlink(part.c_str());
+        return false;
+    }
     unlink(from.c_str());
     return true;
 }

@@ -260,6 +260,53 @@ TEST_F(IniFileTest, SetIntoMissingFileCreatesItOnSave) {
     EXPECT_EQ(ReadWholeFile(File("new.ini")), "[C]\r\nk=v\r\n\r\n");
 }
 
+// The settings file through a symbolic link and read-only: a link stays a link
+// and the file it leads to is written; a read-only file is left byte for byte
+// and the object stays changed.
+TEST_F(IniFileTest, SaveWritesTheFileTheNameLeadsToAndLeavesAReadOnlyOne) {
+    const std::string old = "[A]\r\nx=1\r\n";
+    const struct {
+        const char* what;
+        bool linked;
+        bool targetExists;
+        bool readOnly;
+        bool saved;
+    } rows[] = {
+        {"a plain file", false, true, false, true},
+        {"a link to a file", true, true, false, true},
+        {"a link to nothing", true, false, false, true},
+        {"a read-only file", false, true, true, false},
+        {"a link to a read-only file", true, true, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "real");
+        fs::create_directories(folder_ / "config");
+        const fs::path target = folder_ / "real" / "tandrel.ini";
+        const fs::path name = row.linked ? folder_ / "config" / "tandrel.ini" : target;
+        if (row.targetExists) WriteWholeFile(target, old);
+        if (row.linked) fs::create_symlink("../real/tandrel.ini", name);
+        if (row.readOnly) fs::permissions(target, fs::perms(0444));
+        YIniFile ini;
+        ini.Open(PathOf(name));
+        ASSERT_TRUE(ini.SetValue("[A]", "x", IniStr("2")));
+        EXPECT_EQ(ini.Save(), row.saved);
+        EXPECT_EQ(ini.IsDirty(), !row.saved);
+        EXPECT_EQ(fs::is_symlink(name), row.linked);
+        const std::string saved = row.targetExists ? "[A]\r\nx=2\r\n" : "[A]\r\nx=2\r\n\r\n";
+        EXPECT_EQ(ReadWholeFile(target), row.saved ? saved : old);
+        if (row.readOnly) {
+            EXPECT_EQ(static_cast<unsigned>(fs::status(target).permissions()) & 0777, 0444u);
+        }
+        for (const char* folder : {"real", "config"})
+            for (const auto& entry : fs::directory_iterator(folder_ / folder))
+                EXPECT_EQ(entry.path().filename(), "tandrel.ini") << "left behind";
+        std::error_code ignored; // a target that was never made
+        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ignored);
+    }
+}
+
 std::string AppPath(int kind) {
     YStr out;
     YStr_Format(out, YFmtArg_AppPath(kind));
