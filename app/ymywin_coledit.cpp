@@ -142,6 +142,8 @@ void YMyWin::ChangeColor(COLORREF chosen, const YStr& name) {
     else
         ReplaceColor(chosen, name);
     if (ColorInUse(old)) AddColorIfMissing(old, false, false);
+    // The rows show the chart's counts as the edit leaves it.
+    RecountStitches();
 }
 
 void YMyWin::ChangeMark(std::uint32_t code, std::uint8_t charset) {
