@@ -24,7 +24,7 @@ Store StoreOf(const YVarItem_YStr& record) {
 }
 
 // One tag's store stepped back or forward; true when something was restored.
-bool StepStore(YMyWin& win, const YVarItem_YStr& record, bool redo, bool* listStepped) {
+bool StepStore(YMyWin& win, const YVarItem_YStr& record, bool redo) {
     switch (StoreOf(record)) {
     case Store::kView:
         return redo ? win.stitch.Redo() : win.stitch.Undo();
@@ -32,7 +32,6 @@ bool StepStore(YMyWin& win, const YVarItem_YStr& record, bool redo, bool* listSt
         YUndo_YListBox_Col& store = win.colorList.Undo();
         const bool restored = store.Step(redo);
         store.AfterRestore();
-        *listStepped |= restored;
         return restored;
     }
     case Store::kMarkTable:
@@ -64,12 +63,10 @@ std::optional<COLORREF> CurrentRowColour(const YListBox_Col& list) {
 }
 
 // Restored lists carry the numbers of their time and come back in the order
-// the list shows, with the counts of the chart restored; the current row stays
-// on its colour while the list has it.
-void AfterUndoStep(YMyWin& win, bool restored, bool listStepped, std::optional<COLORREF> kept) {
+// the list shows; the current row stays on its colour while the list has it.
+void AfterUndoStep(YMyWin& win, bool restored, std::optional<COLORREF> kept) {
     if (restored) {
         win.RenumberColors();
-        if (listStepped) win.RecountStitches();
         if (kept) win.SelectColorRow(*kept);
         win.MarkChartChanged();
         win.stitch.Redraw();
@@ -126,17 +123,17 @@ void YMyWin::Undo() {
     stitch.EndKeyMove();
     const std::optional<COLORREF> kept = CurrentRowColour(colorList);
     masterLogOn = false;
-    bool restored = false, listStepped = false;
+    bool restored = false;
     // Older records than the view can follow are dropped whole, not half undone.
     if (ViewStepLost(masterLog, stitch.undoList))
         while (masterLog.history.cursor > 0)
             masterLog.history.TrimOldest();
     while (const YVarItem_YStr* record = masterLog.GetCurrentRecord()) {
-        restored |= StepStore(*this, *record, false, &listStepped);
+        restored |= StepStore(*this, *record, false);
         masterLog.StepBack();
         if (!masterLog.IsCurrentChained()) break;
     }
-    AfterUndoStep(*this, restored, listStepped, kept);
+    AfterUndoStep(*this, restored, kept);
 }
 
 void YMyWin::Redo() {
@@ -144,17 +141,17 @@ void YMyWin::Redo() {
     stitch.EndKeyMove();
     const std::optional<COLORREF> kept = CurrentRowColour(colorList);
     masterLogOn = false;
-    bool restored = false, listStepped = false;
+    bool restored = false;
     for (int n = 0; n < kMaxRedoRecords && masterLog.StepForward(); ++n) {
         const YVarItem_YStr* record = masterLog.GetCurrentRecord();
         if (!record) {
             masterLog.StepBack();
             break;
         }
-        restored |= StepStore(*this, *record, true, &listStepped);
+        restored |= StepStore(*this, *record, true);
         if (!record->IsChained()) break;
     }
-    AfterUndoStep(*this, restored, listStepped, kept);
+    AfterUndoStep(*this, restored, kept);
 }
 
 void YMyWin::UpdatePasteState() {

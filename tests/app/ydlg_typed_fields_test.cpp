@@ -208,6 +208,9 @@ const FormCase kFormCases[] = {
     {"ImportColours", YDlg_NewImage::kModeImport, YDlg_NewImage::kIdColors, "32"},
     {"InformationThreads", YDlg_NewImage::kModeInfo, YDlg_NewImage::kIdThreads, "2"},
     {"InformationCount", YDlg_NewImage::kModeInfo, YDlg_NewImage::kIdCountH, "18"},
+    {"NewCountV", YDlg_NewImage::kModeNew, YDlg_NewImage::kIdCountV, "12"},
+    {"ImportCountV", YDlg_NewImage::kModeImport, YDlg_NewImage::kIdCountV, "9"},
+    {"InformationCountV", YDlg_NewImage::kModeInfo, YDlg_NewImage::kIdCountV, "20"},
 };
 
 struct FormRow {
@@ -238,11 +241,12 @@ protected:
         setup.maxWidth = 2000;
         setup.maxHeight = 2000;
         YDlg_NewImage* d = Open<YDlg_NewImage>(setup);
-        if (d && mode != YDlg_NewImage::kModeInfo) {
-            // Linen, so that the threads field takes part.
-            d->Form().SetGroupSelection(YDlg_NewImage::kIdCloth, YDlg_NewImage::kIdLinen);
-            d->OnFormCommand(YDlg_NewImage::kIdLinen, 1);
-        }
+        if (!d) return d;
+        // Linen, so that the threads field takes part, and a vertical count of its own.
+        d->Form().SetGroupSelection(YDlg_NewImage::kIdCloth, YDlg_NewImage::kIdLinen);
+        d->OnFormCommand(YDlg_NewImage::kIdLinen, 1);
+        d->Form().SetCheck107(true);
+        d->OnFormCommand(YDlg_NewImage::kIdSeparateV, 1);
         Pump();
         return d;
     }
@@ -263,8 +267,9 @@ TEST_P(TypedChartForm, TheFieldHoldsWhatWasTypedAndTheOthersFollowIt) {
     YWidget* field = d->Form().FindWidget(c.id);
     ASSERT_NE(field, nullptr);
     Prepare(d, field, GetParam().way);
-    if (GetParam().way == Way::kEmptied)
+    if (GetParam().way == Way::kEmptied) {
         EXPECT_EQ(chartdlgtest::Utf8(d->Form().GetWidgetText(c.id)), "") << "emptied";
+    }
     Type(c.text);
     EXPECT_EQ(chartdlgtest::Utf8(d->Form().GetWidgetText(c.id)), c.text);
     const auto typed = Texts(*d);
