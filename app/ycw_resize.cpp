@@ -49,6 +49,19 @@ YRect Square(int x, int y) {
     return {x - h, y - h, x + h, y + h};
 }
 
+// A field's text is a whole number: blanks, an optional sign and digits.
+bool HoldsNumber(const YStr& text) {
+    const char* p = text.CStr();
+    if (!p) return false;
+    while (*p == ' ')
+        ++p;
+    if (*p == '-' || *p == '+') ++p;
+    if (*p < '0' || *p > '9') return false;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    return *p == '\0';
+}
+
 bool Inside(const YRect& r, int x, int y) {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
@@ -201,7 +214,7 @@ bool YCW_Resize::HasOffsets() const {
 
 bool YCW_Resize::IsNewSizeValid() {
     for (YSpinEdit& field : fields_)
-        if (field.Handle() && field.IsInvalid()) return false;
+        if (field.Handle() && (field.IsInvalid() || !HoldsNumber(field.GetCaption()))) return false;
     return NewWidth() >= 1 && NewWidth() <= maxWidth && NewHeight() >= 1 &&
            NewHeight() <= maxHeight;
 }
@@ -214,7 +227,7 @@ void YCW_Resize::SyncSpinEdits() {
     syncing_ = true;
     for (const auto& [id, value] : values) {
         YSpinEdit* field = Field(id);
-        if (!field->Handle()) continue;
+        if (!field->Handle() || id == typing_) continue;
         if (field->GetCaption().Count() > 0 && YStr_ParseInt(field->GetCaption(), 10) == value)
             continue;
         field->SetCaption(YStr_FromFmt(YFmtArg_Decimal(value)));
@@ -306,15 +319,23 @@ void YCW_Resize::Fit() {
     YWin0_SendCommand(GetNotifyTarget(), kCodeChanged, this, Id());
 }
 
+// The field typed in keeps its text; the others follow it once it holds a
+// number. A field left without a number stands for the geometry shown.
 void YCW_Resize::ApplyField(std::uint16_t id) {
-    auto value = [this](std::uint16_t field) {
-        return YStr_ParseInt(Field(field)->GetCaption(), 10);
+    if (!HoldsNumber(Field(id)->GetCaption())) {
+        YWin0_SendCommand(GetNotifyTarget(), kCodeChanged, this, Id());
+        return;
+    }
+    auto value = [this](std::uint16_t field, int shown) {
+        const YStr& text = Field(field)->GetCaption();
+        return HoldsNumber(text) ? YStr_ParseInt(text, 10) : shown;
     };
     if (id == kIdNewHeight || id == kIdNewWidth) {
-        newRect_ = {0, 0, value(kIdNewWidth) - 1, value(kIdNewHeight) - 1};
+        newRect_ = {0, 0, value(kIdNewWidth, NewWidth()) - 1, value(kIdNewHeight, NewHeight()) - 1};
     } else {
-        newRect_ = {-value(kIdAddLeft), -value(kIdAddTop), value(kIdAddRight) + oldWidth_ - 1,
-                    value(kIdAddBottom) + oldHeight_ - 1};
+        newRect_ = {-value(kIdAddLeft, AddedLeft()), -value(kIdAddTop, AddedTop()),
+                    value(kIdAddRight, AddedRight()) + oldWidth_ - 1,
+                    value(kIdAddBottom, AddedBottom()) + oldHeight_ - 1};
     }
     LayOut();
     Changed(true);
@@ -329,7 +350,10 @@ void YCW_Resize::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
         return;
     }
     if (id < kIdNewHeight || id > kIdAddBottom) return;
-    if (code == kCodeChanged || code == YSEdit::kCodeEnter) ApplyField(id);
+    if (code != kCodeChanged && code != YSEdit::kCodeEnter) return;
+    typing_ = id;
+    ApplyField(id);
+    typing_ = 0;
 }
 
 // ---- Painting ------------------------------------------------------------------------------

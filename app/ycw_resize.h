@@ -56,9 +56,9 @@ public:
     // True when any side gains or loses stitches.
     bool HasOffsets() const;
     // The six fields take the new geometry; a field whose text already reads
-    // as its value keeps its text.
+    // as its value, and the field being typed in, keep their texts.
     void SyncSpinEdits();
-    // The fields hold valid values and the new chart is 1 to the maximum on each axis.
+    // The fields hold numbers in their ranges and the new chart is 1 to the maximum on each axis.
     bool IsNewSizeValid();
 
     // The new chart in the old chart's coordinates.
@@ -83,6 +83,8 @@ public:
     int HandleAt(int x, int y) const;
 
     YSpinEdit* Field(std::uint16_t id);
+    // Where the charts and their arrows are drawn, in inner-area pixels.
+    YRect DrawingArea(const YRect& inner);
     YButton& FitButton() { return fit_; }
 
     int maxWidth = 2000;
@@ -105,6 +107,9 @@ private:
     void Drag(int x, int y);
     void SetCursorFor(int handle);
     void DrawPreview(YDC* dc, const YRect& inner);
+    void DrawCharts(YDC* dc, const YRect& area);
+    void DrawLegend(YDC* dc, const YRect& band);
+    static YRect LegendBand(const YRect& inner);
     bool CreateFields();
 
     int oldWidth_ = 1;
@@ -126,6 +131,8 @@ private:
     YRect dragStart_{};
     YRect dragStartPixels_{};
     bool syncing_ = false;
+    // The field whose change is being applied, 0 for none.
+    std::uint16_t typing_ = 0;
     YSpinEdit fields_[6];
     YButton fit_;
 };

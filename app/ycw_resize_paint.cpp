@@ -31,6 +31,8 @@ constexpr int kArrowGap = 14;
 // The legend stays left of the fit button.
 constexpr int kLegendRightGap = 250;
 constexpr int kLegendRow = 16;
+// Between the drawing and the fields or the legend.
+constexpr int kAreaGap = 4;
 
 void Fill(YDC* dc, COLORREF colour, const YRect& r) {
     if (r.right < r.left || r.bottom < r.top) return;
@@ -74,33 +76,39 @@ YStr SizeText(int width, int height) {
     return s;
 }
 
-// Dark grey arrow heads at both ends of a dimension line.
-void ArrowHeads(YDC* dc, YGlyphDirection glyph1, POINT p1, YGlyphDirection glyph2, POINT p2) {
+// A dark grey arrow head at an end of a dimension line.
+void ArrowHead(YDC* dc, YGlyphDirection glyph, POINT p) {
     YBrush brush(kDarkGrey);
     YPen pen(1, kDarkGrey);
     dc->Select(brush);
     dc->Select(pen);
-    YDC_DrawArrowHead(dc, kArrowLength, glyph1, p1.x, p1.y);
-    YDC_DrawArrowHead(dc, kArrowLength, glyph2, p2.x, p2.y);
+    YDC_DrawArrowHead(dc, kArrowLength, glyph, p.x, p.y);
     dc->DeselectSlot(YDC::kSlotPen);
     dc->DeselectSlot(YDC::kSlotBrush);
 }
 
-// A line with arrow heads at both ends and its number beside its middle.
-void HArrow(YDC* dc, int x1, int x2, int y, int value) {
+// A line with arrow heads at its ends and its number beside its middle; the
+// line stops at the drawing area, and an end cut there has no head.
+void HArrow(YDC* dc, const YRect& area, int x1, int x2, int y, int value) {
     if (x2 < x1) std::swap(x1, x2);
-    Line(dc, kDarkGrey, 1, {x1, y}, {x2, y});
-    ArrowHeads(dc, kGlyphLeft, {x1, y}, kGlyphRight, {x2, y});
-    const int mid = (x1 + x2) / 2;
+    const int a = std::max(x1, area.left), b = std::min(x2, area.right);
+    if (a > b) return;
+    Line(dc, kDarkGrey, 1, {a, y}, {b, y});
+    if (a == x1) ArrowHead(dc, kGlyphLeft, {a, y});
+    if (b == x2) ArrowHead(dc, kGlyphRight, {b, y});
+    const int mid = (a + b) / 2;
     Text(dc, kBlue, YRichText::kAlignCentre | YRichText::kAlignBottom,
          {mid - 40, y - kTextHeight - 3, mid + 40, y - 2}, Number(value));
 }
 
-void VArrow(YDC* dc, int x, int y1, int y2, int value) {
+void VArrow(YDC* dc, const YRect& area, int x, int y1, int y2, int value) {
     if (y2 < y1) std::swap(y1, y2);
-    Line(dc, kDarkGrey, 1, {x, y1}, {x, y2});
-    ArrowHeads(dc, kGlyphUp, {x, y1}, kGlyphDown, {x, y2});
-    const int mid = (y1 + y2) / 2;
+    const int a = std::max(y1, area.top), b = std::min(y2, area.bottom);
+    if (a > b) return;
+    Line(dc, kDarkGrey, 1, {x, a}, {x, b});
+    if (a == y1) ArrowHead(dc, kGlyphUp, {x, a});
+    if (b == y2) ArrowHead(dc, kGlyphDown, {x, b});
+    const int mid = (a + b) / 2;
     Text(dc, kBlue, YRichText::kAlignRight | YRichText::kAlignMiddle,
          {x - 60, mid - kTextHeight, x - kArrowWidth, mid + kTextHeight}, Number(value));
 }
@@ -117,8 +125,32 @@ void LegendRow(YDC* dc, int x, int y, COLORREF colour, int width, const YStr& te
 
 } // namespace
 
+YRect YCW_Resize::LegendBand(const YRect& inner) {
+    return {inner.left + 4, inner.bottom - 4 * kLegendRow - 8, inner.right - kLegendRightGap,
+            inner.bottom - 4};
+}
+
+// The charts are drawn left of the fields and above the legend, whatever size
+// is typed.
+YRect YCW_Resize::DrawingArea(const YRect& inner) {
+    int right = inner.right;
+    for (YSpinEdit& field : fields_)
+        if (field.Handle())
+            right = std::min(right, field.GetRectInParent().left - MarginLeft() - kAreaGap);
+    return {inner.left, inner.top, right, LegendBand(inner).top - kAreaGap};
+}
+
 void YCW_Resize::DrawPreview(YDC* dc, const YRect& inner) {
     Fill(dc, kWhite, inner);
+    const YRect area = DrawingArea(inner);
+    const int saved = SaveDC(dc->Handle());
+    IntersectClipRect(dc->Handle(), area.left, area.top, area.right + 1, area.bottom + 1);
+    DrawCharts(dc, area);
+    RestoreDC(dc->Handle(), saved);
+    DrawLegend(dc, LegendBand(inner));
+}
+
+void YCW_Resize::DrawCharts(YDC* dc, const YRect& area) {
     Fill(dc, kGrey, oldPx_);
     Fill(dc, kWhite, {oldPx_.left + 1, oldPx_.top + 1, oldPx_.right - 1, oldPx_.bottom - 1});
     Frame(dc, kBlack, oldPx_);
@@ -133,14 +165,15 @@ void YCW_Resize::DrawPreview(YDC* dc, const YRect& inner) {
         Fill(dc, kWhite, h);
         Frame(dc, kBlack, h);
     }
-    HArrow(dc, n.left, n.right, std::min(n.top, oldPx_.top) - kArrowGap, NewWidth());
-    VArrow(dc, std::min(n.left, oldPx_.left) - kArrowGap, n.top, n.bottom, NewHeight());
+    HArrow(dc, area, n.left, n.right, std::min(n.top, oldPx_.top) - kArrowGap, NewWidth());
+    VArrow(dc, area, std::min(n.left, oldPx_.left) - kArrowGap, n.top, n.bottom, NewHeight());
     Text(dc, kGrey, YRichText::kAlignCentre | YRichText::kAlignTop,
          {oldPx_.left - 40, std::max(n.bottom, oldPx_.bottom) + 6, oldPx_.right + 40,
           std::max(n.bottom, oldPx_.bottom) + 6 + kTextHeight + 2},
          SizeText(oldWidth_, oldHeight_));
-    const YRect band{inner.left + 4, inner.bottom - 4 * kLegendRow - 8,
-                     inner.right - kLegendRightGap, inner.bottom - 4};
+}
+
+void YCW_Resize::DrawLegend(YDC* dc, const YRect& band) {
     Fill(dc, kLegendBand, band);
     const int x = band.left + 8;
     int y = band.top + 4 + kLegendRow / 2;

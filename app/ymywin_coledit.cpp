@@ -75,7 +75,6 @@ void YMyWin::ReplaceColor(COLORREF colour, const YStr& name) {
         PushTag("MKT:SetClor", true);
         stitch.markUndo.Record();
         PushTag("CLT:SetClor", true);
-        colorList.Undo().Record();
     }
     steps.BeginLines();
     YShapeSet_ReplaceColor(&stitch, old, colour);
@@ -83,12 +82,13 @@ void YMyWin::ReplaceColor(COLORREF colour, const YStr& name) {
     YADIB_ReplaceValue(planes, old, colour, false);
     stitch.MarkPlanesChanged();
     steps.EndPicture();
+    // The list's record of the step holds the counts of the chart it leaves.
+    RecountStitches();
     if (masterLogOn) {
+        colorList.Undo().Record();
         PushTag("IMG:ColReplace", false);
         UpdateUndoMenu();
     }
-    colorList.Resort();
-    colorList.Redraw();
     stitch.Redraw();
 }
 
@@ -110,7 +110,6 @@ void YMyWin::CombineColors(COLORREF target) {
     ViewSteps steps(stitch, masterLogOn, YShapeSet_CountColor(&stitch, -1, current) > 0,
                     (planes && YADIB_HasStitchedColor(*planes, current)) ||
                         PlaneHasValue(planes, a));
-    colorList.DeleteCurrentWithUndo();
     stitch.markTable.ReleaseColor(current);
     if (masterLogOn) {
         PushTag("MKT:Combined", true);
@@ -124,6 +123,9 @@ void YMyWin::CombineColors(COLORREF target) {
     ReplaceIndex(planes, a, b);
     stitch.MarkPlanesChanged();
     steps.EndPicture();
+    // The kept row counts the stitches it took before the list records the step.
+    RecountStitches();
+    colorList.DeleteCurrentWithUndo();
     if (masterLogOn) {
         PushTag("IMG:Col Combined", false);
         UpdateUndoMenu();

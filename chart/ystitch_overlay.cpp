@@ -27,14 +27,6 @@ std::size_t Hash(std::uint64_t key) {
     return static_cast<std::size_t>(key);
 }
 
-int FloorDiv2(int v) {
-    return v >= 0 ? v / 2 : -((1 - v) / 2);
-}
-
-int Shift(int index, int parity) {
-    return (index & 1) != parity ? 1 : 0;
-}
-
 std::uint8_t Mix(int src, int dst, int coverage) {
     return static_cast<std::uint8_t>((src * coverage + dst * (255 - coverage) + 127) / 255);
 }
@@ -77,8 +69,9 @@ Cell Frame::PlaceOf(int column, int row) const {
     Cell cell;
     cell.column = column;
     cell.row = row;
-    cell.px = 2 * column + (halfDropMode == 2 ? Shift(row, halfDropParity) : 0);
-    cell.py = 2 * row + (halfDropMode == 1 ? Shift(column, halfDropParity) : 0);
+    const YPoint at = layout->CellPlace(column, row);
+    cell.px = at.x;
+    cell.py = at.y;
     cell.complete = Inside(cell.px, cell.py) && Inside(cell.px + 1, cell.py + 1);
     return cell;
 }
@@ -95,15 +88,8 @@ Cell Frame::CellAt(int column, int row) const {
 }
 
 Cell Frame::CellOf(int x, int y) const {
-    if (halfDropMode == 1) {
-        const int column = FloorDiv2(x);
-        return CellAt(column, FloorDiv2(y - Shift(column, halfDropParity)));
-    }
-    if (halfDropMode == 2) {
-        const int row = FloorDiv2(y);
-        return CellAt(FloorDiv2(x - Shift(row, halfDropParity)), row);
-    }
-    return CellAt(FloorDiv2(x), FloorDiv2(y));
+    const YPoint cell = layout->CellIndex(x, y);
+    return CellAt(cell.x, cell.y);
 }
 
 bool PlanesReady(YADIB* base) {
@@ -255,6 +241,7 @@ void YStitch::DrawOverlay(YDC* dc, const YRect& buffer, const YRect& repaint) {
     frame.width = frame.d->Width();
     frame.height = frame.d->Height();
     frame.repaint = repaint;
+    frame.layout = this;
     frame.halfDropMode = halfDropMode;
     frame.halfDropParity = halfDropParity & 1;
     frame.fabric = background[0];

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chart/ystitch_overlay.h"
+#include "imaging/ydbase.h"
 #include "platform/wincoverage.h"
 #include "window/ydib.h"
 
@@ -62,6 +63,8 @@ struct Frame {
     // The pixels whose partial stitches and marks may reach into the buffer: the
     // repaint rectangle and a cell around it, inside the picture.
     YRect reach{};
+    // The view whose half-drop layout places the cells (cells of 2 by 2 pixels).
+    const YDBase* layout = nullptr;
     int halfDropMode = 0;
     int halfDropParity = 0;
     COLORREF fabric = 0xFFFFFF;

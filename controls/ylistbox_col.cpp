@@ -15,16 +15,14 @@ namespace {
 struct SortContext {
     int column;
     int kind;
+    int direction;
 };
 
 template <class T> int Sign(T a, T b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-int CompareItems(void* a, void* b, YPtrSort*, void* context) {
-    const auto& x = *static_cast<YLBItem_Col*>(a);
-    const auto& y = *static_cast<YLBItem_Col*>(b);
-    const auto& c = *static_cast<SortContext*>(context);
+int CompareKeys(const YLBItem_Col& x, const YLBItem_Col& y, const SortContext& c) {
     switch (c.kind) {
     case YListBox_Col::kSortColour:
         return Sign(YListBox_Col_Hue(x.color), YListBox_Col_Hue(y.color));
@@ -36,6 +34,16 @@ int CompareItems(void* a, void* b, YPtrSort*, void* context) {
     default:
         return YListBox_CompareFields(x.text, y.text, c.column);
     }
+}
+
+// Rows equal in the column follow their item keys, up in either direction, so
+// that sorting again never moves them.
+int CompareItems(void* a, void* b, YPtrSort*, void* context) {
+    const auto& x = *static_cast<YLBItem_Col*>(a);
+    const auto& y = *static_cast<YLBItem_Col*>(b);
+    const auto& c = *static_cast<SortContext*>(context);
+    if (const int order = CompareKeys(x, y, c)) return order;
+    return c.direction == 1 ? Sign(x.key, y.key) : Sign(y.key, x.key);
 }
 
 } // namespace
@@ -165,7 +173,7 @@ YLBItem_Col* YListBox_Col::GetCurrentItem() const {
 }
 
 void YListBox_Col::Sort(int column, int direction, int) {
-    SortContext context{column, SortKind(column)};
+    SortContext context{column, SortKind(column), direction};
     YListBox_SortSlots(items_, count_, direction, CompareItems, &context, &current_);
 }
 

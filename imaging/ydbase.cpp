@@ -317,7 +317,7 @@ void YDBase::ClearEdgeLine() {
     };
     if (halfDropMode == 1) {
         for (int x = 0; x < size.width; ++x)
-            if ((x / c) % 2 != halfDropParity) {
+            if (ShiftedLine(x / c)) {
                 clear(x, 0);
                 clear(x, size.height - 1);
             }
@@ -325,7 +325,7 @@ void YDBase::ClearEdgeLine() {
         MarkPlanesChanged(0, size.height - 1, size.width - 1, size.height - 1);
     } else {
         for (int y = 0; y < size.height; ++y)
-            if ((y / c) % 2 != halfDropParity) {
+            if (ShiftedLine(y / c)) {
                 clear(0, y);
                 clear(size.width - 1, y);
             }
@@ -376,13 +376,34 @@ bool YDBase::ShiftedLine(int index) const {
     return halfDropMode != 0 && (index & 1) != (halfDropParity & 1);
 }
 
+int YDBase::GridIndex(int pixel) const {
+    const int c = std::max(CellSize(), 1);
+    return pixel >= 0 ? pixel / c : -((c - 1 - pixel) / c);
+}
+
+YPoint YDBase::CellPlace(int column, int row) const {
+    const int c = CellSize(), half = c / 2;
+    const int dx = halfDropMode == 2 && ShiftedLine(row) ? half : 0;
+    const int dy = halfDropMode == 1 && ShiftedLine(column) ? half : 0;
+    return {c * column + dx, c * row + dy};
+}
+
+YPoint YDBase::CellIndex(int x, int y) const {
+    const int half = CellSize() / 2;
+    if (halfDropMode == 1) {
+        const int column = GridIndex(x);
+        return {column, GridIndex(y - (ShiftedLine(column) ? half : 0))};
+    }
+    if (halfDropMode == 2) {
+        const int row = GridIndex(y);
+        return {GridIndex(x - (ShiftedLine(row) ? half : 0)), row};
+    }
+    return {GridIndex(x), GridIndex(y)};
+}
+
 YPoint YDBase::CellOrigin(int x, int y) const {
-    const int c = CellSize();
-    const int half = c / 2;
-    const auto down = [c](int v) { return c * (v >= 0 ? v / c : -((c - 1 - v) / c)); };
-    if (halfDropMode == 1 && ShiftedLine(down(x) / c)) return {down(x), down(y - half) + half};
-    if (halfDropMode == 2 && ShiftedLine(down(y) / c)) return {down(x - half) + half, down(y)};
-    return {down(x), down(y)};
+    const YPoint cell = CellIndex(x, y);
+    return CellPlace(cell.x, cell.y);
 }
 
 YPoint YDBase::LayoutCellAt(bool rounding, int x, int y) {

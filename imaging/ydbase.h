@@ -302,9 +302,15 @@ public:
     // Whether cell column (half-drop mode 1) or row (mode 2) of an index lies
     // half a cell on.
     bool ShiftedLine(int index) const;
-    // The top-left pixel of the cell that holds picture pixel (x, y) in the
-    // half-drop layout: cells of the shifted columns lie half a cell lower
-    // (mode 1), those of the shifted rows half a cell to the right (mode 2).
+    // The grid index of a pixel coordinate, rounded down.
+    int GridIndex(int pixel) const;
+    // The half-drop layout: the top-left pixel of cell (column, row), whose
+    // column (mode 1) lies half a cell lower or whose row (mode 2) half a cell
+    // to the right when it is shifted.
+    YPoint CellPlace(int column, int row) const;
+    // The column and row of the cell that holds picture pixel (x, y) in the layout.
+    YPoint CellIndex(int x, int y) const;
+    // The top-left pixel of that cell.
     YPoint CellOrigin(int x, int y) const;
 
     // Selections and the floating set.
@@ -414,6 +420,8 @@ protected:
 private:
     // The cell in the half-drop layout under a client offset from the origin.
     YPoint LayoutCellAt(bool rounding, int x, int y);
+    // The mouse event's picture point, snapped to the cell of the layout.
+    YPoint LayoutPointAt(const YMouseEvent& event);
     // The crop of an inclusive pixel rectangle, recorded as one step.
     void CropToPixels(const YRect& r, bool resetScroll);
     YRect PreparePaintRect(const YRect& rect, YRect* buffer, YPoint* window);

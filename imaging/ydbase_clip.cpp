@@ -149,21 +149,22 @@ bool YDBase::ReadClipboardPlanes(YADIB* planes, COLORREF* key) {
     return true;
 }
 
+// The paste's top-left is the layout's place of the cell at the top-left of
+// the visible area or of the cell under the menu point, inside the picture.
 void YDBase::PlacePaste(const YSize& size) {
     const int c = CellSize();
     const YSize picture = GetImageSize();
     int x = 0, y = 0;
     GetScrollPos(&x, &y);
+    YPoint cell{GridIndex(x), GridIndex(y)};
     if (paint & kPaintAtMenuPoint) {
         const YPoint p = ClientToImage(false, false, true, contextPoint.x, contextPoint.y);
-        x = p.x;
-        y = p.y;
+        cell = CellIndex(p.x, p.y);
     }
-    x = std::max(0, std::min(x, picture.width - c));
-    y = std::max(0, std::min(y, picture.height - c));
-    if (halfDropMode == 1 && (x / c) % 2 != halfDropParity) y += c / 2;
-    if (halfDropMode == 2 && (y / c) % 2 != halfDropParity) x += c / 2;
-    selection = {x, y, x + size.width - c, y + size.height - c};
+    cell.x = std::max(0, std::min(cell.x, GridIndex(picture.width - c)));
+    cell.y = std::max(0, std::min(cell.y, GridIndex(picture.height - c)));
+    const YPoint at = CellPlace(cell.x, cell.y);
+    selection = {at.x, at.y, at.x + size.width - c, at.y + size.height - c};
 }
 
 void YDBase::Paste() {

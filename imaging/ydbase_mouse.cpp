@@ -305,9 +305,9 @@ void YDBase::OnToolSetCursor(int activeTool, const YMouseEvent& event) {
 
 bool YDBase::SetCellPos(int x, int y) {
     SetFrameMode(1);
-    const int c = CellSize();
-    x = c * (x / c);
-    y = c * (y / c);
+    const YPoint cell = CellOrigin(x, y);
+    x = cell.x;
+    y = cell.y;
     if (!CanPlaceCellCursor(x, y)) {
         behaviour &= ~kBehReports;
         return false;
@@ -319,7 +319,8 @@ bool YDBase::SetCellPos(int x, int y) {
 bool YDBase::SetCellCursor(bool centre, int column, int row) {
     const int c = CellSize();
     const YRect old = SelectionCells();
-    if (!SetCellPos(column * c, row * c)) return false;
+    const YPoint at = CellPlace(column, row);
+    if (!SetCellPos(at.x, at.y)) return false;
     if (centre) {
         const YSize size = GetImageSize();
         const YSize page = GetPageSize();

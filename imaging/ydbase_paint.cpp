@@ -295,7 +295,6 @@ void YDBase::DrawPixelGrid(const YRect& repaint, const YRect& buffer) {
     };
     const int k0x = repaint.left / c, k1x = (repaint.right + c) / c;
     const int k0y = repaint.top / c, k1y = (repaint.bottom + c) / c;
-    const double half = c / 2;
     // Half-drop mode 1 shifts every other cell column down, mode 2 every other row right.
     if (rows24 && halfDropMode != 2) {
         // Full vertical lines row by row: one colour a row, three bytes a line.
@@ -322,10 +321,8 @@ void YDBase::DrawPixelGrid(const YRect& repaint, const YRect& buffer) {
             vline(x, 0, bh);
             continue;
         }
-        for (int r = k0y; r <= k1y; ++r) {
-            const double s = r % 2 != halfDropParity ? half : 0;
-            vline(ViewX(k * c + s) - bx, ViewY(r * c) - by, ViewY((r + 1) * c) - by - 1);
-        }
+        for (int r = k0y; r <= k1y; ++r)
+            vline(ViewX(CellPlace(k, r).x) - bx, ViewY(r * c) - by, ViewY((r + 1) * c) - by - 1);
     }
     for (int k = k0y; k <= k1y; ++k) {
         const int y = ViewY(k * c) - by;
@@ -333,10 +330,9 @@ void YDBase::DrawPixelGrid(const YRect& repaint, const YRect& buffer) {
             hline(y, 0, bw);
             continue;
         }
-        for (int col = k0x; col <= k1x; ++col) {
-            const double s = col % 2 != halfDropParity ? half : 0;
-            hline(ViewY(k * c + s) - by, ViewX(col * c) - bx, ViewX((col + 1) * c) - bx - 1);
-        }
+        for (int col = k0x; col <= k1x; ++col)
+            hline(ViewY(CellPlace(col, k).y) - by, ViewX(col * c) - bx,
+                  ViewX((col + 1) * c) - bx - 1);
     }
 }
 
@@ -362,7 +358,6 @@ void YDBase::DrawMarkedLines(const YRect& repaint, const YRect& buffer) {
     };
     const int k0x = repaint.left / c, k1x = (repaint.right + c) / c;
     const int k0y = repaint.top / c, k1y = (repaint.bottom + c) / c;
-    const double half = c / 2;
     const auto hline = [&](double y, int x0, int x1, COLORREF colour) {
         const int yy = ViewY(y) - by;
         for (int x = std::max(x0, 0); x <= std::min(x1, bw); ++x)
@@ -383,8 +378,7 @@ void YDBase::DrawMarkedLines(const YRect& repaint, const YRect& buffer) {
             continue;
         }
         for (int col = k0x; col <= k1x; ++col)
-            hline(k * c + (ShiftedLine(col) ? half : 0), ViewX(col * c) - bx,
-                  ViewX((col + 1) * c) - bx - 1, colour);
+            hline(CellPlace(col, k).y, ViewX(col * c) - bx, ViewX((col + 1) * c) - bx - 1, colour);
     }
     for (int k = k0x; k <= k1x; ++k) {
         COLORREF colour;
@@ -394,8 +388,7 @@ void YDBase::DrawMarkedLines(const YRect& repaint, const YRect& buffer) {
             continue;
         }
         for (int row = k0y; row <= k1y; ++row)
-            vline(k * c + (ShiftedLine(row) ? half : 0), ViewY(row * c) - by,
-                  ViewY((row + 1) * c) - by - 1, colour);
+            vline(CellPlace(k, row).x, ViewY(row * c) - by, ViewY((row + 1) * c) - by - 1, colour);
     }
 }
 

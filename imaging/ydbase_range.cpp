@@ -36,6 +36,14 @@ void YDBase::StartRange(const YMouseEvent& event) {
     selectionState = 1;
 }
 
+// A moved range follows the cells of the layout under the pointer, so that it
+// moves by whole cells of the layout: a move to a shifted column or row takes
+// the half cell with it.
+YPoint YDBase::LayoutPointAt(const YMouseEvent& event) {
+    const bool free = (behaviour & (kBehHalfDrop | kBehHalfDropFree)) == kBehHalfDrop;
+    return ClientToImage((viewOptions & kViewRoundPos) != 0, free, true, event.x, event.y);
+}
+
 void YDBase::OnRangeDown(int, const YMouseEvent& event) {
     const int state = selectionState;
     if (state == 0) {
@@ -43,9 +51,7 @@ void YDBase::OnRangeDown(int, const YMouseEvent& event) {
         return;
     }
     if (state != 2 && state != 4) return;
-    const bool free = (behaviour & (kBehHalfDrop | kBehHalfDropFree)) == kBehHalfDrop;
-    const YPoint p =
-        ClientToImage((viewOptions & kViewRoundPos) != 0, free, state == 2, event.x, event.y);
+    const YPoint p = LayoutPointAt(event);
     const YRect cells = SelectionCells();
     moveOffset = {cells.left - p.x, cells.top - p.y};
     if (Inside(GetSelectionRect(), p)) return;
@@ -62,9 +68,7 @@ void YDBase::RepaintSelection(bool frameShown) {
 
 void YDBase::MoveSelectionTo(const YMouseEvent& event) {
     if (motionSinceLast.x == 0 && motionSinceLast.y == 0) return;
-    const bool free = (behaviour & (kBehHalfDrop | kBehHalfDropFree)) == kBehHalfDrop;
-    const YPoint p =
-        ClientToImage((viewOptions & kViewRoundPos) != 0, free, false, event.x, event.y);
+    const YPoint p = LayoutPointAt(event);
     const YRect cells = SelectionCells();
     const YPoint to{p.x + moveOffset.x, p.y + moveOffset.y};
     if (to.x == cells.left && to.y == cells.top) return;

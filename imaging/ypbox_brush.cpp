@@ -114,7 +114,7 @@ void YPBox::FixHalfDropEdge(int plane, const YRect& rect) {
         const int x0 = std::max(std::min(rect.left, rect.right), 0);
         const int x1 = std::min(std::max(rect.left, rect.right), size.width - 1);
         for (int x = x0; x <= x1; ++x)
-            if ((x / c) % 2 != halfDropParity) {
+            if (ShiftedLine(x / c)) {
                 p->SetPixel(x, 0, value);
                 p->SetPixel(x, size.height - 1, value);
             }
@@ -125,7 +125,7 @@ void YPBox::FixHalfDropEdge(int plane, const YRect& rect) {
     const int y0 = std::max(std::min(rect.top, rect.bottom), 0);
     const int y1 = std::min(std::max(rect.top, rect.bottom), size.height - 1);
     for (int y = y0; y <= y1; ++y)
-        if ((y / c) % 2 != halfDropParity) {
+        if (ShiftedLine(y / c)) {
             p->SetPixel(0, y, value);
             p->SetPixel(size.width - 1, y, value);
         }

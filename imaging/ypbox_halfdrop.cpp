@@ -7,21 +7,13 @@
 
 #include <algorithm>
 
-namespace {
-
-int FloorCell(int v, int c) {
-    return c * (v >= 0 ? v / c : -((c - 1 - v) / c));
-}
-
-} // namespace
-
 bool YPBox::DrawsInLayout() const {
     return halfDropMode != 0 && CellSize() / 2 > 0;
 }
 
 YPoint YPBox::GridCell(int x, int y) const {
     const int c = CellSize();
-    return {FloorCell(x, c), FloorCell(y, c)};
+    return {c * GridIndex(x), c * GridIndex(y)};
 }
 
 YRect YPBox::GridRect(const YRect& r) const {
@@ -30,10 +22,10 @@ YRect YPBox::GridRect(const YRect& r) const {
 }
 
 YPoint YPBox::LayoutOf(int x, int y) const {
-    const int c = CellSize(), half = c / 2;
-    if (halfDropMode == 1 && ShiftedLine(FloorCell(x, c) / c)) return {x, y + half};
-    if (halfDropMode == 2 && ShiftedLine(FloorCell(y, c) / c)) return {x + half, y};
-    return {x, y};
+    const int c = CellSize();
+    const int column = GridIndex(x), row = GridIndex(y);
+    const YPoint at = CellPlace(column, row);
+    return {at.x + x - c * column, at.y + y - c * row};
 }
 
 YRect YPBox::LayoutReach(const YRect& r) const {

@@ -116,4 +116,36 @@ TEST_F(ColourListOrder, UndoAndRedoGiveRowsBackInTheShownOrder) {
     EXPECT_EQ(Marks(), "000");
 }
 
+// Rows equal in the sorted column follow their keys, up in either direction,
+// however often the list is sorted again.
+TEST_F(ColourListOrder, RowsEqualInTheColumnKeepTheOrderOfTheirKeys) {
+    list_->Clear();
+    const struct {
+        const char* text;
+        int key;
+    } rows[] = {{"4\nx\n5", 4}, {"1\nx\n5", 1}, {"3\ny\n2", 3}, {"2\nx\n5", 2}, {"5\nx\n5", 5}};
+    for (const auto& r : rows) {
+        YLBItem_Col item;
+        item.text = Text(r.text);
+        item.key = r.key;
+        ASSERT_TRUE(list_->AddItemWithUndo(item, true));
+    }
+    const auto keys = [this] {
+        std::string out;
+        for (int i = 1; i <= list_->Count(); ++i)
+            out += std::to_string(list_->GetItem(i)->key) + ",";
+        return out;
+    };
+    const struct {
+        int column, direction;
+        const char* keys;
+    } cases[] = {
+        {2, 1, "1,2,4,5,3,"}, {2, 2, "3,1,2,4,5,"}, {3, 1, "3,1,2,4,5,"}, {3, 2, "1,2,4,5,3,"}};
+    for (const auto& c : cases)
+        for (int again = 0; again < 3; ++again) {
+            list_->SortShown(c.column, c.direction, true);
+            EXPECT_EQ(keys(), c.keys) << c.column << "," << c.direction << " sort " << again;
+        }
+}
+
 } // namespace
