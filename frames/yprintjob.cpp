@@ -55,6 +55,42 @@ std::vector<std::string> SplitItems(const std::string& text) {
     return items;
 }
 
+// Pages first to last; a failing page of a lone page number or of the whole
+// document ends the printing, one of a span ends only that span.
+struct PageSpan {
+    int first;
+    int last;
+    bool endsPrinting;
+};
+
+// The existing pages the range text names, item by item. A span that lies
+// wholly outside the document names none.
+std::vector<PageSpan> Spans(const YStr& range, int pageCount) {
+    std::vector<PageSpan> spans;
+    if (pageCount < 1) return spans;
+    if (range.Count() == 0) {
+        spans.push_back({1, pageCount, true});
+        return spans;
+    }
+    for (const std::string& item : SplitItems(AsciiOf(range))) {
+        const size_t dash = item.find('-');
+        if (dash == std::string::npos) {
+            const std::int64_t page = ReadNumber(item);
+            if (page >= 1 && page <= pageCount)
+                spans.push_back({static_cast<int>(page), static_cast<int>(page), true});
+            continue;
+        }
+        const std::string first = item.substr(0, dash), second = item.substr(dash + 1);
+        std::int64_t from = first.empty() ? 1 : ReadNumber(first);
+        std::int64_t to = second.empty() ? pageCount : ReadNumber(second);
+        if (to < from) std::swap(from, to);
+        if (to < 1 || from > pageCount) continue;
+        spans.push_back({static_cast<int>(std::max<std::int64_t>(from, 1)),
+                         static_cast<int>(std::min<std::int64_t>(to, pageCount)), false});
+    }
+    return spans;
+}
+
 } // namespace
 
 YPrintJob::YPrintJob() {
@@ -105,28 +141,11 @@ void YPrintJob::PrintPages() {
         return;
     }
     dc = printer->DC();
-    if (pageRange.Count() == 0) {
-        for (int page = 1; page <= pageCount; ++page)
-            if (!PrintOnePage(page)) break;
-    } else {
-        for (const std::string& item : SplitItems(AsciiOf(pageRange))) {
-            const size_t dash = item.find('-');
-            if (dash == std::string::npos) {
-                const std::int64_t page = ReadNumber(item);
-                if (page < 1 || page > pageCount) continue;
-                if (!PrintOnePage(static_cast<int>(page))) break;
-                continue;
-            }
-            if (pageCount < 1) continue;
-            const std::string first = item.substr(0, dash), second = item.substr(dash + 1);
-            std::int64_t from = first.empty() ? 1 : ReadNumber(first);
-            std::int64_t to = second.empty() ? pageCount : ReadNumber(second);
-            if (to < from) std::swap(from, to);
-            from = std::clamp<std::int64_t>(from, 1, pageCount);
-            to = std::clamp<std::int64_t>(to, 1, pageCount);
-            for (auto page = from; page <= to; ++page)
-                if (!PrintOnePage(static_cast<int>(page))) break;
-        }
+    for (const PageSpan& span : Spans(pageRange, pageCount)) {
+        bool drawn = true;
+        for (int page = span.first; drawn && page <= span.last; ++page)
+            drawn = PrintOnePage(page);
+        if (!drawn && span.endsPrinting) break;
     }
     SetLastError(0);
     // A document without pages is dropped, not delivered: no failure.
@@ -135,6 +154,10 @@ void YPrintJob::PrintPages() {
         cancelled = true;
     else
         resultCode = kResultNotEnded;
+}
+
+bool YPrintJob::RangeHasPages() const {
+    return !Spans(pageRange, pageCount).empty();
 }
 
 bool YPrintJob::PrintOnePage(int page) {

@@ -37,8 +37,11 @@ public:
     bool SetMargins(double left, double top, double right, double bottom);
 
     // Prints the page range (empty: every page); the outcome is the result code.
+    // A span beyond the last page (7-9 of 6 pages) prints nothing.
     void PrintPages();
     bool PrintOnePage(int page);
+    // True when the page range names at least one page of the document.
+    bool RangeHasPages() const;
 
     int phase = kPhaseLayout;
     YDC* dc = nullptr;

@@ -233,6 +233,17 @@ int OpenPrintJob(LPCWSTR printerName, LPCWSTR documentName, int copies = 1,
 // Cancels a job that OpenPrintJob made and that was not submitted.
 void CancelPrintJob(LPCWSTR printerName, int job);
 
+// What became of this thread's last job on its printer, as the spooler tells:
+// the job was refused because the server is not there, the queue does not take
+// jobs, or for another reason; or it waits in the queue of a stopped printer.
+enum class PrintTrouble { kNone, kNoServer, kNotAccepting, kRefused, kStopped };
+struct PrintFailure {
+    PrintTrouble trouble = PrintTrouble::kNone;
+    std::u16string reason; // the spooler's own text (state message, reasons or status)
+};
+// Set by OpenPrintJob and SubmitPrintJob; kNone after a job "Save as PDF" made.
+PrintFailure LastPrintFailure();
+
 // Delivers a finished PDF and takes it over (the file is gone afterwards): sent
 // to the CUPS queue, or for "Save as PDF" moved to outputFile (asked for with
 // the save dialog when empty). Gives the job number, 0 on failure (last error

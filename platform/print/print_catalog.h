@@ -71,5 +71,16 @@ int CupsCreateJob(const std::string& queue, const std::string& title, const Cups
 bool CupsSendDocument(const std::string& queue, int job, const std::string& path,
                       const std::string& title);
 void CupsCancelJob(const std::string& queue, int job);
+// The status text of this thread's last CUPS request.
+std::string CupsLastErrorText();
+// A queue as the scheduler describes it; `known` is false when it did not answer.
+struct CupsQueueState {
+    bool known = false;
+    bool accepting = true;
+    bool stopped = false;
+    std::string message; // printer-state-message
+    std::string reasons; // printer-state-reasons but "none", joined by ", "
+};
+CupsQueueState CupsQueueStateOf(const std::string& queue);
 
 } // namespace yplat

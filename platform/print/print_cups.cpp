@@ -47,6 +47,12 @@ bool CupsSendDocument(const std::string&, int, const std::string&, const std::st
     return false;
 }
 void CupsCancelJob(const std::string&, int) {}
+std::string CupsLastErrorText() {
+    return {};
+}
+CupsQueueState CupsQueueStateOf(const std::string&) {
+    return {};
+}
 
 #else
 
@@ -57,6 +63,7 @@ namespace {
     X(cupsCancelJob)                                                                               \
     X(cupsCopyDestInfo)                                                                            \
     X(cupsCreateJob)                                                                               \
+    X(cupsDoRequest)                                                                               \
     X(cupsEnumDests)                                                                               \
     X(cupsFinishDocument)                                                                          \
     X(cupsFreeDestInfo)                                                                            \
@@ -67,11 +74,20 @@ namespace {
     X(cupsGetDestMediaDefault)                                                                     \
     X(cupsGetNamedDest)                                                                            \
     X(cupsGetOption)                                                                               \
+    X(cupsLastErrorString)                                                                         \
     X(cupsLocalizeDestMedia)                                                                       \
     X(cupsPrintFile)                                                                               \
     X(cupsServer)                                                                                  \
     X(cupsStartDocument)                                                                           \
-    X(cupsWriteRequestData)
+    X(cupsWriteRequestData)                                                                        \
+    X(ippAddString)                                                                                \
+    X(ippDelete)                                                                                   \
+    X(ippFindAttribute)                                                                            \
+    X(ippGetBoolean)                                                                               \
+    X(ippGetCount)                                                                                 \
+    X(ippGetInteger)                                                                               \
+    X(ippGetString)                                                                                \
+    X(ippNewRequest)
 
 // libcups, loaded at the first call that needs it (Y_CUPS_LIBRARY, its soname).
 struct Cups {
@@ -124,6 +140,19 @@ PaperInfo ToPaper(cups_dest_t* dest, cups_dinfo_t* info, const cups_size_t& size
     paper.right = size.right;
     paper.bottom = size.bottom;
     return paper;
+}
+
+// The values of a keyword attribute joined by ", "; "none" left out.
+std::string Keywords(const Cups* cups, ipp_t* response, const char* name) {
+    std::string text;
+    ipp_attribute_t* attr = cups->ippFindAttribute(response, name, IPP_TAG_KEYWORD);
+    for (int i = 0; attr && i < cups->ippGetCount(attr); ++i) {
+        const char* value = cups->ippGetString(attr, i, nullptr);
+        if (!value || std::strcmp(value, "none") == 0) continue;
+        if (!text.empty()) text += ", ";
+        text += value;
+    }
+    return text;
 }
 
 bool Listed(const std::vector<PaperInfo>& papers, WORD id) {
@@ -242,6 +271,36 @@ bool CupsSendDocument(const std::string& queue, int job, const std::string& path
 void CupsCancelJob(const std::string& queue, int job) {
     const Cups* cups = Library();
     if (job > 0 && cups) cups->cupsCancelJob(queue.c_str(), job);
+}
+
+std::string CupsLastErrorText() {
+    const Cups* cups = Library();
+    const char* text = cups ? cups->cupsLastErrorString() : nullptr;
+    return text ? text : "";
+}
+
+CupsQueueState CupsQueueStateOf(const std::string& queue) {
+    CupsQueueState state;
+    const Cups* cups = Library();
+    if (!cups || !CupsReachable()) return state;
+    ipp_t* request = cups->ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    const std::string uri = "ipp://localhost/printers/" + queue;
+    cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                       uri.c_str());
+    ipp_t* response = cups->cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response) return state;
+    state.known = true;
+    if (ipp_attribute_t* attr =
+            cups->ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+        state.accepting = cups->ippGetBoolean(attr, 0) != 0;
+    if (ipp_attribute_t* attr = cups->ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+        state.stopped = cups->ippGetInteger(attr, 0) == IPP_PSTATE_STOPPED;
+    if (ipp_attribute_t* attr =
+            cups->ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+        if (const char* text = cups->ippGetString(attr, 0, nullptr)) state.message = text;
+    state.reasons = Keywords(cups, response, "printer-state-reasons");
+    cups->ippDelete(response);
+    return state;
 }
 
 #endif
