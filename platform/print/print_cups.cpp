@@ -6,7 +6,11 @@
 #ifdef Y_HAVE_CUPS
 #include "platform/kernel/ondemand_library.h"
 
+#include "platform/winlocale.h"
+
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <cups/cups.h>
 #include <fcntl.h>
@@ -75,7 +79,6 @@ namespace {
     X(cupsGetNamedDest)                                                                            \
     X(cupsGetOption)                                                                               \
     X(cupsLastErrorString)                                                                         \
-    X(cupsLocalizeDestMedia)                                                                       \
     X(cupsPrintFile)                                                                               \
     X(cupsServer)                                                                                  \
     X(cupsStartDocument)                                                                           \
@@ -104,7 +107,6 @@ const Cups* Library() {
 }
 
 constexpr int kEnumTimeoutMs = 100;
-constexpr WORD kFirstCustomPaper = 257;
 
 int CollectDestination(void* user, unsigned, cups_dest_t* dest) {
     auto* list = static_cast<std::vector<CupsDestination>*>(user);
@@ -118,21 +120,45 @@ int CollectDestination(void* user, unsigned, cups_dest_t* dest) {
     return 1;
 }
 
-std::u16string MediaName(cups_dest_t* dest, cups_dinfo_t* info, const cups_size_t& size) {
-    cups_size_t query = size; // older headers take the size as non-const
-    const char* localized = Library()->cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info,
-                                                             CUPS_MEDIA_FLAGS_DEFAULT, &query);
-    std::u16string name = Utf8ToUtf16(localized && *localized ? localized : size.media);
-    if (name.size() > 63) name.resize(63);
-    return name;
+// A size of the queue as CUPS lists it, with whether it is printed borderless.
+struct Medium {
+    cups_size_t size;
+    bool borderless;
+};
+
+bool NoMargins(const cups_size_t& size) {
+    return size.left == 0 && size.top == 0 && size.right == 0 && size.bottom == 0;
 }
 
-PaperInfo ToPaper(cups_dest_t* dest, cups_dinfo_t* info, const cups_size_t& size,
-                  WORD& nextCustom) {
+bool SameSize(const cups_size_t& a, const cups_size_t& b) {
+    return std::abs(a.width - b.width) <= 100 && std::abs(a.length - b.length) <= 100;
+}
+
+bool NamedBorderless(const char* media) {
+    std::string name(media);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name.find("borderless") != std::string::npos;
+}
+
+// Borderless: so named, or without margins beside a form of the same size with them.
+std::vector<Medium> Classify(const std::vector<cups_size_t>& sizes) {
+    std::vector<Medium> media;
+    for (const cups_size_t& size : sizes) {
+        bool borderless = NamedBorderless(size.media);
+        for (const cups_size_t& other : sizes)
+            if (!borderless && NoMargins(size) && !NoMargins(other) && SameSize(size, other))
+                borderless = true;
+        media.push_back({size, borderless});
+    }
+    return media;
+}
+
+PaperInfo ToPaper(const Medium& medium, bool japanese) {
+    const cups_size_t& size = medium.size;
     PaperInfo paper;
-    paper.id = PaperIdForMedia(size.media, size.width, size.length);
-    if (paper.id == 0) paper.id = nextCustom++;
-    paper.name = MediaName(dest, info, size);
+    paper.id = PaperIdForSize(size.media, size.width, size.length, medium.borderless);
+    paper.name = PaperName(paper.id, size.width, size.length, medium.borderless, japanese);
     paper.width = size.width;
     paper.length = size.length;
     paper.left = size.left;
@@ -140,6 +166,19 @@ PaperInfo ToPaper(cups_dest_t* dest, cups_dinfo_t* info, const cups_size_t& size
     paper.right = size.right;
     paper.bottom = size.bottom;
     return paper;
+}
+
+// One entry a number, a borderless size right after its bordered form.
+void AddPaper(std::vector<PaperInfo>& papers, const PaperInfo& paper, bool borderless) {
+    for (const PaperInfo& listed : papers)
+        if (listed.id == paper.id) return;
+    auto at = papers.end();
+    if (borderless)
+        for (auto it = papers.begin(); it != papers.end(); ++it)
+            if (std::abs(it->width - paper.width) <= 100 &&
+                std::abs(it->length - paper.length) <= 100)
+                at = it + 1;
+    papers.insert(at, paper);
 }
 
 // The values of a keyword attribute joined by ", "; "none" left out.
@@ -153,12 +192,6 @@ std::string Keywords(const Cups* cups, ipp_t* response, const char* name) {
         text += value;
     }
     return text;
-}
-
-bool Listed(const std::vector<PaperInfo>& papers, WORD id) {
-    for (const PaperInfo& paper : papers)
-        if (paper.id == id) return true;
-    return false;
 }
 
 } // namespace
@@ -193,22 +226,31 @@ std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper) 
     if (!dest) return papers;
     cups_dinfo_t* info = cups->cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
     if (info) {
-        WORD nextCustom = kFirstCustomPaper;
+        std::vector<cups_size_t> sizes;
         const int count =
             cups->cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
         for (int i = 0; i < count; ++i) {
             cups_size_t size{};
-            if (!cups->cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i,
-                                               CUPS_MEDIA_FLAGS_DEFAULT, &size))
-                continue;
-            if (size.width <= 0 || size.length <= 0) continue;
-            PaperInfo paper = ToPaper(dest, info, size, nextCustom);
-            if (!Listed(papers, paper.id)) papers.push_back(paper);
+            if (cups->cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i,
+                                              CUPS_MEDIA_FLAGS_DEFAULT, &size) &&
+                size.width > 0 && size.length > 0)
+                sizes.push_back(size);
         }
+        const std::vector<Medium> media = Classify(sizes);
+        const bool japanese = GetACP() == 932;
+        for (const Medium& medium : media)
+            AddPaper(papers, ToPaper(medium, japanese), medium.borderless);
         cups_size_t fallback{};
         if (cups->cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT,
-                                          &fallback))
-            defaultPaper = PaperIdForMedia(fallback.media, fallback.width, fallback.length);
+                                          &fallback)) {
+            bool borderless = NamedBorderless(fallback.media);
+            for (const Medium& medium : media)
+                if (std::strcmp(medium.size.media, fallback.media) == 0 &&
+                    NoMargins(medium.size) == NoMargins(fallback))
+                    borderless = medium.borderless;
+            defaultPaper =
+                PaperIdForSize(fallback.media, fallback.width, fallback.length, borderless);
+        }
         cups->cupsFreeDestInfo(info);
     }
     cups->cupsFreeDests(1, dest);

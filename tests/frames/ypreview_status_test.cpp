@@ -56,11 +56,13 @@ TEST(PreviewTexts, AFailureNamesThePrinterAndTheSpoolersReason) {
         {PrintTrouble::kStopped, u"Out of paper.",
          "\"Desk\" is stopped: Out of paper. The job waits in its queue.",
          u"「Desk」は停止しています: Out of paper。ジョブは待ち行列に残っています。"},
-        {PrintTrouble::kNoServer, u"", "Printing on \"Desk\" failed: the CUPS server is not running.",
+        {PrintTrouble::kNoServer, u"",
+         "Printing on \"Desk\" failed: the CUPS server is not running.",
          u"「Desk」で印刷できませんでした: CUPS サーバーが動いていません。"},
         {PrintTrouble::kRefused, u"Forbidden", "Printing on \"Desk\" failed: Forbidden.",
          u"「Desk」で印刷できませんでした: Forbidden。"},
-        {PrintTrouble::kNone, u"", "Printing on \"Desk\" failed.", u"「Desk」で印刷できませんでした。"},
+        {PrintTrouble::kNone, u"", "Printing on \"Desk\" failed.",
+         u"「Desk」で印刷できませんでした。"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.english);
@@ -96,8 +98,8 @@ TEST_F(PreviewTest, ARangeThatNamesNoPageIsSaidAndStartsNoJob) {
             EXPECT_EQ(hl::FileDialogRuns(), runs);
             EXPECT_FALSE(std::filesystem::exists(pdf));
             EXPECT_EQ(preview->StatusBar().ShownGroup(), 0);
-            EXPECT_TRUE(YStr::Equals(preview->StatusBar().Message(),
-                                     YPreview_NoPageText(Text(range), 6)));
+            EXPECT_TRUE(
+                YStr::Equals(preview->StatusBar().Message(), YPreview_NoPageText(Text(range), 6)));
             EXPECT_EQ(preview->job.currentPage, shown);
         }
     }
