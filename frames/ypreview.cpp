@@ -288,8 +288,10 @@ void YPreview::FillPrinterList() {
 }
 
 // The default printer, or "Save as PDF" when there is none or it cannot be
-// opened (its server gone): that one needs no server.
+// opened (its server gone): that one needs no server. The printer list is read
+// anew first, so that a default whose server went away is not taken.
 void YPreview::OpenFirstPrinter() {
+    YPrinter_Enumerate(-1, nullptr, true);
     YStr name;
     if (YPrinter_GetDefaultName(name) && OpenPrinter(name)) return;
     name.SetWide(yplat::kPdfPrinterName, kCharsetBasic);
