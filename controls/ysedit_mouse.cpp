@@ -118,9 +118,17 @@ void YSEdit::OnButtonUp(YMouseEvent) {
     ReleaseCapture();
 }
 
+// The window level gives a double click no event button: the held bits say
+// which button it was.
+static bool IsLeftDoubleClick(const YMouseEvent& event) {
+    const int button = event.GetEventButton();
+    if (button != YMouseEvent::kNone) return button == YMouseEvent::kEventLeft;
+    return (event.buttons & YMouseEvent::kHeldMask) == YMouseEvent::kLeft;
+}
+
 void YSEdit::OnDoubleClick(YMouseEvent event) {
     if (InClickReportState() || InReadOnlyState()) return;
-    if (event.GetEventButton() != YMouseEvent::kEventLeft) return;
+    if (!IsLeftDoubleClick(event)) return;
     if ((Mode() == kModeConsoleReadOnly || Mode() == kModeConsoleInput) &&
         !(viewFlags & kViewInputAccepted))
         return;

@@ -109,9 +109,10 @@ public:
     void ApplyPaper();
     void Print();
     void ShowPrinterDetail();
-    // The 1-based position of the paper number in the printer's paper list, 1 when absent.
+    // The 1-based position of the paper number in the printer's paper list; when
+    // absent, that of the printer's default paper, else 1.
     int FindPaper(int paperId) const;
-    // The same, 0 when absent.
+    // The position alone, 0 when absent.
     int FindPaperPosition(int paperId) const;
 
     std::uint16_t optionFlags = kOptionPaperLists;

@@ -118,7 +118,7 @@ void YPreview::ApplyMargins(bool updateView) {
     unit.AssignText(mm ? "mm" : "inch");
     ini.SetValue(kSection, "PrintMarginUnit", unit);
     OnMarginsChanged();
-    if (updateView) UpdateZoom(true);
+    if (updateView) UpdatePageCount();
     ini.SaveIfDirty();
 }
 
@@ -184,7 +184,9 @@ int YPreview::FindPaperPosition(int paperId) const {
 
 int YPreview::FindPaper(int paperId) const {
     const int position = FindPaperPosition(paperId);
-    return position > 0 ? position : 1;
+    if (position > 0) return position;
+    const int fallback = FindPaperPosition(printer_.DefaultPaper());
+    return fallback > 0 ? fallback : 1;
 }
 
 void YPreview::SelectPaperById(int paperId) {

@@ -119,16 +119,24 @@ void YPreview::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
     }
 }
 
+// The new printer takes the preview's orientation, and its paper when it has it;
+// the pages are laid out on it again.
 void YPreview::OnPrinterChosen() {
     const YListBoxItem* item = printerList_.ListBox().GetItem(SelectedIndex(printerList_));
     if (!item || !OpenPrinter(item->data)) {
         printerList_.SelectByData(printer_.PrinterName());
         return;
     }
+    const int direction = SelectedIndex(orientationList_);
+    const YListBoxItem* paper = paperList_.ListBox().GetItem(SelectedIndex(paperList_));
+    const int paperId = paper ? YStr_ToInt(paper->data) : 0;
     FillPaperList();
     ReadPaperSettings();
+    if (paperId > 0 && FindPaperPosition(paperId) > 0)
+        Choose(paperList_, FindPaperPosition(paperId));
+    if (direction > 0) Choose(orientationList_, direction);
+    ApplyPaper();
     ShowPrinterDetail();
-    UpdateZoom(false);
 }
 
 void YPreview::OnSetup() {
@@ -140,7 +148,7 @@ void YPreview::OnSetup() {
     }
     SaveSettings();
     ShowPrinterDetail();
-    UpdateZoom(false);
+    UpdatePageCount();
 }
 
 // Scrolling past the top or the bottom of the page turns to the page before or after.

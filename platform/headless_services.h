@@ -41,6 +41,7 @@ struct FakePrinter {
     bool isDefault = false;
     bool color = true;
     std::vector<PaperInfo> papers; // empty: the built-in list
+    WORD defaultPaper = 0;         // 0: the first paper
 };
 void SetSystemPrinters(std::vector<FakePrinter> printers);
 void UseRealPrinters();

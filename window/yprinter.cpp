@@ -157,6 +157,7 @@ bool YPrinter::LoadDevMode() {
         FreeDevMode();
         return false;
     }
+    defaultPaper_ = devMode_->dmPaperSize;
     return true;
 }
 

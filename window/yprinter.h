@@ -120,6 +120,8 @@ public:
     const YStr& DocumentName() const { return documentName_; }
     const YStr& OrientationText() const { return orientationText_; }
     int PaperSize() const { return paperSize_; }
+    // The driver's own paper, as its default DEVMODE names it; 0 before one was loaded.
+    int DefaultPaper() const { return defaultPaper_; }
     int Orientation() const { return orientation_; }
     int PaperWidth() const { return paperWidth_; }
     int PaperLength() const { return paperLength_; }
@@ -142,6 +144,7 @@ private:
     YStr documentName_;
     YStr printerName_;
     int paperSize_ = DMPAPER_LETTER;
+    int defaultPaper_ = 0;
     int orientation_ = DMORIENT_PORTRAIT;
     YStr orientationText_;
     int paperWidth_ = 0;

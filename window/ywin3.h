@@ -86,6 +86,7 @@ private:
     bool WalkOrMnemonic(const YKey& key);
     void LoneModifier(YKey key, std::uint32_t code, bool* stop);
     void Bubble(const YKeyEvent& event);
+    void EndPendingAbove();
     LRESULT OnImeComposition(YMsg* msg);
     LRESULT OnSetFocusMessage();
     bool TakesTabFocus(YWin0* member) const;

@@ -105,15 +105,32 @@ bool YWin3::WalkOrMnemonic(const YKey& key) {
     return false;
 }
 
+// A key press taken at this level never reaches the levels above, so a
+// modifier pending there is no longer alone.
+void YWin3::EndPendingAbove() {
+    for (YWin3* level = YWin3_KeyLevel(KeyTarget()); level;
+         level = YWin3_KeyLevel(level->KeyTarget()))
+        level->keyState_ &= ~kPendingMask;
+}
+
 void YWin3::KeyDownPart(const YKeyEvent& event) {
     const YKey& key = event.key;
-    if ((key.modifiers & YKey::kAnyModifier) && OnHotKey(this, key, 1)) return;
+    if ((key.modifiers & YKey::kAnyModifier) && OnHotKey(this, key, 1)) {
+        EndPendingAbove();
+        return;
+    }
     keyState_ = static_cast<std::uint16_t>((keyState_ & ~kPendingMask) | PendingOf(key.key));
-    if (WalkOrMnemonic(key)) return;
+    if (WalkOrMnemonic(key)) {
+        EndPendingAbove();
+        return;
+    }
     bool stop = (focusFlags_ & kFocusStopKeys) != 0;
     OnKeyDown(key, &stop);
     FilterSysKey(key, &stop);
-    if (!stop) Bubble(event);
+    if (stop)
+        EndPendingAbove();
+    else
+        Bubble(event);
 }
 
 void YWin3::CharPart(const YKeyEvent& event) {

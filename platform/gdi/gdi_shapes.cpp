@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace yplat {
 namespace {
@@ -16,38 +17,38 @@ struct RowExtent {
     int last;
 };
 using Rows = std::vector<RowExtent>;
+// Row j of a shape's box.
+using RowOf = std::function<RowExtent(int j)>;
 
-Rows RectRows(int width, int height) {
-    return Rows(static_cast<size_t>(height), {0, width - 1});
+RowOf RectRows(int width) {
+    return [width](int) { return RowExtent{0, width - 1}; };
 }
 
 // The pixels whose centres lie inside the ellipse inscribed in a width x height box.
-Rows EllipseRows(int width, int height) {
-    Rows rows(static_cast<size_t>(height));
+RowExtent EllipseRow(int width, int height, int j) {
     const double a = width / 2.0, b = height / 2.0;
     const double cx = (width - 1) / 2.0, cy = (height - 1) / 2.0;
-    for (int j = 0; j < height; ++j) {
-        const double dy = (j - cy) / b;
-        const double half = a * std::sqrt(std::max(0.0, 1.0 - dy * dy));
-        const int first = static_cast<int>(std::ceil(cx - half - 1e-9));
-        rows[static_cast<size_t>(j)] = {first, width - 1 - first};
-    }
-    return rows;
+    const double dy = (j - cy) / b;
+    const double half = a * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+    const int first = static_cast<int>(std::ceil(cx - half - 1e-9));
+    return {first, width - 1 - first};
 }
 
-Rows RoundRectRows(int width, int height, int cornerWidth, int cornerHeight) {
+RowOf EllipseRows(int width, int height) {
+    return [width, height](int j) { return EllipseRow(width, height, j); };
+}
+
+// The corners are quarters of a cornerWidth x cornerHeight ellipse.
+RowOf RoundRectRows(int width, int height, int cornerWidth, int cornerHeight) {
     cornerWidth = std::min(cornerWidth, width);
     cornerHeight = std::min(cornerHeight, height);
-    if (cornerWidth <= 1 || cornerHeight <= 1) return RectRows(width, height);
-    const Rows corner = EllipseRows(cornerWidth, cornerHeight);
-    Rows rows = RectRows(width, height);
+    if (cornerWidth <= 1 || cornerHeight <= 1) return RectRows(width);
     const int top = cornerHeight / 2; // rows taken from the corner ellipse at the top and bottom
-    for (int j = 0; j < top && j < height; ++j) {
-        const int inset = corner[static_cast<size_t>(j)].first;
-        rows[static_cast<size_t>(j)] = {inset, width - 1 - inset};
-        rows[static_cast<size_t>(height - 1 - j)] = {inset, width - 1 - inset};
-    }
-    return rows;
+    return [=](int j) {
+        const int k = std::min(j, height - 1 - j);
+        const int inset = k < top ? EllipseRow(cornerWidth, cornerHeight, k).first : 0;
+        return RowExtent{inset, width - 1 - inset};
+    };
 }
 
 // The rows of a shape one pixel thinner everywhere (a pixel stays when it and its four
@@ -74,15 +75,35 @@ bool PenIsStyled(const DeviceContext& dc) {
 // Fills the interior with the brush and the outer ring, as thick as the pen, with the pen.
 // With `strokeOutline` only the interior inside a one-pixel ring is filled; the caller strokes
 // the ring itself (styled pens).
-void DrawRowShape(DeviceContext& dc, const RECT& box, const Rows& rows, bool strokeOutline) {
+// The device rectangle the clip can reach.
+RECT DeviceClipBounds(DeviceContext& dc) {
+    const RECT b = dc.TargetClip().Bounds();
+    const POINT o = dc.Origin();
+    return RECT{b.left - o.x, b.top - o.y, b.right - o.x, b.bottom - o.y};
+}
+
+// Only the rows of the box that can reach the clip are made, with `ring` more on
+// each side so that the rows left after erosion are those of the whole shape.
+void DrawRowShape(DeviceContext& dc, const RECT& box, const RowOf& rowOf, bool strokeOutline) {
     const int penWidth = DevicePenWidth(dc);
     const int ring = strokeOutline ? 1 : penWidth;
+    const RECT visible = DeviceClipBounds(dc);
+    const LONGLONG height = LONGLONG{box.bottom} - box.top;
+    const auto first =
+        static_cast<int>(std::max<LONGLONG>(0, LONGLONG{visible.top} - box.top - ring));
+    const auto end =
+        static_cast<int>(std::min<LONGLONG>(height, LONGLONG{visible.bottom} - box.top + ring));
+    if (first >= end) return;
+    Rows rows;
+    rows.reserve(static_cast<size_t>(end - first));
+    for (int j = first; j < end; ++j)
+        rows.push_back(rowOf(j));
     Rows inner = rows;
     for (int i = 0; i < ring; ++i)
         inner = Erode(inner);
     SpanList fill, border;
     for (size_t j = 0; j < rows.size(); ++j) {
-        const int y = box.top + static_cast<int>(j);
+        const int y = box.top + first + static_cast<int>(j);
         const RowExtent& outer = rows[j];
         if (outer.first > outer.last) continue;
         const RowExtent& in = inner[j];
@@ -121,8 +142,8 @@ RECT ShapeBox(const DeviceContext& dc, int left, int top, int right, int bottom)
     return r;
 }
 
-// Shapes larger than this many device pixels across are refused.
-constexpr int kMaxShapeExtent = 1 << 22;
+// Shapes larger than this many device pixels across are refused (their sizes stay ints).
+constexpr int kMaxShapeExtent = 1 << 30;
 
 bool DrawableBox(const RECT& box) {
     const LONGLONG w = LONGLONG{box.right} - box.left, h = LONGLONG{box.bottom} - box.top;
@@ -189,6 +210,22 @@ std::vector<RECT> FrameRects(const RECT& r) {
     return sides;
 }
 
+// The pixels of a one-pixel frame in the rows the clip can reach.
+SpanList FrameSpans(DeviceContext& dc, const RECT& r) {
+    const RECT visible = DeviceClipBounds(dc);
+    SpanList spans;
+    spans.Add(r.top, r.left, r.right);
+    if (r.bottom - 1 > r.top) spans.Add(r.bottom - 1, r.left, r.right);
+    const int first = std::max(r.top + 1, visible.top);
+    const int end = std::min(r.bottom - 1, visible.bottom);
+    for (int y = first; y < end; ++y) {
+        spans.Add(y, r.left, r.left + 1);
+        if (r.right - 1 > r.left) spans.Add(y, r.right - 1, r.right);
+    }
+    spans.Normalize();
+    return spans;
+}
+
 BOOL DrawPolygons(HDC hdc, const POINT* points, const INT* counts, int polygons) {
     std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
     if (!dc || !points || !counts || polygons <= 0) return FALSE;
@@ -215,15 +252,14 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
     if (!dc) return FALSE;
     const RECT box = ShapeBox(*dc, left, top, right, bottom);
-    const int w = box.right - box.left, h = box.bottom - box.top;
-    if (w <= 0 || h <= 0) return TRUE;
+    if (box.right <= box.left || box.bottom <= box.top) return TRUE;
     if (!DrawableBox(box)) return FALSE;
     if (VectorSink* vector = dc->Vector()) {
         vector->Shape(*dc, VectorShape::Rectangle, box, SIZE{0, 0});
         return TRUE;
     }
     const bool styled = PenIsStyled(*dc);
-    DrawRowShape(*dc, box, RectRows(w, h), styled);
+    DrawRowShape(*dc, box, RectRows(box.right - box.left), styled);
     if (styled)
         StrokeDevicePath(*dc,
                          {{box.left, box.top},
@@ -238,9 +274,9 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
     if (!dc) return FALSE;
     const RECT box = ShapeBox(*dc, left, top, right, bottom);
-    const int w = box.right - box.left, h = box.bottom - box.top;
-    if (w <= 0 || h <= 0) return TRUE;
+    if (box.right <= box.left || box.bottom <= box.top) return TRUE;
     if (!DrawableBox(box)) return FALSE;
+    const int w = box.right - box.left, h = box.bottom - box.top;
     const int cw = std::abs(dc->ScaleWidth(width)), ch = std::abs(dc->ScaleHeight(height));
     if (VectorSink* vector = dc->Vector()) {
         vector->Shape(*dc, VectorShape::RoundRect, box, SIZE{cw, ch});
@@ -254,9 +290,9 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     std::shared_ptr<DeviceContext> dc = LookupDC(hdc);
     if (!dc) return FALSE;
     const RECT box = ShapeBox(*dc, left, top, right, bottom);
-    const int w = box.right - box.left, h = box.bottom - box.top;
-    if (w <= 0 || h <= 0) return TRUE;
+    if (box.right <= box.left || box.bottom <= box.top) return TRUE;
     if (!DrawableBox(box)) return FALSE;
+    const int w = box.right - box.left, h = box.bottom - box.top;
     if (VectorSink* vector = dc->Vector()) {
         vector->Shape(*dc, VectorShape::Ellipse, box, SIZE{0, 0});
         return TRUE;
@@ -295,15 +331,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH handle) {
         vector->FillRects(*dc, FrameRects(r), brush.get(), 0);
         return 1;
     }
-    SpanList spans;
-    spans.Add(r.top, r.left, r.right);
-    spans.Add(r.bottom - 1, r.left, r.right);
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-        spans.Add(y, r.left, r.left + 1);
-        spans.Add(y, r.right - 1, r.right);
-    }
-    spans.Normalize();
-    PaintSpans(*dc, spans, BrushPaint(*dc, brush.get(), false), R2_COPYPEN);
+    PaintSpans(*dc, FrameSpans(*dc, r), BrushPaint(*dc, brush.get(), false), R2_COPYPEN);
     return 1;
 }
 
@@ -334,14 +362,6 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
     const DWORD text = view.FromColor(dc->State().textColor & 0xFFFFFF);
     dots.pattern = {back, text, text, back};
     dots.org = dc->Origin();
-    SpanList spans;
-    spans.Add(r.top, r.left, r.right);
-    if (r.bottom - 1 > r.top) spans.Add(r.bottom - 1, r.left, r.right);
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-        spans.Add(y, r.left, r.left + 1);
-        if (r.right - 1 > r.left) spans.Add(y, r.right - 1, r.right);
-    }
-    spans.Normalize();
-    PaintSpans(*dc, spans, dots, R2_XORPEN);
+    PaintSpans(*dc, FrameSpans(*dc, r), dots, R2_XORPEN);
     return TRUE;
 }

@@ -54,7 +54,8 @@ std::vector<PrinterEntry> Load(const std::optional<std::vector<headless::FakePri
             entry.isDefault = f.isDefault;
             entry.color = f.color;
             entry.papers = f.papers;
-            entry.defaultPaper = f.papers.empty() ? 0 : f.papers.front().id;
+            entry.defaultPaper = f.defaultPaper;
+            if (!entry.defaultPaper && !f.papers.empty()) entry.defaultPaper = f.papers.front().id;
             printers.push_back(entry);
         }
     } else if (CupsReachable()) {

@@ -8,7 +8,6 @@
 
 #include "platform/winlocale.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +68,7 @@ namespace {
     X(cupsCreateJob)                                                                               \
     X(cupsDoRequest)                                                                               \
     X(cupsEnumDests)                                                                               \
+    X(cupsFindDestDefault)                                                                         \
     X(cupsFinishDocument)                                                                          \
     X(cupsFreeDestInfo)                                                                            \
     X(cupsFreeDests)                                                                               \
@@ -134,21 +134,15 @@ bool SameSize(const cups_size_t& a, const cups_size_t& b) {
     return std::abs(a.width - b.width) <= 100 && std::abs(a.length - b.length) <= 100;
 }
 
-bool NamedBorderless(const char* media) {
-    std::string name(media);
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name.find("borderless") != std::string::npos;
-}
-
-// Borderless: so named, or without margins beside a form of the same size with them.
+// Borderless: without margins beside a form of the same size with them. A size
+// offered only without margins (as by a PDF queue, whose media names then end
+// in "_borderless") is the plain size.
 std::vector<Medium> Classify(const std::vector<cups_size_t>& sizes) {
     std::vector<Medium> media;
     for (const cups_size_t& size : sizes) {
-        bool borderless = NamedBorderless(size.media);
+        bool borderless = false;
         for (const cups_size_t& other : sizes)
-            if (!borderless && NoMargins(size) && !NoMargins(other) && SameSize(size, other))
-                borderless = true;
+            if (NoMargins(size) && !NoMargins(other) && SameSize(size, other)) borderless = true;
         media.push_back({size, borderless});
     }
     return media;
@@ -192,6 +186,24 @@ std::string Keywords(const Cups* cups, ipp_t* response, const char* name) {
         text += value;
     }
     return text;
+}
+
+// The paper of the queue's default medium ("media-default") among the listed
+// media, whose names may carry a variant after the size ("_borderless"); 0 when
+// it names none of them. libcups' own default medium is its locale's when the
+// destination carries no "media" option.
+WORD QueueDefaultPaper(cups_dest_t* dest, cups_dinfo_t* info,
+                       const std::vector<std::pair<std::string, WORD>>& listed) {
+    ipp_attribute_t* media = Library()->cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media");
+    const char* keyword = media ? Library()->ippGetString(media, 0, nullptr) : nullptr;
+    if (!keyword || !*keyword) return 0;
+    const std::string size(keyword);
+    for (const auto& [name, id] : listed)
+        if (name == size) return id;
+    for (const auto& [name, id] : listed)
+        if (name.rfind(size, 0) == 0 && name.size() > size.size() && name[size.size()] == '_')
+            return id;
+    return 0;
 }
 
 } // namespace
@@ -241,16 +253,15 @@ std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper) 
         for (const Medium& medium : media)
             AddPaper(papers, ToPaper(medium, japanese), medium.borderless);
         cups_size_t fallback{};
-        if (cups->cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT,
-                                          &fallback)) {
-            bool borderless = NamedBorderless(fallback.media);
-            for (const Medium& medium : media)
-                if (std::strcmp(medium.size.media, fallback.media) == 0 &&
-                    NoMargins(medium.size) == NoMargins(fallback))
-                    borderless = medium.borderless;
-            defaultPaper =
-                PaperIdForSize(fallback.media, fallback.width, fallback.length, borderless);
-        }
+        std::vector<std::pair<std::string, WORD>> listed;
+        for (const Medium& medium : media)
+            listed.emplace_back(medium.size.media,
+                                PaperIdForSize(medium.size.media, medium.size.width,
+                                               medium.size.length, medium.borderless));
+        defaultPaper = QueueDefaultPaper(dest, info, listed);
+        if (defaultPaper == 0 && cups->cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info,
+                                                               CUPS_MEDIA_FLAGS_DEFAULT, &fallback))
+            defaultPaper = PaperIdForSize(fallback.media, fallback.width, fallback.length, false);
         cups->cupsFreeDestInfo(info);
     }
     cups->cupsFreeDests(1, dest);

@@ -137,9 +137,20 @@ TEST_F(PreviewCommandTest, APreviewThatCannotBeMadeLeavesTheCommandEnabled) {
     EXPECT_GT(refused, 0);
 }
 
-// A new chart's paper code names a paper "Save as PDF" does not list: its first
-// preview starts on the list's first paper, A4, in both languages.
-TEST_F(PreviewCommandTest, ANewChartsFirstPreviewStartsOnA4) {
+// A new chart's paper code names a paper the printer does not list: its first
+// preview starts on the printer's default paper, A4 here, not on the list's
+// first, in both languages.
+TEST_F(PreviewCommandTest, ANewChartsFirstPreviewStartsOnThePrintersDefaultPaper) {
+    yplat::headless::FakePrinter office;
+    office.name = "Office";
+    office.isDefault = true;
+    yplat::PaperInfo letter, a4;
+    letter.id = DMPAPER_LETTER, letter.name = u"Letter", letter.width = 21590,
+    letter.length = 27940;
+    a4.id = DMPAPER_A4, a4.name = u"A4", a4.width = 21000, a4.length = 29700;
+    office.papers = {letter, a4};
+    office.defaultPaper = DMPAPER_A4;
+    yplat::headless::SetSystemPrinters({office});
     const int before = YGetUILanguage();
     for (const int language : {kUILanguageEnglish, kUILanguageJapanese}) {
         SCOPED_TRACE(language);

@@ -165,6 +165,39 @@ TEST_F(RouteKeysTest, OnTheCommentTabMenuUndoActsOnTheCommentAndCtrlZOnTheChart)
     EXPECT_FALSE(Stitched()) << "on the other tabs the menu's Undo undoes the chart";
 }
 
+// Keys pressed with Alt held that the comment editor takes make that Alt no
+// lone Alt: the menu bar stays idle and the next keys go to the editor.
+TEST_F(RouteKeysTest, AnAltHeldOverAKeyTheCommentEditorTakesLeavesTheMenuBarIdle) {
+    namespace hl = yplat::headless;
+    ChooseTab(3);
+    W().commentEdit.SetReadOnly(false);
+    W().commentEdit.SetFocus();
+    Pump();
+    // Alt let go before the Backspace, then after it.
+    for (const bool altFirst : {true, false}) {
+        hl::TypeText(u"q");
+        Pump();
+        ASSERT_EQ(Comment(), "q");
+        hl::KeyDown(VK_MENU);
+        hl::KeyDown(VK_BACK);
+        if (altFirst) hl::KeyUp(VK_MENU);
+        hl::KeyUp(VK_BACK);
+        if (!altFirst) hl::KeyUp(VK_MENU);
+        Pump();
+        EXPECT_EQ(Comment(), "") << "Alt+Backspace undid the typing";
+        EXPECT_FALSE(W().MenuBar().IsTracking()) << "Alt let go first: " << altFirst;
+        if (W().MenuBar().IsTracking()) W().MenuBar().CloseChain(0);
+    }
+    hl::TypeText(u"x");
+    Pump();
+    EXPECT_EQ(Comment(), "x") << "the editor keeps the keys";
+    // A lone Alt after keys the editor took still opens the bar.
+    hl::PressKey(VK_MENU);
+    Pump();
+    EXPECT_TRUE(W().MenuBar().IsTracking());
+    W().MenuBar().CloseChain(0);
+}
+
 TEST_F(RouteKeysTest, MenuPasteClearsThePasteAtPointBit) {
     W().stitch.paint |= YDBase::kPaintAtMenuPoint;
     W().RouteCommand(205);

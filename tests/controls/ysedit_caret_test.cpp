@@ -433,18 +433,40 @@ TEST_F(SEditCaret, KeysMoveTheCaretAndShiftExtendsTheSelection) {
     EXPECT_EQ(edit->lines.RowAt(2)->Kind(), YSEditLineData::kKindLast);
 }
 
-TEST_F(SEditCaret, ADoubleClickSelectsTheWordAndWordMovesStopAtWords) {
+TEST_F(SEditCaret, ALeftDoubleClickSelectsTheWordUnderThePointer) {
+    YSEdit* edit = MakeEdit(132, YSEdit::kModeMultiLine, {10, 10, 309, 209});
+    const char* row = "cross, stitch here";
+    edit->lines.RowAt(1)->AssignText(row);
+    edit->ResetView();
+    struct Case {
+        int column, button;
+        const char* word; // nullptr: nothing selected
+    } cases[] = {{2, 0, "cross"}, {10, 0, "stitch"}, {17, 0, "here"}, {10, 2, nullptr}};
+    for (const Case& c : cases) {
+        edit->ClearSelection();
+        const YStr* shown = edit->lines.RowAt(1);
+        const int middle =
+            (edit->ColumnToPixel(shown, c.column) + edit->ColumnToPixel(shown, c.column + 1)) / 2;
+        const YPoint p = edit->ClientToScreen(edit->leftMargin + middle, 8);
+        hl::MoveMouse(p.x, p.y);
+        hl::Click(p.x, p.y, c.button);
+        hl::Click(p.x, p.y, c.button);
+        Pump();
+        YStr text;
+        const bool selected = edit->GetSelectedText(&text);
+        if (!c.word) {
+            EXPECT_FALSE(selected) << "middle double click at column " << c.column;
+            continue;
+        }
+        ASSERT_TRUE(selected) << c.word;
+        EXPECT_TRUE(text.EqualsAnsi(c.word)) << c.word;
+    }
+}
+
+TEST_F(SEditCaret, WordMovesStopAtWords) {
     YSEdit* edit = MakeEdit(132, YSEdit::kModeMultiLine, {10, 10, 309, 209});
     edit->lines.RowAt(1)->AssignText("cross, stitch here");
     edit->ResetView();
-    edit->caretColumn = 10;
-    YMouseEvent event;
-    event.SetEventButton(YMouseEvent::kEventLeft);
-    edit->OnDoubleClick(event);
-    YStr text;
-    ASSERT_TRUE(edit->GetSelectedText(&text));
-    EXPECT_TRUE(text.EqualsAnsi("stitch"));
-    edit->ClearSelection();
     edit->caretColumn = 3;
     edit->MoveWordRight();
     EXPECT_EQ(edit->caretColumn, 8);

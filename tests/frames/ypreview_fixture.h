@@ -32,8 +32,13 @@ class SquareBody : public YPrintBody {
 public:
     bool Layout(YGraphics*, YPrinter*, YPrintJob* job) override {
         ++layouts;
-        job->pageCount = pages;
+        job->pageCount = columnMm > 0 ? PagesAcross(*job) : pages;
         return true;
+    }
+    // A page for each `columnMm` of the drawable width.
+    int PagesAcross(const YPrintJob& job) const {
+        const YDRect r = job.DrawableRect();
+        return static_cast<int>(r.Width() / columnMm);
     }
     bool Draw(YGraphics* graphics, YDC*, YPrinter*, YPrintJob* job) override {
         drawn.push_back(job->currentPage);
@@ -50,6 +55,7 @@ public:
     }
 
     int pages = 3;
+    double columnMm = 0; // above 0: the page count follows the drawable width
     int layouts = 0;
     std::vector<int> drawn;
 };

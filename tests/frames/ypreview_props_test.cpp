@@ -3,13 +3,14 @@
 // changes nothing. The preview prints to "Save as PDF" through the save dialog.
 #include "ypreview_fixture.h"
 
-#include "ytest_printer.h"
 #include "window/ywinapp.h"
+#include "ytest_printer.h"
 #include "ytest_require.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,83 @@ TEST_F(PreviewProps, ChoicesReachTheDevModeTheListsAndThePdf) {
     }
     EXPECT_EQ(Setting("Color"), "1");
     EXPECT_EQ(Setting("PaperId"), "11");
+}
+
+// "Office" lists a Monarch envelope first and names A4 its default paper.
+hl::FakePrinter EnvelopeFirstPrinter() {
+    constexpr WORD kMonarch = 37;
+    hl::FakePrinter office;
+    office.name = "Office";
+    office.isDefault = true;
+    office.papers = {previewtest::Paper(kMonarch, u"Envelope Monarch", 9843, 19050),
+                     previewtest::Paper(DMPAPER_A4, u"A4", 21000, 29700),
+                     previewtest::Paper(DMPAPER_LETTER, u"Letter", 21590, 27940)};
+    office.defaultPaper = DMPAPER_A4;
+    return office;
+}
+
+void Pick(YComboBox& combo, const char* key) {
+    ASSERT_GT(combo.ListBox().SelectByData(Text(key)), 0) << key;
+    combo.TakeSelection(true);
+}
+
+// Each change of paper, orientation, printer or margins, in turn on one preview,
+// lays the pages out on the paper the printer then has: a page for each 20 mm of
+// the drawable width (inch margins of 1, 25 mm, unless typed).
+TEST_F(PreviewProps, EveryPaperChangeLaysThePagesOutAndCountsThem) {
+    hl::SetSystemPrinters({EnvelopeFirstPrinter()});
+    body_.columnMm = 20;
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    struct Row {
+        const char* name;
+        std::function<void()> act;
+        const char* printer;
+        short paper, orientation;
+        int pages;
+        const char* paperShown;
+        const char* orientationShown;
+    };
+    Choice landscape;
+    landscape.orientation = "2";
+    const Row rows[] = {
+        {"a chart paper the printer lacks: its default", [&] { preview->SetPaperCode(16 * 16); },
+         "Office", DMPAPER_A4, DMORIENT_PORTRAIT, 8, "A4", "Portrait"},
+        {"Setup, Landscape", [&] { RunSetup(preview, landscape); }, "Office", DMPAPER_A4,
+         DMORIENT_LANDSCAPE, 12, "A4", "Landscape"},
+        {"the paper list", [&] { Pick(preview->PaperList(), "1"); }, "Office", DMPAPER_LETTER,
+         DMORIENT_LANDSCAPE, 11, "Letter", "Landscape"},
+        {"the orientation list", [&] { Pick(preview->OrientationList(), "P"); }, "Office",
+         DMPAPER_LETTER, DMORIENT_PORTRAIT, 8, "Letter", "Portrait"},
+        {"a left margin of 3 inches",
+         [&] {
+             preview->MarginEdit(YPrintJob::kMarginLeft).SetCaption(Text("3"));
+             YWin0_SendCommand(preview, YSEdit::kCodeEnter,
+                               &preview->MarginEdit(YPrintJob::kMarginLeft),
+                               YPreview::kMarginLeftId);
+         },
+         "Office", DMPAPER_LETTER, DMORIENT_PORTRAIT, 5, "Letter", "Portrait"},
+        {"a chart's paper code, not stored", [&] { preview->SetPaperCode(DMPAPER_A4 * 16 | 1); },
+         "Office", DMPAPER_A4, DMORIENT_LANDSCAPE, 9, "A4", "Landscape"},
+        {"another printer", [&] { Pick(preview->PrinterList(), "Save as PDF"); }, "Save as PDF",
+         DMPAPER_A4, DMORIENT_LANDSCAPE, 9, "A4", "Landscape"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.act();
+        Pump();
+        const DEVMODEW* dm = preview->Printer().DevMode();
+        ASSERT_NE(dm, nullptr);
+        EXPECT_TRUE(preview->Printer().PrinterName().EqualsAnsi(row.printer));
+        EXPECT_EQ(dm->dmPaperSize, row.paper);
+        EXPECT_EQ(dm->dmOrientation, row.orientation);
+        EXPECT_EQ(Caption(preview->PaperList()), row.paperShown);
+        EXPECT_EQ(Caption(preview->OrientationList()), row.orientationShown);
+        EXPECT_EQ(body_.PagesAcross(preview->job), row.pages) << "the paper as printed";
+        EXPECT_EQ(preview->job.pageCount, row.pages);
+        EXPECT_EQ(Caption(preview->PageLabel()), "1/" + std::to_string(row.pages));
+        EXPECT_EQ(preview->PageBar().RangeHigh(), row.pages);
+    }
 }
 
 } // namespace

@@ -1,9 +1,8 @@
-# The private-scheduler test points libcups at its own cupsd; without libcups (the platform
+# The private-scheduler test prints through the tests' own cupsd; without libcups (the platform
 # then prints to files only) its source is left out.
-find_package(Cups)
 set(cupsd_test ${CMAKE_CURRENT_SOURCE_DIR}/print/printer_cupsd_test.cpp)
-if(CUPS_FOUND)
-  target_link_libraries(test_platform PRIVATE Cups::Cups)
+if(TARGET ytest_cupsd)
+  target_link_libraries(test_platform PRIVATE ytest_cupsd)
   set_source_files_properties(${cupsd_test} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 else()
   set_source_files_properties(${cupsd_test} PROPERTIES HEADER_FILE_ONLY TRUE)

@@ -59,6 +59,16 @@ std::string AnsiText(const std::vector<BYTE>& bytes) {
     return text;
 }
 
+// Other X clients expect LF line ends.
+std::u16string UnixLines(const std::u16string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != u'\r' || i + 1 >= text.size() || text[i + 1] != u'\n')
+            out.push_back(text[i]);
+    return out;
+}
+
 std::vector<unsigned char> Latin1(const std::u16string& text) {
     std::vector<unsigned char> out;
     out.reserve(text.size());
@@ -133,6 +143,7 @@ X11Clipboard::X11Clipboard(Display* display) : display_(display) {
                                 {"INCR", &incr_},
                                 {"UTF8_STRING", &utf8_},
                                 {"text/plain;charset=utf-8", &textUtf8_},
+                                {"text/plain", &textPlain_},
                                 {"TEXT", &text_},
                                 {"_YPLAT_CLIP_DATA", &property_},
                                 {"_YPLAT_CLIP_TIME", &timeProperty_},
@@ -190,12 +201,13 @@ void X11Clipboard::Publish(const std::vector<ClipboardItem>& items) {
         }
     }
     if (wide || ansi) {
-        const std::u16string text =
-            wide ? WideText(wide->bytes) : CodePageToUtf16(AnsiText(ansi->bytes), GetACP());
+        const std::u16string text = UnixLines(
+            wide ? WideText(wide->bytes) : CodePageToUtf16(AnsiText(ansi->bytes), GetACP()));
         const std::string utf8 = Utf16ToUtf8(text);
         AddOffer(utf8_, utf8_, BytesOf(utf8));
         AddOffer(textUtf8_, textUtf8_, BytesOf(utf8));
         AddOffer(XA_STRING, XA_STRING, Latin1(text));
+        AddOffer(textPlain_, textPlain_, BytesOf(utf8));
         AddOffer(text_, utf8_, BytesOf(utf8));
     }
     ownedSince_ = ServerTime();
@@ -365,7 +377,8 @@ std::vector<UINT> X11Clipboard::ForeignFormats() {
     std::vector<char*> names(atoms.size(), nullptr);
     if (!XGetAtomNames(display_, atoms.data(), static_cast<int>(atoms.size()), names.data()))
         return {};
-    const Atom textTargets[] = {utf8_, textUtf8_, XA_STRING};
+    // In order of preference; a bare text/plain is taken as UTF-8.
+    const Atom textTargets[] = {utf8_, textUtf8_, XA_STRING, textPlain_};
     Atom bestText = None;
     for (Atom t : textTargets)
         if (bestText == None && std::find(atoms.begin(), atoms.end(), t) != atoms.end())
@@ -421,7 +434,7 @@ bool X11Clipboard::Convert(UINT format, const x11::PropertyValue& value, std::ve
     const std::vector<unsigned char>& data = value.bytes;
     if (format == CF_UNICODETEXT) {
         std::u16string text;
-        if (value.type == utf8_ || value.type == textUtf8_) {
+        if (value.type == utf8_ || value.type == textUtf8_ || value.type == textPlain_) {
             text = Utf8ToUtf16(
                 std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
         } else if (value.type == XA_STRING) {

@@ -63,8 +63,8 @@ private:
 
     Display* display_ = nullptr;
     ::Window window_ = 0;
-    Atom clipboard_, targets_, timestamp_, multiple_, incr_, utf8_, textUtf8_, text_, property_,
-        timeProperty_, bmp_, png_, atomPair_, manager_, saveTargets_;
+    Atom clipboard_, targets_, timestamp_, multiple_, incr_, utf8_, textUtf8_, textPlain_, text_,
+        property_, timeProperty_, bmp_, png_, atomPair_, manager_, saveTargets_;
     bool owning_ = false;
     bool detaching_ = false;
     int busy_ = 0; // inside a call of the program's clipboard

@@ -48,17 +48,34 @@ void Append(PropertyValue& to, const PropertyValue& chunk) {
     to.items.insert(to.items.end(), chunk.items.begin(), chunk.items.end());
 }
 
+// An INCR owner's pieces are announced by PropertyNotify: the requestor hears
+// them from before the conversion on.
+void HearProperties(Display* display, ::Window window) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(display, window, &a) && !(a.your_event_mask & PropertyChangeMask))
+        XSelectInput(display, window, a.your_event_mask | PropertyChangeMask);
+}
+
+// The requestor's side of INCR: each deletion of the property asks for the next
+// piece; a piece of length zero ends the transfer.
 FetchResult ReadIncr(Display* display, ::Window requestor, Atom property, size_t limit,
                      EventService* service, PropertyValue* out) {
-    out->type = 0;
+    *out = PropertyValue{};
     const NewValue match(requestor, property);
+    const Clock::time_point end = Clock::now() + kIncrLimit;
+    XDeleteProperty(display, requestor, property);
+    XFlush(display);
     for (;;) {
         XEvent ev;
-        if (!AwaitEvent(display, Clock::now() + kStepWait, match, service, &ev))
+        if (!AwaitEvent(display, std::min(end, Clock::now() + kStepWait), match, service, &ev))
             return FetchResult::TimedOut;
         PropertyValue chunk;
-        if (!ReadProperty(display, requestor, property, true, limit, &chunk))
+        if (!ReadProperty(display, requestor, property, true, limit, &chunk)) {
+            XDeleteProperty(display, requestor, property);
+            XFlush(display);
             return FetchResult::TooLarge;
+        }
+        XFlush(display);
         if (chunk.type == None) continue; // a notice of a value read already
         const size_t have = ValueSize(*out), more = ValueSize(chunk);
         if (out->type == None) {
@@ -128,6 +145,7 @@ FetchResult FetchSelection(Display* display, ::Window requestor, Atom selection,
                            Atom property, Time time, size_t limit, EventService* service,
                            PropertyValue* out) {
     *out = PropertyValue{};
+    HearProperties(display, requestor);
     XDeleteProperty(display, requestor, property);
     XConvertSelection(display, selection, target, property, requestor, time);
     XFlush(display);
@@ -147,14 +165,13 @@ FetchResult FetchSelection(Display* display, ::Window requestor, Atom selection,
         XFlush(display);
         return FetchResult::Ok;
     }
-    const unsigned long least = out->items.empty() ? 0 : out->items.front();
-    if (out->format != 32 || out->items.size() != 1 || least > limit) {
+    // The size is a lower bound, and optional: some owners announce none.
+    const unsigned long least = out->format == 32 && !out->items.empty() ? out->items.front() : 0;
+    if (least > limit) {
         XDeleteProperty(display, requestor, ev.xselection.property);
         XFlush(display);
-        return least > limit ? FetchResult::TooLarge : FetchResult::Refused;
+        return FetchResult::TooLarge;
     }
-    XDeleteProperty(display, requestor, ev.xselection.property);
-    XFlush(display);
     return ReadIncr(display, requestor, ev.xselection.property, limit, service, out);
 }
 

@@ -16,6 +16,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long a transfer waits for the other client's next step.
 constexpr std::chrono::milliseconds kStepWait{1000};
+// How long a whole INCR transfer may take.
+constexpr std::chrono::seconds kIncrLimit{30};
 
 // Events a wait hands to their owner while it looks for another one.
 class EventService {
@@ -51,7 +53,7 @@ bool ReadProperty(Display* display, ::Window window, Atom property, bool remove,
 
 enum class FetchResult { Ok, Refused, TimedOut, TooLarge };
 
-// Converts `selection` to `target` into `property` of `requestor` (which selects
+// Converts `selection` to `target` into `property` of `requestor` (made to select
 // PropertyChangeMask) and reads the answer, following an INCR transfer. The value
 // keeps the owner's type and format; at most `limit` bytes are accepted.
 FetchResult FetchSelection(Display* display, ::Window requestor, Atom selection, Atom target,

@@ -203,7 +203,7 @@ TEST(GdiShapes, WidePenIsCentredOnTheOutlineUnlessInsideFrame) {
               (Picture{"..........", "..........", "..######..", "..######..", "..##..##..",
                        "..##..##..", "..######..", "..######..", "..........", ".........."}));
     DeleteObject(SelectObject(c.dc, old));
-    EXPECT_FALSE(Ellipse(c.dc, 0, 0, 1 << 30, 10)); // refused, not attempted
+    EXPECT_FALSE(Ellipse(c.dc, -(1 << 30), 0, 1 << 30, 10)); // wider than an int: refused
 }
 
 TEST(GdiShapes, EllipseIsSymmetricInsideItsBox) {

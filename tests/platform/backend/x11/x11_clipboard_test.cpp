@@ -10,14 +10,24 @@
 #include "platform/windisplay.h"
 #include "platform/winuser.h"
 #include "x11_peer.h"
+#include "ytest_require.h"
+#include "ytest_tempdir.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <future>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -36,6 +46,40 @@ std::vector<unsigned char> Pattern(size_t size) {
         bytes[i] = static_cast<unsigned char>((i * 7 + i / 251) & 0xFF);
     return bytes;
 }
+
+// Numbered lines with LF ends, at least `size` bytes in UTF-8 (in Latin-1 when `latin`).
+std::u16string LinesOf(size_t size, bool latin) {
+    const std::u16string words =
+        latin ? u" cross stitch \u00e9t\u00e9 " : u" cross stitch \u00e9t\u00e9 \u65e5\u672c ";
+    const size_t wordBytes = latin ? words.size() : yplat::Utf16ToUtf8(words).size();
+    std::u16string text;
+    size_t bytes = 0;
+    for (int n = 0; bytes < size; ++n) {
+        const std::string number = std::to_string(n);
+        text.append(number.begin(), number.end());
+        text += words;
+        text += u'\n';
+        bytes += number.size() + wordBytes + 1;
+    }
+    return text;
+}
+
+std::vector<unsigned char> Encoded(const std::u16string& text, bool latin) {
+    if (!latin) return Bytes(yplat::Utf16ToUtf8(text));
+    return {text.begin(), text.end()};
+}
+
+std::u16string WithCrLf(const std::u16string& text) {
+    std::u16string out;
+    for (char16_t c : text) {
+        if (c == u'\n') out += u'\r';
+        out += c;
+    }
+    return out;
+}
+
+const size_t kTextSizes[] = {1000, 900 * 1000, 1100 * 1000, 4000 * 1000};
+const char* const kTextTargets[] = {"UTF8_STRING", "STRING", "text/plain"};
 
 HGLOBAL Block(const void* data, size_t size) {
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
@@ -92,6 +136,17 @@ protected:
         PumpUntil([] { return GetClipboardOwner() == nullptr; });
     }
 
+    // The text on the clipboard is `text`, and reading it takes less than two seconds.
+    static void PastesWithinTwoSeconds(const std::u16string& text) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        const std::u16string got = WideOf(GetClipboardData(CF_UNICODETEXT));
+        CloseClipboard();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(got.size(), text.size());
+        EXPECT_TRUE(got == text);
+    }
+
     Display* display_ = nullptr;
     std::unique_ptr<peer::X11Peer> peer_;
     UINT ystr_ = 0, plane_ = 0;
@@ -106,8 +161,8 @@ TEST_F(X11Clip, PeerPastesOurTextInEveryFormAndOurPrivateFormat) {
     ASSERT_TRUE(targets.ok);
     EXPECT_EQ(targets.format, 32);
     const std::vector<std::string> names = peer::X11Peer::AtomNames(display_, targets);
-    for (const char* want :
-         {"TARGETS", "UTF8_STRING", "text/plain;charset=utf-8", "STRING", "VIRUV_CF_YSTR"})
+    for (const char* want : {"TARGETS", "UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
+                             "STRING", "VIRUV_CF_YSTR"})
         EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
 
     struct Case {
@@ -118,6 +173,7 @@ TEST_F(X11Clip, PeerPastesOurTextInEveryFormAndOurPrivateFormat) {
     const Case cases[] = {
         {"UTF8_STRING", "UTF8_STRING", utf8},
         {"text/plain;charset=utf-8", "text/plain;charset=utf-8", utf8},
+        {"text/plain", "text/plain", utf8},
         {"STRING", "STRING", "Cross stitch \xe9t\xe9 ????????"},
         {"VIRUV_CF_YSTR", "VIRUV_CF_YSTR", std::string("private\0bytes", 13)},
     };
@@ -169,6 +225,114 @@ TEST_F(X11Clip, WePasteThePeersJapaneseTextAndPrivateFormats) {
     EXPECT_EQ(ReadBlock(GetClipboardData(ystr_)), Bytes("abc"));
     EXPECT_TRUE(ReadBlock(GetClipboardData(plane_)) == big);
     CloseClipboard();
+}
+
+TEST_F(X11Clip, TextsOfEverySizePasteWholeHoweverTheOwnerSendsThem) {
+    struct Sending {
+        const char* name;
+        bool incr, sizeless;
+    };
+    // Pieces with their size told are tried with the private formats above.
+    const Sending sendings[] = {{"whole", false, false}, {"in pieces, no size told", true, true}};
+    for (size_t size : kTextSizes)
+        for (const Sending& sending : sendings)
+            for (const std::string target : kTextTargets) {
+                SCOPED_TRACE(std::to_string(size) + " bytes " + sending.name + " as " + target);
+                const bool latin = target == "STRING";
+                const std::u16string text = LinesOf(size, latin);
+                peer::Offer offer{target, 8, Encoded(text, latin), sending.incr};
+                offer.sizeless = sending.sizeless;
+                PeerOwns({{target, offer}});
+                PastesWithinTwoSeconds(text);
+            }
+}
+
+TEST_F(X11Clip, TextWeGiveOtherClientsHasLfLineEnds) {
+    for (size_t size : kTextSizes)
+        for (const std::string target : kTextTargets) {
+            SCOPED_TRACE(std::to_string(size) + " bytes as " + target);
+            const bool latin = target == "STRING";
+            const std::u16string text = LinesOf(size, latin);
+            Copy(nullptr, {{CF_UNICODETEXT, Wide(WithCrLf(text))}});
+            const peer::Reply r = Pumped(peer_->Paste(target));
+            ASSERT_TRUE(r.ok);
+            EXPECT_EQ(r.type, target);
+            EXPECT_EQ(r.bytes.size(), Encoded(text, latin).size());
+            EXPECT_TRUE(r.bytes == Encoded(text, latin));
+        }
+}
+
+// xclip as the other owner: it sends large texts in pieces without telling their size, and
+// serves one paste.
+class X11Xclip : public X11Clip {
+protected:
+    void SetUp() override {
+        X11Clip::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Y_REQUIRE(std::system("command -v xclip >/dev/null 2>&1") == 0, "xclip is not installed");
+        folder_ = ytest::MakeTempDir("x11-xclip");
+        ASSERT_FALSE(folder_.empty());
+        ASSERT_TRUE(RegisterTestClass(u"X11XclipOwner", DefWindowProcW));
+        owner_ = CreateWindowExW(0, u"X11XclipOwner", u"owner", WS_OVERLAPPEDWINDOW, 10, 10, 100,
+                                 100, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(owner_, nullptr);
+    }
+    void TearDown() override {
+        End();
+        if (owner_) DestroyWindow(owner_);
+        ytest::RemoveTempDir(folder_);
+        X11Clip::TearDown();
+    }
+    // Copies a text of ours, starts xclip on `bytes` as `target` and waits until the
+    // program has seen xclip take the clipboard.
+    bool Start(const std::string& target, const std::vector<unsigned char>& bytes) {
+        Copy(owner_, {{CF_UNICODETEXT, Wide(u"ours")}});
+        const std::string file = (folder_ / "text").string();
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+        const ::Window before = XGetSelectionOwner(display_, clipboard);
+        std::vector<std::string> args = {"xclip", "-selection", "clipboard", "-t",     target,
+                                         "-i",    file,         "-quiet",    "-loops", "1"};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        const bool started =
+            posix_spawnp(&child_, "xclip", &quiet, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&quiet);
+        return started && PumpUntil([&] {
+                   const ::Window owner = XGetSelectionOwner(display_, clipboard);
+                   return owner != None && owner != before && GetClipboardOwner() == nullptr;
+               });
+    }
+    void End() {
+        if (child_ <= 0) return;
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+        child_ = 0;
+    }
+
+    std::filesystem::path folder_;
+    HWND owner_ = nullptr;
+    pid_t child_ = 0;
+};
+
+TEST_F(X11Xclip, ItsTextsPasteWholeAndQuickly) {
+    for (size_t size : {size_t{1000}, size_t{1100 * 1000}, size_t{4000 * 1000}})
+        for (const std::string target : kTextTargets) {
+            SCOPED_TRACE(std::to_string(size) + " bytes as " + target);
+            const bool latin = target == "STRING";
+            const std::u16string text = LinesOf(size, latin);
+            ASSERT_TRUE(Start(target, Encoded(text, latin)));
+            PastesWithinTwoSeconds(text);
+            End();
+        }
 }
 
 TEST_F(X11Clip, LatinTextFromAPeerWithoutUtf8) {

@@ -176,7 +176,7 @@ void X11Peer::Answer(const XSelectionRequestEvent& req) {
                 const long size = static_cast<long>(o.claimedSize ? o.claimedSize : o.bytes.size());
                 XSelectInput(display_, req.requestor, PropertyChangeMask);
                 XChangeProperty(display_, req.requestor, property, A("INCR"), 32, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(&size), 1);
+                                reinterpret_cast<const unsigned char*>(&size), o.sizeless ? 0 : 1);
                 if (!o.claimedSize) sending_.push_back({req.requestor, property, type, o.bytes});
             } else if (o.format == 32) {
                 std::vector<long> items;

@@ -22,6 +22,7 @@ struct Offer {
     std::vector<unsigned char> bytes; // format 32: 4 bytes per item
     bool incr = false;                // send in pieces
     unsigned long claimedSize = 0;    // INCR size announced and nothing sent (when non-zero)
+    bool sizeless = false;            // INCR announced with no size, as some owners do
 };
 
 struct Reply {
