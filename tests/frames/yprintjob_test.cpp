@@ -118,9 +118,9 @@ TEST_F(PrintJob, ARangeHasPagesWhenItNamesAnExistingOne) {
         int pageCount;
         bool hasPages;
     } cases[] = {
-        {"0", 6, false},   {"99", 6, false},  {"a", 6, false},   {"7-9", 6, false},
-        {",,", 6, false},  {"9-7", 6, false}, {"", 0, false},    {"1", 0, false},
-        {"", 6, true},     {"6", 6, true},    {"5-9", 6, true},  {"0-99", 6, true},
+        {"0", 6, false},   {"99", 6, false},  {"a", 6, false},    {"7-9", 6, false},
+        {",,", 6, false},  {"9-7", 6, false}, {"", 0, false},     {"1", 0, false},
+        {"", 6, true},     {"6", 6, true},    {"5-9", 6, true},   {"0-99", 6, true},
         {"99,2", 6, true}, {"-", 6, true},    {"0-0,3", 6, true},
     };
     for (const auto& c : cases) {
