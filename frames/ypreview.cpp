@@ -1,6 +1,7 @@
 // Construction, the window's controls, opening and hiding.
 #include "frames/ypreview.h"
 
+#include "foundation/ycharset.h"
 #include "foundation/yinifile.h"
 #include "frames/yprintbody.h"
 #include "frames/yprinterprops.h"
@@ -69,12 +70,12 @@ void YPreview::OnCreate(bool* cancel) {
     if (YWin0* owner = OwnerWindow()) owner->GetText(title);
     title.AppendStr(Caption(": Print Preview", u": 印刷プレビュー"));
     SetText(title);
-    YStr defaultName;
-    if (YPrinter_GetDefaultName(defaultName)) OpenPrinter(defaultName);
+    OpenFirstPrinter();
     if (!CreateControls()) {
         *cancel = true;
         return;
     }
+    if (OnlyPdfPrinter()) SetStatus(YPreview_NoPrinterText());
     job.documentName = documentName;
     YTabOrderBuilder order(this);
     order.Add(&printerList_).Add(&setup_);
@@ -284,6 +285,23 @@ void YPreview::FillPrinterList() {
         list.AddItem(entry.name, entry.name);
     }
     printerList_.SelectByData(printer_.PrinterName());
+}
+
+// The default printer, or "Save as PDF" when there is none or it cannot be
+// opened (its server gone): that one needs no server. The printer list is read
+// anew first, so that a default whose server went away is not taken.
+void YPreview::OpenFirstPrinter() {
+    YPrinter_Enumerate(-1, nullptr, true);
+    YStr name;
+    if (YPrinter_GetDefaultName(name) && OpenPrinter(name)) return;
+    name.SetWide(yplat::kPdfPrinterName, kCharsetBasic);
+    OpenPrinter(name);
+}
+
+bool YPreview::OnlyPdfPrinter() {
+    YStr pdf;
+    pdf.SetWide(yplat::kPdfPrinterName, kCharsetBasic);
+    return printerList_.ListBox().Count() == 1 && YStr::Equals(printer_.PrinterName(), pdf);
 }
 
 // A printer that cannot be opened leaves the connection as it was: the name is

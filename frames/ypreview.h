@@ -33,6 +33,11 @@ int YPreview_FitZoom(double paperWidthMm, double paperHeightMm, int innerWidth, 
                      bool whole);
 // A "[Print]" zoom-list index as read back: 1 to 14, anything else 1.
 int YPreview_ReadViewMode(const YStr& value);
+// Status texts: a page range that names no page of the document, a print the
+// spooler refused or holds, and no printer but "Save as PDF".
+YStr YPreview_NoPageText(const YStr& range, int pageCount);
+YStr YPreview_FailureText(const YStr& printer, const yplat::PrintFailure& failure);
+YStr YPreview_NoPrinterText();
 
 class YPreview : public YWin {
 public:
@@ -169,6 +174,9 @@ private:
     int CurrentZoom();
     void TurnPage(int delta);
     bool OpenPrinter(const YStr& name);
+    void OpenFirstPrinter();
+    // The printer list holds "Save as PDF" alone and it is the one open.
+    bool OnlyPdfPrinter();
     int OptionShortfall() const;
     void FitOptions();
     void SetStatus(const YStr& text);

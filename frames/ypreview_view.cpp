@@ -231,6 +231,11 @@ void YPreview::Print() {
         job.pageRange.Clear();
         break;
     }
+    if (!job.RangeHasPages()) {
+        YCursor_SetArrow();
+        SetStatus(YPreview_NoPageText(job.pageRange, job.pageCount));
+        return;
+    }
     YStr status = YPrinterProps_Caption("Printing...", u"印刷中...");
     AppendText(status, " : ");
     status.AppendStr(job.pageRange);
@@ -242,9 +247,12 @@ void YPreview::Print() {
     job.PrintPages();
     job.currentPage = shown;
     YCursor_SetArrow();
-    // A cancelled choice of the PDF file is the user's decision, not a failure.
+    // A cancelled choice of the PDF file is the user's decision, not a failure;
+    // a job held by a stopped printer is said although it was delivered.
+    const yplat::PrintFailure failure = yplat::LastPrintFailure();
     const bool failed = job.resultCode != YPrintJob::kResultPrinted && !job.cancelled;
-    SetStatus(failed ? YPrinterProps_Caption("Printing failed.", u"印刷に失敗しました。") : YStr());
+    const bool said = failed || failure.trouble != yplat::PrintTrouble::kNone;
+    SetStatus(said ? YPreview_FailureText(printer_.PrinterName(), failure) : YStr());
     UpdateZoom(false);
 }
 

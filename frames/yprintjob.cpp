@@ -93,6 +93,42 @@ bool ChoosePdfFile(const YPrinter& printer, const YStr& documentName, YStr& path
                         YPrinterProps_Caption("Save as PDF", u"PDFとして保存")) == kYes;
 }
 
+// Pages first to last; a failing page of a lone page number or of the whole
+// document ends the printing, one of a span ends only that span.
+struct PageSpan {
+    int first;
+    int last;
+    bool endsPrinting;
+};
+
+// The existing pages the range text names, item by item. A span that lies
+// wholly outside the document names none.
+std::vector<PageSpan> Spans(const YStr& range, int pageCount) {
+    std::vector<PageSpan> spans;
+    if (pageCount < 1) return spans;
+    if (range.Count() == 0) {
+        spans.push_back({1, pageCount, true});
+        return spans;
+    }
+    for (const std::string& item : SplitItems(AsciiOf(range))) {
+        const size_t dash = item.find('-');
+        if (dash == std::string::npos) {
+            const std::int64_t page = ReadNumber(item);
+            if (page >= 1 && page <= pageCount)
+                spans.push_back({static_cast<int>(page), static_cast<int>(page), true});
+            continue;
+        }
+        const std::string first = item.substr(0, dash), second = item.substr(dash + 1);
+        std::int64_t from = first.empty() ? 1 : ReadNumber(first);
+        std::int64_t to = second.empty() ? pageCount : ReadNumber(second);
+        if (to < from) std::swap(from, to);
+        if (to < 1 || from > pageCount) continue;
+        spans.push_back({static_cast<int>(std::max<std::int64_t>(from, 1)),
+                         static_cast<int>(std::min<std::int64_t>(to, pageCount)), false});
+    }
+    return spans;
+}
+
 } // namespace
 
 YPrintJob::YPrintJob() {
@@ -133,45 +169,13 @@ bool YPrintJob::SetMargins(double left, double top, double right, double bottom)
     return true;
 }
 
-// The pages of the range, item by item.
-std::vector<YPrintJob::PageItem> YPrintJob::PageItems() const {
-    std::vector<PageItem> items;
-    if (pageRange.Count() == 0) {
-        items.push_back({{}, true});
-        for (int page = 1; page <= pageCount; ++page)
-            items.back().pages.push_back(page);
-        return items;
-    }
-    for (const std::string& item : SplitItems(AsciiOf(pageRange))) {
-        const size_t dash = item.find('-');
-        items.push_back({{}, dash == std::string::npos});
-        if (dash == std::string::npos) {
-            const std::int64_t page = ReadNumber(item);
-            if (page >= 1 && page <= pageCount)
-                items.back().pages.push_back(static_cast<int>(page));
-            continue;
-        }
-        if (pageCount < 1) continue;
-        const std::string first = item.substr(0, dash), second = item.substr(dash + 1);
-        std::int64_t from = first.empty() ? 1 : ReadNumber(first);
-        std::int64_t to = second.empty() ? pageCount : ReadNumber(second);
-        if (to < from) std::swap(from, to);
-        from = std::clamp<std::int64_t>(from, 1, pageCount);
-        to = std::clamp<std::int64_t>(to, 1, pageCount);
-        for (auto page = from; page <= to; ++page)
-            items.back().pages.push_back(static_cast<int>(page));
-    }
-    return items;
-}
-
 void YPrintJob::PrintPages() {
     if (!printer || !body) return;
     resultCode = kResultPrinted;
     cancelled = false;
     pagesPrinted_ = 0;
-    const std::vector<PageItem> items = PageItems();
-    const bool anyPage = std::any_of(items.begin(), items.end(),
-                                     [](const PageItem& item) { return !item.pages.empty(); });
+    const std::vector<PageSpan> spans = Spans(pageRange, pageCount);
+    const bool anyPage = !spans.empty();
     // A document without pages asks for no file; without an owner window the
     // printer asks for it itself.
     YStr output;
@@ -185,10 +189,11 @@ void YPrintJob::PrintPages() {
         return;
     }
     dc = printer->DC();
-    for (const PageItem& item : items) {
-        const bool failed = std::any_of(item.pages.begin(), item.pages.end(),
-                                        [this](int page) { return !PrintOnePage(page); });
-        if (failed && item.failureEndsAll) break;
+    for (const PageSpan& span : spans) {
+        bool drawn = true;
+        for (int page = span.first; drawn && page <= span.last; ++page)
+            drawn = PrintOnePage(page);
+        if (!drawn && span.endsPrinting) break;
     }
     SetLastError(0);
     // A document without pages is dropped, not delivered: no failure.
@@ -197,6 +202,10 @@ void YPrintJob::PrintPages() {
         cancelled = true;
     else
         resultCode = kResultNotEnded;
+}
+
+bool YPrintJob::RangeHasPages() const {
+    return !Spans(pageRange, pageCount).empty();
 }
 
 bool YPrintJob::PrintOnePage(int page) {

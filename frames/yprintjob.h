@@ -39,8 +39,11 @@ public:
     bool SetMargins(double left, double top, double right, double bottom);
 
     // Prints the page range (empty: every page); the outcome is the result code.
+    // A span beyond the last page (7-9 of 6 pages) prints nothing.
     void PrintPages();
     bool PrintOnePage(int page);
+    // True when the page range names at least one page of the document.
+    bool RangeHasPages() const;
 
     int phase = kPhaseLayout;
     YDC* dc = nullptr;
@@ -63,13 +66,6 @@ public:
     bool cancelled = false;
 
 private:
-    // One item of the page range; a page that fails ends its item, and a
-    // single page (or the whole document) ends the printing.
-    struct PageItem {
-        std::vector<int> pages;
-        bool failureEndsAll;
-    };
-    std::vector<PageItem> PageItems() const;
     // Device pages started in the current document.
     int pagesPrinted_ = 0;
 };

@@ -82,11 +82,33 @@ using LPDEVMODEW = DEVMODEW*;
 #define DMPAPER_A5 11
 #define DMPAPER_B4 12 // JIS B4
 #define DMPAPER_B5 13 // JIS B5
+#define DMPAPER_ENV_9 19
 #define DMPAPER_ENV_10 20
+#define DMPAPER_ENV_11 21
+#define DMPAPER_ENV_12 22
+#define DMPAPER_ENV_14 23
 #define DMPAPER_ENV_DL 27
 #define DMPAPER_ENV_C5 28
+#define DMPAPER_ENV_C3 29
+#define DMPAPER_ENV_C4 30
+#define DMPAPER_ENV_C6 31
+#define DMPAPER_ENV_C65 32
+#define DMPAPER_ENV_B5 34
+#define DMPAPER_ENV_B6 35
+#define DMPAPER_ENV_ITALY 36
+#define DMPAPER_ENV_MONARCH 37
+#define DMPAPER_ENV_PERSONAL 38
+#define DMPAPER_ISO_B4 42
 #define DMPAPER_JAPANESE_POSTCARD 43
+#define DMPAPER_A2 66
+#define DMPAPER_DBL_JAPANESE_POSTCARD 69
 #define DMPAPER_A6 70
+#define DMPAPER_JENV_KAKU2 71
+#define DMPAPER_JENV_KAKU3 72
+#define DMPAPER_JENV_CHOU3 73
+#define DMPAPER_JENV_CHOU4 74
+#define DMPAPER_B6_JIS 88
+#define DMPAPER_JENV_YOU4 91
 #define DMPAPER_USER 256
 
 #define DM_UPDATE 1
@@ -232,6 +254,17 @@ int OpenPrintJob(LPCWSTR printerName, LPCWSTR documentName, int copies = 1,
                  bool monochrome = false);
 // Cancels a job that OpenPrintJob made and that was not submitted.
 void CancelPrintJob(LPCWSTR printerName, int job);
+
+// What became of this thread's last job on its printer, as the spooler tells:
+// the job was refused because the server is not there, the queue does not take
+// jobs, or for another reason; or it waits in the queue of a stopped printer.
+enum class PrintTrouble { kNone, kNoServer, kNotAccepting, kRefused, kStopped };
+struct PrintFailure {
+    PrintTrouble trouble = PrintTrouble::kNone;
+    std::u16string reason; // the spooler's own text (state message, reasons or status)
+};
+// Set by OpenPrintJob and SubmitPrintJob; kNone after a job "Save as PDF" made.
+PrintFailure LastPrintFailure();
 
 // Delivers a finished PDF and takes it over (the file is gone afterwards): sent
 // to the CUPS queue, or for "Save as PDF" moved to outputFile (asked for with

@@ -23,31 +23,6 @@ Catalog& TheCatalog() {
     return catalog;
 }
 
-struct KnownPaper {
-    WORD id;
-    const char16_t* name;
-    const char* pwg;
-    int width, length; // hundredths of a millimetre
-};
-
-constexpr KnownPaper kKnownPapers[] = {
-    {DMPAPER_A4, u"A4", "iso_a4_210x297mm", 21000, 29700},
-    {DMPAPER_LETTER, u"Letter", "na_letter_8.5x11in", 21590, 27940},
-    {DMPAPER_A3, u"A3", "iso_a3_297x420mm", 29700, 42000},
-    {DMPAPER_A5, u"A5", "iso_a5_148x210mm", 14800, 21000},
-    {DMPAPER_A6, u"A6", "iso_a6_105x148mm", 10500, 14800},
-    {DMPAPER_B4, u"B4 (JIS)", "jis_b4_257x364mm", 25700, 36400},
-    {DMPAPER_B5, u"B5 (JIS)", "jis_b5_182x257mm", 18200, 25700},
-    {DMPAPER_LEGAL, u"Legal", "na_legal_8.5x14in", 21590, 35560},
-    {DMPAPER_TABLOID, u"Tabloid", "na_ledger_11x17in", 27940, 43180},
-    {DMPAPER_EXECUTIVE, u"Executive", "na_executive_7.25x10.5in", 18415, 26670},
-    {DMPAPER_STATEMENT, u"Statement", "na_invoice_5.5x8.5in", 13970, 21590},
-    {DMPAPER_JAPANESE_POSTCARD, u"Japanese Postcard", "jpn_hagaki_100x148mm", 10000, 14800},
-    {DMPAPER_ENV_10, u"Envelope #10", "na_number-10_4.125x9.5in", 10478, 24130},
-    {DMPAPER_ENV_DL, u"Envelope DL", "iso_dl_110x220mm", 11000, 22000},
-    {DMPAPER_ENV_C5, u"Envelope C5", "iso_c5_162x229mm", 16200, 22900},
-};
-
 char16_t Fold(char16_t c) {
     return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
 }
@@ -109,32 +84,6 @@ void EnsureLoaded(Catalog& catalog) {
 }
 
 } // namespace
-
-std::vector<PaperInfo> BuiltInPapers() {
-    std::vector<PaperInfo> papers;
-    for (const KnownPaper& known : kKnownPapers) {
-        PaperInfo paper;
-        paper.id = known.id;
-        paper.name = known.name;
-        paper.width = known.width;
-        paper.length = known.length;
-        papers.push_back(paper);
-    }
-    return papers;
-}
-
-WORD BuiltInDefaultPaper() {
-    return GetACP() == 932 ? DMPAPER_A4 : DMPAPER_LETTER;
-}
-
-WORD PaperIdForMedia(const std::string& pwgName, int width, int length) {
-    for (const KnownPaper& known : kKnownPapers)
-        if (pwgName == known.pwg) return known.id;
-    for (const KnownPaper& known : kKnownPapers)
-        if (std::abs(known.width - width) <= 100 && std::abs(known.length - length) <= 100)
-            return known.id;
-    return 0;
-}
 
 std::vector<PrinterEntry> PrinterList() {
     Catalog& catalog = TheCatalog();

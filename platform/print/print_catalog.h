@@ -49,6 +49,14 @@ WORD BuiltInDefaultPaper();
 // The DMPAPER code of a PWG media name, or of a size within 1 mm of a known
 // paper; 0 when unknown.
 WORD PaperIdForMedia(const std::string& pwgName, int width, int length);
+// The number of a size in a printer's list: the DMPAPER code of a standard size,
+// a number of its own for its borderless form, and for any other size one made
+// from its measures, so that a size keeps its number whatever the list.
+WORD PaperIdForSize(const std::string& pwgName, int width, int length, bool borderless);
+// What a person calls the paper of that number: a standard size by its common
+// name (Japanese where it differs), another by its measures ("100 × 150 mm");
+// a borderless one with " (borderless)".
+std::u16string PaperName(WORD id, int width, int length, bool borderless, bool japanese);
 
 // The printer behind an OpenPrinterW handle.
 bool PrinterOfHandle(HANDLE handle, PrinterEntry& printer);
@@ -71,5 +79,16 @@ int CupsCreateJob(const std::string& queue, const std::string& title, const Cups
 bool CupsSendDocument(const std::string& queue, int job, const std::string& path,
                       const std::string& title);
 void CupsCancelJob(const std::string& queue, int job);
+// The status text of this thread's last CUPS request.
+std::string CupsLastErrorText();
+// A queue as the scheduler describes it; `known` is false when it did not answer.
+struct CupsQueueState {
+    bool known = false;
+    bool accepting = true;
+    bool stopped = false;
+    std::string message; // printer-state-message
+    std::string reasons; // printer-state-reasons but "none", joined by ", "
+};
+CupsQueueState CupsQueueStateOf(const std::string& queue);
 
 } // namespace yplat

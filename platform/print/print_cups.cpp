@@ -6,7 +6,10 @@
 #ifdef Y_HAVE_CUPS
 #include "platform/kernel/ondemand_library.h"
 
+#include "platform/winlocale.h"
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <cups/cups.h>
 #include <fcntl.h>
@@ -47,6 +50,12 @@ bool CupsSendDocument(const std::string&, int, const std::string&, const std::st
     return false;
 }
 void CupsCancelJob(const std::string&, int) {}
+std::string CupsLastErrorText() {
+    return {};
+}
+CupsQueueState CupsQueueStateOf(const std::string&) {
+    return {};
+}
 
 #else
 
@@ -57,6 +66,7 @@ namespace {
     X(cupsCancelJob)                                                                               \
     X(cupsCopyDestInfo)                                                                            \
     X(cupsCreateJob)                                                                               \
+    X(cupsDoRequest)                                                                               \
     X(cupsEnumDests)                                                                               \
     X(cupsFindDestDefault)                                                                         \
     X(cupsFinishDocument)                                                                          \
@@ -68,12 +78,19 @@ namespace {
     X(cupsGetDestMediaDefault)                                                                     \
     X(cupsGetNamedDest)                                                                            \
     X(cupsGetOption)                                                                               \
-    X(cupsLocalizeDestMedia)                                                                       \
+    X(cupsLastErrorString)                                                                         \
     X(cupsPrintFile)                                                                               \
     X(cupsServer)                                                                                  \
     X(cupsStartDocument)                                                                           \
     X(cupsWriteRequestData)                                                                        \
-    X(ippGetString)
+    X(ippAddString)                                                                                \
+    X(ippDelete)                                                                                   \
+    X(ippFindAttribute)                                                                            \
+    X(ippGetBoolean)                                                                               \
+    X(ippGetCount)                                                                                 \
+    X(ippGetInteger)                                                                               \
+    X(ippGetString)                                                                                \
+    X(ippNewRequest)
 
 // libcups, loaded at the first call that needs it (Y_CUPS_LIBRARY, its soname).
 struct Cups {
@@ -90,7 +107,6 @@ const Cups* Library() {
 }
 
 constexpr int kEnumTimeoutMs = 100;
-constexpr WORD kFirstCustomPaper = 257;
 
 int CollectDestination(void* user, unsigned, cups_dest_t* dest) {
     auto* list = static_cast<std::vector<CupsDestination>*>(user);
@@ -104,21 +120,39 @@ int CollectDestination(void* user, unsigned, cups_dest_t* dest) {
     return 1;
 }
 
-std::u16string MediaName(cups_dest_t* dest, cups_dinfo_t* info, const cups_size_t& size) {
-    cups_size_t query = size; // older headers take the size as non-const
-    const char* localized = Library()->cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info,
-                                                             CUPS_MEDIA_FLAGS_DEFAULT, &query);
-    std::u16string name = Utf8ToUtf16(localized && *localized ? localized : size.media);
-    if (name.size() > 63) name.resize(63);
-    return name;
+// A size of the queue as CUPS lists it, with whether it is printed borderless.
+struct Medium {
+    cups_size_t size;
+    bool borderless;
+};
+
+bool NoMargins(const cups_size_t& size) {
+    return size.left == 0 && size.top == 0 && size.right == 0 && size.bottom == 0;
 }
 
-PaperInfo ToPaper(cups_dest_t* dest, cups_dinfo_t* info, const cups_size_t& size,
-                  WORD& nextCustom) {
+bool SameSize(const cups_size_t& a, const cups_size_t& b) {
+    return std::abs(a.width - b.width) <= 100 && std::abs(a.length - b.length) <= 100;
+}
+
+// Borderless: without margins beside a form of the same size with them. A size
+// offered only without margins (as by a PDF queue, whose media names then end
+// in "_borderless") is the plain size.
+std::vector<Medium> Classify(const std::vector<cups_size_t>& sizes) {
+    std::vector<Medium> media;
+    for (const cups_size_t& size : sizes) {
+        bool borderless = false;
+        for (const cups_size_t& other : sizes)
+            if (NoMargins(size) && !NoMargins(other) && SameSize(size, other)) borderless = true;
+        media.push_back({size, borderless});
+    }
+    return media;
+}
+
+PaperInfo ToPaper(const Medium& medium, bool japanese) {
+    const cups_size_t& size = medium.size;
     PaperInfo paper;
-    paper.id = PaperIdForMedia(size.media, size.width, size.length);
-    if (paper.id == 0) paper.id = nextCustom++;
-    paper.name = MediaName(dest, info, size);
+    paper.id = PaperIdForSize(size.media, size.width, size.length, medium.borderless);
+    paper.name = PaperName(paper.id, size.width, size.length, medium.borderless, japanese);
     paper.width = size.width;
     paper.length = size.length;
     paper.left = size.left;
@@ -128,10 +162,30 @@ PaperInfo ToPaper(cups_dest_t* dest, cups_dinfo_t* info, const cups_size_t& size
     return paper;
 }
 
-bool Listed(const std::vector<PaperInfo>& papers, WORD id) {
-    for (const PaperInfo& paper : papers)
-        if (paper.id == id) return true;
-    return false;
+// One entry a number, a borderless size right after its bordered form.
+void AddPaper(std::vector<PaperInfo>& papers, const PaperInfo& paper, bool borderless) {
+    for (const PaperInfo& listed : papers)
+        if (listed.id == paper.id) return;
+    auto at = papers.end();
+    if (borderless)
+        for (auto it = papers.begin(); it != papers.end(); ++it)
+            if (std::abs(it->width - paper.width) <= 100 &&
+                std::abs(it->length - paper.length) <= 100)
+                at = it + 1;
+    papers.insert(at, paper);
+}
+
+// The values of a keyword attribute joined by ", "; "none" left out.
+std::string Keywords(const Cups* cups, ipp_t* response, const char* name) {
+    std::string text;
+    ipp_attribute_t* attr = cups->ippFindAttribute(response, name, IPP_TAG_KEYWORD);
+    for (int i = 0; attr && i < cups->ippGetCount(attr); ++i) {
+        const char* value = cups->ippGetString(attr, i, nullptr);
+        if (!value || std::strcmp(value, "none") == 0) continue;
+        if (!text.empty()) text += ", ";
+        text += value;
+    }
+    return text;
 }
 
 // The paper of the queue's default medium ("media-default") among the listed
@@ -145,7 +199,9 @@ WORD QueueDefaultPaper(cups_dest_t* dest, cups_dinfo_t* info,
     if (!keyword || !*keyword) return 0;
     const std::string size(keyword);
     for (const auto& [name, id] : listed)
-        if (name.rfind(size, 0) == 0 && (name.size() == size.size() || name[size.size()] == '_'))
+        if (name == size) return id;
+    for (const auto& [name, id] : listed)
+        if (name.rfind(size, 0) == 0 && name.size() > size.size() && name[size.size()] == '_')
             return id;
     return 0;
 }
@@ -182,25 +238,30 @@ std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper) 
     if (!dest) return papers;
     cups_dinfo_t* info = cups->cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
     if (info) {
-        WORD nextCustom = kFirstCustomPaper;
-        std::vector<std::pair<std::string, WORD>> listed;
+        std::vector<cups_size_t> sizes;
         const int count =
             cups->cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
         for (int i = 0; i < count; ++i) {
             cups_size_t size{};
-            if (!cups->cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i,
-                                               CUPS_MEDIA_FLAGS_DEFAULT, &size))
-                continue;
-            if (size.width <= 0 || size.length <= 0) continue;
-            PaperInfo paper = ToPaper(dest, info, size, nextCustom);
-            listed.emplace_back(size.media, paper.id);
-            if (!Listed(papers, paper.id)) papers.push_back(paper);
+            if (cups->cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i,
+                                              CUPS_MEDIA_FLAGS_DEFAULT, &size) &&
+                size.width > 0 && size.length > 0)
+                sizes.push_back(size);
         }
+        const std::vector<Medium> media = Classify(sizes);
+        const bool japanese = GetACP() == 932;
+        for (const Medium& medium : media)
+            AddPaper(papers, ToPaper(medium, japanese), medium.borderless);
         cups_size_t fallback{};
+        std::vector<std::pair<std::string, WORD>> listed;
+        for (const Medium& medium : media)
+            listed.emplace_back(medium.size.media,
+                                PaperIdForSize(medium.size.media, medium.size.width,
+                                               medium.size.length, medium.borderless));
         defaultPaper = QueueDefaultPaper(dest, info, listed);
         if (defaultPaper == 0 && cups->cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info,
                                                                CUPS_MEDIA_FLAGS_DEFAULT, &fallback))
-            defaultPaper = PaperIdForMedia(fallback.media, fallback.width, fallback.length);
+            defaultPaper = PaperIdForSize(fallback.media, fallback.width, fallback.length, false);
         cups->cupsFreeDestInfo(info);
     }
     cups->cupsFreeDests(1, dest);
@@ -263,6 +324,36 @@ bool CupsSendDocument(const std::string& queue, int job, const std::string& path
 void CupsCancelJob(const std::string& queue, int job) {
     const Cups* cups = Library();
     if (job > 0 && cups) cups->cupsCancelJob(queue.c_str(), job);
+}
+
+std::string CupsLastErrorText() {
+    const Cups* cups = Library();
+    const char* text = cups ? cups->cupsLastErrorString() : nullptr;
+    return text ? text : "";
+}
+
+CupsQueueState CupsQueueStateOf(const std::string& queue) {
+    CupsQueueState state;
+    const Cups* cups = Library();
+    if (!cups || !CupsReachable()) return state;
+    ipp_t* request = cups->ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    const std::string uri = "ipp://localhost/printers/" + queue;
+    cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                       uri.c_str());
+    ipp_t* response = cups->cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response) return state;
+    state.known = true;
+    if (ipp_attribute_t* attr =
+            cups->ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+        state.accepting = cups->ippGetBoolean(attr, 0) != 0;
+    if (ipp_attribute_t* attr = cups->ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+        state.stopped = cups->ippGetInteger(attr, 0) == IPP_PSTATE_STOPPED;
+    if (ipp_attribute_t* attr =
+            cups->ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+        if (const char* text = cups->ippGetString(attr, 0, nullptr)) state.message = text;
+    state.reasons = Keywords(cups, response, "printer-state-reasons");
+    cups->ippDelete(response);
+    return state;
 }
 
 #endif

@@ -17,6 +17,22 @@ namespace yplat {
 namespace {
 
 std::atomic<int> g_pdfJobs{0};
+thread_local PrintFailure t_failure;
+
+// Why a job of a CUPS queue was refused (delivered false) or, delivered, is
+// held; the status of the failed request is read before the queue is asked.
+PrintFailure FailureOf(const PrinterEntry& printer, bool delivered) {
+    if (!CupsReachable()) return {PrintTrouble::kNoServer, {}};
+    const std::string status = CupsLastErrorText();
+    const CupsQueueState state = CupsQueueStateOf(printer.queue);
+    const std::string& said = !state.message.empty() ? state.message : state.reasons;
+    if (!state.known) return {PrintTrouble::kNoServer, Utf8ToUtf16(delivered ? "" : status)};
+    if (state.stopped) return {PrintTrouble::kStopped, Utf8ToUtf16(said)};
+    if (delivered) return {};
+    if (!state.accepting)
+        return {PrintTrouble::kNotAccepting, Utf8ToUtf16(said.empty() ? status : said)};
+    return {PrintTrouble::kRefused, Utf8ToUtf16(status)};
+}
 
 std::string NativePath(const std::u16string& path) {
     std::string native = Utf16ToUtf8(path);
@@ -106,7 +122,12 @@ bool AskOutputFile(const std::u16string& documentName, std::u16string& path) {
 
 } // namespace
 
+PrintFailure LastPrintFailure() {
+    return t_failure;
+}
+
 int OpenPrintJob(LPCWSTR printerName, LPCWSTR documentName, int copies, bool monochrome) {
+    t_failure = {};
     PrinterEntry printer;
     if (!printerName || !FindPrinter(printerName, printer)) {
         SetLastError(ERROR_INVALID_PRINTER_NAME);
@@ -115,7 +136,10 @@ int OpenPrintJob(LPCWSTR printerName, LPCWSTR documentName, int copies, bool mon
     if (printer.pdf) return ++g_pdfJobs;
     const int job = CupsCreateJob(printer.queue, Utf16ToUtf8(WideOrEmpty(documentName)),
                                   CupsJobOptions{copies, monochrome});
-    if (job <= 0) SetLastError(ERROR_INVALID_HANDLE);
+    if (job <= 0) {
+        t_failure = FailureOf(printer, false);
+        SetLastError(ERROR_INVALID_HANDLE);
+    }
     return job;
 }
 
@@ -127,6 +151,7 @@ void CancelPrintJob(LPCWSTR printerName, int job) {
 
 int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR documentName,
                    LPCWSTR outputFile, int copies, bool monochrome, int job) {
+    t_failure = {};
     PrinterEntry printer;
     if (!printerName || !FindPrinter(printerName, printer)) {
         unlink(pdfPath.c_str());
@@ -137,10 +162,14 @@ int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR docu
     if (!printer.pdf) {
         const std::string title = Utf16ToUtf8(document);
         if (job > 0 && !CupsSendDocument(printer.queue, job, pdfPath, title)) {
+            t_failure = FailureOf(printer, false);
             CupsCancelJob(printer.queue, job);
             job = 0;
-        } else if (job <= 0) {
-            job = CupsPrintFile(printer.queue, pdfPath, title, CupsJobOptions{copies, monochrome});
+        } else {
+            if (job <= 0)
+                job = CupsPrintFile(printer.queue, pdfPath, title,
+                                    CupsJobOptions{copies, monochrome});
+            t_failure = FailureOf(printer, job > 0);
         }
         unlink(pdfPath.c_str());
         if (job <= 0) SetLastError(ERROR_INVALID_HANDLE);

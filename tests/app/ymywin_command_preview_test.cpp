@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 namespace commandtest {
@@ -169,6 +170,48 @@ TEST_F(PreviewCommandTest, ANewChartsFirstPreviewStartsOnThePrintersDefaultPaper
             << "the paper shown is kept";
     }
     YSetUILanguage(before);
+}
+
+// A print that names no page, one the spooler refuses and a PDF that cannot be
+// written each say so under the preview and leave the chart as it was.
+TEST_F(PreviewCommandTest, AFailedPrintSaysWhyAndLeavesTheChart) {
+    yplat::headless::FakePrinter office;
+    office.name = "Office";
+    office.isDefault = true;
+    const struct {
+        const char* name;
+        bool queue;
+        const char* range;
+        const char* pdf;
+        const char* said;
+    } cases[] = {
+        {"no page", false, "99", nullptr, "No page to print in \"99\""},
+        {"no server", true, "", nullptr, "Printing on \"Office\" failed: the CUPS server"},
+        {"no folder", false, "", "no-such-folder/out.pdf", "Printing on \"Save as PDF\" failed."},
+    };
+    Enter(kEditable);
+    const Snapshot before = Take();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        yplat::headless::SetSystemPrinters(c.queue ? std::vector{office}
+                                                   : std::vector<yplat::headless::FakePrinter>{});
+        Run(109);
+        YPreviewQXE* preview = Win().previewHolder.Get();
+        ASSERT_NE(preview, nullptr);
+        if (*c.range) {
+            preview->PagesRadio(2).SetCheck(true, false);
+            preview->PagesRadio(2).Group()->SelectButton(&preview->PagesRadio(2));
+            preview->PageRange().SetCaption(Str(c.range));
+        }
+        if (c.pdf) yplat::headless::PushFileDialogChoice(Path(c.pdf).string());
+        preview->Print();
+        yplat::headless::ClearFileDialogAnswers();
+        const std::string said = preview->StatusBar().Message().CStr();
+        EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+        preview->BackButton().Notify(YButton::kCodeClicked);
+        Pump();
+        EXPECT_TRUE(Take() == before);
+    }
 }
 
 TEST_F(PreviewCommandTest, EveryChartButNoChartIsPreviewed) {

@@ -297,7 +297,7 @@ TEST_F(PreviewTest, AFailedPrintIsSaidAndACancelledFileChoiceIsNot) {
     preview->Print();
     EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultNotEnded);
     EXPECT_EQ(preview->StatusBar().ShownGroup(), 0);
-    EXPECT_STREQ(preview->StatusBar().Message().CStr(), "Printing failed.");
+    EXPECT_STREQ(preview->StatusBar().Message().CStr(), "Printing on \"Save as PDF\" failed.");
 }
 
 TEST_F(PreviewTest, TheDetailPageHoldsTheTextAndTheMarginControls) {

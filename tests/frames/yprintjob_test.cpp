@@ -78,6 +78,10 @@ TEST_F(PrintJob, PageRangeTextPicksThePages) {
         {" 2", {2}},
         {"4294967298", {}},
         {"1-4294967298", {1, 2, 3, 4, 5}},
+        {"6-9", {}},
+        {"9-6", {}},
+        {"5-9", {5}},
+        {"-0", {1}},
     };
     int n = 0;
     for (const RangeCase& c : cases) {
@@ -105,6 +109,25 @@ TEST_F(PrintJob, PageRangeTextPicksThePages) {
         EXPECT_EQ(job_.resultCode, YPrintJob::kResultPrinted);
         EXPECT_FALSE(job_.cancelled);
         EXPECT_EQ(job_.graphics, nullptr) << "the page graphics end with the page";
+    }
+}
+
+TEST_F(PrintJob, ARangeHasPagesWhenItNamesAnExistingOne) {
+    const struct {
+        const char* range;
+        int pageCount;
+        bool hasPages;
+    } cases[] = {
+        {"0", 6, false},   {"99", 6, false},  {"a", 6, false},    {"7-9", 6, false},
+        {",,", 6, false},  {"9-7", 6, false}, {"", 0, false},     {"1", 0, false},
+        {"", 6, true},     {"6", 6, true},    {"5-9", 6, true},   {"0-99", 6, true},
+        {"99,2", 6, true}, {"-", 6, true},    {"0-0,3", 6, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.range + "\" of " + std::to_string(c.pageCount));
+        job_.pageRange = Text(c.range);
+        job_.pageCount = c.pageCount;
+        EXPECT_EQ(job_.RangeHasPages(), c.hasPages);
     }
 }
 
