@@ -26,7 +26,11 @@ struct LeaveCase {
 class FloatingPasteTest : public WorkflowTest, public testing::WithParamInterface<LeaveCase> {
 public:
     // Colour 3's two cells (5, 1) and (6, 1) copied and pasted at the top left.
+    // V-Line is the OTHER tab's tool, as after drawing back stitches.
     void CopyAndPaste(bool otherChart) {
+        ClickTab(Win().stitchTabs.TabBar(), kTabOther);
+        ClickButton(Win().backStitchPalette, YMyWin::kCmdDrawLine);
+        ClickTab(Win().stitchTabs.TabBar(), kTabCross);
         Select({5, 1, 6, 1});
         Keys({VK_CONTROL}, 'C');
         if (otherChart) {

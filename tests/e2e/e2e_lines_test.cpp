@@ -135,8 +135,9 @@ TEST_F(E2eLines, ABackStitchAndAKnotUndoneRedoneSavedAndReopened) {
 }
 
 // An outline of three back stitches, each pressed where the last was released:
-// the second after the pointer went away and back, the third at once. Each
-// side is on the screen.
+// the second after the pointer went away and back, the third at once after a
+// click on the joint, so that its press comes as a double click. Each side is
+// on the screen.
 TEST_F(E2eLines, BackStitchesPressedWhereTheLastEndedAreDrawn) {
     const std::string dialog = AfterOpens("Tandrel", [&] { PressKeys(main_, "ctrl+n"); });
     ASSERT_FALSE(dialog.empty());
@@ -155,6 +156,7 @@ TEST_F(E2eLines, BackStitchesPressedWhereTheLastEndedAreDrawn) {
     DragThrough(main_, {a, {(a.x + b.x) / 2, a.y}, b});
     MovePointer(main_, {b.x + 30, b.y + 30});
     DragThrough(main_, {b, {b.x, (b.y + c.y) / 2}, c});
+    Click(main_, c);
     DragThrough(main_, {c, {(c.x + d.x) / 2, c.y}, d});
     const auto shown = [&](const Shot& s) {
         return PixelsNear(s, {(a.x + b.x) / 2, a.y}, 1, colour) > 0 &&
