@@ -25,19 +25,19 @@ struct LeaveCase {
 
 class FloatingPasteTest : public WorkflowTest, public testing::WithParamInterface<LeaveCase> {
 public:
-    // Colour 3's two cells (5, 1) and (6, 1) copied and pasted at the top left.
-    // V-Line is the OTHER tab's tool, as after drawing back stitches.
+    // Colour 3's two cells (5, 1) and (6, 1) copied and pasted at the top left,
+    // with V-Line the OTHER tab's tool, as after drawing back stitches.
     void CopyAndPaste(bool otherChart) {
-        ClickTab(Win().stitchTabs.TabBar(), kTabOther);
-        ClickButton(Win().backStitchPalette, YMyWin::kCmdDrawLine);
-        ClickTab(Win().stitchTabs.TabBar(), kTabCross);
         Select({5, 1, 6, 1});
         Keys({VK_CONTROL}, 'C');
         if (otherChart) {
             ASSERT_TRUE(Win().LoadChart(PathStr("base.qxe")));
             Pump();
-            SetFocus(View().Handle());
         }
+        ClickTab(Win().stitchTabs.TabBar(), kTabOther);
+        ClickButton(Win().backStitchPalette, YMyWin::kCmdDrawLine);
+        ClickTab(Win().stitchTabs.TabBar(), kTabCross);
+        SetFocus(View().Handle());
         Keys({VK_CONTROL}, 'V');
         ASSERT_EQ(View().selectionState, 4) << "floating";
     }

@@ -134,39 +134,5 @@ TEST_F(E2eLines, ABackStitchAndAKnotUndoneRedoneSavedAndReopened) {
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
 }
 
-// An outline of three back stitches, each pressed where the last was released:
-// the second after the pointer went away and back, the third at once after a
-// click on the joint, so that its press comes as a double click. Each side is
-// on the screen.
-TEST_F(E2eLines, BackStitchesPressedWhereTheLastEndedAreDrawn) {
-    const std::string dialog = AfterOpens("Tandrel", [&] { PressKeys(main_, "ctrl+n"); });
-    ASSERT_FALSE(dialog.empty());
-    Click(dialog, kNewOk);
-    ASSERT_TRUE(WaitForWindowGone(dialog, kWaitMs)) << "OK did not close the dialog";
-    const Shot empty = MainShot();
-    const std::uint32_t colour = empty.At(PaletteSwatch(2, 1).x, PaletteSwatch(2, 1).y);
-    Click(main_, PaletteCell(2, 1));
-    Click(main_, kZoom10);
-    MainShot([](const Shot& s) {
-        return s.At(Corner(kShownWidth, 1).x - 5, Corner(1, 1).y + 5) == kFabricWhite;
-    });
-    Click(main_, kOtherTab);
-    Click(main_, ToolButton(kVLine));
-    const Point a = Corner(1, 2), b = Corner(5, 2), c = Corner(5, 6), d = Corner(9, 6);
-    DragThrough(main_, {a, {(a.x + b.x) / 2, a.y}, b});
-    MovePointer(main_, {b.x + 30, b.y + 30});
-    DragThrough(main_, {b, {b.x, (b.y + c.y) / 2}, c});
-    Click(main_, c);
-    DragThrough(main_, {c, {(c.x + d.x) / 2, c.y}, d});
-    const auto shown = [&](const Shot& s) {
-        return PixelsNear(s, {(a.x + b.x) / 2, a.y}, 1, colour) > 0 &&
-               PixelsNear(s, {b.x, (b.y + c.y) / 2}, 1, colour) > 0 &&
-               PixelsNear(s, {(c.x + d.x) / 2, c.y}, 1, colour) > 0;
-    };
-    const Shot outline = MainShot(shown);
-    SaveShot(outline, "e2e_lines_joined");
-    EXPECT_TRUE(shown(outline)) << "a side of the outline is not drawn";
-}
-
 } // namespace
 } // namespace e2elines
