@@ -200,7 +200,8 @@ public:
         Pump();
         const YTabBar_ItemInf* tab = bar.Tab(n);
         ASSERT_NE(tab, nullptr);
-        MoveTo(&bar, (tab->rect.left + tab->rect.right) / 2, (tab->rect.top + tab->rect.bottom) / 2);
+        MoveTo(&bar, (tab->rect.left + tab->rect.right) / 2,
+               (tab->rect.top + tab->rect.bottom) / 2);
         Press();
         Release();
         Pump();
