@@ -163,6 +163,9 @@ public:
                          int value2);
     void SyncCurrentColor(bool scroll);
     void CurrentColorFromPalette();
+    // The drawing colour set again with its entry's line values: a tool or a
+    // mode choice keeps the colour the user chose last.
+    void KeepCurrentColor();
     // 1: in the picture, 2: only on back stitches, 0: unused.
     int ColorInUse(COLORREF colour);
     bool SelectPaletteColor(COLORREF colour, YStr& name, bool scroll);

@@ -244,6 +244,14 @@ void YMyWin::CurrentColorFromPalette() {
     SetCurrentColor(entry, colour, palette.CurrentCellName(), kind, value1, value2);
 }
 
+void YMyWin::KeepCurrentColor() {
+    const COLORREF colour = stitch.foreground[0];
+    int entry = 0, kind = 0, value1 = 0, value2 = 0;
+    stitch.markTable.FindColor(colour, entry, kind, value1, value2);
+    const YStr name = drawingColorName;
+    SetCurrentColor(entry, colour, name, kind, value1, value2);
+}
+
 int YMyWin::ColorInUse(COLORREF colour) {
     YADIB* planes = stitch.GetEditImage();
     if (planes && YADIB_HasStitchedColor(*planes, colour)) return 1;

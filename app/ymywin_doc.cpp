@@ -237,5 +237,9 @@ bool YMyWin::SaveChartAs() {
 
 bool YMyWin::SaveToPath(const YStr& path) {
     if (lockedEditing) return true;
-    return WriteChart(path);
+    YStr target;
+    YChartDoc_TargetPath(path, target);
+    if (!WriteChart(path)) return false;
+    KeepFile(*this, target);
+    return true;
 }

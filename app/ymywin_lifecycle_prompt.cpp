@@ -7,6 +7,8 @@
 void YMyWin::ConfirmSaveChanges(bool* cancelled) {
     *cancelled = false;
     if (readOnly || lockedEditing) return;
+    // A floating paste is part of the chart asked about.
+    WriteBackFloating();
     const bool changed = (stitch.viewOptions & YDBase::kViewModified) != 0;
     if (!changed && !commentEdit.IsModified()) return;
     const int answer =

@@ -216,8 +216,6 @@ void YMyWin::ResetViewTool(int mode) {
     stitch.ClearLineTemplate();
     stitch.SetLineType(kLineStraight);
     style.Clear();
-    // The drawing colour, for when the sync below finds no palette cell for the current row.
-    style.SetLineColour(stitch.foreground[0]);
     style.applicationKind = Stitch::kBackstitch;
     stitch.lineKind = 0;
     stitch.kindVariant = 0;
@@ -233,5 +231,5 @@ void YMyWin::ResetViewTool(int mode) {
         if (m.stitchType == Stitch::kCutLine) SetCutLine(style);
         if (m.lineType == kLineTemplate && stampOn) stitch.PrepareLineTemplate();
     }
-    SyncCurrentColor(false);
+    KeepCurrentColor();
 }

@@ -56,6 +56,8 @@ public:
     void OnToolUp(int tool, const YMouseEvent& event) override;
     void OnToolDrag(int tool, const YMouseEvent& event) override;
     void OnToolSetCursor(int tool, const YMouseEvent& event) override;
+    // A quick second press is still a press for the tools.
+    void OnDoubleClick(YMouseEvent event) override;
     virtual void BeginShape(const YMouseEvent& event);
     virtual void DragShape(const YMouseEvent& event, bool repaint);
     virtual void TrackShape(int x, int y, bool constrain);

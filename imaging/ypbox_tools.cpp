@@ -36,6 +36,14 @@ const char* ShapeLabel(int tool) {
     }
 }
 
+// The button of a double click, which the event gives only as held.
+int DoubleClickButton(const YMouseEvent& event) {
+    if (event.GetEventButton() != YMouseEvent::kNone) return event.GetEventButton();
+    if (event.IsLeftDown()) return YMouseEvent::kEventLeft;
+    if (event.IsRightDown()) return YMouseEvent::kEventRight;
+    return event.IsMiddleDown() ? YMouseEvent::kEventMiddle : YMouseEvent::kNone;
+}
+
 } // namespace
 
 bool YPBox::InsidePicture(const YMouseEvent& event) {
@@ -53,6 +61,12 @@ void YPBox::RecordFromCopy(const YRect& rect, const char* label) {
 }
 
 // ---- Tool events -----------------------------------------------------------------------------
+
+void YPBox::OnDoubleClick(YMouseEvent event) {
+    event.SetEventButton(DoubleClickButton(event));
+    OnButtonDown(event);
+    YDBase::OnDoubleClick(event);
+}
 
 void YPBox::OnToolDown(int activeTool, const YMouseEvent& event) {
     const ToolClass kind = ClassOf(activeTool);

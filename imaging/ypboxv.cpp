@@ -145,6 +145,9 @@ YSize YPBoxV::GetImageSize() {
 
 void YPBoxV::SetTool(int newTool, int newShown) {
     EndKeyMove();
+    // A floating area goes into the picture while area edits are on, whichever
+    // tool comes next, the range tool again or a line tool.
+    if (behaviour & kBehLifted) CommitFloatingSelection(true);
     ClearLineTemplate();
     paint = shapes.Count() > 0 ? (paint | kPaintWhole) : (paint & ~kPaintWhole);
     behaviour &= ~kSnapMask;

@@ -195,6 +195,17 @@ public:
         Win().OnStitchTabChanged();
         Pump();
     }
+    // A click on tab n of a tab bar.
+    void ClickTab(YTabBar& bar, int n) {
+        Pump();
+        const YTabBar_ItemInf* tab = bar.Tab(n);
+        ASSERT_NE(tab, nullptr);
+        MoveTo(&bar, (tab->rect.left + tab->rect.right) / 2,
+               (tab->rect.top + tab->rect.bottom) / 2);
+        Press();
+        Release();
+        Pump();
+    }
     // Row n of the back-stitch type list, chosen as a click chooses it.
     void ChooseLineType(int row) {
         YListBox& list = Win().backStitchTypes;
@@ -261,6 +272,14 @@ public:
         for (auto k = held.rbegin(); k != held.rend(); ++k)
             hl::KeyUp(*k);
         Pump();
+    }
+    // The text typed into the Search field, then Enter.
+    void Search(const std::string& text) {
+        YStr s;
+        s.AssignText(text.c_str());
+        Win().searchEdit.SetCaption(s);
+        SetFocus(Win().searchEdit.Handle());
+        Keys({}, VK_RETURN);
     }
     // A command of the menu bar, chosen with the mouse from its popup.
     void MenuCommand(std::uint16_t id) {

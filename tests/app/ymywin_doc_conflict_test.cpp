@@ -1,8 +1,8 @@
 // Two main windows on one chart: Save over a file that another window (or
 // another program) wrote after this window read or saved it asks first; No
 // keeps the file byte for byte and the chart changed, Yes writes it. A Save
-// after the window's own Save, Save As to another name and a file that is gone
-// are not asked about.
+// after the window's own Save or save to its path, Save As to another name and
+// a file that is gone are not asked about.
 #include "ymywin_doc_fixture.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +123,7 @@ TEST_F(DocConflictTest, TheSecondSaveAsksAndNoKeepsTheFirstWhileYesWritesTheSeco
 }
 
 TEST_F(DocConflictTest, SavesThatReplaceNoOtherWindowsWorkAreNotAsked) {
-    enum Step { kOtherSaves, kSave, kSaveAnsweringYes, kRemove };
+    enum Step { kOtherSaves, kSave, kSaveAnsweringYes, kRemove, kSaveToPath };
     const struct {
         const char* what;
         std::vector<Step> before;
@@ -131,6 +131,7 @@ TEST_F(DocConflictTest, SavesThatReplaceNoOtherWindowsWorkAreNotAsked) {
         const char* written;
     } cases[] = {
         {"the window's own Save after its own Save", {kSave}, false, "chart.qxe"},
+        {"the window's own Save after its save to the path", {kSaveToPath}, false, "chart.qxe"},
         {"a Save after Yes", {kOtherSaves, kSaveAnsweringYes}, false, "chart.qxe"},
         {"the file was removed", {kOtherSaves, kRemove}, false, "chart.qxe"},
         {"Save As to another name", {kOtherSaves}, true, "copy.qxe"},
@@ -149,6 +150,9 @@ TEST_F(DocConflictTest, SavesThatReplaceNoOtherWindowsWorkAreNotAsked) {
                 ASSERT_TRUE(Other().SaveChart());
             } else if (step == kRemove) {
                 fs::remove(Path("chart.qxe"));
+            } else if (step == kSaveToPath) {
+                Stitch(Win(), 2, 2, kBlue);
+                EXPECT_TRUE(Win().SaveToPath(PathStr("chart.qxe")));
             } else {
                 Stitch(Win(), 2, 2, kBlue);
                 const std::size_t asked = step == kSaveAnsweringYes ? 1 : 0;

@@ -304,17 +304,6 @@ void PrintTo(const FocusRow& r, std::ostream* out) {
 
 class ClipboardKeyTest : public WorkflowTest, public testing::WithParamInterface<FocusRow> {
 protected:
-    // A left click on tab n of a tab bar.
-    void ClickTab(YTabBar& bar, int n) {
-        Pump();
-        const YTabBar_ItemInf* tab = bar.Tab(n);
-        ASSERT_NE(tab, nullptr);
-        MoveTo(&bar, (tab->rect.left + tab->rect.right) / 2,
-               (tab->rect.top + tab->rect.bottom) / 2);
-        Press();
-        Release();
-        Pump();
-    }
     void ClickTheTab() {
         const FocusRow& r = GetParam();
         ClickTab((r.stitchTab ? Win().stitchTabs : Win().paletteTabs).TabBar(), r.tab);

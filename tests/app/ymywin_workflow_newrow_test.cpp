@@ -29,13 +29,6 @@ constexpr int kSearchedFirst = 5; // palette cell of the first search, not a row
 
 class NewRowTest : public WorkflowTest {
 public:
-    void Search(const std::string& text) {
-        YStr s;
-        s.AssignText(text.c_str());
-        Win().searchEdit.SetCaption(s);
-        SetFocus(Win().searchEdit.Handle());
-        Keys({}, VK_RETURN);
-    }
     static bool AllDigits(const std::string& s) {
         return !s.empty() && std::all_of(s.begin(), s.end(),
                                          [](unsigned char c) { return std::isdigit(c) != 0; });
@@ -53,13 +46,6 @@ public:
             }
         ADD_FAILURE() << "no such cell";
         return "";
-    }
-    // The thread of a colour: its palette cell's name.
-    std::string ThreadOf(COLORREF colour) {
-        int row = 0, column = 0;
-        YStr name;
-        EXPECT_TRUE(YPalWin_FindColor(&row, &column, &Win().palette, colour, name));
-        return Bytes(name);
     }
     std::string RowName(COLORREF colour) {
         const int i = Win().FindColorRow(colour);
@@ -150,7 +136,8 @@ TEST_P(SearchRowTest, TheNewRowIsNamedAfterTheThreadOfItsColour) {
     const COLORREF drawn = View().foreground[0];
     PencilAt(10, 8);
     ASSERT_NE(Win().FindColorRow(drawn), 0) << "a new row";
-    const std::string thread = ThreadOf(drawn);
+    // The thread the texts name: the one searched, or the first when none has it.
+    const std::string thread = c.found ? text : first;
     EXPECT_EQ(RowName(drawn), thread) << "in the list";
     EXPECT_EQ(PrintedName(drawn), thread) << "in the printed table";
     Command(103);
