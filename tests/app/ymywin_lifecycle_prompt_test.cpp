@@ -199,5 +199,26 @@ TEST_F(PromptTest, TheWindowsClosingAsksAndACancelKeepsItOpen) {
     EXPECT_EQ(Prompts(), 2);
 }
 
+// A close asked for while the question is open (the close box, a signal's
+// session end) waits for that question's answer and asks nothing itself.
+TEST_F(PromptTest, ACloseWhileTheQuestionIsOpenAsksNoSecondQuestion) {
+    for (UINT request : {WM_CLOSE, WM_QUERYENDSESSION}) {
+        SCOPED_TRACE(request);
+        Editable(true);
+        LRESULT nested = -1;
+        Desk().Then([&](YDlgBase* d) {
+            nested = SendMessageW(Win().Handle(), request, 0, 0);
+            Script::Press(d, YDlgBase::kIdCancel);
+        });
+        bool cancel = false;
+        Win().AskSaveBeforeClose(&cancel);
+        EXPECT_TRUE(cancel);
+        EXPECT_EQ(nested, 0) << "the nested close went on";
+        EXPECT_TRUE(IsWindowVisible(Win().Handle()));
+    }
+    EXPECT_EQ(Prompts(), 2);
+    EXPECT_EQ(Desk().unscripted, 0);
+}
+
 } // namespace
 } // namespace lifecycletest
