@@ -19,7 +19,7 @@ constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 std::atomic<bool> gTermPending{false};
 std::atomic<int> gWakeFd{-1};
-struct sigaction gPrevious[std::size(kEndSignals)] {};
+struct sigaction gPrevious[std::size(kEndSignals)]{};
 bool gWatching = false; // gPrevious holds the handling before ours
 
 extern "C" void OnTermSignal(int) {
