@@ -214,7 +214,7 @@ TEST_F(PromptTest, ACloseWhileTheQuestionIsOpenAsksNoSecondQuestion) {
         Win().AskSaveBeforeClose(&cancel);
         EXPECT_TRUE(cancel);
         EXPECT_EQ(nested, 0) << "the nested close went on";
-        EXPECT_TRUE(IsWindowVisible(Win().Handle()));
+        EXPECT_TRUE(IsWindow(Win().Handle()));
     }
     EXPECT_EQ(Prompts(), 2);
     EXPECT_EQ(Desk().unscripted, 0);

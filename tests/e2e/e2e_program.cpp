@@ -98,6 +98,10 @@ Program::~Program() {
 }
 
 void Program::Start(const std::vector<std::string>& args) {
+    // A start after the last run ended.
+    fs::remove(rc_);
+    fs::remove(pidFile_);
+    pid_ = 0;
     std::string env = "env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -u Y_HEADLESS";
     const auto set = [&](const char* name, const fs::path& value) {
         env += std::string(" ") + name + "=" + Quoted(value.string());
