@@ -31,13 +31,16 @@ extern "C" void OnTermSignal(int) {
     }
 }
 
-// After a refused end the next signal ends the process.
+// After a refused end the next signal ends the process; an ignored one stays ignored.
 void DefaultSignalHandling() {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (int sig : kEndSignals)
-        sigaction(sig, &action, nullptr);
+    for (int sig : kEndSignals) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == OnTermSignal)
+            sigaction(sig, &action, nullptr);
+    }
 }
 
 } // namespace
@@ -58,8 +61,10 @@ void WatchTerminationSignal() {
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(kEndSignals); ++i) {
         struct sigaction previous {};
-        if (sigaction(kEndSignals[i], &action, &previous) == 0 && !gWatching)
-            gPrevious[i] = previous;
+        if (sigaction(kEndSignals[i], nullptr, &previous) != 0) continue;
+        if (!gWatching) gPrevious[i] = previous;
+        // A signal the program was started to ignore (nohup, a background job) stays ignored.
+        if (previous.sa_handler != SIG_IGN) sigaction(kEndSignals[i], &action, nullptr);
     }
     gWatching = true;
 }

@@ -202,21 +202,17 @@ TEST_F(PromptTest, TheWindowsClosingAsksAndACancelKeepsItOpen) {
 // A close asked for while the question is open (the close box, a signal's
 // session end) waits for that question's answer and asks nothing itself.
 TEST_F(PromptTest, ACloseWhileTheQuestionIsOpenAsksNoSecondQuestion) {
-    for (UINT request : {WM_CLOSE, WM_QUERYENDSESSION}) {
-        SCOPED_TRACE(request);
-        Editable(true);
-        LRESULT nested = -1;
-        Desk().Then([&](YDlgBase* d) {
-            nested = SendMessageW(Win().Handle(), request, 0, 0);
-            Script::Press(d, YDlgBase::kIdCancel);
-        });
-        bool cancel = false;
-        Win().AskSaveBeforeClose(&cancel);
-        EXPECT_TRUE(cancel);
-        EXPECT_EQ(nested, 0) << "the nested close went on";
-        EXPECT_TRUE(IsWindow(Win().Handle()));
-    }
-    EXPECT_EQ(Prompts(), 2);
+    Editable(true);
+    bool nestedCancel = false;
+    Desk().Then([&](YDlgBase* d) {
+        Win().AskSaveBeforeClose(&nestedCancel);
+        Script::Press(d, YDlgBase::kIdCancel);
+    });
+    bool cancel = false;
+    Win().AskSaveBeforeClose(&cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_TRUE(nestedCancel) << "the close asked for meanwhile went on";
+    EXPECT_EQ(Prompts(), 1);
     EXPECT_EQ(Desk().unscripted, 0);
 }
 

@@ -167,6 +167,21 @@ TEST_F(E2eOutside, TheMainWindowDestroyedFromOutsideAsksThenEnds) {
     EXPECT_EQ(program_->WaitForExit(kWaitMs), 0);
 }
 
+// Alt+F4 asks; SIGTERM while that question is open waits for its answer.
+TEST_F(E2eOutside, ASignalWhileTheCloseQuestionIsOpenAsksNoSecondQuestion) {
+    ASSERT_NO_FATAL_FAILURE(ChangedChart());
+    const std::string box = Question([&] { PressKeys(main_, "alt+F4"); });
+    ASSERT_FALSE(box.empty()) << "no save question";
+    const size_t seen = program_->PresentedWindows().size();
+    Signal(SIGTERM);
+    EXPECT_EQ(PresentedSince(seen, 500), 0u) << "a second question";
+    PressKeys(box, "Escape");
+    ASSERT_TRUE(WaitForWindowGone(box, kWaitMs));
+    Pause(300);
+    EXPECT_TRUE(program_->Running());
+    EXPECT_EQ(PresentedSince(seen, 0), 0u) << "a second question after the first";
+}
+
 // A save cut short (SIGKILL) leaves its pack and temporary files; the next start
 // removes the temporary files, the next save of the chart the pack.
 TEST_F(E2eOutside, WhatASaveCutShortLeftIsRemovedByTheNextStartAndSave) {

@@ -150,6 +150,30 @@ TEST_P(SignalTest, ASignalWhileTheWindowsAreAskedAsksNoMore) {
     EXPECT_TRUE(QuitPosted());
 }
 
+// Started to ignore it (nohup, a background job): the signal stays ignored,
+// after a refused end too.
+TEST_P(SignalTest, AnIgnoredSignalStaysIgnored) {
+    const int sig = GetParam();
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    sigaction(sig, &ignore, &before);
+    On(main, WM_QUERYENDSESSION, [](HWND, UINT, WPARAM, LPARAM, bool*) { return FALSE; });
+    yplat::WatchTerminationSignal();
+    EXPECT_EQ(HandlerOf(sig), SIG_IGN);
+    std::raise(sig);
+    hl::PumpMessages();
+    EXPECT_TRUE(Recorder::Get().Of(WM_QUERYENDSESSION).empty());
+    const int other = sig == SIGTERM ? SIGHUP : SIGTERM;
+    std::raise(other);
+    hl::PumpMessages();
+    EXPECT_EQ(HandlerOf(sig), SIG_IGN);
+    EXPECT_EQ(HandlerOf(other), SIG_DFL);
+    yplat::StopWatchingTerminationSignal();
+    EXPECT_EQ(HandlerOf(sig), SIG_IGN);
+    sigaction(sig, &before, nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(EndSignals, SignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == SIGTERM  ? "Term"
