@@ -16,9 +16,6 @@ namespace {
 
 using namespace e2e;
 using layout::CellCentre;
-using layout::kNewHeightField;
-using layout::kNewOk;
-using layout::kNewWidthField;
 using layout::kPencil;
 using layout::PaletteCell;
 using layout::ToolButton;
@@ -32,18 +29,6 @@ protected:
     EndTest() : ChartProgramTest("e2e-end") {}
 
     void Signal(int sig) const { ::kill(static_cast<pid_t>(program_->Pid()), sig); }
-    void NewChart(int width, int height) {
-        const std::string dialog = AfterOpens("Tandrel", [&] { PressKeys(main_, "ctrl+n"); });
-        ASSERT_FALSE(dialog.empty());
-        for (const auto& [field, value] :
-             {std::pair{kNewWidthField, width}, std::pair{kNewHeightField, height}}) {
-            Click(dialog, field);
-            PressKeys(dialog, "End BackSpace BackSpace BackSpace BackSpace BackSpace");
-            TypeText(dialog, std::to_string(value));
-        }
-        Click(dialog, kNewOk);
-        ASSERT_TRUE(WaitForWindowGone(dialog, kWaitMs)) << "OK did not close the dialog";
-    }
     // A new small chart with a stroke: a chart with changes.
     void ChangedChart() {
         ASSERT_NO_FATAL_FAILURE(NewChart(16, 15));

@@ -57,6 +57,14 @@ void Touch(const fs::path& path) {
     std::ofstream(path) << "x";
 }
 
+// Files of the folder under each of the names not there yet.
+void Lay(const fs::path& folder, const std::set<std::string>& removed,
+         const std::set<std::string>& kept) {
+    for (const auto* names : {&removed, &kept})
+        for (const auto& name : *names)
+            if (!fs::exists(folder / name)) Touch(folder / name);
+}
+
 std::set<std::string> Names(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -124,10 +132,7 @@ TEST_F(LeftoverFiles, AStartRemovesOnlyTheTemporaryFilesOfEndedProcesses) {
         "~qxe-" + ended_ + "-12.txt",
         "qxe-" + ended_ + "-12.tmp",
     };
-    for (const auto& name : removed)
-        Touch(temp_ / name);
-    for (const auto& name : kept)
-        if (!fs::exists(temp_ / name)) Touch(temp_ / name);
+    Lay(temp_, removed, kept);
     fs::create_directory(temp_ / ("~qxe-" + ended_ + "-99.tmp"));
 
     EXPECT_EQ(YTempFile_RemoveEnded(), 3);
@@ -152,10 +157,7 @@ TEST_F(LeftoverFiles, ASaveRemovesOnlyPacksOfEndedProcessesBesideTheSameFile) {
         "tulip.qxe.~" + ended_ + ".new",
         "my rose.qxe.~" + ended_ + ".new",
     };
-    for (const auto& name : removed)
-        Touch(folder / name);
-    for (const auto& name : kept)
-        Touch(folder / name);
+    Lay(folder, removed, kept);
     EXPECT_EQ(YFile_RemoveEndedBeside(Str((folder / "rose.qxe").string()), u".new"), 1);
     EXPECT_EQ(Names(folder), kept);
 }
