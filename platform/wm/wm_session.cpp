@@ -1,6 +1,6 @@
-// Session end: the desktop (or SIGTERM, SIGHUP or SIGINT, until an end is refused)
-// asks every top-level window with WM_QUERYENDSESSION and tells each the outcome
-// with WM_ENDSESSION.
+// Session end: the desktop (or the first SIGTERM, SIGHUP or SIGINT) asks every
+// top-level window with WM_QUERYENDSESSION and tells each the outcome with
+// WM_ENDSESSION.
 #include "platform/backend.h"
 #include "platform/windisplay.h"
 #include "platform/wm/wm_internal.h"
@@ -31,7 +31,8 @@ extern "C" void OnTermSignal(int) {
     }
 }
 
-// After a refused end the next signal ends the process; an ignored one stays ignored.
+// Once the windows answered, the next signal ends the process; an ignored one
+// stays ignored.
 void DefaultSignalHandling() {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
@@ -128,10 +129,10 @@ void PullSignals() {
     static bool asking = false;
     if (asking || !gTermPending.exchange(false)) return;
     asking = true;
-    const bool ended = EndSession();
+    EndSession();
     asking = false;
     gTermPending.store(false);
-    if (!ended) DefaultSignalHandling();
+    DefaultSignalHandling();
 }
 
 } // namespace wm

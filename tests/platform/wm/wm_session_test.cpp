@@ -97,7 +97,8 @@ TEST_F(SessionTest, ARefusedQueryIsToldAtOnceAndAnEndUnaskedReachesEveryWindow) 
     EXPECT_TRUE(QuitPosted());
 }
 
-// Each signal that ends the program: agreed, refused, and again while the windows are asked.
+// Each signal that ends the program: agreed, refused, again while the windows are
+// asked, and ignored from the start.
 class SignalTest : public SessionTest, public ::testing::WithParamInterface<int> {
 protected:
     static sighandler_t HandlerOf(int sig) {
@@ -107,7 +108,7 @@ protected:
     }
 };
 
-TEST_P(SignalTest, EndsTheSessionAndStaysWatched) {
+TEST_P(SignalTest, EndsTheSessionThenLeavesTheNextSignalItsDefaultHandling) {
     yplat::WatchTerminationSignal();
     std::raise(GetParam());
     hl::PumpMessages();
@@ -118,7 +119,7 @@ TEST_P(SignalTest, EndsTheSessionAndStaysWatched) {
                    "signal");
     EXPECT_TRUE(QuitPosted());
     for (int sig : {SIGTERM, SIGHUP, SIGINT})
-        EXPECT_NE(HandlerOf(sig), SIG_DFL) << sig;
+        EXPECT_EQ(HandlerOf(sig), SIG_DFL) << sig;
 }
 
 TEST_P(SignalTest, ARefusedEndLeavesTheNextSignalItsDefaultHandling) {
