@@ -203,6 +203,7 @@ TEST_F(PromptTest, TheWindowsClosingAsksAndACancelKeepsItOpen) {
 // session end) waits for that question's answer and asks nothing itself.
 TEST_F(PromptTest, ACloseWhileTheQuestionIsOpenAsksNoSecondQuestion) {
     Editable(true);
+    const int unscripted = Desk().unscripted;
     bool nestedCancel = false;
     Desk().Then([&](YDlgBase* d) {
         Win().AskSaveBeforeClose(&nestedCancel);
@@ -213,7 +214,7 @@ TEST_F(PromptTest, ACloseWhileTheQuestionIsOpenAsksNoSecondQuestion) {
     EXPECT_TRUE(cancel);
     EXPECT_TRUE(nestedCancel) << "the close asked for meanwhile went on";
     EXPECT_EQ(Prompts(), 1);
-    EXPECT_EQ(Desk().unscripted, 0);
+    EXPECT_EQ(Desk().unscripted, unscripted);
 }
 
 } // namespace
