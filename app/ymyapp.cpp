@@ -3,6 +3,7 @@
 #include "app/ymywin.h"
 #include "foundation/yalloc.h"
 #include "foundation/ycmdline.h"
+#include "foundation/yleftover.h"
 #include "foundation/yservices.h"
 #include "frames/yprinterprops.h"
 #include "frames/ysplash.h"
@@ -44,6 +45,8 @@ void YMyApp_OpenSplash() {
 void YMyApp::InitInstance() {
     // A second running instance is noted by the mutex, not refused.
     YApp::CreateInstanceMutex(Plain("Tandrel"));
+    // Temporary files of runs that ended without removing them.
+    YTempFile_RemoveEnded();
     YUIColors_SetScheme();
     YShell_Init();
     if (const int language = YMyApp_LanguageOption(YCmdLine())) YSetUILanguage(language);

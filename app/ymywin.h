@@ -466,6 +466,7 @@ public:
     bool hasChart = false;
     bool readOnly = false;
     bool lockedEditing = false;
+    bool askingToSave = false; // the save question (or the save it asked for) is under way
     bool masterLogOn = true; // the master log records only while on
     int commentHeight = 200; // the comment area below the chart view
     // The right column's width from the right client edge, and the width kept while folded.

@@ -11,14 +11,21 @@ void YMyWin::ConfirmSaveChanges(bool* cancelled) {
     WriteBackFloating();
     const bool changed = (stitch.viewOptions & YDBase::kViewModified) != 0;
     if (!changed && !commentEdit.IsModified()) return;
+    // One question at a time: a close asked for while it is open (a signal, the
+    // close box) waits for its answer.
+    if (askingToSave) {
+        *cancelled = true;
+        return;
+    }
+    askingToSave = true;
     const int answer =
         YMsgBox_Show(this, YDlgBase::kBarYesNoCancel,
                      YLangText("This file has been changed.\nDo you save this file?",
                                u"このファイルは変更後、保存されていません。\n保存しますか？"),
                      YLangText("File Save", u"ファイルの保存の確認"));
-    if (answer == YDlgBase::kIdNo) return;
     // A box that could not be shown answers nothing: the chart is kept.
-    *cancelled = answer != YDlgBase::kIdYes || !SaveChart();
+    *cancelled = answer != YDlgBase::kIdNo && (answer != YDlgBase::kIdYes || !SaveChart());
+    askingToSave = false;
 }
 
 void YMyWin::AskSaveBeforeClose(bool* cancel) {

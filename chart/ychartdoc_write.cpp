@@ -8,6 +8,7 @@
 #include "foundation/ydocpack.h"
 #include "foundation/yfile.h"
 #include "foundation/yfileinfo.h"
+#include "foundation/yleftover.h"
 #include "foundation/yosfile.h"
 #include "foundation/ypath.h"
 #include "foundation/yscramble.h"
@@ -15,7 +16,6 @@
 #include "imaging/yimagefile.h"
 #include "imaging/yimagefile_io.h"
 #include "imaging/yshape_tempstream.h"
-#include "platform/winprocess.h"
 
 #include <cmath>
 #include <cstdio>
@@ -272,13 +272,16 @@ bool MakeBackups(const YStr& target, std::uint32_t formatVersion, std::uint32_t&
     return CopyFileSafely(target, backup, error);
 }
 
+constexpr char16_t kPackEnding[] = u".new";
+
+// "<target>.~<process tag>.new": a save cut short leaves a name that a later
+// save of the same chart knows for a leftover.
 YStr PackBeside(const YStr& target) {
     YStr pack;
     target.CopyTo(pack);
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".~%lx.new",
-                  static_cast<unsigned long>(GetCurrentProcessId()));
-    pack.SetText(suffix, true);
+    YStr tag;
+    tag.SetWideACP((u".~" + YProcessTag() + kPackEnding).c_str());
+    pack.AppendStr(tag);
     return pack;
 }
 
@@ -317,6 +320,7 @@ bool YChartDoc_Write(const YStr& path, YChartDocData& data, int& code, std::uint
     }
     YStitch_ChartInfo info = data.info;
     Stamp(info);
+    YFile_RemoveEndedBeside(target, kPackEnding);
     const YStr pack = PackBeside(target);
     code = PackWriter(pack, files).Build(info, data);
     if (code == 0 && exists && !MakeBackups(target, data.info.formatVersion, osError))

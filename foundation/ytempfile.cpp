@@ -3,6 +3,7 @@
 #include "foundation/ydatetime.h"
 #include "foundation/yfile.h"
 #include "foundation/yfmt.h"
+#include "foundation/yleftover.h"
 #include "foundation/ypath.h"
 
 #include "platform/winkernel.h"
@@ -25,11 +26,16 @@ void AppendHex(YStr& s, std::uint32_t value) {
     YStr_AppendFormat(s, YFmtArg_Unsigned(value, 16, 'A'));
 }
 
+// The process's tag in the name lets a later start remove what it left.
 void Candidate(YStr& name, const YStr& folder, const YStr& prefix) {
     folder.CopyTo(name);
     name.AppendChar('~', kCharsetBasic, true);
     name.AppendStr(prefix);
-    AppendHex(name, GetCurrentThreadId());
+    YStr tag;
+    tag.SetWideACP(YProcessTag().c_str());
+    name.AppendChar('-', kCharsetBasic, true);
+    name.AppendStr(tag);
+    name.AppendChar('-', kCharsetBasic, true);
     AppendHex(name, static_cast<std::uint32_t>(ReadTimeStampCounter()));
     AppendHex(name, static_cast<std::uint32_t>(NextCounter()));
     name.SetText(".tmp", true);

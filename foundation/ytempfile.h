@@ -11,7 +11,8 @@ constexpr int kTempNotCreated = -11;
 constexpr int kTempNoFreeName = -12;
 constexpr int kTempCandidates = 30;
 
-// Creates a new, empty file "~" + prefix + thread id + time stamp + counter + ".tmp"
+// Creates a new, empty file "~" + prefix + "-" + process tag (yleftover.h) + "-" +
+// time stamp + counter + ".tmp"
 // in the temporary folder, exclusively; name out is its path (empty on failure).
 // The file object is closed on return. Returns whether a file was reserved.
 bool YFile_CreateTemp(YStr& nameOut, YFileClass& file, const YStr& prefix, int* resultOut);

@@ -71,6 +71,7 @@ struct BackendEvent {
         KeyDown, // `vk`, `scan`, `extended`, `text` typed by the layout (may be empty)
         KeyUp,
         CloseRequest,     // the desktop asks `native` to close
+        Destroyed,        // another client destroyed `native`; the back end forgot it
         FocusLost,        // the desktop moved its focus away from all our windows
         FocusGained,      // the desktop gave `native` its focus
         Configured,       // the desktop moved or sized `native` to `rect` (screen)

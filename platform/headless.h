@@ -32,6 +32,8 @@ void TypeText(const std::u16string& text);
 // The desktop asks a top-level window to close, takes the focus elsewhere or
 // gives it back, or moves a window (as its own frame would).
 void RequestClose(HWND topLevel);
+// Another client destroys the native window of a top-level window.
+void DestroyFromOutside(HWND topLevel);
 void FocusElsewhere();
 void FocusReturns(HWND topLevel);
 void DesktopMoves(HWND topLevel, const RECT& screenRect);

@@ -15,11 +15,14 @@ inline constexpr char kDesktopWindowClass[] = "tandrel";
 // Opens $DISPLAY and installs the X11 back end; false when no display answers.
 bool InstallDisplayBackend();
 
-// SIGTERM then ends the session once as the desktop would (WM_QUERYENDSESSION to
-// every top-level window, then WM_ENDSESSION, and WM_QUIT when all agreed); a second
-// SIGTERM ends the process. InstallDisplayBackend turns this on.
+// SIGTERM, SIGHUP and SIGINT then end the session as the desktop would
+// (WM_QUERYENDSESSION to every top-level window, then WM_ENDSESSION, and WM_QUIT
+// when all agreed). A signal while the windows are being asked waits for their
+// answer; once they answered, the next signal ends the process. A signal
+// ignored when this is called (nohup, a background job) stays ignored.
+// InstallDisplayBackend turns this on.
 void WatchTerminationSignal();
-// SIGTERM gets back the handling it had before WatchTerminationSignal.
+// The three signals get back the handling they had before WatchTerminationSignal.
 void StopWatchingTerminationSignal();
 
 // How other programs on the desktop name the top-level window of `hwnd`

@@ -101,6 +101,11 @@ BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine,
                     DWORD dwCreationFlags, LPVOID lpEnvironment, LPCWSTR lpCurrentDirectory,
                     LPSTARTUPINFOW lpStartupInfo, LPPROCESS_INFORMATION lpProcessInformation);
 BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
+// Whether a process of the id runs on this machine, whoever owns it.
+BOOL IsProcessRunning(DWORD processId);
+// The machine's network name; *nSize is its length without the NUL, or on
+// ERROR_BUFFER_OVERFLOW the size the buffer needs.
+BOOL GetComputerNameA(LPSTR lpBuffer, LPDWORD nSize);
 BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);
 // Ends at once: no other thread runs on, nothing is flushed.
 [[noreturn]] void ExitProcess(UINT uExitCode);

@@ -312,6 +312,33 @@ BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {
     return TRUE;
 }
 
+BOOL IsProcessRunning(DWORD processId) {
+    const auto pid = static_cast<pid_t>(processId);
+    if (pid <= 0) return FALSE;
+    return kill(pid, 0) == 0 || errno == EPERM;
+}
+
+BOOL GetComputerNameA(LPSTR lpBuffer, LPDWORD nSize) {
+    if (!nSize) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) {
+        FailErrno(errno);
+        return FALSE;
+    }
+    const DWORD length = static_cast<DWORD>(std::strlen(name));
+    if (!lpBuffer || *nSize <= length) {
+        *nSize = length + 1;
+        SetLastError(ERROR_BUFFER_OVERFLOW);
+        return FALSE;
+    }
+    std::memcpy(lpBuffer, name, length + 1);
+    *nSize = length;
+    return TRUE;
+}
+
 BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) {
     if (hProcess == kCurrentProcess) ExitProcess(uExitCode);
     auto process = LookupHandleOf<ProcessObject>(hProcess, Kind::Process);

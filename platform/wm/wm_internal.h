@@ -190,6 +190,8 @@ std::shared_ptr<Window> Get(HWND hwnd);
 bool IsChildStyle(const Window& w);
 HWND RootOf(HWND hwnd); // the nearest ancestor that is not a child window (itself for those)
 HWND WindowOfNative(int native); // the top-level window shown in a native window
+void AttachNative(Window& w);    // a new native window for a top-level or popup window
+void NativeDestroyed(HWND hwnd); // another client destroyed the window's native
 // A transparent popup with an owner has no pixels of its own: it draws into the
 // surface of the window beneath it, its owner's top-level window.
 bool IsOverlay(const Window& w);

@@ -82,6 +82,9 @@ void PullBackend() {
             if (HWND h = WindowOfNative(e.native))
                 PostInternal(MSG{h, WM_SYSCOMMAND, SC_CLOSE, 0, 0, {}});
             break;
+        case BackendEvent::Type::Destroyed:
+            if (HWND h = WindowOfNative(e.native)) NativeDestroyed(h);
+            break;
         case BackendEvent::Type::FocusLost:
             ActivateWindow(nullptr, WA_INACTIVE);
             break;

@@ -1,21 +1,26 @@
-// Session end: the desktop (or SIGTERM, once) asks every top-level window with
-// WM_QUERYENDSESSION and tells each the outcome with WM_ENDSESSION.
+// Session end: the desktop (or the first SIGTERM, SIGHUP or SIGINT) asks every
+// top-level window with WM_QUERYENDSESSION and tells each the outcome with
+// WM_ENDSESSION.
 #include "platform/backend.h"
 #include "platform/windisplay.h"
 #include "platform/wm/wm_internal.h"
 
 #include <atomic>
 #include <csignal>
+#include <iterator>
 #include <unistd.h>
 
 namespace yplat {
 
 namespace {
 
+// The signals that end the program as the desktop's session end does.
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
 std::atomic<bool> gTermPending{false};
 std::atomic<int> gWakeFd{-1};
-struct sigaction gPreviousTerm {};
-bool gSavedTerm = false; // gPreviousTerm holds the handling before ours
+struct sigaction gPrevious[std::size(kEndSignals)]{};
+bool gWatching = false; // gPrevious holds the handling before ours
 
 extern "C" void OnTermSignal(int) {
     gTermPending.store(true);
@@ -23,6 +28,19 @@ extern "C" void OnTermSignal(int) {
     if (fd >= 0) {
         const char byte = 1;
         [[maybe_unused]] const ssize_t written = write(fd, &byte, 1);
+    }
+}
+
+// Once the windows answered, the next signal ends the process; an ignored one
+// stays ignored.
+void DefaultSignalHandling() {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int sig : kEndSignals) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == OnTermSignal)
+            sigaction(sig, &action, nullptr);
     }
 }
 
@@ -41,17 +59,22 @@ void WatchTerminationSignal() {
     struct sigaction action {};
     action.sa_handler = OnTermSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
-    struct sigaction previous {};
-    if (sigaction(SIGTERM, &action, &previous) != 0 || gSavedTerm) return;
-    gPreviousTerm = previous;
-    gSavedTerm = true;
+    action.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+        struct sigaction previous {};
+        if (sigaction(kEndSignals[i], nullptr, &previous) != 0) continue;
+        if (!gWatching) gPrevious[i] = previous;
+        // A signal the program was started to ignore (nohup, a background job) stays ignored.
+        if (previous.sa_handler != SIG_IGN) sigaction(kEndSignals[i], &action, nullptr);
+    }
+    gWatching = true;
 }
 
 void StopWatchingTerminationSignal() {
-    if (!gSavedTerm) return;
-    sigaction(SIGTERM, &gPreviousTerm, nullptr);
-    gSavedTerm = false;
+    if (!gWatching) return;
+    for (size_t i = 0; i < std::size(kEndSignals); ++i)
+        sigaction(kEndSignals[i], &gPrevious[i], nullptr);
+    gWatching = false;
     gTermPending.store(false);
 }
 
@@ -102,7 +125,14 @@ bool EndSession() {
 }
 
 void PullSignals() {
-    if (gTermPending.exchange(false)) EndSession();
+    // A signal while the windows are being asked waits for their answer.
+    static bool asking = false;
+    if (asking || !gTermPending.exchange(false)) return;
+    asking = true;
+    EndSession();
+    asking = false;
+    gTermPending.store(false);
+    DefaultSignalHandling();
 }
 
 } // namespace wm

@@ -257,6 +257,35 @@ std::vector<HWND> Subtree(HWND hwnd) {
     return out;
 }
 
+void AttachNative(Window& w) {
+    w.native = B().CreateNative((w.style & WS_POPUP) && !(w.style & WS_CAPTION)
+                                    ? yplat::NativeKind::Popup
+                                    : yplat::NativeKind::TopLevel,
+                                w.rect);
+    if (auto o = Get(w.owner); o && o->native) B().SetNativeOwner(w.native, o->native);
+    SyncNativeIcons(w);
+}
+
+// Another client destroyed the native: the window closes as its close box
+// closes it. One that stays open (the close was cancelled) gets a new native
+// showing what it showed, and its owned windows stay owned by it.
+void NativeDestroyed(HWND hwnd) {
+    if (auto w = Get(hwnd)) w->native = 0;
+    SendInternal(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    auto w = Get(hwnd);
+    if (!w || w->native || !(w->style & WS_VISIBLE)) return;
+    AttachNative(*w);
+    if (!w->native) return;
+    if (!w->text.empty()) B().SetNativeTitle(w->native, w->text);
+    for (HWND t : S().topLevels)
+        if (auto owned = Get(t); owned && owned->owner == hwnd && owned->native)
+            B().SetNativeOwner(owned->native, w->native);
+    SyncNative(*w);
+    if (w->surface)
+        w->dirty = Region(RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top});
+    Restack();
+}
+
 } // namespace yplat::wm
 
 using namespace yplat;
@@ -465,14 +494,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     w->hwnd = hwnd;
     ++cls->windows;
     InsertInZOrder(*w);
-    if (!IsChildStyle(*w) && !IsOverlay(*w)) {
-        w->native = B().CreateNative((w->style & WS_POPUP) && !(w->style & WS_CAPTION)
-                                         ? yplat::NativeKind::Popup
-                                         : yplat::NativeKind::TopLevel,
-                                     w->rect);
-        if (auto o = Get(w->owner); o && o->native) B().SetNativeOwner(w->native, o->native);
-        SyncNativeIcons(*w);
-    }
+    if (!IsChildStyle(*w) && !IsOverlay(*w)) AttachNative(*w);
 
     ApplyTrackLimits(hwnd, *w);
     CREATESTRUCTW cs{

@@ -4,6 +4,7 @@
 #include "ymywin_doc_fixture.h"
 
 #include "foundation/yfileinfo.h"
+#include "foundation/yleftover.h"
 
 #include <gtest/gtest.h>
 
@@ -211,8 +212,8 @@ TEST_F(DocSaveTest, AFailedSaveShowsItsCodeKeepsTheOldFileAndTheWindowsState) {
     Win().StatusBar().SetText(Str("-"));
     Win().fileHist.Add(PathStr("other.qxe"));
     Win().stitch.RefreshView(true);
-    char pid[32];
-    std::snprintf(pid, sizeof pid, ".~%lx.new", static_cast<unsigned long>(GetCurrentProcessId()));
+    const std::u16string tag = YProcessTag();
+    const std::string pid = ".~" + std::string(tag.begin(), tag.end()) + ".new";
     // Nothing can be created under the new pack's name: the folder takes no new file.
     fs::create_directories(Path(std::string("old.qxe") + pid + "/x"));
     bool saved = true;

@@ -199,5 +199,23 @@ TEST_F(PromptTest, TheWindowsClosingAsksAndACancelKeepsItOpen) {
     EXPECT_EQ(Prompts(), 2);
 }
 
+// A close asked for while the question is open (the close box, a signal's
+// session end) waits for that question's answer and asks nothing itself.
+TEST_F(PromptTest, ACloseWhileTheQuestionIsOpenAsksNoSecondQuestion) {
+    Editable(true);
+    const int unscripted = Desk().unscripted;
+    bool nestedCancel = false;
+    Desk().Then([&](YDlgBase* d) {
+        Win().AskSaveBeforeClose(&nestedCancel);
+        Script::Press(d, YDlgBase::kIdCancel);
+    });
+    bool cancel = false;
+    Win().AskSaveBeforeClose(&cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_TRUE(nestedCancel) << "the close asked for meanwhile went on";
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(Desk().unscripted, unscripted);
+}
+
 } // namespace
 } // namespace lifecycletest

@@ -1,6 +1,7 @@
 #include "chart/ychartdoc.h"
 
 #include "foundation/yfileinfo.h"
+#include "foundation/yleftover.h"
 #include "foundation/yscramble.h"
 #include "foundation/yservices.h"
 #include "platform/headless_files.h"
@@ -355,8 +356,8 @@ TEST_F(ChartDocTest, FullDiskBehindThePackLeavesTheOldFile) {
     MakeFixtureChart(data);
     ASSERT_TRUE(Save(data)) << code_;
     const Bytes before = ReadFile(Path("chart.qxe"));
-    char pid[32];
-    std::snprintf(pid, sizeof pid, ".~%lx.new", static_cast<unsigned long>(GetCurrentProcessId()));
+    const std::u16string tag = YProcessTag();
+    const std::string pid = ".~" + std::string(tag.begin(), tag.end()) + ".new";
     const auto pack = Path(std::string("chart.qxe") + pid);
     std::filesystem::create_symlink("/dev/full", pack);
     EXPECT_FALSE(Save(data));

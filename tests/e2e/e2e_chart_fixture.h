@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace e2e {
 
@@ -43,6 +44,19 @@ protected:
         const Presented p = program_->WaitForWindow(title, kWaitMs, known);
         EXPECT_FALSE(p.window.empty()) << "no window \"" << title << "\" opened";
         return p.window;
+    }
+    // Ctrl+N, the size typed into the new-chart dialog, OK.
+    void NewChart(int width, int height) {
+        const std::string dialog = AfterOpens("Tandrel", [&] { PressKeys(main_, "ctrl+n"); });
+        ASSERT_FALSE(dialog.empty());
+        for (const auto& [field, value] : {std::pair{layout::kNewWidthField, width},
+                                           std::pair{layout::kNewHeightField, height}}) {
+            ClickAt(dialog, field.x, field.y);
+            PressKeys(dialog, "End BackSpace BackSpace BackSpace BackSpace BackSpace");
+            TypeText(dialog, std::to_string(value));
+        }
+        ClickAt(dialog, layout::kNewOk.x, layout::kNewOk.y);
+        ASSERT_TRUE(WaitForWindowGone(dialog, kWaitMs)) << "OK did not close the dialog";
     }
     // The main window once it shows what ready asks for, the pointer away. The
     // pointer leaves the picture over the chart area first: a brush's

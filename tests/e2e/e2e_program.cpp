@@ -98,7 +98,14 @@ Program::~Program() {
 }
 
 void Program::Start(const std::vector<std::string>& args) {
-    std::string env = "env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY -u Y_HEADLESS";
+    // A start after the last run ended.
+    fs::remove(rc_);
+    fs::remove(pidFile_);
+    pid_ = 0;
+    // The shell ignores SIGINT in what it runs in the background; the program
+    // gets the signals' default handling, as from a terminal.
+    std::string env = "env --default-signal=HUP,INT,TERM -u DBUS_SESSION_BUS_ADDRESS "
+                      "-u WAYLAND_DISPLAY -u Y_HEADLESS";
     const auto set = [&](const char* name, const fs::path& value) {
         env += std::string(" ") + name + "=" + Quoted(value.string());
     };

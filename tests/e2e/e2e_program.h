@@ -72,6 +72,7 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
+    // Starts the program, again in the same folder after a run ended.
     void Start(const std::vector<std::string>& args = {});
     // The first top-level window of this process with the title, presented
     // within the time, passing over the first `after` windows presented;
@@ -92,6 +93,7 @@ public:
     // The stand-in's calls so far, one line each.
     std::string Asked() const;
     const fs::path& Folder() const { return folder_; }
+    long Pid() const { return pid_; }
 
 private:
     fs::path program_, folder_, log_, rc_, pidFile_;

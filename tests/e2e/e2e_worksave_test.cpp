@@ -22,9 +22,6 @@ using layout::CellPixels;
 using layout::CellShows;
 using layout::kColorRow;
 using layout::kFabricWhite;
-using layout::kNewHeightField;
-using layout::kNewOk;
-using layout::kNewWidthField;
 using layout::kPencil;
 using layout::kRangeTool;
 using layout::kSelectedTab;
@@ -76,16 +73,7 @@ protected:
 };
 
 void E2eWorkSave::NewChartWithALine() {
-    const std::string dialog = AfterOpens("Tandrel", [&] { PressKeys(main_, "ctrl+n"); });
-    ASSERT_FALSE(dialog.empty());
-    for (const auto& [field, value] :
-         {std::pair{kNewWidthField, kChartWidth}, std::pair{kNewHeightField, kChartHeight}}) {
-        Click(dialog, field);
-        PressKeys(dialog, "End BackSpace BackSpace BackSpace BackSpace BackSpace");
-        TypeText(dialog, std::to_string(value));
-    }
-    Click(dialog, kNewOk);
-    ASSERT_TRUE(WaitForWindowGone(dialog, kWaitMs)) << "OK did not close the dialog";
+    ASSERT_NO_FATAL_FAILURE(NewChart(kChartWidth, kChartHeight));
     const Shot empty = MainShot();
     colour_ = empty.At(PaletteSwatch(2, 1).x, PaletteSwatch(2, 1).y);
     ASSERT_NE(colour_, kFabricWhite) << "the palette swatch is not where it is looked for";

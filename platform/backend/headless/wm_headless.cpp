@@ -111,6 +111,16 @@ void RequestClose(HWND topLevel) {
     H().Push(e);
 }
 
+void DestroyFromOutside(HWND topLevel) {
+    auto w = wm::Get(topLevel);
+    if (!w || !w->native) return;
+    H().DestroyNative(w->native);
+    BackendEvent e;
+    e.type = BackendEvent::Type::Destroyed;
+    e.native = w->native;
+    H().Push(e);
+}
+
 void FocusElsewhere() {
     BackendEvent e;
     e.type = BackendEvent::Type::FocusLost;

@@ -94,6 +94,8 @@ private:
     Native* Find(int id);
     Native* FindByWindow(::Window w);
     int IdOfWindow(::Window w) const;
+    // A native another client destroyed: forgotten, and the window manager told.
+    void ForgetDestroyed(int id);
 
     bool EnsureImage(Native& n, int width, int height);
     bool AttachShm(Native& n, int width, int height);

@@ -92,6 +92,10 @@ void X11Backend::Translate(XEvent& ev) {
             Queue(e);
         }
         return;
+    case DestroyNotify:
+        // Our own natives are forgotten before they are destroyed.
+        if (id && ev.xdestroywindow.window == ev.xdestroywindow.event) ForgetDestroyed(id);
+        return;
     case Expose:
         if (Native* n = Find(id)) {
             const XExposeEvent& x = ev.xexpose;

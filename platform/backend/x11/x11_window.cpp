@@ -263,6 +263,19 @@ void X11Backend::DestroyNative(int id) {
     XFlush(display_);
 }
 
+void X11Backend::ForgetDestroyed(int id) {
+    Native* n = Find(id);
+    if (!n) return;
+    FreeImage(*n);
+    if (n->ic) XDestroyIC(n->ic);
+    natives_.erase(id);
+    UpdatePopupGrab();
+    BackendEvent e;
+    e.type = BackendEvent::Type::Destroyed;
+    e.native = id;
+    Queue(e);
+}
+
 void X11Backend::ConfigureNative(int id, const RECT& screenRect, bool visible) {
     Native* n = Find(id);
     if (!n) return;

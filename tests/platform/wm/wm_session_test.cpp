@@ -3,6 +3,7 @@
 #include "platform/windisplay.h"
 
 #include <csignal>
+#include <string>
 
 using namespace wmtest;
 namespace hl = yplat::headless;
@@ -96,22 +97,90 @@ TEST_F(SessionTest, ARefusedQueryIsToldAtOnceAndAnEndUnaskedReachesEveryWindow) 
     EXPECT_TRUE(QuitPosted());
 }
 
-TEST_F(SessionTest, SigtermEndsTheSessionOnceThenHasItsDefaultHandling) {
+// Each signal that ends the program: agreed, refused, again while the windows are
+// asked, and ignored from the start.
+class SignalTest : public SessionTest, public ::testing::WithParamInterface<int> {
+protected:
+    static sighandler_t HandlerOf(int sig) {
+        struct sigaction now {};
+        sigaction(sig, nullptr, &now);
+        return now.sa_handler;
+    }
+};
+
+TEST_P(SignalTest, EndsTheSessionThenLeavesTheNextSignalItsDefaultHandling) {
     yplat::WatchTerminationSignal();
-    std::raise(SIGTERM);
+    std::raise(GetParam());
     hl::PumpMessages();
     ExpectSequence({{main, WM_QUERYENDSESSION},
                     {tool, WM_QUERYENDSESSION},
                     {main, WM_ENDSESSION},
                     {tool, WM_ENDSESSION}},
-                   "SIGTERM");
-    struct sigaction now {};
-    sigaction(SIGTERM, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+                   "signal");
+    EXPECT_TRUE(QuitPosted());
+    for (int sig : {SIGTERM, SIGHUP, SIGINT})
+        EXPECT_EQ(HandlerOf(sig), SIG_DFL) << sig;
+}
+
+TEST_P(SignalTest, ARefusedEndLeavesTheNextSignalItsDefaultHandling) {
+    On(main, WM_QUERYENDSESSION, [](HWND, UINT, WPARAM, LPARAM, bool*) { return FALSE; });
+    yplat::WatchTerminationSignal();
+    std::raise(GetParam());
+    hl::PumpMessages();
+    ExpectSequence({{main, WM_QUERYENDSESSION}, {main, WM_ENDSESSION}}, "refused");
+    EXPECT_FALSE(QuitPosted());
+    for (int sig : {SIGTERM, SIGHUP, SIGINT})
+        EXPECT_EQ(HandlerOf(sig), SIG_DFL) << sig;
+}
+
+// The question stays the only one: a signal while it is open waits for its answer.
+TEST_P(SignalTest, ASignalWhileTheWindowsAreAskedAsksNoMore) {
+    const int sig = GetParam();
+    On(main, WM_QUERYENDSESSION, [sig](HWND, UINT, WPARAM, LPARAM, bool*) {
+        std::raise(sig);
+        hl::PumpMessages();
+        return TRUE;
+    });
+    yplat::WatchTerminationSignal();
+    std::raise(sig);
+    hl::PumpMessages();
+    EXPECT_EQ(Recorder::Get().Of(WM_QUERYENDSESSION).size(), 2u); // main, then tool
     ClearLog();
     hl::PumpMessages();
     EXPECT_TRUE(Recorder::Get().Of(WM_QUERYENDSESSION).empty());
+    EXPECT_TRUE(QuitPosted());
 }
+
+// Started to ignore it (nohup, a background job): the signal stays ignored,
+// after a refused end too.
+TEST_P(SignalTest, AnIgnoredSignalStaysIgnored) {
+    const int sig = GetParam();
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    sigaction(sig, &ignore, &before);
+    On(main, WM_QUERYENDSESSION, [](HWND, UINT, WPARAM, LPARAM, bool*) { return FALSE; });
+    yplat::WatchTerminationSignal();
+    EXPECT_EQ(HandlerOf(sig), SIG_IGN);
+    std::raise(sig);
+    hl::PumpMessages();
+    EXPECT_TRUE(Recorder::Get().Of(WM_QUERYENDSESSION).empty());
+    const int other = sig == SIGTERM ? SIGHUP : SIGTERM;
+    std::raise(other);
+    hl::PumpMessages();
+    EXPECT_EQ(HandlerOf(sig), SIG_IGN);
+    EXPECT_EQ(HandlerOf(other), SIG_DFL);
+    yplat::StopWatchingTerminationSignal();
+    EXPECT_EQ(HandlerOf(sig), SIG_IGN);
+    sigaction(sig, &before, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndSignals, SignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM  ? "Term"
+                                                : info.param == SIGHUP ? "Hup"
+                                                                       : "Int");
+                         });
 
 TEST_F(SessionTest, StoppingPutsBackTheFormerHandling) {
     struct sigaction ignore {};

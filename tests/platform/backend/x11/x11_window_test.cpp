@@ -31,6 +31,8 @@ std::vector<Click> gClicks;
 std::vector<HWND> gFocused;
 std::vector<WPARAM> gKeys;
 std::u16string gTyped;
+int gCloses = 0;
+bool gRefuseClose = false;
 
 COLORREF ColourOf(HWND hwnd) {
     return static_cast<COLORREF>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -50,6 +52,10 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETFOCUS:
         gFocused.push_back(hwnd);
+        return 0;
+    case WM_CLOSE:
+        ++gCloses;
+        if (!gRefuseClose) DestroyWindow(hwnd);
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -139,6 +145,8 @@ protected:
         gFocused.clear();
         gKeys.clear();
         gTyped.clear();
+        gCloses = 0;
+        gRefuseClose = false;
     }
 
     HWND Make(DWORD style, HWND parent, RECT r, COLORREF colour, DWORD exStyle = 0) {
@@ -243,6 +251,51 @@ TEST_F(X11Window, OtherProgramsNameTheTopLevelByItsXWindow) {
     EXPECT_EQ(yplat::ExternalWindowHandle(top), expected);
     DestroyWindow(top);
     EXPECT_EQ(yplat::ExternalWindowHandle(top), "");
+}
+
+// Whether another client sees the X window mapped, with the title.
+bool ShownWithTitle(Display* probe, ::Window window, const char* title) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(probe, window, &a) || a.map_state != IsViewable) return false;
+    char* name = nullptr;
+    const bool titled = XFetchName(probe, window, &name) && name && std::string(name) == title;
+    if (name) XFree(name);
+    return titled;
+}
+
+// Another client destroys the top-level's X window (xdotool windowclose): the
+// window is closed as its close box closes it, and one that refuses comes back
+// in a new X window with its title.
+TEST_F(X11Window, ATopLevelDestroyedFromOutsideClosesOrComesBack) {
+    Display* probe = XOpenDisplay(nullptr);
+    ASSERT_NE(probe, nullptr);
+    for (bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refused" : "closed");
+        gCloses = 0;
+        gRefuseClose = refuse;
+        HWND top = Make(WS_OVERLAPPEDWINDOW, nullptr, {100, 100, 300, 220}, RGB(0, 0, 255));
+        ShowWindow(top, SW_SHOW);
+        const ::Window first = x11_->XWindowOf(yplat::wm::Get(top)->native);
+        ASSERT_TRUE(PumpUntil([&] { return ShownWithTitle(probe, first, "X11 test"); }));
+        const std::string command = "xdotool windowclose " + std::to_string(first);
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_TRUE(PumpUntil([&] { return gCloses > 0; })) << "no WM_CLOSE";
+        EXPECT_EQ(gCloses, 1);
+        if (!refuse) {
+            EXPECT_FALSE(IsWindow(top));
+            continue;
+        }
+        ASSERT_TRUE(IsWindow(top));
+        const int native = yplat::wm::Get(top)->native;
+        ASSERT_NE(native, 0);
+        const ::Window again = x11_->XWindowOf(native);
+        EXPECT_NE(again, first);
+        EXPECT_TRUE(PumpUntil([&] { return ShownWithTitle(probe, again, "X11 test"); }))
+            << "the window did not come back";
+        gRefuseClose = false;
+        DestroyWindow(top);
+    }
+    XCloseDisplay(probe);
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+// Names that carry the process that made them, "<id>.<host>" in hexadecimal,
+// and the removal of such files once their process has ended on this host.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class YStr;
+
+// This process's tag: its id and a stamp of the host's name.
+std::u16string YProcessTag();
+// Whether the text is the tag of a process of this host that no longer runs;
+// false for anything else (this host's running processes, other hosts').
+bool YProcessTag_Ended(std::u16string_view tag);
+
+// Deletes the files "<target's name>.~<tag><ending>" beside the target whose
+// tag is that of an ended process; the number deleted.
+int YFile_RemoveEndedBeside(const YStr& target, std::u16string_view ending);
+// Deletes the temporary files of the temporary folder (YFile_CreateTemp's
+// "~<prefix>-<tag>-<stamp>.tmp", and that name with one more extension) whose
+// process has ended; the number deleted.
+int YTempFile_RemoveEnded();

@@ -1,0 +1,165 @@
+// Process tags in file names, and the removal of the temporary files and packs
+// whose process has ended on this host; a running process's files, another
+// host's and names that only look alike stay.
+#include "foundation/yleftover.h"
+
+#include "foundation/yfile.h"
+#include "foundation/ypath.h"
+#include "foundation/ystr.h"
+#include "foundation/ytempfile.h"
+#include "ytest_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Narrow(const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// The id of a process that ran and has ended.
+long EndedPid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+std::string HostPart() {
+    const std::string tag = Narrow(YProcessTag());
+    return tag.substr(tag.find('.') + 1);
+}
+
+std::string Tag(long pid, const std::string& host) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%lx", pid);
+    return std::string(text) + "." + host;
+}
+
+// Another host's stamp: the same digits but the last.
+std::string OtherHost() {
+    std::string host = HostPart();
+    host.back() = host.back() == '0' ? '1' : '0';
+    return host;
+}
+
+void Touch(const fs::path& path) {
+    std::ofstream(path) << "x";
+}
+
+// Files of the folder under each of the names not there yet.
+void Lay(const fs::path& folder, const std::set<std::string>& removed,
+         const std::set<std::string>& kept) {
+    for (const auto* names : {&removed, &kept})
+        for (const auto& name : *names)
+            if (!fs::exists(folder / name)) Touch(folder / name);
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+YStr Str(const std::string& text) {
+    YStr s;
+    s.AssignText(text.c_str());
+    return s;
+}
+
+TEST(ProcessTag, OnlyAnEndedProcessOfThisHostCountsAsEnded) {
+    const long ended = EndedPid();
+    const struct {
+        std::string tag;
+        bool ended;
+    } cases[] = {
+        {Tag(ended, HostPart()), true},
+        {Tag(1, HostPart()), false},               // runs (another user's)
+        {Tag(getpid(), HostPart()), false},        // this process
+        {Tag(ended, OtherHost()), false},          // another host's
+        {Tag(ended, HostPart().substr(1)), false}, // a short host part
+        {"", false},
+        {"1234", false},
+        {"zz." + HostPart(), false},
+        {Tag(ended, HostPart()) + "0", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(YProcessTag_Ended(std::u16string(c.tag.begin(), c.tag.end())), c.ended) << c.tag;
+}
+
+class LeftoverFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        temp_ = fs::temp_directory_path();
+        for (const auto& entry : fs::directory_iterator(temp_))
+            if (entry.path().filename().string().starts_with("~")) fs::remove_all(entry.path());
+        ended_ = Tag(EndedPid(), HostPart());
+    }
+    fs::path temp_;
+    std::string ended_;
+};
+
+TEST_F(LeftoverFiles, AStartRemovesOnlyTheTemporaryFilesOfEndedProcesses) {
+    // A name as YFile_CreateTemp makes it, with an ended process's tag.
+    YStr made;
+    YFile file;
+    ASSERT_TRUE(YFile_CreateTemp(made, file, Str("qxe"), nullptr));
+    std::string own = fs::path(made.CStr()).filename().string();
+    const std::string tag = Narrow(YProcessTag());
+    std::string dead = own;
+    dead.replace(dead.find(tag), tag.size(), ended_);
+    const std::string live = "~qxe-" + Tag(1, HostPart()) + "-1A2B.tmp";
+    const std::set<std::string> removed = {dead, dead + ".png", "~-" + ended_ + "-7F.tmp"};
+    const std::set<std::string> kept = {
+        own,
+        own + ".png",
+        live,
+        "~qxe-" + Tag(EndedPid(), OtherHost()) + "-1A2B.tmp", // another host's
+        "~qxe1017464656522A.tmp",                             // no tag
+        "~qxe-" + ended_ + "-notahex.tmp",
+        "~qxe-" + ended_ + "-12.tmp.png.bak",
+        "~qxe-" + ended_ + "-12.txt",
+        "qxe-" + ended_ + "-12.tmp",
+    };
+    Lay(temp_, removed, kept);
+    fs::create_directory(temp_ / ("~qxe-" + ended_ + "-99.tmp"));
+
+    EXPECT_EQ(YTempFile_RemoveEnded(), 3);
+    std::set<std::string> left = kept;
+    left.insert("~qxe-" + ended_ + "-99.tmp");
+    EXPECT_EQ(Names(temp_), left);
+    YFile_Delete(made);
+}
+
+TEST_F(LeftoverFiles, ASaveRemovesOnlyPacksOfEndedProcessesBesideTheSameFile) {
+    const fs::path folder = ytest::PrivateRoot() / "leftover-packs";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::set<std::string> removed = {"rose.qxe.~" + ended_ + ".new"};
+    const std::set<std::string> kept = {
+        "rose.qxe",
+        "rose.qxe.~" + Narrow(YProcessTag()) + ".new",
+        "rose.qxe.~" + Tag(1, HostPart()) + ".new",
+        "rose.qxe.~" + Tag(EndedPid(), OtherHost()) + ".new",
+        "rose.qxe.~1017.new", // no host part
+        "rose.qxe.~" + ended_ + ".new.txt",
+        "tulip.qxe.~" + ended_ + ".new",
+        "my rose.qxe.~" + ended_ + ".new",
+    };
+    Lay(folder, removed, kept);
+    EXPECT_EQ(YFile_RemoveEndedBeside(Str((folder / "rose.qxe").string()), u".new"), 1);
+    EXPECT_EQ(Names(folder), kept);
+}
+
+} // namespace
