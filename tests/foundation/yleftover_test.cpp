@@ -7,6 +7,8 @@
 #include "foundation/ypath.h"
 #include "foundation/ystr.h"
 #include "foundation/ytempfile.h"
+#include "platform/winobject.h"
+#include "platform/winprocess.h"
 #include "ytest_env.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +17,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -28,11 +28,17 @@ std::string Narrow(const std::u16string& text) {
 
 // The id of a process that ran and has ended.
 long EndedPid() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
+    std::u16string line = u"true";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &child))
+        return 0;
+    WaitForSingleObject(child.hProcess, INFINITE);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    return static_cast<long>(child.dwProcessId);
 }
 
 std::string HostPart() {
@@ -85,10 +91,10 @@ TEST(ProcessTag, OnlyAnEndedProcessOfThisHostCountsAsEnded) {
         bool ended;
     } cases[] = {
         {Tag(ended, HostPart()), true},
-        {Tag(1, HostPart()), false},               // runs (another user's)
-        {Tag(getpid(), HostPart()), false},        // this process
-        {Tag(ended, OtherHost()), false},          // another host's
-        {Tag(ended, HostPart().substr(1)), false}, // a short host part
+        {Tag(1, HostPart()), false},                                        // runs (another user's)
+        {Tag(static_cast<long>(GetCurrentProcessId()), HostPart()), false}, // this process
+        {Tag(ended, OtherHost()), false},                                   // another host's
+        {Tag(ended, HostPart().substr(1)), false},                          // a short host part
         {"", false},
         {"1234", false},
         {"zz." + HostPart(), false},
