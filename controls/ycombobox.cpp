@@ -230,9 +230,11 @@ void YComboBoxBase::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
     }
 }
 
-void YComboBoxBase::OnKeyDown(YKey key, bool*) {
+void YComboBoxBase::OnKeyDown(YKey key, bool* stop) {
     const bool open = IsDroppedDown();
     if (IsKey(key, {VK_TAB, VK_ESCAPE})) {
+        // An Esc that closes the list goes no further.
+        if (open && key.key == VK_ESCAPE) *stop = true;
         CloseUp(false);
     } else if (IsKey(key, {VK_RETURN, VK_SPACE})) {
         if (open)

@@ -87,6 +87,8 @@ public:
     void OnHide() override;                                                     // 22
     void OnResize(int sizeState) override;                                      // 24
     void OnPaint(YDC* dc, YRect inner, YRect paint) override;                   // 44
+    bool OnHotKey(YWin3* window, YKey key, int keyDown) override;               // 64
+    void OnKeyDown(YKey key, bool* stop) override;                              // 69
     void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
     // Called after the margins were applied; empty here.
     virtual void OnMarginsChanged();
@@ -168,6 +170,9 @@ private:
     int CurrentZoom();
     void TurnPage(int delta);
     bool OpenPrinter(const YStr& name);
+    void BuildTabOrder();
+    // Enter on a focused push button of the window clicks it.
+    bool PressFocusedButton();
     int OptionShortfall() const;
     void FitOptions();
     void SetStatus(const YStr& text);
