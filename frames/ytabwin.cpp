@@ -95,8 +95,9 @@ bool YTabWin::TurnPageByKey(YWin3* window, YKey key) {
     if (key.key != VK_TAB || !key.IsCtrl() || key.IsAlt()) return false;
     const int n = PageCount();
     if (n < 2) return true;
-    const int page = key.IsShift() ? (currentPage_ <= 1 ? n : currentPage_ - 1)
-                                   : (currentPage_ >= n ? 1 : currentPage_ + 1);
+    const int current = std::clamp(currentPage_, 1, n);
+    const int page =
+        key.IsShift() ? (current == 1 ? n : current - 1) : (current == n ? 1 : current + 1);
     const bool onBar = tabBar_.HasFocus();
     SelectPage(page);
     if (!onBar && window) {
