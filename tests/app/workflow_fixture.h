@@ -253,15 +253,7 @@ public:
         Press(button);
         Release(button);
     }
-    // A key pressed with the modifiers held, to the window with the focus.
-    static void Keys(std::vector<UINT> held, UINT key) {
-        for (UINT k : held)
-            hl::KeyDown(k);
-        hl::PressKey(key);
-        for (auto k = held.rbegin(); k != held.rend(); ++k)
-            hl::KeyUp(*k);
-        Pump();
-    }
+    using CommandTest::Keys;
     // A command of the menu bar, chosen with the mouse from its popup.
     void MenuCommand(std::uint16_t id) {
         YMenu& bar = Win().MenuBar();

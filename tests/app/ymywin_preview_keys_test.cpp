@@ -70,19 +70,11 @@ protected:
         YSetUILanguage(language_);
         WithPrinting<CommandTest>::TearDown();
     }
-    static void Press(std::vector<UINT> held, UINT key) {
-        for (UINT k : held)
-            hl::KeyDown(k);
-        hl::PressKey(key);
-        for (auto k = held.rbegin(); k != held.rend(); ++k)
-            hl::KeyUp(*k);
-        Pump();
-    }
     YPreviewQXE* OpenByKeys() {
         if (!Win().hasChart) Enter(kEditable);
         Win().stitch.SetFocus();
         Pump();
-        Press({VK_CONTROL}, 'P');
+        Keys({VK_CONTROL}, 'P');
         YPreviewQXE* preview = Win().previewHolder.Get();
         return preview && preview->IsVisible() ? preview : nullptr;
     }
@@ -101,7 +93,7 @@ protected:
     std::vector<int> Walk(YPreview& preview, size_t count, bool back) {
         std::vector<int> seen;
         for (size_t i = 0; i < count; ++i) {
-            Press(back ? std::vector<UINT>{VK_SHIFT} : std::vector<UINT>{}, VK_TAB);
+            Keys(back ? std::vector<UINT>{VK_SHIFT} : std::vector<UINT>{}, VK_TAB);
             seen.push_back(FocusedId(preview));
         }
         return seen;
@@ -135,11 +127,11 @@ TEST_F(PreviewKeysTest, TabAndShiftTabWalkEveryControlOfEachPage) {
         ASSERT_NE(preview, nullptr);
         EXPECT_NE(FocusedId(*preview), -1) << "the focus in the preview";
         ExpectRound(*preview, kPreviewPage);
-        Press({VK_CONTROL}, VK_TAB);
+        Keys({VK_CONTROL}, VK_TAB);
         EXPECT_EQ(preview->Tabs().CurrentPage(), 2);
         EXPECT_EQ(FocusedId(*preview), kBar) << "the bar keeps the focus";
         ExpectRound(*preview, kDetailPage);
-        Press({}, VK_ESCAPE);
+        Keys({}, VK_ESCAPE);
         ExpectClosed();
     }
 }
@@ -151,13 +143,13 @@ TEST_F(PreviewKeysTest, CtrlTabTurnsThePage) {
     ASSERT_NE(preview, nullptr);
     preview->BackButton().SetFocus();
     Pump();
-    Press({VK_CONTROL}, VK_TAB);
+    Keys({VK_CONTROL}, VK_TAB);
     EXPECT_EQ(preview->Tabs().CurrentPage(), 2);
     EXPECT_EQ(FocusedId(*preview), P::kUnitMmId);
-    Press({VK_CONTROL}, VK_TAB);
+    Keys({VK_CONTROL}, VK_TAB);
     EXPECT_EQ(preview->Tabs().CurrentPage(), 1);
     EXPECT_EQ(FocusedId(*preview), P::kPrinterListId);
-    Press({VK_CONTROL, VK_SHIFT}, VK_TAB);
+    Keys({VK_CONTROL, VK_SHIFT}, VK_TAB);
     EXPECT_EQ(preview->Tabs().CurrentPage(), 2);
     EXPECT_EQ(FocusedId(*preview), P::kUnitMmId);
 }
@@ -185,7 +177,7 @@ TEST_F(PreviewKeysTest, EscAndAltF4GoBack) {
                         static_cast<YWin0*>(n->item)->SetFocus();
                 Pump();
                 ASSERT_EQ(FocusedId(*preview), id);
-                Press(k.held, k.key);
+                Keys(k.held, k.key);
                 ExpectClosed();
                 EXPECT_EQ(Win().stitch.chartInfo.cloth.printOptions,
                           YStitch_ClothInfo::kPrintTableApart)
@@ -202,9 +194,9 @@ TEST_F(PreviewKeysTest, EscInAnOpenListClosesOnlyTheList) {
     ASSERT_NE(preview, nullptr);
     preview->ZoomList().SetFocus();
     Pump();
-    Press({}, VK_DOWN);
+    Keys({}, VK_DOWN);
     ASSERT_TRUE(preview->ZoomList().IsDroppedDown());
-    Press({}, VK_ESCAPE);
+    Keys({}, VK_ESCAPE);
     EXPECT_FALSE(preview->ZoomList().IsDroppedDown());
     EXPECT_EQ(Win().previewHolder.Get(), preview);
     EXPECT_TRUE(preview->IsVisible());
@@ -226,12 +218,12 @@ TEST_F(PreviewKeysTest, PrintAndBackByKeys) {
             ASSERT_EQ(FocusedId(*preview), P::kPrintId);
             const std::string pdf = Path("keys-" + std::to_string(++n) + ".pdf").string();
             hl::PushFileDialogChoice(pdf);
-            Press({}, key);
+            Keys({}, key);
             EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultPrinted);
             EXPECT_EQ(printtest::PageCount(pdf), preview->job.pageCount);
             Walk(*preview, 1, false);
             ASSERT_EQ(FocusedId(*preview), P::kBackId);
-            Press({}, key);
+            Keys({}, key);
             ExpectClosed();
         }
     }
