@@ -1,5 +1,5 @@
-// Up and Down in every number field of the New, Information and Chart Size
-// dialogs step the value by the field's step within its range, as the field's
+// Up and Down in every number field of the New, Import, Information and Chart
+// Size dialogs step the value by the field's step within its range, as the field's
 // spin button does.
 #include "newimage_fixture.h"
 
@@ -57,12 +57,13 @@ struct DialogCase {
     std::vector<std::uint16_t> fields;
 };
 
-TEST_F(SpinKeysTest, UpAndDownStepEveryNumberFieldOfNewAndInformation) {
+TEST_F(SpinKeysTest, UpAndDownStepEveryNumberFieldOfNewImportAndInformation) {
     using D = YDlg_NewImage;
     const DialogCase cases[] = {
         {D::kModeNew,
          {D::kIdCountH, D::kIdCountV, D::kIdWidth, D::kIdWidthCm, D::kIdHeight, D::kIdHeightCm}},
         {D::kModeInfo, {D::kIdCountH, D::kIdCountV}},
+        {D::kModeImport, {D::kIdCountH, D::kIdCountV, D::kIdColors}},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
