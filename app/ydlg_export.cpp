@@ -51,7 +51,7 @@ YStr YDlg_Export::FormText() {
                                 u"         (表示倍率やリアルモード等編集画面で設定してください。"
                                 u"見たままに保存されます。)"));
     YDlg_AddStatement(f, "@BR");
-    YDlg_AddStatement(f, "@TABORDER", "101,102");
+    YDlg_AddStatement(f, "@TABORDER", "101,103,102");
     YDlg_AddStatement(f, "@FIRST", "102");
     return f;
 }

@@ -36,9 +36,8 @@ void YDlg_SelBackColor2::OnCreate(bool* cancel) {
     }
     FillStandardColors();
     LoadPalette(this);
-    list.SetInputFlags(list.InputFlags() | kInputTabStop);
-    TabOrder().Add(&list);
-    SetTabOrder(YDlg_Text("101"));
+    TabOrder().Add(&tabs.TabBar()).Add(&list).Add(&grid);
+    SetTabOrder(TabOrder().Ids());
     DlgLayout().kind = kBarOkCancel;
     BuildButtonBar();
     YWin_CenterOver(Parent(), this, 0, 0);
@@ -138,9 +137,43 @@ void YDlg_SelBackColor2::OnCommand(std::uint16_t id, std::uint16_t code, HWND se
         TakeListRow();
         UpdateCaption();
     } else if (id == kIdGrid && code == kCodeCellPicked) {
-        colorIndex = kPaletteIndex;
-        color = grid.GetColorAtCursor();
-        colorName = grid.CurrentCellName();
-        UpdateCaption();
+        TakeGridCell();
     }
+}
+
+void YDlg_SelBackColor2::TakeGridCell() {
+    colorIndex = kPaletteIndex;
+    color = grid.GetColorAtCursor();
+    colorName = grid.CurrentCellName();
+    UpdateCaption();
+}
+
+bool YDlg_SelBackColor2::OnHotKey(YWin3* window, YKey key, int keyDown) {
+    return (keyDown && tabs.TurnPageByKey(this, key)) || YDlgBase::OnHotKey(window, key, keyDown);
+}
+
+void YDlg_SelBackColor2::OnKeyDown(YKey key, bool* stop) {
+    if (grid.HasFocus() && MoveGridCursor(key)) {
+        *stop = true;
+        return;
+    }
+    YDlgBase::OnKeyDown(key, stop);
+}
+
+bool YDlg_SelBackColor2::MoveGridCursor(YKey key) {
+    if (key.modifiers & YKey::kAnyModifier) return false;
+    const int dx = key.key == VK_LEFT ? -1 : key.key == VK_RIGHT ? 1 : 0;
+    const int dy = key.key == VK_UP ? -1 : key.key == VK_DOWN ? 1 : 0;
+    if (dx == 0 && dy == 0) return false;
+    const int c = grid.CellSize();
+    const YSize size = grid.GetImageSize();
+    const YRect at = grid.SelectionCells();
+    for (int x = at.left / c + dx, y = at.top / c + dy;
+         x >= 0 && y >= 0 && x * c < size.width && y * c < size.height; x += dx, y += dy) {
+        if (grid.SetCellCursor(true, x, y)) {
+            TakeGridCell();
+            break;
+        }
+    }
+    return true;
 }

@@ -31,6 +31,8 @@ public:
 
     void SetupFrame() override;
     void OnCreate(bool* cancel) override;                                       // 17
+    bool OnHotKey(YWin3* window, YKey key, int keyDown) override;               // 64
+    void OnKeyDown(YKey key, bool* stop) override;                              // 69
     void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
 
     // The grid takes the palette of the palette code from the data file; a
@@ -58,6 +60,10 @@ public:
 
 private:
     bool BuildPages();
+    // The thread under the grid's cell cursor becomes the colour.
+    void TakeGridCell();
+    // An arrow moves the grid's cell cursor to the next cell that takes it.
+    bool MoveGridCursor(YKey key);
     void FillStandardColors();
     void TakeListRow();
 };

@@ -24,6 +24,8 @@ void YDlg_SelLinePat::OnCreate(bool* cancel) {
     list.SetColumn(2, YDlg_Text("Pattern"), 130, 1);
     list.SetPatternColumn(2);
     list.UpdateLayout();
+    TabOrder().Add(&list);
+    SetTabOrder(TabOrder().Ids());
     YDlg_FinishSelect(this);
 }
 

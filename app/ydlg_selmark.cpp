@@ -22,6 +22,8 @@ void YDlg_SelMark::OnCreate(bool* cancel) {
     list.SetColumn(1, YDlg_Text("No."), 40, 1);
     list.SetColumn(2, YDlg_Text("Mark"), 50, 1);
     list.UpdateLayout();
+    TabOrder().Add(&list);
+    SetTabOrder(TabOrder().Ids());
     YDlg_FinishSelect(this);
 }
 

@@ -101,6 +101,10 @@ bool YPreviewQXE::CreateChartOptions() {
     realSize_.SetCaption(YLangText("Real Size:", u"実寸"));
     ok = ok && realSize_.Create(panel, kRealSizeId, {4, 280, 83, 304});
     if (!ok) return false;
+    YTabOrderBuilder order(this, YTabOrderBuilder::kAppend);
+    order.Add(&fill_).Add(&fillBack_).Add(&meshBox_).Add(&mark_).Add(&unitCm_).Add(&unitInch_);
+    order.Add(&finishedImage_).Add(&separateTable_).Add(&meshBar_).Add(&realSize_);
+    order.Commit();
     ReadBoxSettings();
     unitGroup_.SelectById(kUnitCmId);
     meshBar_.Setup(1, kMeshBarLow);

@@ -104,6 +104,8 @@ void YComboBoxBase::OnPaint(YDC* dc, YRect, YRect paint) {
 void YComboBoxBase::OnPaintBorder(YDC* dc, YRect client) {
     YWin::OnPaintBorder(dc, client);
     editor_.DrawHostFrame(dc, *this, client);
+    // The focus in the field shows on the box's frame.
+    if (editor_.HasFocus()) YDC_DrawFocusBorder(dc, client);
 }
 
 void YComboBoxBase::OnSetFocus() {
@@ -221,6 +223,7 @@ void YComboBoxBase::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
         if (code == YSEdit::kCodeClickReport) ToggleDropDown();
         if (code == YSEdit::kCodeFocus) RestoreFocus();
         if (code == YSEdit::kCodeFocusLost) CloseIfFocusLeft();
+        if (code == YSEdit::kCodeFocus || code == YSEdit::kCodeFocusLost) RepaintBorder();
         return;
     case kPopupId:
         if (code == YButton::kCodeClicked || code == kCodeSelected) CloseUp(true);
@@ -230,9 +233,11 @@ void YComboBoxBase::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
     }
 }
 
-void YComboBoxBase::OnKeyDown(YKey key, bool*) {
+void YComboBoxBase::OnKeyDown(YKey key, bool* stop) {
     const bool open = IsDroppedDown();
     if (IsKey(key, {VK_TAB, VK_ESCAPE})) {
+        // An Esc that closes the list goes no further.
+        if (open && key.key == VK_ESCAPE) *stop = true;
         CloseUp(false);
     } else if (IsKey(key, {VK_RETURN, VK_SPACE})) {
         if (open)

@@ -55,6 +55,13 @@ private:
 
 #include "controls/yledit.h"
 
+// The spin edit's editor: Up and Down step the value as the spin button's
+// halves do.
+class YSpinEdit_Editor : public YLEdit {
+public:
+    void OnKeyDown(YKey key, bool* stop) override; // 69
+};
+
 // A numeric field: a one-line editor with a spin button on its right. The
 // value lives only as the editor's text.
 class YSpinEdit : public YWidget {
@@ -89,14 +96,15 @@ public:
     double Maximum() const { return maximum_; }
     YLEdit& Editor() { return editor_; }
     YSpinButton& Spin() { return spin_; }
+    // One step up (code 115) or down (116) within the range, then code 2.
+    void Step(std::uint16_t code);
 
 private:
-    void Step(std::uint16_t code);
     void CheckRange(double x);
     void Send(std::uint16_t code);
 
     int valueType_ = YLEdit::kInputInteger;
-    YLEdit editor_;
+    YSpinEdit_Editor editor_;
     YSpinButton spin_;
     double initial_ = 0.0;
     double minimum_ = 0.0;

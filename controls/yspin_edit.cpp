@@ -16,6 +16,19 @@ constexpr int kEditFontSize = 12;
 
 } // namespace
 
+void YSpinEdit_Editor::OnKeyDown(YKey key, bool* stop) {
+    auto* spin = dynamic_cast<YSpinEdit*>(Parent());
+    const bool step = (key.key == VK_UP || key.key == VK_DOWN) &&
+                      !(key.modifiers & YKey::kAnyModifier) && spin && !InReadOnlyState() &&
+                      !(editFlags & kEditReadOnly);
+    if (!step) {
+        YLEdit::OnKeyDown(key, stop);
+        return;
+    }
+    *stop = true;
+    spin->Step(key.key == VK_UP ? YSpinButton::kCodeUp : YSpinButton::kCodeDown);
+}
+
 YSpinEdit::YSpinEdit() {
     SetStyleBits(kStyleHostsChildren, true);
     SetInputFlags(InputFlags() & ~kInputFlagsCleared);

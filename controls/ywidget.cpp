@@ -150,6 +150,7 @@ YTabOrderBuilder& YTabOrderBuilder::Add(YWidget* widget) {
         // A window listed twice would leave a stale entry behind when it goes.
         if (!list->members.FindNode(widget)) list->members.AddTail(widget);
     }
+    widget->SetInputFlags(widget->InputFlags() | YWin0::kInputTabStop);
     if (ids_.Count() > 0) ids_.SetText(",", true);
     ids_.SetText(std::to_string(widget->Id()).c_str(), true);
     return *this;
@@ -158,7 +159,11 @@ YTabOrderBuilder& YTabOrderBuilder::Add(YWidget* widget) {
 void YTabOrderBuilder::Commit() {
     if (committed_) return;
     committed_ = 1;
-    if (owner_ && owner_->Children()) owner_->SetTabOrder(ids_);
+    if (!owner_ || !owner_->Children()) return;
+    if (mode_ == kAppend)
+        owner_->AppendTabOrder(ids_);
+    else
+        owner_->SetTabOrder(ids_);
 }
 
 // ---- Radio group ------------------------------------------------------------

@@ -130,15 +130,16 @@ void YWidget_RelayCommand(YWin* window, std::uint16_t id, std::uint16_t code);
 void YWidget_DrawBuffered(YDC* target, const YRect& rect, const std::function<void(YDC*)>& draw);
 
 // Lists the controls of a dialog in Tab order and commits the order once, at
-// the latest when it goes out of scope.
+// the latest when it goes out of scope: in place of the owner's order, or after it.
 class YTabOrderBuilder {
 public:
-    explicit YTabOrderBuilder(YWin0* owner) : owner_(owner) {}
+    enum Mode : std::uint8_t { kReplace, kAppend };
+    explicit YTabOrderBuilder(YWin0* owner, Mode mode = kReplace) : owner_(owner), mode_(mode) {}
     ~YTabOrderBuilder();
     YTabOrderBuilder(const YTabOrderBuilder&) = delete;
     YTabOrderBuilder& operator=(const YTabOrderBuilder&) = delete;
 
-    // Makes the widget a member of the owner and appends its control id.
+    // Makes the widget a member of the owner and a tab stop, and appends its control id.
     YTabOrderBuilder& Add(YWidget* widget);
     // The collected ids become the owner's tab order (once).
     void Commit();
@@ -149,6 +150,7 @@ public:
 private:
     YWin0* owner_;
     YStr ids_;
+    Mode mode_;
     std::uint8_t committed_ = 0;
 };
 

@@ -38,6 +38,8 @@ YPreview::YPreview() {
     documentName.AssignText("ZUZOV_ARE");
     job.printer = &printer_;
     SetStyleBits(kStyleHostsChildren, true);
+    // Alt+F4 closes the preview alone, not the owner it stands in for.
+    SetFocusFlags(kFocusKeepSysKeys, true);
 }
 
 YPreview::~YPreview() = default;
@@ -77,19 +79,27 @@ void YPreview::OnCreate(bool* cancel) {
     }
     if (OnlyPdfPrinter()) SetStatus(YPreview_NoPrinterText());
     job.documentName = documentName;
+    BuildTabOrder();
+    created_ = true;
+    ApplyPaper();
+}
+
+// The tab bar, then each page's controls in screen order: the walk skips
+// those of the hidden page.
+void YPreview::BuildTabOrder() {
     YTabOrderBuilder order(this);
-    order.Add(&printerList_).Add(&setup_);
+    order.Add(&tabs_.TabBar()).Add(&printerList_).Add(&setup_);
     if (optionFlags & kOptionPaperLists) order.Add(&paperList_).Add(&orientationList_);
     order.Add(&color_).Add(&print_).Add(&back_);
     for (YRadioButton& radio : pagesRadio_)
         order.Add(&radio);
     order.Add(&pageRange_).Add(&zoomList_).Add(&zoomBar_).Add(&pageBar_);
-    for (YLEdit& edit : margins_)
-        order.Add(&edit);
     order.Add(&unitMm_).Add(&unitInch_);
+    for (int margin : {YPrintJob::kMarginTop, YPrintJob::kMarginLeft, YPrintJob::kMarginRight,
+                       YPrintJob::kMarginBottom})
+        order.Add(&margins_[margin]);
+    order.Add(&detailText_);
     order.Commit();
-    created_ = true;
-    ApplyPaper();
 }
 
 bool YPreview::CreateControls() {
@@ -381,3 +391,28 @@ void YPreview::OnPaint(YDC* dc, YRect inner, YRect) {
 }
 
 void YPreview::OnMarginsChanged() {}
+
+// ---- Keys -------------------------------------------------------------------------------------
+
+bool YPreview::OnHotKey(YWin3*, YKey key, int keyDown) {
+    return keyDown && tabs_.TurnPageByKey(this, key);
+}
+
+// Esc and Alt+F4 go back as the Back button does.
+void YPreview::OnKeyDown(YKey key, bool* stop) {
+    const bool plain = (key.modifiers & YKey::kAnyModifier) == 0;
+    if ((plain && key.key == VK_ESCAPE) || (key.IsAlt() && key.key == VK_F4)) {
+        *stop = true;
+        Close(0);
+    } else if (plain && key.key == VK_RETURN) {
+        *stop = PressFocusedButton();
+    }
+}
+
+bool YPreview::PressFocusedButton() {
+    auto* button = dynamic_cast<YButton*>(YWin0::FromHandle(GetFocus()));
+    if (!button || button->Owner() != this || !button->TakesInput() || button->IsToggleKind())
+        return false;
+    button->Notify(YButton::kCodeClicked);
+    return true;
+}

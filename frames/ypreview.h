@@ -92,6 +92,8 @@ public:
     void OnHide() override;                                                     // 22
     void OnResize(int sizeState) override;                                      // 24
     void OnPaint(YDC* dc, YRect inner, YRect paint) override;                   // 44
+    bool OnHotKey(YWin3* window, YKey key, int keyDown) override;               // 64
+    void OnKeyDown(YKey key, bool* stop) override;                              // 69
     void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
     // Called after the margins were applied; empty here.
     virtual void OnMarginsChanged();
@@ -177,6 +179,9 @@ private:
     void OpenFirstPrinter();
     // The printer list holds "Save as PDF" alone and it is the one open.
     bool OnlyPdfPrinter();
+    void BuildTabOrder();
+    // Enter on a focused push button of the window clicks it.
+    bool PressFocusedButton();
     int OptionShortfall() const;
     void FitOptions();
     void SetStatus(const YStr& text);

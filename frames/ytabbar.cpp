@@ -74,8 +74,10 @@ int YTabBar::HitTab(int x, int y) const {
     return 0;
 }
 
+// The container the bar lives in hears the choice, whichever window owns the
+// bar for its tab order.
 void YTabBar::Notify() {
-    YWin0_SendCommand(GetNotifyTarget(), kCodeSelected, this, Id());
+    YWin0_SendCommand(Parent(), kCodeSelected, this, Id());
 }
 
 void YTabBar::Select(int index) {

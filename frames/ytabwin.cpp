@@ -91,6 +91,22 @@ void YTabWin::SelectPage(int index) {
     YWin0_SendCommand(GetNotifyTarget(), kCodeSelected, this, Id());
 }
 
+bool YTabWin::TurnPageByKey(YWin3* window, YKey key) {
+    if (key.key != VK_TAB || !key.IsCtrl() || key.IsAlt()) return false;
+    const int n = PageCount();
+    if (n < 2) return true;
+    const int current = std::clamp(currentPage_, 1, n);
+    const int page =
+        key.IsShift() ? (current == 1 ? n : current - 1) : (current == n ? 1 : current + 1);
+    const bool onBar = tabBar_.HasFocus();
+    SelectPage(page);
+    if (!onBar && window) {
+        window->SyncTabStop(&tabBar_);
+        window->FocusNextControl(0);
+    }
+    return true;
+}
+
 void YTabWin::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
     if (id == kTabBarId && code == YTabBar::kCodeSelected) {
         SelectPage(tabBar_.Current());

@@ -55,6 +55,10 @@ public:
     // Shows the page (none for an index outside the pages), repaints and
     // reports code 3.
     void SelectPage(int index);
+    // Ctrl+Tab (Ctrl+Shift+Tab) in the window whose tab order lists the tab
+    // bar: shows the next (previous) page and, unless the bar has the focus,
+    // focuses the new page's first stop. False for any other key.
+    bool TurnPageByKey(YWin3* window, YKey key);
 
     std::uint16_t Options() const { return options_; }
     bool ShowsTabs() const { return (options_ & kShowTabs) != 0; }

@@ -264,15 +264,7 @@ public:
         Press(button);
         Release(button);
     }
-    // A key pressed with the modifiers held, to the window with the focus.
-    static void Keys(std::vector<UINT> held, UINT key) {
-        for (UINT k : held)
-            hl::KeyDown(k);
-        hl::PressKey(key);
-        for (auto k = held.rbegin(); k != held.rend(); ++k)
-            hl::KeyUp(*k);
-        Pump();
-    }
+    using CommandTest::Keys;
     // The text typed into the Search field, then Enter.
     void Search(const std::string& text) {
         YStr s;

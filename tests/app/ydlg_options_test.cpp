@@ -81,7 +81,7 @@ const std::vector<Statement> kExportEnglish = {
     {"TEXT",
      "         (Change any view setting on the editing screen. As-is image will be saved.)"},
     {"@BR"},
-    {"@TABORDER", "101,102"},
+    {"@TABORDER", "101,103,102"},
     {"@FIRST", "102"},
 };
 
@@ -111,7 +111,7 @@ const std::vector<Statement> kExportJapanese = {
     {"TEXT",
      "         (表示倍率やリアルモード等編集画面で設定してください。見たままに保存されます。)"},
     {"@BR"},
-    {"@TABORDER", "101,102"},
+    {"@TABORDER", "101,103,102"},
     {"@FIRST", "102"},
 };
 
@@ -214,10 +214,36 @@ TEST_F(FormDlgTest, ExportLaidOutWithItsGroupTabOrderAndFocus) {
         ExpectLaidOut(d);
         EXPECT_EQ(d->Form().FindWidget(101)->GetRectInParent().left, 110);
         EXPECT_EQ(d->Form().GetGroupSelection(901), 102);
-        EXPECT_EQ(Utf8(d->Children()->tabOrder), "101,102,1,2");
+        EXPECT_EQ(Utf8(d->Children()->tabOrder), "101,103,102,1,2");
         EXPECT_EQ(Focused(d), "102");
         EXPECT_EQ(d->ButtonCount(), 2);
     }
+}
+
+// Tab from the first kind once round the dialog, Shift+Tab back: each of the
+// three kinds, OK and Cancel in screen order.
+TEST_F(FormDlgTest, ExportTabReachesEveryKind) {
+    YDlg_Export* d = Open<YDlg_Export>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Focused(d), "102");
+    const auto press = [](bool back) {
+        if (back) Key(VK_SHIFT, true);
+        Key(VK_TAB, true);
+        Key(VK_TAB, false);
+        if (back) Key(VK_SHIFT, false);
+        Pump();
+    };
+    std::vector<std::string> forth, backward;
+    for (int i = 0; i < 5; ++i) {
+        press(false);
+        forth.push_back(Focused(d));
+    }
+    for (int i = 0; i < 5; ++i) {
+        press(true);
+        backward.push_back(Focused(d));
+    }
+    EXPECT_EQ(forth, (std::vector<std::string>{"bar 1", "bar 2", "101", "103", "102"}));
+    EXPECT_EQ(backward, (std::vector<std::string>{"103", "101", "bar 2", "bar 1", "102"}));
 }
 
 TEST_F(FormDlgTest, ExportOkUntouchedGivesTheCurrentView) {

@@ -297,7 +297,7 @@ TEST_F(BackColorTest, FrameTabsListAndGrid) {
         EXPECT_EQ(d->grid.ZoomX(), 60);
         EXPECT_EQ(d->grid.ZoomY(), 20);
         EXPECT_EQ(RectOf(&d->caption), "10,333,359,360");
-        EXPECT_EQ(Utf8(d->Children()->tabOrder), "101,1,2");
+        EXPECT_EQ(Utf8(d->Children()->tabOrder), "1000,101,102,1,2");
         ASSERT_EQ(d->list.Count(), 8);
         for (int i = 0; i < 8; ++i) {
             YStr name;
@@ -308,6 +308,77 @@ TEST_F(BackColorTest, FrameTabsListAndGrid) {
             EXPECT_EQ(item->color, colour);
             EXPECT_EQ(Utf8(item->text), "\n" + Utf8(name));
         }
+    }
+}
+
+// The id of the window with the focus among the tab bar, the list, the grid
+// and the bar buttons; 0 for none.
+int FocusedId(YDlg_SelBackColor2* d) {
+    const HWND focus = GetFocus();
+    for (YWin0* w : std::initializer_list<YWin0*>{&d->tabs.TabBar(), &d->list, &d->grid,
+                                                  d->BarButton(1), d->BarButton(2)})
+        if (w->Handle() == focus || IsChild(w->Handle(), focus)) return w->Id();
+    return 0;
+}
+
+// By the keys alone: Tab walks the page shown, Ctrl+Tab turns to the thread
+// page and its grid, where the arrows choose a thread.
+TEST_F(BackColorTest, BothPagesByTheKeys) {
+    YDlg_SelBackColor2* d = Dialog(1);
+    ASSERT_NE(d, nullptr);
+    YStr name;
+    COLORREF colour = 0;
+    YFabricColor_Get(0, name, colour);
+    d->SetColor(0, colour);
+    Pump();
+    d->tabs.TabBar().SetFocus();
+    Pump();
+    ASSERT_EQ(FocusedId(d), 1000);
+    const auto walk = [&](std::size_t count) {
+        std::vector<int> seen;
+        for (std::size_t i = 0; i < count; ++i) {
+            Key(VK_TAB, true);
+            Key(VK_TAB, false);
+            Pump();
+            seen.push_back(FocusedId(d));
+        }
+        return seen;
+    };
+    EXPECT_EQ(walk(4), (std::vector<int>{101, 1, 2, 1000}));
+    Key(VK_CONTROL, true);
+    Key(VK_TAB, true);
+    Key(VK_TAB, false);
+    Key(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(d->tabs.CurrentPage(), 2);
+    EXPECT_EQ(FocusedId(d), 1000) << "the bar keeps the focus";
+    EXPECT_EQ(walk(1), std::vector<int>{102});
+    EXPECT_EQ(walk(4), (std::vector<int>{1, 2, 1000, 102}));
+    // Ctrl+Tab from a control of the page: the other page's first control.
+    Key(VK_CONTROL, true);
+    Key(VK_TAB, true);
+    Key(VK_TAB, false);
+    Key(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(d->tabs.CurrentPage(), 1);
+    EXPECT_EQ(FocusedId(d), 101);
+    Key(VK_CONTROL, true);
+    Key(VK_TAB, true);
+    Key(VK_TAB, false);
+    Key(VK_CONTROL, false);
+    Pump();
+    ASSERT_EQ(FocusedId(d), 102);
+    d->grid.SetCellCursor(true, 0, 0);
+    for (const UINT key : {UINT{VK_RIGHT}, UINT{VK_DOWN}}) {
+        SCOPED_TRACE(key);
+        const COLORREF before = d->grid.GetColorAtCursor();
+        Key(key, true);
+        Key(key, false);
+        Pump();
+        EXPECT_EQ(d->colorIndex, YDlg_SelBackColor2::kPaletteIndex);
+        EXPECT_EQ(d->color, d->grid.GetColorAtCursor());
+        EXPECT_NE(d->color, before) << "another cell";
+        EXPECT_EQ(FocusedId(d), 102);
     }
 }
 

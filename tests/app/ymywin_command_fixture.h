@@ -59,6 +59,15 @@ protected:
         script.Stop();
         return script.seen;
     }
+    // A key pressed with the modifiers held, to the window with the focus.
+    static void Keys(std::vector<UINT> held, UINT key) {
+        for (UINT k : held)
+            yplat::headless::KeyDown(k);
+        yplat::headless::PressKey(key);
+        for (auto k = held.rbegin(); k != held.rend(); ++k)
+            yplat::headless::KeyUp(*k);
+        Pump();
+    }
     // A picture to import: two flat halves.
     std::string ImportPicture() {
         YDIB p;

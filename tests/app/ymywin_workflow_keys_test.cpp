@@ -1,7 +1,7 @@
 // Every shortcut of the main window pressed on the desktop: with the focus in
 // each child window that takes it, the command runs, except where the focused
 // control binds the key itself; while a modal dialog, a message box, a file
-// dialog or the preview is up, it never runs.
+// dialog or the preview is up, it never runs (Alt+F4 closes the preview alone).
 #include "colorlist_menu_fixture.h"
 #include "deskscript_fixture.h"
 #include "ymywin_route_fixture.h"
@@ -429,10 +429,7 @@ TEST_F(WorkflowKeysTest, NoShortcutRunsWhileThePreviewStandsInForTheMainWindow) 
     PressAllIn(preview, "the preview");
     EXPECT_GE(pressed_, static_cast<int>(std::size(kShortcuts)) - 1) << "no shortcut pressed";
     DeskScript::Get().Stop();
-    EXPECT_TRUE(preview->IsVisible()) << "the preview stays up";
-    EXPECT_FALSE(W().IsVisible());
-    preview->BackButton().Notify(YButton::kCodeClicked);
-    Pump();
+    EXPECT_EQ(W().previewHolder.Get(), nullptr) << "Alt+F4 goes back, as Back does";
     EXPECT_TRUE(W().IsVisible());
 }
 

@@ -8,6 +8,9 @@
 #include "foundation/yservices.h"
 #include "frames/ypreview_image.h"
 #include "imaging/ypalwin.h"
+#include "window/ydc.h"
+#include "window/ytextruns.h"
+#include "window/ytextstyle.h"
 #include "ytest_printer.h"
 #include "ytest_require.h"
 
@@ -330,6 +333,37 @@ TEST_F(MarkFonts, ThePreviewDrawsTheTextsAfterTheMarksInTheirOwnFont) {
         const YRect page2 = Differences(marks[1], letters[1]);
         ASSERT_GE(page2.right, page2.left) << "the swatches' marks differ";
         EXPECT_LT(page2.right - page2.left, Px(5) - Px(0)) << "wider than a swatch";
+    }
+}
+
+// The width in pixels of a text measured in a fresh style at 40 pixels.
+int TextWidth(YDC* dc, const YStr& text) {
+    YTextStyle style(dc);
+    style.SetPixelHeight(40);
+    YRichText::Measure(dc, YSubStr::Of(text), &style);
+    return style.box.right - style.box.left + 1;
+}
+
+// Each Symbol-font mark of a printed text closes its face: what follows it in
+// the same text measures as after an explicit close, not as in the mark's face.
+TEST_F(MarkFonts, TheTextAfterASymbolFontMarkIsInTheStylesOwnFace) {
+    YClientDC screen(nullptr);
+    YMemDC dc(&screen);
+    for (const int number : {200, 228}) {
+        SCOPED_TRACE(number);
+        const YChar mark = YStitch_MarkTable::DefaultMark(number);
+        ASSERT_EQ(mark.charset, kMarkSymbolFont);
+        YStr printed, closed, open;
+        YStitch_MarkTable::MarkToPrintText(mark, printed);
+        printed.SetText("Hello World", true);
+        closed.AppendRef(YTextRef::RichCode("FS"));
+        closed.AppendChar(mark.code, mark.charset, true);
+        open = closed;
+        closed.AppendRef(YTextRef::RichCode("F"));
+        closed.SetText("Hello World", true);
+        open.SetText("Hello World", true);
+        ASSERT_NE(TextWidth(&dc, open), TextWidth(&dc, closed)) << "the faces measure apart";
+        EXPECT_EQ(TextWidth(&dc, printed), TextWidth(&dc, closed));
     }
 }
 

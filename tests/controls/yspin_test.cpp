@@ -169,6 +169,45 @@ TEST_F(SpinEdit, StepsClampToTheRangeAndReportTwoEachTime) {
     }
 }
 
+// Up and Down in the field step as the halves do, within the range, and give
+// code 2 each; with a modifier held they step nothing.
+TEST_F(SpinEdit, UpAndDownInTheFieldStepAsTheButtonsDo) {
+    struct Case {
+        const char* text;
+        std::vector<UINT> held;
+        UINT key;
+        const char* want;
+        std::size_t twos;
+    };
+    const Case cases[] = {
+        {"4", {}, VK_UP, "4.5", 1},       {"4", {}, VK_DOWN, "3.5", 1},
+        {"9.8", {}, VK_UP, "10", 1},      {"10", {}, VK_UP, "10", 1},
+        {"0.2", {}, VK_DOWN, "0", 1},     {"", {}, VK_UP, "0.5", 1},
+        {"4", {VK_SHIFT}, VK_UP, "4", 0}, {"4", {VK_CONTROL}, VK_DOWN, "4", 0},
+    };
+    YSpinEdit* e = MakeEdit(0, 0, 10, 0.5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.key));
+        e->SetCaption(Str(c.text));
+        e->SetFocus();
+        Pump();
+        TakeCommands();
+        ASSERT_TRUE(e->Editor().HasFocus());
+        for (UINT k : c.held)
+            Key(k, true);
+        Key(c.key, true);
+        Key(c.key, false);
+        for (UINT k : c.held)
+            Key(k, false);
+        EXPECT_EQ(Text(e), c.want);
+        std::size_t twos = 0;
+        for (const std::string& cmd : TakeCommands())
+            twos += cmd == ctltest::Cmd(300, 2);
+        EXPECT_EQ(twos, c.twos);
+        EXPECT_TRUE(e->Editor().HasFocus()) << "the focus stays in the field";
+    }
+}
+
 TEST_F(SpinEdit, AClickIntoTheEditorMovesTheOwnersTabPosition) {
     YSpinEdit* first = Keep(new YSpinEdit);
     YSpinEdit* second = Keep(new YSpinEdit);

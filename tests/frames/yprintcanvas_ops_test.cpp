@@ -1,5 +1,6 @@
 #include "tests/frames/yprintfixture.h"
 
+#include "foundation/yfmt.h"
 #include "frames/ypreview_image.h"
 #include "platform/wingdi_print.h"
 #include "window/ybitmap.h"
@@ -283,6 +284,38 @@ TEST_F(CanvasOps, TextTakesTheTextColourOfTheDeviceContext) {
         }
     EXPECT_GT(red, 20);
     EXPECT_EQ(dark, 0);
+}
+
+// A face code inside one text reaches no text drawn or measured after it: the
+// page is the same whichever of the two texts comes first, drawn, drawn in a
+// box, or measured (the width drawn as a number).
+TEST_F(CanvasOps, ATextsOwnCodesEndWithTheText) {
+    YStr open;
+    open.AppendRef(YTextRef::RichCode("FS"));
+    open.SetText("abc", true);
+    const auto page = [&](bool openFirst, int way) {
+        const YDIB* p = Render([&](YPrintCanvas& c) {
+            c.SetFontHeightMM(8);
+            const auto draw = [&](double y, const YStr& text) {
+                if (way == 0) c.DrawText(30, y, text);
+                if (way == 1) c.DrawTextInBox(0, 30, y, 180, y + 20, 0, 0, text);
+                if (way == 2)
+                    c.DrawText(30, y, YStr_FromFmt(YFmtArg_Real(c.GetTextExtent(text).width)));
+            };
+            if (openFirst) draw(40, open);
+            draw(90, Text("Hello World"));
+            if (!openFirst) draw(40, open);
+        });
+        std::vector<COLORREF> pixels;
+        for (int y = 0; p && y < p->Height(); ++y)
+            for (int x = 0; x < p->Width(); ++x)
+                pixels.push_back(p->GetColor(x, y));
+        return pixels;
+    };
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        EXPECT_TRUE(page(true, way) == page(false, way));
+    }
 }
 
 TEST_F(CanvasOps, TextInABoxIsPlacedByItsFlags) {
