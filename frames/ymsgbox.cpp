@@ -47,6 +47,13 @@ std::vector<YStr> YMsgBox::Lines() const {
     return YStr_Lines(text_);
 }
 
+// A session end asked while the box is up does not close it: the box's
+// answer decides what the question was asked for.
+LRESULT YMsgBox::HandleMessage(YMsg* msg) {
+    if (msg->message == WM_QUERYENDSESSION) return TRUE;
+    return YDlgBase::HandleMessage(msg);
+}
+
 void YMsgBox::OnCreate(bool*) {
     Layout();
 }

@@ -16,6 +16,7 @@ public:
 
     void OnCreate(bool* cancel) override;                     // 17
     void OnPaint(YDC* dc, YRect inner, YRect paint) override; // 44
+    LRESULT HandleMessage(YMsg* msg) override;
 
     // Measures the lines, sizes and centres the box and builds its bar.
     void Layout();

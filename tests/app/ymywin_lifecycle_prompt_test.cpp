@@ -217,5 +217,22 @@ TEST_F(PromptTest, ACloseWhileTheQuestionIsOpenAsksNoSecondQuestion) {
     EXPECT_EQ(Desk().unscripted, unscripted);
 }
 
+// A session end (a signal) while the question is open leaves the question up:
+// its answer decides the close it came from.
+TEST_F(PromptTest, ASessionEndWhileTheQuestionIsOpenLeavesItToItsAnswer) {
+    Editable(true);
+    bool stillUp = false;
+    Desk().Then([&](YDlgBase* d) {
+        if (hl::QueryEndSession()) hl::FinishEndSession(false);
+        stillUp = IsWindowVisible(d->Handle());
+        Script::Press(d, YDlgBase::kIdNo);
+    });
+    bool cancel = true;
+    Win().AskSaveBeforeClose(&cancel);
+    EXPECT_TRUE(stillUp) << "the question stays for its answer";
+    EXPECT_FALSE(cancel) << "No lets the close go on";
+    EXPECT_EQ(Prompts(), 1);
+}
+
 } // namespace
 } // namespace lifecycletest
