@@ -7,6 +7,7 @@
 #include "ymywin_command_fixture.h"
 
 #include "app/ydlg_selcolor.h"
+#include "controls/yheader.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,31 @@ public:
         Release(button);
     }
     using CommandTest::Keys;
+    // The colour list, on the "Selected" tab.
+    YListBox_Col& List() { return Win().colorList; }
+    void ShowSelected() {
+        Win().paletteTabs.TabBar().SetCurrent(2);
+        Win().paletteTabs.SelectPage(2);
+        Pump();
+    }
+    // A click on a column's caption of the colour list.
+    void ClickCaption(int column) {
+        ShowSelected();
+        YHeader* h = List().Header();
+        for (int x = 0; x < h->TotalWidth(); ++x) {
+            int kind = 0, edge = 0;
+            bool clickable = false;
+            YRect r{};
+            if (h->HitTest(x, &kind, &edge, &clickable, &r) != column || kind != 0) continue;
+            MoveTo(h, (r.left + r.right) / 2 + h->MarginLeft(), 10);
+            Pause();
+            Press();
+            Release();
+            Pump();
+            return;
+        }
+        ADD_FAILURE() << "no caption " << column;
+    }
     // The text typed into the Search field, then Enter.
     void Search(const std::string& text) {
         YStr s;

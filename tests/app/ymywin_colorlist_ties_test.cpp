@@ -27,12 +27,6 @@ class ColorListTiesTest : public WorkflowTest {
 public:
     // Three greys of the palette, of one hue, with two stitches each in the chart.
     std::vector<COLORREF> greys;
-    YListBox_Col& List() { return Win().colorList; }
-    void ShowSelected() {
-        Win().paletteTabs.TabBar().SetCurrent(2);
-        Win().paletteTabs.SelectPage(2);
-        Pump();
-    }
     void FindGreys() {
         greys.clear();
         const YSize size = Win().palette.GetImageSize();
@@ -106,23 +100,6 @@ public:
         for (COLORREF c : DrawnColours())
             if (std::find(greys.begin(), greys.end(), c) != greys.end()) drawn.push_back(c);
         return drawn;
-    }
-    void ClickCaption(int column) {
-        ShowSelected();
-        YHeader* h = List().Header();
-        for (int x = 0; x < h->TotalWidth(); ++x) {
-            int kind = 0, edge = 0;
-            bool clickable = false;
-            YRect r{};
-            if (h->HitTest(x, &kind, &edge, &clickable, &r) != column || kind != 0) continue;
-            MoveTo(h, (r.left + r.right) / 2 + h->MarginLeft(), 10);
-            Pause();
-            Press();
-            Release();
-            Pump();
-            return;
-        }
-        ADD_FAILURE() << "no caption " << column;
     }
     void PressRecount() {
         YButton& b = Win().recountButton;

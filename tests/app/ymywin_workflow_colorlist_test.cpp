@@ -41,12 +41,6 @@ ChartSnapshot Unordered(ChartSnapshot s) {
 
 class ColorListOrderTest : public WithPrinting<WorkflowTest> {
 public:
-    YListBox_Col& List() { return Win().colorList; }
-    void ShowSelected() {
-        Win().paletteTabs.TabBar().SetCurrent(2);
-        Win().paletteTabs.SelectPage(2);
-        Pump();
-    }
     // The client point of the swatch of the k-th row drawn from the top.
     YPoint RowPoint(int k) {
         YListBox_Col& list = List();
@@ -114,24 +108,6 @@ public:
     }
     static int Number(const YLBItem_Col& row) {
         return YStr_ParseInt(YListBox_Field(row.text, kColNumber), 10);
-    }
-    // A click on a column's caption.
-    void ClickCaption(int column) {
-        ShowSelected();
-        YHeader* h = List().Header();
-        for (int x = 0; x < h->TotalWidth(); ++x) {
-            int kind = 0, edge = 0;
-            bool clickable = false;
-            YRect r{};
-            if (h->HitTest(x, &kind, &edge, &clickable, &r) != column || kind != 0) continue;
-            MoveTo(h, (r.left + r.right) / 2 + h->MarginLeft(), 10);
-            Pause();
-            Press();
-            Release();
-            Pump();
-            return;
-        }
-        ADD_FAILURE() << "no caption " << column;
     }
     // The colour list's menu command on the k-th row drawn.
     void RowCommand(int k, std::uint16_t id, Steps steps) {
