@@ -67,9 +67,9 @@ bool ColorListShowsEveryThread(const Shot& shot) {
     return true;
 }
 
-// The pagination of the chart with a fresh start's print settings: A4 (210 x
-// 297 mm), the first paper of "Save as PDF", whose list holds neither paper of
-// a new chart's code, margins of 1 inch taken as 25 mm, a mesh of
+// The pagination of the chart with a fresh start's print settings in English:
+// Letter (215.9 x 279.4 mm), the default paper of "Save as PDF" there, whose
+// list holds neither paper of a new chart's code, margins of 1 inch taken as 25 mm, a mesh of
 // 2.6 mm (1.3 mm a picture pixel, two pixels a stitch), a ruler band of 13 mm
 // on each side, 6 + 6 + 6.1 + 3 mm of title and header above the chart and
 // 4 + 3 mm of footer below; an even count of pixels a page.
@@ -83,8 +83,8 @@ struct Pagination {
 
 Pagination ExpectedPagination(int colours) {
     constexpr double kPixel = 1.3;
-    const double width = 210 - 2 * (25 + 13);
-    const double height = 297 - 25 - (6 + 6 + 6.1 + 3) - (25 + 4 + 3);
+    const double width = 215.9 - 2 * (25 + 13);
+    const double height = 279.4 - 25 - (6 + 6 + 6.1 + 3) - (25 + 4 + 3);
     const auto stitchesOf = [&](double mm) {
         const int pixels = static_cast<int>(mm / kPixel);
         return (pixels - pixels % 2) / 2;
