@@ -249,9 +249,10 @@ void YPreview::Print() {
     YCursor_SetArrow();
     // A cancelled choice of the PDF file is the user's decision, not a failure;
     // a job held by a stopped printer is said although it was delivered.
+    // The spooler's last trouble belongs to this print only when a job started.
     const yplat::PrintFailure failure = yplat::LastPrintFailure();
-    const bool failed = job.resultCode != YPrintJob::kResultPrinted && !job.cancelled;
-    const bool said = failed || failure.trouble != yplat::PrintTrouble::kNone;
+    const bool failed = job.resultCode != YPrintJob::kResultPrinted;
+    const bool said = !job.cancelled && (failed || failure.trouble != yplat::PrintTrouble::kNone);
     SetStatus(said ? YPreview_FailureText(printer_.PrinterName(), failure) : YStr());
     UpdateZoom(false);
 }

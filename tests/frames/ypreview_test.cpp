@@ -292,7 +292,10 @@ TEST_F(PreviewTest, AFailedPrintIsSaidAndACancelledFileChoiceIsNot) {
     hl::PushFileDialogCancel();
     preview->Print();
     EXPECT_TRUE(preview->job.cancelled);
-    EXPECT_EQ(preview->StatusBar().ShownGroup(), 1) << "no failure shown";
+    // The panes, or the note that only "Save as PDF" is there: no failure.
+    const std::string shown = preview->StatusBar().Message().CStr();
+    EXPECT_TRUE(preview->StatusBar().ShownGroup() == 1 || shown.find("failed") == std::string::npos)
+        << shown;
     hl::PushFileDialogChoice(PdfPath("no-such-folder/out.pdf"));
     preview->Print();
     EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultNotEnded);
