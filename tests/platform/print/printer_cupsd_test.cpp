@@ -245,6 +245,9 @@ protected:
 };
 
 TEST_F(OwnScheduler, PapersAreNamedOnceASizeAndKeepTheirNumbersInAnyOrder) {
+    // The names in English, whatever locale an earlier test left.
+    unsetenv("LC_ALL");
+    setenv("LC_CTYPE", "C", 1);
     const std::vector<std::pair<std::u16string, int>> sizes = Papers(u"Sizes");
     const int custom = yplat::PaperIdForSize("", 9984, 14993, false);
     // In the scheduler's order, which the two PPDs' orders do not set.

@@ -3,6 +3,7 @@
 #include "platform/windisplay.h"
 
 #include <csignal>
+#include <iterator>
 #include <string>
 
 using namespace wmtest;
@@ -12,7 +13,14 @@ namespace {
 
 class SessionTest : public WmTest {
 protected:
+    // Each test starts with the end signals at their default handling, whatever
+    // the process was started with (a shell's background job ignores SIGINT).
+    static constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
     void SetUp() override {
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        for (size_t i = 0; i < std::size(kEndSignals); ++i)
+            sigaction(kEndSignals[i], &fallback, &inherited_[i]);
         WmTest::SetUp();
         main = TopLevel("main", {0, 0, 400, 300});
         tool = TopLevel("tool", {500, 0, 700, 200});
@@ -24,12 +32,17 @@ protected:
     void TearDown() override {
         yplat::StopWatchingTerminationSignal();
         WmTest::TearDown();
+        for (size_t i = 0; i < std::size(kEndSignals); ++i)
+            sigaction(kEndSignals[i], &inherited_[i], nullptr);
     }
     bool QuitPosted() {
         MSG m{};
         return PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) && m.message == WM_QUIT;
     }
     HWND main{}, tool{};
+
+private:
+    struct sigaction inherited_[std::size(kEndSignals)] {};
 };
 
 TEST_F(SessionTest, EveryTopLevelIsAskedThenToldAndTheProgramQuits) {
