@@ -132,8 +132,8 @@ void YPreview::OnPrinterChosen() {
     const int paperId = paper ? YStr_ToInt(paper->data) : 0;
     FillPaperList();
     ReadPaperSettings();
-    if (paperId > 0 && FindPaperPosition(paperId) > 0)
-        Choose(paperList_, FindPaperPosition(paperId));
+    if (const int kept = paperId > 0 ? FindPaperPosition(paperId) : 0; kept > 0)
+        Choose(paperList_, kept);
     if (direction > 0) Choose(orientationList_, direction);
     ApplyPaper();
     ShowPrinterDetail();
@@ -247,9 +247,9 @@ void YPreview::Print() {
     job.PrintPages();
     job.currentPage = shown;
     YCursor_SetArrow();
-    // A cancelled choice of the PDF file is the user's decision, not a failure;
-    // a job held by a stopped printer is said although it was delivered.
-    // The spooler's last trouble belongs to this print only when a job started.
+    // A cancelled choice of the PDF file is the user's decision and starts no
+    // job, so the spooler's last trouble is not this print's; a job held by a
+    // stopped printer is said although it was delivered.
     const yplat::PrintFailure failure = yplat::LastPrintFailure();
     const bool failed = job.resultCode != YPrintJob::kResultPrinted;
     const bool said = !job.cancelled && (failed || failure.trouble != yplat::PrintTrouble::kNone);

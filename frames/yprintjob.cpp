@@ -87,10 +87,8 @@ bool ChoosePdfFile(const YPrinter& printer, const YStr& documentName, YStr& path
         u"指定されたファイルはすでに存在します。\n上書きしますか？\nファイル名=");
     text.AppendStr(path);
     text.SetText("  ", true);
-    constexpr std::uint32_t kYesNo = 2;
-    constexpr int kYes = 3;
-    return YMsgBox_Show(owner, kYesNo, text,
-                        YPrinterProps_Caption("Save as PDF", u"PDFとして保存")) == kYes;
+    return YMsgBox_Show(owner, YDlgBase::kBarYesNo, text,
+                        YPrinterProps_Caption("Save as PDF", u"PDFとして保存")) == YDlgBase::kIdYes;
 }
 
 // Pages first to last; a failing page of a lone page number or of the whole
