@@ -18,7 +18,8 @@ bool InstallDisplayBackend();
 // SIGTERM, SIGHUP and SIGINT then end the session as the desktop would
 // (WM_QUERYENDSESSION to every top-level window, then WM_ENDSESSION, and WM_QUIT
 // when all agreed). A signal while the windows are being asked waits for their
-// answer; once they answered, the next signal ends the process. A signal
+// answer; after a refusal the next signal asks again, and once they agreed the
+// next signal ends the process. A signal
 // ignored when this is called (nohup, a background job) stays ignored.
 // InstallDisplayBackend turns this on.
 void WatchTerminationSignal();

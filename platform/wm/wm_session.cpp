@@ -1,4 +1,4 @@
-// Session end: the desktop (or the first SIGTERM, SIGHUP or SIGINT) asks every
+// Session end: the desktop (or a SIGTERM, SIGHUP or SIGINT) asks every
 // top-level window with WM_QUERYENDSESSION and tells each the outcome with
 // WM_ENDSESSION.
 #include "platform/backend.h"
@@ -31,8 +31,8 @@ extern "C" void OnTermSignal(int) {
     }
 }
 
-// Once the windows answered, the next signal ends the process; an ignored one
-// stays ignored.
+// Once the windows agreed to end, the next signal ends the process; an ignored
+// one stays ignored.
 void DefaultSignalHandling() {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
@@ -125,14 +125,15 @@ bool EndSession() {
 }
 
 void PullSignals() {
-    // A signal while the windows are being asked waits for their answer.
+    // A signal while the windows are being asked waits for their answer; after
+    // a refusal the program goes on, and the next signal asks again.
     static bool asking = false;
     if (asking || !gTermPending.exchange(false)) return;
     asking = true;
-    EndSession();
+    const bool ended = EndSession();
     asking = false;
     gTermPending.store(false);
-    DefaultSignalHandling();
+    if (ended) DefaultSignalHandling();
 }
 
 } // namespace wm

@@ -1,13 +1,16 @@
 // Every way the program is ended from outside, on the X display: SIGTERM, SIGHUP
-// and SIGINT idle, with a changed chart, during the save of a 2000 x 2000 chart
-// and with the preview open, and the main window destroyed by another client.
+// and SIGINT idle, with a changed chart (answered Cancel, then signalled again),
+// during the save of a 2000 x 2000 chart and with the preview open, and the main
+// window destroyed by another client.
 // Afterwards the files on disk and the exit code.
 #include "e2e_chart_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Named, so that the program's other end-to-end files may share a build unit.
@@ -53,10 +56,82 @@ protected:
     std::string Question(const std::function<void()>& action) {
         return AfterOpens("Tandrel", action);
     }
-    // The windows presented after the first `after` ones, within the time.
-    size_t PresentedSince(size_t after, int ms) {
-        Pause(ms);
+    // The windows presented after the first `after` ones.
+    size_t PresentedSince(size_t after) const {
         return program_->PresentedWindows().size() - after;
+    }
+    // The changed chart saved as docs/chart.qxe, then changed again; its bytes on disk.
+    std::string SavedThenChanged() {
+        ChangedChart();
+        if (HasFatalFailure()) return {};
+        chart_ = program_->Folder() / "docs" / "chart.qxe";
+        fs::create_directories(chart_.parent_path());
+        program_->Answer({chart_.string()});
+        PressKeys(main_, "ctrl+s");
+        EXPECT_TRUE(WaitForTitle(main_, "Tandrel : " + chart_.string(), kWaitMs));
+        EXPECT_TRUE(Stroke());
+        return ReadText(chart_);
+    }
+    // A pencil stroke along the next free row of the chart, seen on the
+    // screen: a round trip through the program's event loop.
+    bool Stroke() {
+        const std::vector<std::uint32_t> before = MainShot().pixels;
+        row_ += 2;
+        DragThrough(main_, {CellCentre(2, row_), CellCentre(6, row_)});
+        return MainShot([&](const Shot& s) { return s.pixels != before; }).pixels != before;
+    }
+    // Two round trips through the program's event loop on the open question:
+    // Right moves its focus from Yes to No, Left back, each seen on the screen.
+    // A signal sent before has been handled by the time the second is seen.
+    bool RoundTrips(const std::string& box) {
+        const Shot yes = PhotographSettled(box);
+        PressKeys(box, "Right");
+        const auto differs = [&](const Shot& s) { return s.pixels != yes.pixels; };
+        if (!differs(PhotographSettled(box, differs, kWaitMs))) return false;
+        PressKeys(box, "Left");
+        const auto same = [&](const Shot& s) { return s.pixels == yes.pixels; };
+        return same(PhotographSettled(box, same, kWaitMs));
+    }
+    // The signal sent while the question is open: once the program has handled
+    // it, the question is still up, no other came and the program runs.
+    void SignalWhileOpen(const std::string& box, int sig) {
+        const size_t seen = program_->PresentedWindows().size();
+        Signal(sig);
+        EXPECT_TRUE(RoundTrips(box)) << "the question stopped answering its keys";
+        EXPECT_EQ(PresentedSince(seen), 0u) << "a second question";
+        EXPECT_FALSE(WindowTitle(box).empty()) << "the signal answered the question";
+        EXPECT_TRUE(program_->Running()) << "a signal while the question was open ended it";
+    }
+    // Cancel on the question; the program goes on and takes a stroke.
+    void Cancel(const std::string& box) {
+        PressKeys(box, "Escape");
+        ASSERT_TRUE(WaitForWindowGone(box, kWaitMs));
+        cancelled_ = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Stroke()) << "the program did not go on after Cancel";
+        ASSERT_TRUE(program_->Running()) << "Cancel ended the program";
+        EXPECT_EQ(WindowTitle(main_), "Tandrel : " + chart_.string());
+    }
+    // After Cancel each later signal is a new request: it asks again, with the
+    // chart on disk as it was, and Yes saves it and ends the program. The first
+    // comes 2 s after Cancel, the second after more strokes and that question
+    // answered Cancel in between.
+    void LaterSignalsAskAgain(int sig, const std::string& saved) {
+        std::this_thread::sleep_until(cancelled_ + std::chrono::seconds(2));
+        const std::string again = Question([&] { Signal(sig); });
+        ASSERT_FALSE(again.empty()) << "no question at the signal 2 s after Cancel";
+        EXPECT_TRUE(program_->Running());
+        EXPECT_EQ(ReadText(chart_), saved) << "the chart on disk changed before Yes";
+        ASSERT_NO_FATAL_FAILURE(Cancel(again));
+        ASSERT_TRUE(Stroke());
+        const std::string last = Question([&] { Signal(sig); });
+        ASSERT_FALSE(last.empty()) << "no question at a signal long after Cancel";
+        EXPECT_TRUE(program_->Running());
+        EXPECT_EQ(ReadText(chart_), saved) << "the chart on disk changed before Yes";
+        PressKeys(last, "Return");
+        EXPECT_EQ(program_->WaitForExit(kWaitMs), 0);
+        const std::string written = ReadText(chart_);
+        EXPECT_NE(written, saved) << "Yes did not save the chart";
+        EXPECT_EQ(written.substr(0, 20), "VIRUV/YDOCF_PACK/L  ");
     }
     // Files of the folder whose names contain the text.
     static std::vector<std::string> Named(const fs::path& folder, const std::string& part) {
@@ -67,6 +142,10 @@ protected:
                 found.push_back(entry.path().filename().string());
         return found;
     }
+
+    fs::path chart_;
+    int row_ = 2; // the chart row of the last stroke
+    std::chrono::steady_clock::time_point cancelled_;
 };
 
 class E2eEnd : public EndTest, public ::testing::WithParamInterface<int> {};
@@ -80,23 +159,27 @@ TEST_P(E2eEnd, IdleTheProgramEndsWithCodeZero) {
     EXPECT_EQ(program_->WaitForExit(kWaitMs), 0);
 }
 
-// The question comes once, a second signal while it is open waits for its
-// answer, Cancel keeps the program, and the signal after that ends it.
-TEST_P(E2eEnd, AChangedChartIsAskedAboutOnceThenCancelThenASecondSignalEnds) {
-    ASSERT_NO_FATAL_FAILURE(ChangedChart());
+// A changed chart: the signal asks, Cancel keeps the program, and every later
+// signal asks again.
+TEST_P(E2eEnd, AChangedChartIsAskedAboutThenCancelThenALaterSignalAsksAgain) {
+    const std::string saved = SavedThenChanged();
+    ASSERT_FALSE(saved.empty());
     const std::string box = Question([&] { Signal(GetParam()); });
     ASSERT_FALSE(box.empty()) << "no save question";
-    const size_t seen = program_->PresentedWindows().size();
-    Signal(GetParam());
-    EXPECT_EQ(PresentedSince(seen, 500), 0u) << "a second question";
-    ASSERT_TRUE(program_->Running()) << "a signal while the question was open ended the program";
-    PressKeys(box, "Escape");
-    ASSERT_TRUE(WaitForWindowGone(box, kWaitMs));
-    Pause(300);
-    ASSERT_TRUE(program_->Running()) << "Cancel ended the program";
-    EXPECT_EQ(WindowTitle(main_), "Tandrel");
-    Signal(GetParam());
-    EXPECT_EQ(program_->WaitForExit(kWaitMs), 128 + GetParam());
+    ASSERT_NO_FATAL_FAILURE(Cancel(box));
+    LaterSignalsAskAgain(GetParam(), saved);
+}
+
+// The question comes once: a second signal while it is open waits for its
+// answer; after Cancel later signals ask again.
+TEST_P(E2eEnd, ASignalWhileTheQuestionIsOpenAsksNothingThenCancelThenALaterSignalAsksAgain) {
+    const std::string saved = SavedThenChanged();
+    ASSERT_FALSE(saved.empty());
+    const std::string box = Question([&] { Signal(GetParam()); });
+    ASSERT_FALSE(box.empty()) << "no save question";
+    ASSERT_NO_FATAL_FAILURE(SignalWhileOpen(box, GetParam()));
+    ASSERT_NO_FATAL_FAILURE(Cancel(box));
+    LaterSignalsAskAgain(GetParam(), saved);
 }
 
 // A signal during the save: the save finishes, the chart is whole, nothing of
@@ -152,19 +235,16 @@ TEST_F(E2eOutside, TheMainWindowDestroyedFromOutsideAsksThenEnds) {
     EXPECT_EQ(program_->WaitForExit(kWaitMs), 0);
 }
 
-// Alt+F4 asks; SIGTERM while that question is open waits for its answer.
+// Alt+F4 asks; SIGTERM while that question is open waits for its answer, and
+// after Cancel later signals ask again.
 TEST_F(E2eOutside, ASignalWhileTheCloseQuestionIsOpenAsksNoSecondQuestion) {
-    ASSERT_NO_FATAL_FAILURE(ChangedChart());
+    const std::string saved = SavedThenChanged();
+    ASSERT_FALSE(saved.empty());
     const std::string box = Question([&] { PressKeys(main_, "alt+F4"); });
     ASSERT_FALSE(box.empty()) << "no save question";
-    const size_t seen = program_->PresentedWindows().size();
-    Signal(SIGTERM);
-    EXPECT_EQ(PresentedSince(seen, 500), 0u) << "a second question";
-    PressKeys(box, "Escape");
-    ASSERT_TRUE(WaitForWindowGone(box, kWaitMs));
-    Pause(300);
-    EXPECT_TRUE(program_->Running());
-    EXPECT_EQ(PresentedSince(seen, 0), 0u) << "a second question after the first";
+    ASSERT_NO_FATAL_FAILURE(SignalWhileOpen(box, SIGTERM));
+    ASSERT_NO_FATAL_FAILURE(Cancel(box));
+    LaterSignalsAskAgain(SIGTERM, saved);
 }
 
 // A save cut short (SIGKILL) leaves its pack and temporary files; the next start

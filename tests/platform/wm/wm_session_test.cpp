@@ -42,7 +42,7 @@ protected:
     HWND main{}, tool{};
 
 private:
-    struct sigaction inherited_[std::size(kEndSignals)] {};
+    struct sigaction inherited_[std::size(kEndSignals)]{};
 };
 
 TEST_F(SessionTest, EveryTopLevelIsAskedThenToldAndTheProgramQuits) {
@@ -135,15 +135,24 @@ TEST_P(SignalTest, EndsTheSessionThenLeavesTheNextSignalItsDefaultHandling) {
         EXPECT_EQ(HandlerOf(sig), SIG_DFL) << sig;
 }
 
-TEST_P(SignalTest, ARefusedEndLeavesTheNextSignalItsDefaultHandling) {
+// A refusal leaves the program as if no signal had come: the next signal, of
+// any of the three, asks again.
+TEST_P(SignalTest, ARefusedEndAsksAgainAtTheNextSignal) {
     On(main, WM_QUERYENDSESSION, [](HWND, UINT, WPARAM, LPARAM, bool*) { return FALSE; });
     yplat::WatchTerminationSignal();
     std::raise(GetParam());
     hl::PumpMessages();
     ExpectSequence({{main, WM_QUERYENDSESSION}, {main, WM_ENDSESSION}}, "refused");
     EXPECT_FALSE(QuitPosted());
-    for (int sig : {SIGTERM, SIGHUP, SIGINT})
-        EXPECT_EQ(HandlerOf(sig), SIG_DFL) << sig;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        ASSERT_NE(HandlerOf(sig), SIG_DFL) << "the next signal would end the program";
+        ClearLog();
+        std::raise(sig);
+        hl::PumpMessages();
+        ExpectSequence({{main, WM_QUERYENDSESSION}, {main, WM_ENDSESSION}}, "asked again");
+        EXPECT_FALSE(QuitPosted()) << sig;
+        EXPECT_TRUE(IsWindow(main));
+    }
 }
 
 // The question stays the only one: a signal while it is open waits for its answer.
@@ -181,8 +190,9 @@ TEST_P(SignalTest, AnIgnoredSignalStaysIgnored) {
     const int other = sig == SIGTERM ? SIGHUP : SIGTERM;
     std::raise(other);
     hl::PumpMessages();
+    EXPECT_EQ(Recorder::Get().Of(WM_QUERYENDSESSION).size(), 1u);
     EXPECT_EQ(HandlerOf(sig), SIG_IGN);
-    EXPECT_EQ(HandlerOf(other), SIG_DFL);
+    EXPECT_NE(HandlerOf(other), SIG_DFL) << "refused: the next signal asks again";
     yplat::StopWatchingTerminationSignal();
     EXPECT_EQ(HandlerOf(sig), SIG_IGN);
     sigaction(sig, &before, nullptr);
