@@ -110,20 +110,18 @@ int YFile_RemoveEndedBeside(const YStr& target, std::u16string_view ending) {
 int YTempFile_RemoveEnded() {
     YStr folder;
     YStr_Format(folder, YFmtArg_TempPath());
-    // "~<prefix>-<tag>-<stamp>.tmp", or that with one more extension.
-    return RemoveEnded(
-        YOsPath_FromStr(folder), u"~*.tmp*", [](std::u16string_view name) -> std::u16string_view {
-            const size_t tmp = name.find(u".tmp");
-            if (tmp == std::u16string_view::npos) return {};
-            const std::u16string_view after = name.substr(tmp + 4);
-            if (!after.empty() &&
-                (after[0] != u'.' || after.size() < 2 || after.find(u'.', 1) != after.npos))
-                return {};
-            const std::u16string_view stem = name.substr(0, tmp);
-            const size_t last = stem.rfind(u'-');
-            if (last == stem.npos || last == 0) return {};
-            const size_t before = stem.rfind(u'-', last - 1);
-            if (before == stem.npos || !AllHex(stem.substr(last + 1))) return {};
-            return stem.substr(before + 1, last - before - 1);
-        });
+    // "~<prefix>-<tag>-<stamp>.tmp", or that with ".png" after it.
+    return RemoveEnded(YOsPath_FromStr(folder), u"~*.tmp*",
+                       [](std::u16string_view name) -> std::u16string_view {
+                           const size_t tmp = name.find(u".tmp");
+                           if (tmp == std::u16string_view::npos) return {};
+                           const std::u16string_view after = name.substr(tmp + 4);
+                           if (!after.empty() && after != u".png") return {};
+                           const std::u16string_view stem = name.substr(0, tmp);
+                           const size_t last = stem.rfind(u'-');
+                           if (last == stem.npos || last == 0) return {};
+                           const size_t before = stem.rfind(u'-', last - 1);
+                           if (before == stem.npos || !AllHex(stem.substr(last + 1))) return {};
+                           return stem.substr(before + 1, last - before - 1);
+                       });
 }

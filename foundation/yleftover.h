@@ -17,6 +17,6 @@ bool YProcessTag_Ended(std::u16string_view tag);
 // tag is that of an ended process; the number deleted.
 int YFile_RemoveEndedBeside(const YStr& target, std::u16string_view ending);
 // Deletes the temporary files of the temporary folder (YFile_CreateTemp's
-// "~<prefix>-<tag>-<stamp>.tmp", and that name with one more extension) whose
+// "~<prefix>-<tag>-<stamp>.tmp", and that name with ".png" after it) whose
 // process has ended; the number deleted.
 int YTempFile_RemoveEnded();

@@ -135,6 +135,9 @@ TEST_F(LeftoverFiles, AStartRemovesOnlyTheTemporaryFilesOfEndedProcesses) {
         "~qxe1017464656522A.tmp",                             // no tag
         "~qxe-" + ended_ + "-notahex.tmp",
         "~qxe-" + ended_ + "-12.tmp.png.bak",
+        "~qxe-" + ended_ + "-DDF5951FC.tmp.bak", // an extension the program makes none with
+        "~qxe-" + ended_ + "-12.tmp.PNG",
+        "~qxe-" + ended_ + "-12.tmp.",
         "~qxe-" + ended_ + "-12.txt",
         "qxe-" + ended_ + "-12.tmp",
     };
