@@ -143,7 +143,7 @@ void YMyWin::ChangeColor(COLORREF chosen, const YStr& name) {
         CombineColors(chosen);
     else
         ReplaceColor(chosen, name);
-    if (ColorInUse(old)) AddColorIfMissing(old, false, false);
+    if (ColorInUse(old) && AddColorIfMissing(old, false, false)) RecountStitches();
 }
 
 void YMyWin::ChangeMark(std::uint32_t code, std::uint8_t charset) {
@@ -224,5 +224,6 @@ void YMyWin::DeleteColor(COLORREF colour) {
     }
     stitch.Redraw();
     RenumberColors();
+    RecountStitches();
     colorList.SetCurSel(1, 0, false);
 }

@@ -78,8 +78,8 @@ bool YMyWin::CreateColorListHeader() {
         {"#", u"#", 0, 2, YListBox_Col::kSortNumber},
         {"Col", u"色", 30, 1, YListBox_Col::kSortColour},
         {"Mark", u"記号", 35, 0, 0},
-        {"Code", u"色番号", 55, 2, 0},
-        {"Ct", u"数", 55, 2, 0},
+        {"Code", u"色番号", 55, 2, YListBox_Col::kSortNumber},
+        {"Ct", u"数", 55, 2, YListBox_Col::kSortNumber},
     };
     int column = 1;
     for (const auto& c : columns) {

@@ -192,7 +192,10 @@ bool TakeDocument(YMyWin& win, YChartDocData& data, LegacyMaps& legacy, const YS
 
 } // namespace
 
-bool YMyWin::LoadChart(const YStr& path) {
+bool YMyWin::LoadChart(const YStr& given) {
+    // Remembered from the root, so that a later start elsewhere finds this chart.
+    YStr path;
+    YPath_Absolute(path, given);
     YStr folder;
     YPath_Parts(folder, path, kPathDrive | kPathFolder);
     YProfile_SetString(Ansi("[Default]"), Ansi("QXE_LastLoadedDir"), folder);

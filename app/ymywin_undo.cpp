@@ -62,11 +62,13 @@ std::optional<COLORREF> CurrentRowColour(const YListBox_Col& list) {
     return row->color;
 }
 
-// Restored lists carry the numbers of their time and come back in the order
-// the list shows; the current row stays on its colour while the list has it.
+// Restored lists carry the numbers and counts of their time and come back in
+// the order the list shows; the counts are those of the chart as the step left
+// it. The current row stays on its colour while the list has it.
 void AfterUndoStep(YMyWin& win, bool restored, std::optional<COLORREF> kept) {
+    if (restored) win.RenumberColors();
+    win.RecountStitches();
     if (restored) {
-        win.RenumberColors();
         if (kept) win.SelectColorRow(*kept);
         win.MarkChartChanged();
         win.stitch.Redraw();

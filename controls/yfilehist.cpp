@@ -73,7 +73,7 @@ void YFileHist::Load() {
     for (int i = 1; i <= capacity_; ++i) {
         YStr value;
         YProfile_GetString(section, Key(i), value, YStr());
-        if (value.Count() > 0) paths_.SetAt(next++, value);
+        if (YPath_IsAbsolute(value)) paths_.SetAt(next++, value);
     }
 }
 

@@ -21,7 +21,8 @@ public:
     // capacity entries shown in menu (which may be null: no menu work).
     YFileHist(int capacity, YMenu* menu);
 
-    // Reads the entries from the settings, packed from entry 1 in key order.
+    // Reads the entries from the settings, packed from entry 1 in key order;
+    // a value that is not a path from the root is left out.
     void Load();
     // Writes the entries under keys 1, 2, ...; the keys after the last one
     // written are emptied. False when the settings file could not be saved.

@@ -4,6 +4,7 @@
 #include "foundation/yosfile.h"
 #include "foundation/ystrpos.h"
 
+#include "platform/winenv.h"
 #include "platform/winkernel.h"
 
 #include <cstring>
@@ -60,6 +61,15 @@ void AppendRange(YStr& target, const YStr& source, int first, int last) {
 
 bool IsReserved(std::uint32_t code) {
     return code < 0x80 && code != 0 && std::strchr("\"*,/:;<>?\\|", static_cast<int>(code));
+}
+
+// The working folder; empty when unknown.
+std::u16string WorkingFolder() {
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::u16string folder(size, u'\0');
+    const DWORD n = size ? GetCurrentDirectoryW(size, reinterpret_cast<LPWSTR>(folder.data())) : 0;
+    folder.resize(n < size ? n : 0);
+    return folder;
 }
 
 } // namespace
@@ -208,6 +218,23 @@ bool YFile_Delete(const YStr& path) {
 bool YFile_Exists(const YStr& path) {
     const YFileFind find(path, 0);
     return find.found;
+}
+
+bool YPath_IsAbsolute(const YStr& path) {
+    const std::u16string native = YOsPath_FromStr(path);
+    return !native.empty() && native[0] == u'/';
+}
+
+void YPath_Absolute(YStr& out, const YStr& path) {
+    std::u16string native = YOsPath_FromStr(path);
+    const std::u16string folder = YPath_IsAbsolute(path) ? std::u16string() : WorkingFolder();
+    if (!native.empty() && !folder.empty()) {
+        while (native.starts_with(u"./"))
+            native.erase(0, native.find_first_not_of(u'/', 2));
+        if (native == u".") native.clear();
+        native = folder + (folder.back() == u'/' || native.empty() ? u"" : u"/") + native;
+    }
+    YOsPath_ToStr(native, out);
 }
 
 void YFile_FinalPath(const YStr& path, YStr& out) {

@@ -46,6 +46,12 @@ bool YFile_Copy(const YStr& source, const YStr& destination);
 bool YFile_Delete(const YStr& path);
 // True when a file or folder matches the path (wildcards match as patterns).
 bool YFile_Exists(const YStr& path);
+// Whether the path starts at the root.
+bool YPath_IsAbsolute(const YStr& path);
+// The path from the root: a relative one is put after the working folder, its
+// leading "./" dropped; links and ".." are kept. Unchanged when the working
+// folder is unknown.
+void YPath_Absolute(YStr& out, const YStr& path);
 // The file the path leads to, symbolic links followed: the name a writer
 // creates or replaces and puts its temporary files and backups beside.
 void YFile_FinalPath(const YStr& path, YStr& out);

@@ -1,4 +1,5 @@
-// The process's environment variables, its argument words and its login name.
+// The process's environment variables, its argument words, its working folder
+// and its login name.
 #pragma once
 
 #include "platform/winerror.h"
@@ -23,6 +24,10 @@ BOOL SetEnvironmentVariableW(LPCWSTR lpName, LPCWSTR lpValue);
 DWORD GetProcessArgumentCount();
 // Word i (0 the program), or null past the last one.
 LPCWSTR GetProcessArgumentW(DWORD index);
+
+// The working folder, absolute, with its NUL; its length, or with a buffer too
+// small the size needed, NUL included; 0 when it cannot be read.
+DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer);
 
 // The login name of the effective user (its password entry, else $USER) with
 // its NUL; *lpnSize is the buffer's size in characters and becomes the

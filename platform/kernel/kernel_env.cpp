@@ -7,6 +7,7 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace ykernel;
@@ -43,6 +44,21 @@ DWORD GetEnvironmentVariableW(LPCWSTR lpName, LPWSTR lpBuffer, DWORD nSize) {
     const std::u16string wide = NameToUtf16(value);
     if (!lpBuffer || wide.size() >= nSize) return static_cast<DWORD>(wide.size() + 1);
     CopyWide(wide, lpBuffer, nSize);
+    return static_cast<DWORD>(wide.size());
+}
+
+DWORD GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer) {
+    std::vector<char> folder(4096);
+    while (!getcwd(folder.data(), folder.size())) {
+        if (errno != ERANGE) {
+            FailErrno(errno);
+            return 0;
+        }
+        folder.resize(folder.size() * 2);
+    }
+    const std::u16string wide = NameToUtf16(folder.data());
+    if (!lpBuffer || wide.size() >= nBufferLength) return static_cast<DWORD>(wide.size() + 1);
+    CopyWide(wide, lpBuffer, nBufferLength);
     return static_cast<DWORD>(wide.size());
 }
 

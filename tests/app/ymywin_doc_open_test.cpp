@@ -367,6 +367,55 @@ TEST_F(DocOpenTest, ACommandLineFileIsOpenedAfterThePrompt) {
     EXPECT_STREQ(Win().chartPath.CStr(), Path("fixture.qxe").string().c_str());
 }
 
+// The working folder for the life of the object.
+class InFolder {
+public:
+    explicit InFolder(const fs::path& folder) : before_(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~InFolder() { fs::current_path(before_); }
+
+private:
+    fs::path before_;
+};
+
+std::string Text(const YStr& s) {
+    return s.CStr() ? s.CStr() : "";
+}
+
+std::string RecentFileSetting(const char* key) {
+    YStr value;
+    YProfile_GetString(Str("[FileHist]"), Str(key), value, Str("<none>"));
+    return Text(value);
+}
+
+// A chart named from the folder the program was started in is remembered from
+// the root: a later start in another folder with a chart of that name opens
+// the one that was opened.
+TEST_F(DocOpenTest, ACommandLineFileNamedFromItsFolderIsRememberedFromTheRoot) {
+    for (const char* folder : {"first/charts", "second/charts"})
+        fs::create_directories(Path(folder));
+    WriteFixture("first/charts/clip.qxe", FixedUser);
+    WriteFixture("second/charts/clip.qxe", FixedUser);
+    const std::string opened = Path("first/charts/clip.qxe").string();
+    {
+        InFolder in(Path("first"));
+        const char16_t* words[] = {u"tandrel", u"-Leng", u"charts/clip.qxe"};
+        EXPECT_TRUE(Win().OpenCommandLineFile(YCmdLine(3, words)));
+    }
+    EXPECT_EQ(Text(Win().chartPath), opened);
+    EXPECT_EQ(RecentFileSetting("File_01"), opened);
+    EXPECT_EQ(Setting("QXE_LastLoadedDir"), Path("first/charts/").string());
+    Win().CloseChart();
+
+    InFolder in(Path("second"));
+    YFileHist later(5, nullptr);
+    later.Load();
+    EXPECT_EQ(Text(later.Entry(1)), opened);
+    Win().DoCommand(YFileHist::kFirstId);
+    EXPECT_EQ(Text(Win().chartPath), opened) << "File > 1 opened another chart";
+}
+
 TEST_F(DocOpenTest, OfSeveralPathsOnlyTheFirstNotEmptyIsOpened) {
     WriteFixture("first.qxe", FixedUser);
     WriteFixture("second.qxe", FixedUser);

@@ -107,6 +107,21 @@ TEST_F(FileHistTest, LoadPacksAndSaveRenumbersAndBlanksTheRest) {
     EXPECT_EQ(Entries(again), Entries(h));
 }
 
+TEST_F(FileHistTest, LoadLeavesOutPathsNotFromTheRoot) {
+    Put(1, "charts/clip.qxe");
+    Put(2, "/charts/two.qxe");
+    Put(3, "./three.qxe");
+    Put(4, "~/four.qxe");
+    Put(5, "/charts/five.qxe");
+    YFileHist h(5, &menu_);
+    h.Load();
+    h.UpdateMenu();
+    EXPECT_EQ(Entries(h),
+              (std::vector<std::string>{"/charts/two.qxe", "/charts/five.qxe", "", "", ""}));
+    EXPECT_EQ(Label(22061), "{u+}1{u-} /charts/two.qxe");
+    EXPECT_FALSE(Shown(22063));
+}
+
 TEST_F(FileHistTest, SaveAndClearAnswerFalseWhenTheSettingsCannotBeSaved) {
     YStr path;
     YStr_Format(path, YFmtArg_AppPath(kAppPathSettings));

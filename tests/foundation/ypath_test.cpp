@@ -114,6 +114,30 @@ TEST(PathTest, Services) {
     }
 }
 
+TEST(PathTest, AbsoluteTakesARelativePathFromTheWorkingFolder) {
+    const std::string here = std::filesystem::current_path().string();
+    const struct {
+        const char* input;
+        std::string expected;
+    } cases[] = {
+        {"charts/clip.qxe", here + "/charts/clip.qxe"},
+        {"clip.qxe", here + "/clip.qxe"},
+        {"./charts/clip.qxe", here + "/charts/clip.qxe"},
+        {".//././clip.qxe", here + "/clip.qxe"},
+        {"../clip.qxe", here + "/../clip.qxe"}, // a link's parent is not guessed
+        {".", here},
+        {"/charts/clip.qxe", "/charts/clip.qxe"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        YStr path = PathStr(c.input);
+        EXPECT_EQ(YPath_IsAbsolute(path), c.input[0] == '/') << c.input;
+        YPath_Absolute(path, path);
+        EXPECT_EQ(Text(path), c.expected) << c.input;
+        EXPECT_EQ(YPath_IsAbsolute(path), c.expected.size() > 0) << c.input;
+    }
+}
+
 class PathFileTest : public FileDir {};
 
 TEST_F(PathFileTest, ReadOnlyIsTheAttributeOfTheFileFound) {
