@@ -227,7 +227,7 @@ void YCW_Resize::SyncSpinEdits() {
     syncing_ = true;
     for (const auto& [id, value] : values) {
         YSpinEdit* field = Field(id);
-        if (!field->Handle() || id == typing_) continue;
+        if (!field->Handle()) continue;
         if (field->GetCaption().Count() > 0 && YStr_ParseInt(field->GetCaption(), 10) == value)
             continue;
         field->SetCaption(YStr_FromFmt(YFmtArg_Decimal(value)));
@@ -319,8 +319,9 @@ void YCW_Resize::Fit() {
     YWin0_SendCommand(GetNotifyTarget(), kCodeChanged, this, Id());
 }
 
-// The field typed in keeps its text; the others follow it once it holds a
-// number. A field left without a number stands for the geometry shown.
+// The others follow the field typed in once it holds a number; the geometry
+// is that number, so the field reads as its value and keeps its text. A field
+// left without a number stands for the geometry shown.
 void YCW_Resize::ApplyField(std::uint16_t id) {
     if (!HoldsNumber(Field(id)->GetCaption())) {
         YWin0_SendCommand(GetNotifyTarget(), kCodeChanged, this, Id());
@@ -351,9 +352,7 @@ void YCW_Resize::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
     }
     if (id < kIdNewHeight || id > kIdAddBottom) return;
     if (code != kCodeChanged && code != YSEdit::kCodeEnter) return;
-    typing_ = id;
     ApplyField(id);
-    typing_ = 0;
 }
 
 // ---- Painting ------------------------------------------------------------------------------

@@ -56,7 +56,7 @@ public:
     // True when any side gains or loses stitches.
     bool HasOffsets() const;
     // The six fields take the new geometry; a field whose text already reads
-    // as its value, and the field being typed in, keep their texts.
+    // as its value keeps its text (the field typed in always does).
     void SyncSpinEdits();
     // The fields hold numbers in their ranges and the new chart is 1 to the maximum on each axis.
     bool IsNewSizeValid();
@@ -131,8 +131,6 @@ private:
     YRect dragStart_{};
     YRect dragStartPixels_{};
     bool syncing_ = false;
-    // The field whose change is being applied, 0 for none.
-    std::uint16_t typing_ = 0;
     YSpinEdit fields_[6];
     YButton fit_;
 };

@@ -171,6 +171,11 @@ protected:
         return b && (b->flags & YToolBar::kEnabled);
     }
 
+    // The state with the counts "!" gives, as Undo and Redo show them.
+    ChartState CountedState() {
+        Win().RecountStitches();
+        return State();
+    }
     ChartState State() {
         ChartState s;
         YADIB& e = Planes();

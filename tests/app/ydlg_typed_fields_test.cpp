@@ -1,6 +1,7 @@
 // Number fields typed through the keyboard: a field emptied and typed again,
 // or typed over its selected text, holds exactly what was typed, and the value
-// the dialog uses is the one shown; the size drawing stays in its place.
+// the dialog uses is the one shown; a size not yet a number keeps the rows and
+// columns added; the size drawing stays in its place.
 #include "chartdlg_fixture.h"
 
 #include "app/ydlg_newimage.h"
@@ -11,6 +12,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -132,6 +134,88 @@ TEST_P(TypedChartSize, TheFieldHoldsWhatWasTypedAndTheChartFollowsIt) {
 INSTANTIATE_TEST_SUITE_P(Fields, TypedChartSize, testing::ValuesIn(ResizeRows()),
                          [](const testing::TestParamInfo<ResizeRow>& i) {
                              return std::string(i.param.c->name) + NameOf(i.param.way);
+                         });
+
+struct KeptCase {
+    const char* name;
+    std::uint16_t id;
+    const char* text;
+};
+
+class TypedOverOffsets : public ChartSizeTest, public testing::WithParamInterface<KeptCase> {};
+
+// Rows added on top and columns on the left, then a new height or width that
+// is not a number yet: the size shown stays, its added rows and columns too.
+TEST_P(TypedOverOffsets, ASizeNotANumberKeepsTheRowsAndColumnsAdded) {
+    const KeptCase& c = GetParam();
+    YDlg_Resize* d = Open();
+    ASSERT_NE(d, nullptr);
+    YCW_Resize& canvas = d->Canvas();
+    canvas.SetSizes(20, 30, 0, 0, 0, 0);
+    Pump();
+    for (const auto& [id, text] :
+         {std::pair{YCW_Resize::kIdAddTop, "12"}, std::pair{YCW_Resize::kIdAddLeft, "3"}}) {
+        Prepare(&canvas, canvas.Field(id), Way::kSelected);
+        Type(text);
+    }
+    // Over the selected text at once: no number on the way.
+    Prepare(&canvas, canvas.Field(c.id), Way::kSelected);
+    if (*c.text) {
+        Type(c.text);
+    } else {
+        hl::PressKey(VK_BACK);
+        Pump();
+    }
+    EXPECT_EQ(Text(canvas, c.id), c.text);
+    EXPECT_EQ(Text(canvas, YCW_Resize::kIdAddTop), "12");
+    EXPECT_EQ(Text(canvas, YCW_Resize::kIdAddLeft), "3");
+    const YRect& r = canvas.NewRect();
+    EXPECT_EQ(r.left, -3);
+    EXPECT_EQ(r.top, -12);
+    EXPECT_EQ(r.right, 19);
+    EXPECT_EQ(r.bottom, 29);
+    EXPECT_FALSE(d->BarButton(1)->IsEnabled()) << "no OK without a number";
+}
+
+const KeptCase kKept[] = {
+    {"WidthEmptied", YCW_Resize::kIdNewWidth, ""},
+    {"HeightEmptied", YCW_Resize::kIdNewHeight, ""},
+    {"WidthSign", YCW_Resize::kIdNewWidth, "-"},
+    {"HeightSign", YCW_Resize::kIdNewHeight, "+"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fields, TypedOverOffsets, testing::ValuesIn(kKept),
+                         [](const testing::TestParamInfo<KeptCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+class TypedAsWritten : public ChartSizeTest, public testing::WithParamInterface<KeptCase> {};
+
+// A number written otherwise than the field would write it ("012", "+7")
+// stays as typed, and the chart follows its value.
+TEST_P(TypedAsWritten, TheFieldKeepsItsWritingOfTheNumber) {
+    const KeptCase& c = GetParam();
+    YDlg_Resize* d = Open();
+    ASSERT_NE(d, nullptr);
+    YCW_Resize& canvas = d->Canvas();
+    canvas.SetSizes(20, 30, 0, 0, 0, 0);
+    Pump();
+    Prepare(&canvas, canvas.Field(c.id), Way::kEmptied);
+    Type(c.text);
+    EXPECT_EQ(Text(canvas, c.id), c.text);
+    const int value = YStr_ParseInt(canvas.Field(c.id)->GetCaption(), 10);
+    EXPECT_EQ(c.id == YCW_Resize::kIdNewWidth ? canvas.NewWidth() : canvas.AddedTop(), value);
+    EXPECT_TRUE(d->BarButton(1)->IsEnabled());
+}
+
+const KeptCase kWritten[] = {
+    {"WidthLeadingZero", YCW_Resize::kIdNewWidth, "012"},
+    {"TopPlus", YCW_Resize::kIdAddTop, "+7"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fields, TypedAsWritten, testing::ValuesIn(kWritten),
+                         [](const testing::TestParamInfo<KeptCase>& i) {
+                             return std::string(i.param.name);
                          });
 
 struct DrawnCase {

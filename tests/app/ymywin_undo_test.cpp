@@ -1,6 +1,7 @@
 // The master undo log: the tags and chain flags each action writes, and every
-// store after the action, after Undo and after Redo; the log's depth, its
-// switch and long mixed sequences undone and redone step by step.
+// store after the action, after Undo and after Redo (the colour list with the
+// counts of the chart); the log's depth, its switch and long mixed sequences
+// undone and redone step by step.
 #include "colortable_fixture.h"
 
 #include "imaging/ypbox.h"
@@ -48,7 +49,7 @@ public:
 TEST_P(TagSequence, WritesItsTagsAndUndoesAndRedoesEveryStoreAsOneStep) {
     const TagCase& c = GetParam();
     if (c.setup) c.setup(*this);
-    const ChartState before = State();
+    const ChartState before = CountedState();
     const std::vector<std::string> tagsBefore = Tags();
     const std::string labelBefore = UndoLabel();
     // Each step, the action's, its Undo's and its Redo's, is a change Save has yet to write.
@@ -65,7 +66,7 @@ TEST_P(TagSequence, WritesItsTagsAndUndoesAndRedoesEveryStoreAsOneStep) {
     EXPECT_EQ(UndoLabel(), "Undo - " + last.substr(0, last.size() - 2));
     EXPECT_EQ(UndoStates(), "1/0 1/0");
     if (c.check) c.check(*this);
-    const ChartState after = State();
+    const ChartState after = CountedState();
 
     saved();
     Win().Undo();
@@ -311,11 +312,11 @@ TEST_F(MasterLog, LinesPastedByTheViewAreOneStep) {
     Line(1)->selected = 1;
     View().CopyLines(false);
     View().DeselectAll();
-    const ChartState before = State();
+    const ChartState before = CountedState();
     View().PasteLines();
     EXPECT_EQ(Tags().back(), "IMG:Line Pasted/0");
     EXPECT_EQ(View().shapes.Count(), 2);
-    const ChartState after = State();
+    const ChartState after = CountedState();
     Win().Undo();
     EXPECT_EQ(State(), before);
     Win().Redo();
@@ -346,10 +347,10 @@ TEST_F(MasterLog, AnActionPushedOutOfTheLogIsNoLongerUndoneAndTheStoresStayInSte
     View().SetTool(YPBox::kToolPencil, 0);
     Draw(1);
     Click(0, 0); // three tags
-    std::vector<ChartState> states{State()};
+    std::vector<ChartState> states{CountedState()};
     for (int i = 1; i <= 24; ++i) {
         Click(i % 20, 1 + i / 20);
-        states.push_back(State());
+        states.push_back(CountedState());
     }
     // The first action's three chained tags left the log as one group.
     ASSERT_EQ(Win().masterLog.history.GetCount(), 24);
@@ -376,7 +377,7 @@ TEST_F(MasterLog, AnActionTheViewNoLongerHoldsIsDroppedWhole) {
     View().SetTool(YPBox::kToolPencil, 0);
     Draw(1);
     Click(0, 0); // three tags, one view record
-    const ChartState first = State();
+    const ChartState first = CountedState();
     for (int i = 0; i < 12; ++i)
         View().ClearImage(false);
     Click(5, 5); // the view drops the first click
@@ -404,7 +405,7 @@ TEST_F(MasterLog, TheLogIsOffDuringAnImportAndTheHistoriesStartAgain) {
     Win().ResetUndoHistories();
     EXPECT_TRUE(Tags().empty());
     EXPECT_EQ(UndoStates(), "0/0 0/0");
-    const ChartState imported = State();
+    const ChartState imported = CountedState();
     Add(4);
     Win().Undo();
     EXPECT_EQ(State(), imported);
@@ -416,8 +417,8 @@ TEST_F(MasterLog, TheLogIsOffDuringAnImportAndTheHistoriesStartAgain) {
 TEST_F(MasterLog, MixedActionsUndoAndRedoEndToEnd) {
     YShape* line = Line(1);
     Line(1, YStitch_ColTable_Item::kBackstitch, 7.0);
-    std::vector<ChartState> states{State()};
-    const auto keep = [&] { states.push_back(State()); };
+    std::vector<ChartState> states{CountedState()};
+    const auto keep = [&] { states.push_back(CountedState()); };
     View().SetTool(YPBox::kToolPencil, 0);
     Draw(1);
     Click(1, 1);

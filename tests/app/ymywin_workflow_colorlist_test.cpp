@@ -94,7 +94,8 @@ public:
                         : YListBox_Col_Hue(a.color) > YListBox_Col_Hue(b.color) ? 1
                                                                                 : 0;
             else
-                order = YListBox_CompareFields(a.text, b.text, column);
+                order =
+                    Field(a, column) < Field(b, column) ? -1 : Field(a, column) > Field(b, column);
             EXPECT_TRUE(mark == 2 ? order >= 0 : order <= 0)
                 << "rows " << i << " and " << i + 1 << " under column " << column << " mark "
                 << mark;
@@ -106,9 +107,11 @@ public:
         for (std::size_t i = 0; i < numbers.size(); ++i)
             EXPECT_EQ(numbers[i], static_cast<int>(i) + 1) << "the rows are numbered 1 on";
     }
-    static int Number(const YLBItem_Col& row) {
-        return YStr_ParseInt(YListBox_Field(row.text, kColNumber), 10);
+    // The number a column's text begins with, as codes and counts sort.
+    static int Field(const YLBItem_Col& row, int column) {
+        return YStr_ParseInt(YListBox_Field(row.text, column), 10);
     }
+    static int Number(const YLBItem_Col& row) { return Field(row, kColNumber); }
     // The colour list's menu command on the k-th row drawn.
     void RowCommand(int k, std::uint16_t id, Steps steps) {
         ShowSelected();
