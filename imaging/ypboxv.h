@@ -272,6 +272,11 @@ private:
     // Ends a move or handle drag as its release does; false when neither runs.
     bool EndLineGesture();
     YShape* NewLine(const double frame[6]);
+    // The frame of the shape rectangle, cut where it leaves the chart; false (and
+    // a point at the start) when no stretch of it lies on the chart.
+    bool LineFrameOnChart(double frame[6]);
+    // The dragged point of the selection box or of a side handle stays on the chart.
+    void ClampGrabEnd();
     void DeleteCurrentLine();
     void MarkModified();
     YPoint ViewPoint(const YMouseEvent& event) const;

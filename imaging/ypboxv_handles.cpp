@@ -4,6 +4,7 @@
 
 #include "controls/ymenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -218,12 +219,19 @@ void YPBoxV::GrabShape() {
     Redraw();
 }
 
+// The lines end on the chart: a corner of a shape is cut where its diagonal
+// meets the edge, a side or the selection box stops at the edge.
 void YPBoxV::DragHandle() {
+    ClampGrabEnd();
     const YPoint end{shapeRect.right, shapeRect.bottom};
     if (lastDrag.x >= 0 && (end.x != lastDrag.x || end.y != lastDrag.y)) lineFlags |= kLineChanged;
     lastDrag = end;
     if (grabbedIndex == -1 && (lineFlags & kLineChanged)) {
         ScaleSelected(grabbedHandle, referenceRect, shapeRect);
+        // The box's rectangle is whole view pixels, the lines may reach past it.
+        const YDRect area = ChartArea();
+        for (YListNode* node = shapes.shapes.GetHead(); node; node = node->next)
+            if (ShapeOf(node)->selected == 1) YShapeFrame_CutToArea(ShapeOf(node)->frame, area);
         UpdateSelectionFrame();
     } else if (current && (lineFlags & kLineChanged)) {
         YRect r = shapeRect;
@@ -232,9 +240,22 @@ void YPBoxV::DragHandle() {
         if (grabbedHandle == 6) r.bottom = end.y;
         if (grabbedHandle == 7) r.left = end.x;
         if (grabbedHandle == 8) r.right = end.x;
-        ImageRectToFrame(r, current->frame);
+        double frame[6];
+        ImageRectToFrame(r, frame);
+        // Where no stretch of it would lie on the chart, the shape stays as it was.
+        if (YShapeFrame_CutToArea(frame, ChartArea())) std::copy(frame, frame + 6, current->frame);
     }
     Redraw();
+}
+
+void YPBoxV::ClampGrabEnd() {
+    if (grabbedIndex != -1 && grabbedHandle <= 4) return;
+    const YDRect area = ChartArea();
+    const double v = vectorUnit != 0 ? vectorUnit : 1.0;
+    const bool alongX = grabbedHandle != 5 && grabbedHandle != 6;
+    const bool alongY = grabbedHandle != 7 && grabbedHandle != 8;
+    if (alongX) shapeRect.right = std::clamp(shapeRect.right, 0, static_cast<int>(area.x2 * v));
+    if (alongY) shapeRect.bottom = std::clamp(shapeRect.bottom, 0, static_cast<int>(area.y2 * v));
 }
 
 void YPBoxV::ScaleSelected(int handle, const YRect& reference, const YRect& drag) {

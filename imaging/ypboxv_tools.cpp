@@ -3,6 +3,7 @@
 // handles and links to the shapes at a line's ends.
 #include "imaging/ypboxv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -51,7 +52,11 @@ void YPBoxV::OnToolSetCursor(int activeTool, const YMouseEvent& event) {
 void YPBoxV::LineToolDown(const YMouseEvent& event) {
     if (event.GetEventButton() != YMouseEvent::kEventLeft) return;
     if ((lineFlags & kLineTemplate) && templateShape) {
-        YShape* line = NewLine(templateShape->frame);
+        double frame[6];
+        std::copy(templateShape->frame, templateShape->frame + 6, frame);
+        // A template larger than the chart has no place on it.
+        if (!YShapeFrame_ShiftInside(frame, ChartArea())) return;
+        YShape* line = NewLine(frame);
         if (!line) return;
         PushShapeUndo();
         const YVarItem* before = redoList.Current();
@@ -96,7 +101,7 @@ void YPBoxV::LineToolDrag(const YMouseEvent& event) {
     pointerPos = ClientToVector(p.x, p.y);
     if (lineFlags & kLineLink) UpdateLinkTarget(p);
     DragShape(event, false);
-    if (current) ImageRectToFrame(shapeRect, current->frame);
+    if (current) LineFrameOnChart(current->frame);
     toolFlags |= kFlagFeedback;
     Redraw();
     autoScroll.rect = pressRect;
@@ -116,8 +121,11 @@ void YPBoxV::LineToolUp(const YMouseEvent& event) {
     const bool continuing =
         (lineFlags & (kLineContinuing | kLineContinue)) == (kLineContinuing | kLineContinue);
     lineFlags &= ~kLineContinuing;
-    if (std::abs(shapeRect.right - shapeRect.left) + 1 <= 1 &&
-        std::abs(shapeRect.bottom - shapeRect.top) + 1 <= 1) {
+    double frame[6];
+    // A line released past the chart's edge ends where it meets the edge.
+    if ((std::abs(shapeRect.right - shapeRect.left) + 1 <= 1 &&
+         std::abs(shapeRect.bottom - shapeRect.top) + 1 <= 1) ||
+        !LineFrameOnChart(frame)) {
         Redraw();
         return;
     }
@@ -125,8 +133,6 @@ void YPBoxV::LineToolUp(const YMouseEvent& event) {
     const int n = shapes.Count();
     PushShapeUndo();
     const YVarItem* before = redoList.Current();
-    double frame[6];
-    ImageRectToFrame(shapeRect, frame);
     YShape* line = continuing ? shapes.GetAt(grabbedIndex) : nullptr;
     if (line) {
         line->SetPointType(pointType);
@@ -160,6 +166,13 @@ void YPBoxV::LineToolUp(const YMouseEvent& event) {
     RefreshShapeCopy();
     RefreshView(true);
     Redraw();
+}
+
+bool YPBoxV::LineFrameOnChart(double frame[6]) {
+    ImageRectToFrame(shapeRect, frame);
+    if (YShapeFrame_CutToArea(frame, ChartArea())) return true;
+    frame[2] = frame[3] = frame[4] = frame[5] = 0.0;
+    return false;
 }
 
 // The owner's log gets the step's tag once its records are on the lists, and
@@ -197,6 +210,8 @@ void YPBoxV::LineToolSetCursor(const YMouseEvent& event) {
     const double x0 = gx - templateHalfX * h, y0 = gy - templateHalfY * h;
     YShapeFrame_FromRect(x0, y0, gx + templateHalfX * h, gy + templateHalfY * h,
                          templateShape->frame);
+    // At the chart's edge the template stops, as a move of lines does.
+    YShapeFrame_ShiftInside(templateShape->frame, ChartArea());
     Redraw();
 }
 

@@ -184,16 +184,15 @@ void YPBoxV::ResetUndo() {
 
 namespace {
 
-// Removes every line whose box lies wholly outside (0, 0)-(width, height), in
-// vector units; a line on an edge or across it stays.
-void RemoveLinesOutside(YPBoxV& view, double width, double height) {
+// Cuts every line where it leaves (0, 0)-(width, height), in vector units, and
+// removes those with no stretch inside; a line along an edge stays.
+void CutLinesToPicture(YPBoxV& view, double width, double height) {
+    const YDRect area{0.0, 0.0, width, height};
     YListNode* node = view.shapes.shapes.GetHead();
     while (node) {
         YListNode* next = node->next;
         auto* s = static_cast<YShape*>(node->item);
-        const double* f = s->frame;
-        const YDRect box = YDRect_FromCorners(f[0], f[1], f[0] + f[2] + f[4], f[1] + f[3] + f[5]);
-        if (box.x2 < 0.0 || box.y2 < 0.0 || box.x1 > width || box.y1 > height) {
+        if (!YShapeFrame_CutToArea(s->frame, area)) {
             if (view.current == s) view.current = nullptr;
             if (view.linkStart == s) view.linkStart = nullptr;
             if (view.linkEnd == s) view.linkEnd = nullptr;
@@ -206,7 +205,8 @@ void RemoveLinesOutside(YPBoxV& view, double width, double height) {
 } // namespace
 
 // The new picture would empty the set (CreateImage): the lines wait aside meanwhile.
-// Lines left wholly outside the new picture go in the same step.
+// Lines are cut at the new picture's edges, and those left wholly outside go, in
+// the same step.
 void YPBoxV::ResizeCanvas(int x0, int y0, int x1, int y1, int dx, int dy) {
     if (!GetEditImage()) return;
     const double v = vectorUnit != 0.0 ? vectorUnit : 1.0;
@@ -214,7 +214,7 @@ void YPBoxV::ResizeCanvas(int x0, int y0, int x1, int y1, int dx, int dy) {
     if (Recording() && (viewOptions & kViewLayers)) undoWord |= kUndoChain;
     PushShapeUndo();
     shapes.Offset(dx / v / u, dy / v / u, false);
-    RemoveLinesOutside(*this, (std::abs(x1 - x0) + 1) / v / u, (std::abs(y1 - y0) + 1) / v / u);
+    CutLinesToPicture(*this, (std::abs(x1 - x0) + 1) / v / u, (std::abs(y1 - y0) + 1) / v / u);
     PushShapeRedo(1, 0);
     RefreshShapeCopy();
     YShapeSet aside;

@@ -291,6 +291,17 @@ YDRect YShapeSet_SelectionBounds(const YShapeSet& set);
 // The part of the move (dx, dy) that keeps the box inside the area; a box
 // already past an edge moves no further past it.
 YDPoint YShape_OffsetInside(const YDRect& box, const YDRect& area, double dx, double dy);
+// The move that brings the box inside the area, its top-left corner inside when
+// the box is the larger.
+YDPoint YShape_ShiftInside(const YDRect& box, const YDRect& area);
+// Moves a frame inside the area that way; false when it is still not wholly inside.
+bool YShapeFrame_ShiftInside(double frame[6], const YDRect& area);
+// Cuts the segment a-b to its part inside the area (edges included), direction
+// kept; false when no part of it lies inside, or only a point of a longer segment.
+bool YShape_ClipSegment(YDPoint& a, YDPoint& b, const YDRect& area);
+// Cuts a frame to the part of its diagonal (origin to origin + u + v) inside the
+// area, so that its shape keeps its direction; false when none of it lies there.
+bool YShapeFrame_CutToArea(double frame[6], const YDRect& area);
 // Moves all the set's shapes so that their box lies inside the area (its top-left
 // corner inside when the box is the larger), then drops each shape still reaching
 // outside it; the count of shapes left.

@@ -204,6 +204,21 @@ YDPoint YShape_OffsetInside(const YDRect& box, const YDRect& area, double dx, do
             KeepWithin(box.y1, box.y2, area.y1, area.y2, dy)};
 }
 
+YDPoint YShape_ShiftInside(const YDRect& box, const YDRect& area) {
+    // Back from the right and bottom edges first, so the top-left stays inside.
+    return {std::max(area.x1 - box.x1, std::min(0.0, area.x2 - box.x2)),
+            std::max(area.y1 - box.y1, std::min(0.0, area.y2 - box.y2))};
+}
+
+bool YShapeFrame_ShiftInside(double frame[6], const YDRect& area) {
+    const double ex = frame[0] + frame[2] + frame[4], ey = frame[1] + frame[3] + frame[5];
+    const YDPoint d = YShape_ShiftInside(YDRect_FromCorners(frame[0], frame[1], ex, ey), area);
+    frame[0] += d.x;
+    frame[1] += d.y;
+    const double fx = frame[0] + frame[2] + frame[4], fy = frame[1] + frame[3] + frame[5];
+    return Within(YDRect_FromCorners(frame[0], frame[1], fx, fy), area);
+}
+
 int YShapeSet_PlaceInside(YShapeSet& set, const YDRect& area) {
     if (set.Count() == 0) return 0;
     YDRect box = YShape_Bounds(*set.GetAt(1));
@@ -212,10 +227,8 @@ int YShapeSet_PlaceInside(YShapeSet& set, const YDRect& area) {
         box = {std::min(box.x1, b.x1), std::min(box.y1, b.y1), std::max(box.x2, b.x2),
                std::max(box.y2, b.y2)};
     });
-    // Back from the right and bottom edges first, so the top-left stays inside.
-    const double dx = std::max(area.x1 - box.x1, std::min(0.0, area.x2 - box.x2));
-    const double dy = std::max(area.y1 - box.y1, std::min(0.0, area.y2 - box.y2));
-    set.Offset(dx, dy, false);
+    const YDPoint d = YShape_ShiftInside(box, area);
+    set.Offset(d.x, d.y, false);
     YListNode* node = set.shapes.GetHead();
     while (node) {
         YListNode* next = node->next;
@@ -224,4 +237,63 @@ int YShapeSet_PlaceInside(YShapeSet& set, const YDRect& area) {
         node = next;
     }
     return set.Count();
+}
+
+namespace {
+
+// Narrows [t0, t1] to the part of the segment where p t <= q holds for one edge.
+bool ClipAxis(double p, double q, double& t0, double& t1) {
+    if (p == 0.0) return q >= 0.0;
+    const double t = q / p;
+    if (p > 0.0)
+        t1 = std::min(t1, t);
+    else
+        t0 = std::max(t0, t);
+    return t0 <= t1;
+}
+
+// The point at t of a segment, on the area: clamping mends only rounding.
+YDPoint PointAt(const YDPoint& a, const YDPoint& b, double t, const YDRect& area) {
+    const YDPoint p = t <= 0.0   ? a
+                      : t >= 1.0 ? b
+                                 : YDPoint{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+    return {std::clamp(p.x, area.x1, area.x2), std::clamp(p.y, area.y1, area.y2)};
+}
+
+} // namespace
+
+bool YShape_ClipSegment(YDPoint& a, YDPoint& b, const YDRect& area) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    double t0 = 0.0, t1 = 1.0;
+    if (!ClipAxis(-dx, a.x - area.x1, t0, t1) || !ClipAxis(dx, area.x2 - a.x, t0, t1) ||
+        !ClipAxis(-dy, a.y - area.y1, t0, t1) || !ClipAxis(dy, area.y2 - a.y, t0, t1))
+        return false;
+    // A segment that only touches the area keeps no part of it.
+    if (t0 >= t1 && (dx != 0.0 || dy != 0.0)) return false;
+    const YDPoint from = PointAt(a, b, t0, area), to = PointAt(a, b, t1, area);
+    a = from;
+    b = to;
+    return true;
+}
+
+bool YShapeFrame_CutToArea(double frame[6], const YDRect& area) {
+    const YDPoint start{frame[0], frame[1]};
+    const YDPoint end{frame[0] + frame[2] + frame[4], frame[1] + frame[3] + frame[5]};
+    YDPoint a = start, b = end;
+    if (!YShape_ClipSegment(a, b, area)) return false;
+    if (frame[3] == 0.0 && frame[4] == 0.0) {
+        YShapeFrame_FromRect(a.x, a.y, b.x, b.y, frame);
+        return true;
+    }
+    // A skewed frame keeps its shape: both axes shrink by the part of the diagonal kept.
+    const double dx = end.x - start.x, dy = end.y - start.y;
+    if (dx == 0.0 && dy == 0.0) return true;
+    const bool alongX = std::fabs(dx) >= std::fabs(dy);
+    const double t0 = alongX ? (a.x - start.x) / dx : (a.y - start.y) / dy;
+    const double t1 = alongX ? (b.x - start.x) / dx : (b.y - start.y) / dy;
+    frame[0] = a.x;
+    frame[1] = a.y;
+    for (int i = 2; i < 6; ++i)
+        frame[i] *= t1 - t0;
+    return true;
 }
