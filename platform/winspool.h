@@ -242,16 +242,26 @@ struct PageGeometry {
     int offsetY = 0;           // PHYSICALOFFSETY
     int paperWidthTenthMm = 0; // of the page as printed (landscape swapped)
     int paperHeightTenthMm = 0;
+    WORD paper = 0; // the printer's paper of that size (DMPAPER code); 0: a size of the user's own
 };
 
 // The page of a DEVMODEW (paper, user size, orientation) on the named printer.
 bool PrinterPageGeometry(LPCWSTR printerName, const DEVMODEW& devMode, PageGeometry& geometry);
 
+// What a job asks of its printer besides its pages: CUPS prints `copies` copies
+// (a saved PDF is one file whatever the count), a monochrome job asks for
+// print-color-mode=monochrome, and the paper is asked for by the queue's own
+// name for it, so that the queue prints the pages on it as they are.
+struct PrintRequest {
+    int copies = 1;
+    bool monochrome = false;
+    WORD paper = 0; // DMPAPER code of the pages' paper; 0: the queue's default
+};
+
 // The job a document of a printer becomes, made when the document starts: for a
 // CUPS queue the CUPS job (its number is the job id), for "Save as PDF" a number
 // of this process. 0 when the printer is unknown or CUPS refuses the job.
-int OpenPrintJob(LPCWSTR printerName, LPCWSTR documentName, int copies = 1,
-                 bool monochrome = false);
+int OpenPrintJob(LPCWSTR printerName, LPCWSTR documentName, const PrintRequest& request = {});
 // Cancels a job that OpenPrintJob made and that was not submitted.
 void CancelPrintJob(LPCWSTR printerName, int job);
 
@@ -269,11 +279,9 @@ PrintFailure LastPrintFailure();
 // Delivers a finished PDF and takes it over (the file is gone afterwards): sent
 // to the CUPS queue, or for "Save as PDF" moved to outputFile (asked for with
 // the save dialog when empty). Gives the job number, 0 on failure (last error
-// ERROR_CANCELLED when the user cancelled the save dialog). CUPS prints `copies`
-// copies; a saved PDF is one file whatever the count. A monochrome job asks CUPS
-// for print-color-mode=monochrome.
-// `job` is the number from OpenPrintJob (0: a CUPS job is made now).
+// ERROR_CANCELLED when the user cancelled the save dialog).
+// `job` is the number from OpenPrintJob (0: a CUPS job is made now, as `request` asks).
 int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR documentName,
-                   LPCWSTR outputFile, int copies = 1, bool monochrome = false, int job = 0);
+                   LPCWSTR outputFile, const PrintRequest& request = {}, int job = 0);
 
 } // namespace yplat

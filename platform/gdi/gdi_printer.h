@@ -43,6 +43,9 @@ public:
     void ReleasePage(DeviceContext& dc);
 
 private:
+    // What the job asks of the printer: the copies, colour and paper of the pages.
+    PrintRequest Request() const;
+
     std::u16string printer_;
     PageGeometry geometry_;
     int copies_ = 1;

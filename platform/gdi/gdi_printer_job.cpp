@@ -91,7 +91,7 @@ public:
     }
 
     // Finishes the file and hands it to the spooler; the job number or 0.
-    int Submit(const std::u16string& printer, int copies, bool monochrome, int job) {
+    int Submit(const std::u16string& printer, const PrintRequest& request, int job) {
         cairo_surface_finish(surface_);
         const bool ok = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS && pages_ > 0;
         cairo_surface_destroy(surface_);
@@ -105,7 +105,7 @@ public:
         // The temporary file is private; the saved document gets the usual permissions.
         chmod(path.c_str(), 0666 & ~CurrentUmask());
         return SubmitPrintJob(path, printer.c_str(), name_.c_str(),
-                              hasOutput_ ? output_.c_str() : nullptr, copies, monochrome, job);
+                              hasOutput_ ? output_.c_str() : nullptr, request, job);
     }
 
 private:
@@ -148,7 +148,7 @@ PrinterDevice::~PrinterDevice() {
 int PrinterDevice::StartDocument(const DOCINFOW& info) {
     document_ = PdfDocument::Create(info);
     if (!document_) return SP_ERROR;
-    job_ = OpenPrintJob(printer_.c_str(), info.lpszDocName, copies_, monochrome_);
+    job_ = OpenPrintJob(printer_.c_str(), info.lpszDocName, Request());
     if (job_ <= 0) {
         document_.reset();
         job_ = 0;
@@ -180,7 +180,11 @@ int PrinterDevice::EndDocument() {
     std::unique_ptr<PdfDocument> document = std::move(document_);
     inPage_ = false;
     const int job = std::exchange(job_, 0);
-    return document->Submit(printer_, copies_, monochrome_, job);
+    return document->Submit(printer_, Request(), job);
+}
+
+PrintRequest PrinterDevice::Request() const {
+    return {copies_, monochrome_, geometry_.paper};
 }
 
 void PrinterDevice::Abort() {

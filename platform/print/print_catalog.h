@@ -16,6 +16,8 @@ struct PaperInfo {
     int width = 0;       // hundredths of a millimetre, portrait
     int length = 0;
     int left = 0, top = 0, right = 0, bottom = 0; // unprintable margins, hundredths of a millimetre
+    std::string media;       // the queue's name for the size ("iso_a4_210x297mm"); empty: none
+    bool borderless = false; // the form without margins of a size the queue also has with them
 };
 
 struct PrinterEntry {
@@ -68,8 +70,10 @@ std::vector<PaperInfo> CupsPapers(const std::string& queue, WORD& defaultPaper);
 struct CupsJobOptions {
     int copies = 1;
     bool monochrome = false;
+    PaperInfo paper; // the pages' paper; without a media name the queue takes its default
 };
-// The options of a job as CUPS takes them (name, value).
+// The options of a job as CUPS takes them (name, value): the paper by its name,
+// a borderless one by its size without margins.
 std::vector<std::pair<std::string, std::string>> CupsOptionsOf(const CupsJobOptions& job);
 int CupsPrintFile(const std::string& queue, const std::string& path, const std::string& title,
                   const CupsJobOptions& job);

@@ -15,16 +15,33 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace yplat {
 
+namespace {
+
+// The borderless form of a size: the size itself with margins of 0, which the
+// queue's name for the size (shared by both forms) does not tell.
+std::string BorderlessMediaCol(const PaperInfo& paper) {
+    return "{media-size={x-dimension=" + std::to_string(paper.width) +
+           " y-dimension=" + std::to_string(paper.length) +
+           "} media-bottom-margin=0 media-left-margin=0 media-right-margin=0 media-top-margin=0}";
+}
+
+} // namespace
+
 std::vector<std::pair<std::string, std::string>> CupsOptionsOf(const CupsJobOptions& job) {
     std::vector<std::pair<std::string, std::string>> options;
     if (job.copies > 1) options.emplace_back("copies", std::to_string(job.copies));
     if (job.monochrome) options.emplace_back("print-color-mode", "monochrome");
+    if (job.paper.borderless && !job.paper.media.empty())
+        options.emplace_back("media-col", BorderlessMediaCol(job.paper));
+    else if (!job.paper.media.empty())
+        options.emplace_back("media", job.paper.media);
     return options;
 }
 
@@ -148,9 +165,21 @@ std::vector<Medium> Classify(const std::vector<cups_size_t>& sizes) {
     return media;
 }
 
+// libcups names a size without margins after the queue's name for it with
+// "_borderless" added; the queue knows it by that name alone.
+std::string QueueMediaName(const char* listed) {
+    static constexpr std::string_view kSuffix = "_borderless";
+    std::string name(listed);
+    if (name.size() > kSuffix.size() && name.ends_with(kSuffix))
+        name.resize(name.size() - kSuffix.size());
+    return name;
+}
+
 PaperInfo ToPaper(const Medium& medium, bool japanese) {
     const cups_size_t& size = medium.size;
     PaperInfo paper;
+    paper.media = QueueMediaName(size.media);
+    paper.borderless = medium.borderless;
     paper.id = PaperIdForSize(size.media, size.width, size.length, medium.borderless);
     paper.name = PaperName(paper.id, size.width, size.length, medium.borderless, japanese);
     paper.width = size.width;

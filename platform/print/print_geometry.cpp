@@ -7,6 +7,7 @@ namespace {
 struct Page {
     int width = 0, length = 0;                    // hundredths of a millimetre
     int left = 0, top = 0, right = 0, bottom = 0; // margins, hundredths of a millimetre
+    WORD paper = 0;                               // the printer's paper; 0: the user's size
 };
 
 int Pixels(int hundredthsMm, int dpi) {
@@ -19,12 +20,13 @@ bool PortraitPage(const PrinterEntry& printer, const DEVMODEW& dm, Page& page) {
     const PaperInfo* paper =
         (dm.dmFields & DM_PAPERSIZE) ? FindPaper(printer, dm.dmPaperSize) : nullptr;
     const PaperInfo& margins = paper ? *paper : *fallback;
-    page = {margins.width, margins.length, margins.left,
-            margins.top,   margins.right,  margins.bottom};
+    page = {margins.width, margins.length, margins.left, margins.top,
+            margins.right, margins.bottom, margins.id};
     const bool user = (dm.dmFields & DM_PAPERSIZE) && dm.dmPaperSize == DMPAPER_USER;
     if (user && dm.dmPaperWidth > 0 && dm.dmPaperLength > 0) {
         page.width = dm.dmPaperWidth * 10;
         page.length = dm.dmPaperLength * 10;
+        page.paper = 0;
     }
     if (page.left + page.right >= page.width || page.top + page.bottom >= page.length)
         page.left = page.top = page.right = page.bottom = 0;
@@ -33,7 +35,7 @@ bool PortraitPage(const PrinterEntry& printer, const DEVMODEW& dm, Page& page) {
 
 // Landscape turns the portrait page a quarter turn counter-clockwise.
 Page Turned(const Page& p) {
-    return {p.length, p.width, p.top, p.right, p.bottom, p.left};
+    return {p.length, p.width, p.top, p.right, p.bottom, p.left, p.paper};
 }
 
 } // namespace
@@ -55,6 +57,7 @@ bool PrinterPageGeometry(LPCWSTR printerName, const DEVMODEW& devMode, PageGeome
     g.printableHeight = g.physicalHeight - g.offsetY - Pixels(page.bottom, g.dpiY);
     g.paperWidthTenthMm = (page.width + 5) / 10;
     g.paperHeightTenthMm = (page.length + 5) / 10;
+    g.paper = page.paper;
     if (g.printableWidth <= 0 || g.printableHeight <= 0) return false;
     geometry = g;
     return true;

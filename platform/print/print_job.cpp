@@ -120,13 +120,21 @@ bool AskOutputFile(const std::u16string& documentName, std::u16string& path) {
     return !path.empty();
 }
 
+// The request as the printer's queue takes it: the paper by the queue's own name.
+CupsJobOptions JobOptions(const PrinterEntry& printer, const PrintRequest& request) {
+    CupsJobOptions options{request.copies, request.monochrome, {}};
+    if (const PaperInfo* paper = request.paper ? FindPaper(printer, request.paper) : nullptr)
+        options.paper = *paper;
+    return options;
+}
+
 } // namespace
 
 PrintFailure LastPrintFailure() {
     return t_failure;
 }
 
-int OpenPrintJob(LPCWSTR printerName, LPCWSTR documentName, int copies, bool monochrome) {
+int OpenPrintJob(LPCWSTR printerName, LPCWSTR documentName, const PrintRequest& request) {
     t_failure = {};
     PrinterEntry printer;
     if (!printerName || !FindPrinter(printerName, printer)) {
@@ -135,7 +143,7 @@ int OpenPrintJob(LPCWSTR printerName, LPCWSTR documentName, int copies, bool mon
     }
     if (printer.pdf) return ++g_pdfJobs;
     const int job = CupsCreateJob(printer.queue, Utf16ToUtf8(WideOrEmpty(documentName)),
-                                  CupsJobOptions{copies, monochrome});
+                                  JobOptions(printer, request));
     if (job <= 0) {
         t_failure = FailureOf(printer, false);
         SetLastError(ERROR_INVALID_HANDLE);
@@ -150,7 +158,7 @@ void CancelPrintJob(LPCWSTR printerName, int job) {
 }
 
 int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR documentName,
-                   LPCWSTR outputFile, int copies, bool monochrome, int job) {
+                   LPCWSTR outputFile, const PrintRequest& request, int job) {
     t_failure = {};
     PrinterEntry printer;
     if (!printerName || !FindPrinter(printerName, printer)) {
@@ -167,8 +175,7 @@ int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR docu
             job = 0;
         } else {
             if (job <= 0)
-                job = CupsPrintFile(printer.queue, pdfPath, title,
-                                    CupsJobOptions{copies, monochrome});
+                job = CupsPrintFile(printer.queue, pdfPath, title, JobOptions(printer, request));
             t_failure = FailureOf(printer, job > 0);
         }
         unlink(pdfPath.c_str());

@@ -7,6 +7,7 @@
 #include "foundation/yinifile.h"
 #include "platform/headless_services.h"
 #include "ytest_printer.h"
+#include "ytest_require.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +205,7 @@ TEST_F(PreviewKeysTest, EscInAnOpenListClosesOnlyTheList) {
 
 // Tab to Print and Enter (or Space) prints; Tab to Back and Enter goes back.
 TEST_F(PreviewKeysTest, PrintAndBackByKeys) {
-    if (!printtest::HaveTools()) GTEST_SKIP() << "no poppler tools";
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
     int n = 0;
     for (const int language : kLanguages) {
         YSetUILanguage(language);

@@ -1,6 +1,7 @@
 // Printing a chart from the preview to the queues of the tests' own CUPS
 // scheduler: each row sets the preview up as a user does, and the document the
-// queue received has the preview's pages, page size and orientation.
+// queue received, or printed on its paper, has the preview's pages, page size
+// and orientation.
 #include "ymywin_command_fixture.h"
 
 #include "platform/headless_services.h"
@@ -11,16 +12,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace commandtest {
 namespace {
 
-// Setup's dialog answered with Landscape.
+// Setup's dialog answered with Landscape, or with A5.
 LONG ChooseLandscape(HWND, LPCWSTR, DEVMODEW& devMode) {
     devMode.dmFields |= DM_ORIENTATION;
     devMode.dmOrientation = DMORIENT_LANDSCAPE;
+    return IDOK;
+}
+LONG ChooseA5(HWND, LPCWSTR, DEVMODEW& devMode) {
+    devMode.dmFields |= DM_PAPERSIZE;
+    devMode.dmPaperSize = DMPAPER_A5;
     return IDOK;
 }
 
@@ -30,13 +40,14 @@ struct PrintRow {
     const char* printer = nullptr;     // chosen in the list; null: the default queue
     const char* paper = nullptr;       // paper number chosen in the list; null: as opened
     const char* orientation = nullptr; // "P" or "L" chosen in the list; null: as opened
-    bool setupLandscape = false;       // Landscape chosen under Setup
-    const char* left = "1";            // the left margin in inches
+    yplat::PrinterPromptHook setup = nullptr; // Setup's answer, after the margins; null: no Setup
+    const char* left = "1";                   // the left margin in inches
     bool separateTable = false;
     const char* range = nullptr; // the "Page:" range; null: all pages
     double widthMm = 0, heightMm = 0;
     int pages = 0;   // the preview's
     int printed = 0; // pages the queue received
+    const char* media = nullptr; // the paper the job asks for, as the queue names it
 };
 
 class CupsPrintTest : public CommandTest {
@@ -64,19 +75,22 @@ protected:
         ASSERT_GT(combo.ListBox().SelectByData(Str(key)), 0) << key;
         combo.TakeSelection(true);
     }
-    // Sets the preview up as the row says, in the order a user goes.
+    // Sets the preview up as the row says, in the order a user goes; Setup last,
+    // so that its own recount gives the pages.
     void SetUpPreview(YPreviewQXE* preview, const PrintRow& row) {
         if (row.printer) Pick(preview->PrinterList(), row.printer);
         if (row.paper) Pick(preview->PaperList(), row.paper);
         if (row.orientation) Pick(preview->OrientationList(), row.orientation);
-        if (row.setupLandscape)
-            YWin0_SendCommand(preview, YButton::kCodeClicked, &preview->SetupButton(),
-                              YPreview::kSetupId);
         for (int side = 0; side < 4; ++side)
             preview->MarginEdit(side).SetCaption(
                 Str(side == YPrintJob::kMarginLeft ? row.left : "1"));
         YWin0_SendCommand(preview, YSEdit::kCodeEnter, &preview->MarginEdit(YPrintJob::kMarginLeft),
                           YPreview::kMarginLeftId);
+        if (row.setup) {
+            yplat::SetPrinterPromptHook(row.setup);
+            YWin0_SendCommand(preview, YButton::kCodeClicked, &preview->SetupButton(),
+                              YPreview::kSetupId);
+        }
         if (preview->SeparateTableBox().IsChecked() != row.separateTable)
             preview->SeparateTableBox().SetCheck(row.separateTable, true);
         if (row.range) preview->PageRange().SetCaption(Str(row.range));
@@ -107,6 +121,61 @@ protected:
         return false;
     }
 
+    // Prints a chart of 250 x 20 stitches set up as the row says; the queue's job,
+    // 0 when none came.
+    int PrintAsRow(const PrintRow& row) {
+        static int printed = 0;
+        MakeChart(250, 20);
+        Win().stitch.chartInfo.cloth.paperCode = row.paperCode;
+        Run(109);
+        YPreviewQXE* preview = Win().previewHolder.Get();
+        EXPECT_NE(preview, nullptr);
+        if (!preview) return 0;
+        SetUpPreview(preview, row);
+        ExpectPreview(preview, row);
+        const std::string title =
+            "chart-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++printed);
+        preview->job.documentName = Str(title.c_str());
+        preview->Print();
+        EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultPrinted);
+        preview->BackButton().Notify(YButton::kCodeClicked);
+        Pump();
+        const int job = cupsd_->FindJob(title);
+        EXPECT_GT(job, 0) << cupsd_->ErrorLog();
+        return job;
+    }
+
+    // Pages 1 to `count` are the paper, upright or turned.
+    static void ExpectPaperEitherWay(const std::string& pdf, int count, double widthMm,
+                                     double heightMm) {
+        int pages = 0;
+        const std::string range = " -f 1 -l " + std::to_string(count);
+        const double shorter = std::min(widthMm, heightMm) * 72 / 25.4;
+        const double longer = std::max(widthMm, heightMm) * 72 / 25.4;
+        for (const std::string& line :
+             printtest::Lines(printtest::Output("pdfinfo" + range + " '" + pdf + "'"))) {
+            int page = 0;
+            double w = 0, h = 0;
+            if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &page, &w, &h) != 3) continue;
+            ++pages;
+            EXPECT_NEAR(std::min(w, h), shorter, 0.5) << "page " << page;
+            EXPECT_NEAR(std::max(w, h), longer, 0.5) << "page " << page;
+        }
+        EXPECT_EQ(pages, count);
+    }
+    // The distance on paper from a ruler's "10" to its "20", in millimetres: the
+    // nearest pair of those labels on the page, whichever way it is turned.
+    static double RulerStepMm(const std::string& pdf, int page) {
+        const std::vector<printtest::PdfWord> words = printtest::PdfWords(pdf, page);
+        double nearest = 1e9;
+        for (const printtest::PdfWord& a : words)
+            for (const printtest::PdfWord& b : words)
+                if (a.text == "10" && b.text == "20")
+                    nearest = std::min(nearest, std::hypot((a.x0 + a.x1 - b.x0 - b.x1) / 2,
+                                                           (a.y0 + a.y1 - b.y0 - b.y1) / 2));
+        return nearest;
+    }
+
     ytest::Cupsd* cupsd_ = nullptr;
     yplat::PrinterPromptHook oldHook_ = nullptr;
 };
@@ -128,7 +197,7 @@ TEST_F(CupsPrintTest, TheQueueReceivesThePagesThePreviewShows) {
          .pages = 3,
          .printed = 3},
         {.name = "Landscape under Setup",
-         .setupLandscape = true,
+         .setup = ChooseLandscape,
          .widthMm = 297,
          .heightMm = 210,
          .pages = 3,
@@ -156,29 +225,69 @@ TEST_F(CupsPrintTest, TheQueueReceivesThePagesThePreviewShows) {
          .pages = 5,
          .printed = 2},
     };
-    int n = 0;
     for (const PrintRow& row : rows) {
         SCOPED_TRACE(row.name);
-        MakeChart(250, 20);
-        Win().stitch.chartInfo.cloth.paperCode = row.paperCode;
-        Run(109);
-        YPreviewQXE* preview = Win().previewHolder.Get();
-        ASSERT_NE(preview, nullptr);
-        SetUpPreview(preview, row);
-        ExpectPreview(preview, row);
-        const std::string title =
-            "chart-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++n);
-        preview->job.documentName = Str(title.c_str());
-        preview->Print();
-        EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultPrinted);
-        preview->BackButton().Notify(YButton::kCodeClicked);
-        Pump();
-        const int job = cupsd_->FindJob(title);
-        ASSERT_GT(job, 0) << cupsd_->ErrorLog();
+        const int job = PrintAsRow(row);
+        ASSERT_GT(job, 0);
         const std::string pdf = cupsd_->Output(job, ".pdf").string();
         EXPECT_EQ(printtest::PageCount(pdf), row.printed);
         printtest::ExpectPageSizes(pdf, row.printed, row.widthMm, row.heightMm);
         EXPECT_TRUE(FooterCounts(pdf, row.printed, row.pages)) << "the last page's footer";
+    }
+}
+
+// A queue whose filters fit each page to the job's paper, as a printer's do,
+// prints the preview's paper at full size: each page that paper (a landscape
+// page may be turned on it), the stitches 2.6 mm apart as on the preview.
+TEST_F(CupsPrintTest, TheQueuePrintsThePreviewsPaperAtFullSize) {
+    Y_REQUIRE(ytest::HaveFitToPaperFilter(),
+              "CUPS's PDF filter (package cups-filters-core-drivers) is not installed");
+    const PrintRow rows[] = {
+        {.name = "A4 on the Letter queue",
+         .printer = ytest::kCupsFitLetterQueue,
+         .paper = "9",
+         .widthMm = 210,
+         .heightMm = 297,
+         .pages = 5,
+         .printed = 5,
+         .media = "media=iso_a4_210x297mm"},
+        {.name = "Letter landscape on the A4 queue",
+         .printer = ytest::kCupsFitA4Queue,
+         .paper = "1",
+         .orientation = "L",
+         .widthMm = 279.4,
+         .heightMm = 215.9,
+         .pages = 4,
+         .printed = 4,
+         .media = "media=na_letter_8.5x11in"},
+        {.name = "A5 under Setup",
+         .printer = ytest::kCupsFitA4Queue,
+         .setup = ChooseA5,
+         .widthMm = 148,
+         .heightMm = 210,
+         .pages = 10,
+         .printed = 10,
+         .media = "media=iso_a5_148x210mm"},
+        {.name = "a new chart: the queue's default paper",
+         .paperCode = 256,
+         .printer = ytest::kCupsFitA4Queue,
+         .widthMm = 210,
+         .heightMm = 297,
+         .pages = 5,
+         .printed = 5,
+         .media = "media=iso_a4_210x297mm"},
+    };
+    for (const PrintRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int job = PrintAsRow(row);
+        ASSERT_GT(job, 0);
+        const std::string options = printtest::ReadAll(cupsd_->Output(job, ".options").string());
+        const std::vector<std::string> asked = printtest::Words(options);
+        EXPECT_NE(std::find(asked.begin(), asked.end(), row.media), asked.end()) << options;
+        const std::string pdf = cupsd_->Output(job, ".pdf").string();
+        EXPECT_EQ(printtest::PageCount(pdf), row.printed);
+        ExpectPaperEitherWay(pdf, row.printed, row.widthMm, row.heightMm);
+        EXPECT_NEAR(RulerStepMm(pdf, 1), 26.0, 0.3) << "ten stitches of 2.6 mm";
     }
 }
 

@@ -37,6 +37,15 @@ struct PageSize {
 constexpr PageSize kMonarch{"EnvMonarch", "Envelope Monarch", 279, 540};
 constexpr PageSize kA4{"A4", "A4", 595, 842};
 constexpr PageSize kLetter{"Letter", "Letter", 612, 792};
+constexpr PageSize kA5{"A5", "A5", 420, 595};
+
+// The filters of a queue: the document as it came, or CUPS's PDF filter, which
+// lays each page on the job's paper as a printer's queue does (a page larger
+// than the paper shrunk to fit its printable area).
+constexpr const char* kPassThrough = "*cupsFilter: \"application/pdf 0 -\"\n";
+constexpr const char* kFitToPaper =
+    "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 -\"\n";
+constexpr const char* kPdfFilter = "/usr/lib/cups/filter/pdftopdf";
 
 bool Write(const fs::path& path, const std::string& text, fs::perms mode = fs::perms(0644)) {
     std::ofstream(path) << text;
@@ -52,8 +61,9 @@ std::string ReadAll(const fs::path& path) {
     return text.str();
 }
 
-// A PPD whose PDF goes to the backend as it is, the sizes in their order.
-std::string Ppd(const char* model, const std::vector<PageSize>& sizes, const PageSize& fallback) {
+// A PPD with the sizes in their order, each with margins of `margin` points.
+std::string Ppd(const char* model, const std::vector<PageSize>& sizes, const PageSize& fallback,
+                const char* filter = kPassThrough, int margin = 0) {
     std::ostringstream p;
     p << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
          "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TEST.PPD\"\n"
@@ -62,7 +72,8 @@ std::string Ppd(const char* model, const std::vector<PageSize>& sizes, const Pag
       << model << "\"\n*ShortNickName: \"" << model << "\"\n*NickName: \"" << model
       << "\"\n*LanguageLevel: \"3\"\n*ColorDevice: True\n*DefaultColorSpace: RGB\n"
          "*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n"
-         "*TTRasterizer: Type42\n*cupsFilter: \"application/pdf 0 -\"\n";
+         "*TTRasterizer: Type42\n"
+      << filter;
     for (const char* option : {"PageSize", "PageRegion"}) {
         p << "*OpenUI *" << option << ": PickOne\n*OrderDependency: 10 AnySetup *" << option
           << "\n*Default" << option << ": " << fallback.keyword << "\n";
@@ -73,7 +84,8 @@ std::string Ppd(const char* model, const std::vector<PageSize>& sizes, const Pag
     }
     p << "*DefaultImageableArea: " << fallback.keyword << "\n";
     for (const PageSize& s : sizes)
-        p << "*ImageableArea " << s.keyword << ": \"0 0 " << s.width << " " << s.length << "\"\n";
+        p << "*ImageableArea " << s.keyword << ": \"" << margin << " " << margin << " "
+          << s.width - margin << " " << s.length - margin << "\"\n";
     p << "*DefaultPaperDimension: " << fallback.keyword << "\n";
     for (const PageSize& s : sizes)
         p << "*PaperDimension " << s.keyword << ": \"" << s.width << " " << s.length << "\"\n";
@@ -115,8 +127,14 @@ bool WriteConfiguration(const fs::path& dir) {
                  Ppd("Test PDF", {kMonarch, kA4, kLetter}, kA4)) &&
            Write(dir / "ppd" / (std::string(kCupsOfficeQueue) + ".ppd"),
                  Ppd("Test Office", {kA4, kLetter}, kLetter)) &&
+           Write(dir / "ppd" / (std::string(kCupsFitLetterQueue) + ".ppd"),
+                 Ppd("Test Fit Letter", {kA4, kLetter, kA5}, kLetter, kFitToPaper, 18)) &&
+           Write(dir / "ppd" / (std::string(kCupsFitA4Queue) + ".ppd"),
+                 Ppd("Test Fit A4", {kA4, kLetter, kA5}, kA4, kFitToPaper, 18)) &&
            Write(dir / "printers.conf", Queue(kCupsPdfQueue, d + "/out", true) +
-                                            Queue(kCupsOfficeQueue, d + "/out", false));
+                                            Queue(kCupsOfficeQueue, d + "/out", false) +
+                                            Queue(kCupsFitLetterQueue, d + "/out", false) +
+                                            Queue(kCupsFitA4Queue, d + "/out", false));
 }
 
 // An administrative request on a queue, its operation attributes in place.
@@ -155,6 +173,10 @@ std::unique_ptr<Cupsd>& Own() {
 
 } // namespace
 
+bool HaveFitToPaperFilter() {
+    return access(kPdfFilter, X_OK) == 0;
+}
+
 fs::path CupsdSocket(const fs::path& dir) {
     return dir / "cups.sock";
 }
@@ -184,6 +206,7 @@ bool WriteCupsdFolder(const fs::path& dir, std::string& why) {
                             "state", "tmp", "log", "out"})
         fs::create_directories(dir / sub, error);
     fs::create_symlink(kCupsExec, dir / "bin" / "daemon" / "cups-exec", error);
+    if (!error) fs::create_symlink(kPdfFilter, dir / "bin" / "filter" / "pdftopdf", error);
     if (error || !WriteConfiguration(dir)) {
         why = "the scheduler's folder " + dir.string() + " could not be written";
         return false;

@@ -1,5 +1,5 @@
 // A CUPS scheduler of the tests' own: its configuration, spool, logs and socket
-// in one folder, touching no other server, with two queues whose backend keeps
+// in one folder, touching no other server, with queues whose backend keeps
 // each job's document, options and title in the folder's out/.
 // tools/test starts one for the whole run (the program ytest_cupsd) and names
 // its folder in Y_TEST_CUPSD; a test process without it starts its own.
@@ -16,7 +16,15 @@ namespace ytest {
 inline constexpr char kCupsPdfQueue[] = "PdfQueue";
 // A queue whose PPD offers A4 and Letter, Letter its default.
 inline constexpr char kCupsOfficeQueue[] = "OfficeQueue";
+// Queues whose filters lay each page on the job's paper, as a printer's queue
+// does, shrinking a page larger than the paper; A4, Letter and A5 with margins
+// of 1/4 inch, Letter or A4 their default.
+inline constexpr char kCupsFitLetterQueue[] = "FitLetterQueue";
+inline constexpr char kCupsFitA4Queue[] = "FitA4Queue";
 inline constexpr char kCupsdVariable[] = "Y_TEST_CUPSD";
+
+// Whether CUPS's PDF filter, which the fitting queues need, is installed.
+bool HaveFitToPaperFilter();
 
 // Writes the scheduler's folder afresh; false with the reason.
 bool WriteCupsdFolder(const std::filesystem::path& dir, std::string& why);

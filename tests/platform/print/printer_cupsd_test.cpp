@@ -50,11 +50,13 @@ protected:
 
     // Prints one page to the queue; the job number StartDoc gave (0 when StartDoc
     // or EndDoc failed).
-    static int PrintPage(short color, const std::u16string& queue = u"OfficeQueue") {
+    static int PrintPage(short color, const std::u16string& queue = u"OfficeQueue",
+                         WORD paper = 0) {
         DEVMODEW dm{};
         dm.dmSize = sizeof dm;
-        dm.dmFields = DM_COLOR;
+        dm.dmFields = DM_COLOR | (paper ? DM_PAPERSIZE : 0);
         dm.dmColor = color;
+        dm.dmPaperSize = static_cast<short>(paper);
         HDC dc = CreateDCW(u"WINSPOOL", queue.c_str(), nullptr, &dm);
         EXPECT_NE(dc, nullptr);
         if (!dc) return 0;
@@ -69,6 +71,13 @@ protected:
     }
     std::string Output(int job, const char* extension) const {
         return printtest::ReadAll(cupsd_->Output(job, extension).string());
+    }
+    // The job's options as the queue's filters and backend got them.
+    std::vector<std::string> Options(int job) const {
+        return printtest::Words(Output(job, ".options"));
+    }
+    static bool Has(const std::vector<std::string>& options, const std::string& option) {
+        return std::find(options.begin(), options.end(), option) != options.end();
     }
 
     ytest::Cupsd* cupsd_ = nullptr;
@@ -85,6 +94,25 @@ TEST_F(PrivateScheduler, StartDocGivesTheSchedulersJobWhichReceivesTheDocument) 
     }
     EXPECT_EQ(Output(colour, ".options").find("print-color-mode=monochrome"), std::string::npos);
     EXPECT_NE(Output(grey, ".options").find("print-color-mode=monochrome"), std::string::npos);
+}
+
+// The job asks for the pages' paper by the queue's name for it, which the
+// scheduler turns into the PPD's page size; the default paper is asked for too.
+TEST_F(PrivateScheduler, TheJobAsksForThePagesPaper) {
+    const struct {
+        WORD paper;
+        const char* media;
+        const char* pageSize;
+    } cases[] = {{DMPAPER_A4, "media=iso_a4_210x297mm", "PageSize=A4"},
+                 {0, "media=na_letter_8.5x11in", "PageSize=Letter"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.media);
+        const int job = PrintPage(DMCOLOR_COLOR, u"OfficeQueue", c.paper);
+        ASSERT_TRUE(cupsd_->WaitForJob(job)) << "job " << job << ": " << cupsd_->ErrorLog();
+        const std::vector<std::string> options = Options(job);
+        EXPECT_TRUE(Has(options, c.media)) << Output(job, ".options");
+        EXPECT_TRUE(Has(options, c.pageSize)) << Output(job, ".options");
+    }
 }
 
 // Each queue's default DEVMODE names the queue's default medium, whichever
@@ -278,6 +306,30 @@ TEST_F(OwnScheduler, PapersAreNamedOnceASizeAndKeepTheirNumbersInAnyOrder) {
         numbers.push_back(paper.second);
     std::sort(numbers.begin(), numbers.end());
     EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+}
+
+// Each paper of the list reaches the queue as its own page size, the borderless
+// form and a size of the printer's own among them.
+TEST_F(OwnScheduler, EveryPaperReachesTheQueueAsItsPageSize) {
+    const struct {
+        WORD paper;
+        const char* pageSize;
+    } cases[] = {
+        {DMPAPER_LETTER, "PageSize=Letter"},
+        {DMPAPER_A4, "PageSize=A4"},
+        {yplat::PaperIdForSize("iso_a4_210x297mm", 21000, 29700, true), "PageSize=A4.Borderless"},
+        {DMPAPER_A5, "PageSize=A5"},
+        {DMPAPER_ENV_MONARCH, "PageSize=EnvMonarch"},
+        {yplat::PaperIdForSize("", 9984, 14993, false), "PageSize=w283h425"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pageSize);
+        const int job = PrintPage(DMCOLOR_COLOR, u"Sizes", c.paper);
+        const fs::path done = dir_ / "out" / ("job-" + std::to_string(job) + ".pdf");
+        ASSERT_TRUE(job > 0 && ytest::AppearsWithin(done, std::chrono::seconds(10)));
+        const std::string text = printtest::ReadAll(fs::path(done).replace_extension(".options"));
+        EXPECT_TRUE(Has(printtest::Words(text), c.pageSize)) << text;
+    }
 }
 
 TEST_F(OwnScheduler, AQueueThatRejectsJobsSaysWhy) {

@@ -398,11 +398,31 @@ namespace {
 
 TEST(CupsJobOptions, CopiesAndMonochromeBecomeCupsOptions) {
     using Options = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(yplat::CupsOptionsOf({1, false}), Options{});
-    EXPECT_EQ(yplat::CupsOptionsOf({3, false}), (Options{{"copies", "3"}}));
-    EXPECT_EQ(yplat::CupsOptionsOf({1, true}), (Options{{"print-color-mode", "monochrome"}}));
-    EXPECT_EQ(yplat::CupsOptionsOf({2, true}),
+    EXPECT_EQ(yplat::CupsOptionsOf({1, false, {}}), Options{});
+    EXPECT_EQ(yplat::CupsOptionsOf({3, false, {}}), (Options{{"copies", "3"}}));
+    EXPECT_EQ(yplat::CupsOptionsOf({1, true, {}}), (Options{{"print-color-mode", "monochrome"}}));
+    EXPECT_EQ(yplat::CupsOptionsOf({2, true, {}}),
               (Options{{"copies", "2"}, {"print-color-mode", "monochrome"}}));
+}
+
+// The paper by the queue's name for it; its borderless form by its size with no
+// margins, which that name does not tell; no paper of a queue: none asked for.
+TEST(CupsJobOptions, ThePaperIsAskedForByTheQueuesName) {
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    yplat::PaperInfo a5;
+    a5.width = 14800;
+    a5.length = 21000;
+    a5.media = "iso_a5_148x210mm";
+    EXPECT_EQ(yplat::CupsOptionsOf({1, false, a5}), (Options{{"media", "iso_a5_148x210mm"}}));
+    yplat::PaperInfo borderless = a5;
+    borderless.borderless = true;
+    EXPECT_EQ(yplat::CupsOptionsOf({2, false, borderless}),
+              (Options{{"copies", "2"},
+                       {"media-col", "{media-size={x-dimension=14800 y-dimension=21000} "
+                                     "media-bottom-margin=0 media-left-margin=0 "
+                                     "media-right-margin=0 media-top-margin=0}"}}));
+    a5.media.clear();
+    EXPECT_EQ(yplat::CupsOptionsOf({1, false, a5}), Options{});
 }
 
 } // namespace
