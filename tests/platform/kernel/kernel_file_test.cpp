@@ -1,4 +1,5 @@
 #include "platform/headless_files.h"
+#include "platform/winenv.h"
 #include "platform/winkernel.h"
 
 #include "tests/platform/kernel_testdir.h"
@@ -447,6 +448,21 @@ TEST(KernelPathTest, TempPathFollowsTmpdir) {
         setenv("TMPDIR", saved.c_str(), 1);
     else
         unsetenv("TMPDIR");
+}
+
+TEST(KernelPathTest, CurrentDirectoryIsTheWorkingFolder) {
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    const auto length = static_cast<DWORD>(std::string(here).size());
+    WCHAR buffer[4096];
+    EXPECT_EQ(GetCurrentDirectoryW(4096, buffer), length);
+    EXPECT_EQ(Narrow(buffer), here);
+    EXPECT_EQ(GetCurrentDirectoryW(0, nullptr), length + 1); // the size needed
+    EXPECT_EQ(GetCurrentDirectoryW(length, buffer), length + 1);
+    ASSERT_EQ(chdir("/"), 0);
+    EXPECT_EQ(GetCurrentDirectoryW(4096, buffer), 1u);
+    EXPECT_EQ(std::u16string(buffer), u"/");
+    ASSERT_EQ(chdir(here), 0);
 }
 
 TEST(KernelPathTest, ModuleFileNameIsTheExecutable) {
