@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,30 @@ TEST(LineCut, ASegmentIsCutWhereItLeavesTheArea) {
         EXPECT_DOUBLE_EQ(a.y, c.ka.y);
         EXPECT_DOUBLE_EQ(b.x, c.kb.x);
         EXPECT_DOUBLE_EQ(b.y, c.kb.y);
+    }
+}
+
+// A frame keeps its direction and, skewed, its shape: its axes shrink together.
+TEST(LineCut, AFrameIsCutAlongItsDiagonal) {
+    struct Case {
+        const char* name;
+        double frame[6];
+        bool kept;
+        double cut[6];
+    };
+    const Case cases[] = {
+        {"drawn backwards", {30, 27, -40, 0, 0, -20}, true, {30, 27, -30, 0, 0, -15}},
+        {"skewed", {30, 10, 16, 4, 4, 16}, true, {30, 10, 8, 2, 2, 8}},
+        {"wholly outside", {45, 10, 5, 0, 0, 5}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double f[6];
+        std::copy(c.frame, c.frame + 6, f);
+        ASSERT_EQ(YShapeFrame_CutToArea(f, kArea), c.kept);
+        if (!c.kept) continue;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(f[i], c.cut[i], 1e-12) << i;
     }
 }
 
