@@ -16,8 +16,9 @@ constexpr int kAll = kNew | kImport | kInfo;
 constexpr int kNewImport = kNew | kImport;
 constexpr int kNoWidth = -1;
 // Number fields wide enough for their widest value beside the spin buttons:
-// "199.99" threads, "1999.99" cm and 214 colours.
+// "199.99" threads, "1999.99" cm, 214 colours and 32767 threads a stitch.
 constexpr int kCountWidth = 62;
+constexpr int kThreadsWidth = 54;
 constexpr int kCmWidth = 70;
 constexpr int kColorsWidth = 42;
 
@@ -71,7 +72,7 @@ constexpr Statement kStatements[] = {
     {"LABEL", "Cloth Name:", u"布名:", 0, kNoWidth, kAll, kPlain},
     {"EDIT", "", nullptr, 161, 150, kAll, kPlain},
     {"TEXT", "Linen Th./One Stich:", u"刺繍目1目に布目:", 0, kNoWidth, kAll, kPlain},
-    {"EDIT", "E", nullptr, 103, 28, kAll, kPlain},
+    {"EDIT", "S,I,1,1,32767", nullptr, 103, kThreadsWidth, kAll, kPlain},
     {"@BR", "", nullptr, 0, kNoWidth, kAll, kPlain},
     {"LABEL", "Th. Count:", u"布のカウント数:", 0, kNoWidth, kAll, kPlain},
     {"TEXT", "H:", u"横:", 0, kNoWidth, kAll, kPlain},

@@ -265,7 +265,7 @@ bool YPreviewQXE::ApplyOption(std::uint16_t id, std::uint16_t code, bool& relayo
         relayout = true;
         return click;
     case kMeshBarId:
-        if (code != YScrollBar::kCodeSetPos) return false;
+        if (!meshBar_.IsSettledChange(code)) return false;
         SetMeshSize(false, meshBar_.Position() * kMeshBarStep);
         relayout = true;
         return true;

@@ -311,8 +311,10 @@ void YComboBox::KeyToList(YKey key) {
     listBox_.OnKeyDown(key, &stop);
 }
 
+// The list opens at its current item, chosen before it was ever laid out.
 void YComboBox::RelayoutList() {
     listBox_.UpdateLayout();
+    if (listBox_.Current() >= 1) listBox_.ScrollIntoView(listBox_.Current());
 }
 
 int YComboBox::SelectByData(const YStr& data) {

@@ -242,17 +242,7 @@ void YLBClass::SetCurSel(int index, int, bool notify) {
     if (index < 1) return;
     const int old = current_;
     ClearSelection();
-    bool scrolled = false;
-    if (VBar() && (FrameFlags() & kFlagVBarShown)) {
-        const int first = FirstVisible();
-        if (index >= first && rowsPerPage_ < count_ && index >= first + rowsPerPageCeil_) {
-            ScrollTo(std::clamp(index - rowsPerPage_ + 1, 1, count_));
-            scrolled = true;
-        } else if (index < first) {
-            ScrollTo(index);
-            scrolled = true;
-        }
-    }
+    const bool scrolled = ScrollIntoView(index);
     current_ = index;
     SetSelected(index, true);
     if (scrolled) {
@@ -294,6 +284,18 @@ void YLBClass::UpdateLayout() {
         if (itemHeight_ > 0) bar->SetLineStep(itemHeight_);
         if (itemHeight_ > 0) bar->SetPageStep(kPageRows * itemHeight_);
     }
+}
+
+bool YLBClass::ScrollIntoView(int index) {
+    if (!VBar() || !(FrameFlags() & kFlagVBarShown)) return false;
+    const int first = FirstVisible();
+    if (index >= first && rowsPerPage_ < count_ && index >= first + rowsPerPageCeil_) {
+        ScrollTo(std::clamp(index - rowsPerPage_ + 1, 1, count_));
+        return true;
+    }
+    if (index >= first) return false;
+    ScrollTo(index);
+    return true;
 }
 
 int YLBClass::FirstVisible() const {

@@ -103,6 +103,8 @@ public:
     void UpdateLayout();
     int FirstVisible() const;
     void ScrollTo(int index);
+    // Scrolls the item into view by the fewest rows; true when it scrolled.
+    bool ScrollIntoView(int index);
     // The item at a point of the inner area, 0 for none.
     int HitTest(int x, int y) const;
     // The header column at a point, 0 for none.

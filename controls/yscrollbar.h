@@ -135,6 +135,9 @@ public:
     void SetValueFactor(double factor) { valueFactor_ = factor; }
     void SetValueTipFormat(const YStr& format) { tipFormat_ = format; }
     bool CanScroll() const;
+    // A change (code 2) that no held mouse button goes on with: a key, the
+    // wheel, the program or the release of a press or a drag made it.
+    bool IsSettledChange(std::uint16_t code) const { return code == kCodeChanged && !IsPressed(); }
 
     // The pixel along the axis where the thumb starts at a position, and the
     // position whose thumb start lies nearest to a pixel.

@@ -1,5 +1,5 @@
 // Painting of the scroll bar: buttons with their glyphs, the track in its
-// face and the thumb in its face, double-buffered.
+// face, the thumb in its face and the focus frame, double-buffered.
 #include "controls/yscrollbar.h"
 
 #include "window/ydc.h"
@@ -68,6 +68,7 @@ void YScrollBar::PaintBar(YDC* dc, const YRect& client) {
                 PaintButton(memory, part, canScroll);
         PaintTrack(memory, canScroll);
         PaintThumb(memory, canScroll);
+        if (HasFocus()) YDC_DrawFocusBorder(memory, client);
     });
 }
 

@@ -138,6 +138,8 @@ bool YPreview::CreatePreviewPage(YPanel* page) {
 
 bool YPreview::CreateDetailPage(YPanel* page) {
     detailText_.SetMode(YSEdit::kModeReadOnlyText);
+    // Read only, it shows no caret: the frame shows the focus.
+    detailText_.SetFocusFrame(true);
     detailText_.SetAnchors(kAnchorRightFromRight | kAnchorBottomFromBottom);
     if (!detailText_.YWin0::Create({kDetailPanelWidth, 0, 0, 0}, page, kDetailTextId)) return false;
     detailText_.SetReadOnly(true);

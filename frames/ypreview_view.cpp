@@ -97,7 +97,7 @@ void YPreview::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
         if (code == YButton::kCodeClicked) Print();
         break;
     case kZoomBarId:
-        if (code != YScrollBar::kCodeSetPos) break;
+        if (!zoomBar_.IsSettledChange(code)) break;
         Choose(zoomList_, kZoomSpecified);
         UpdateZoom(false);
         break;
@@ -105,7 +105,7 @@ void YPreview::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
         if (code == YComboBox::kCodeSelected) UpdateZoom(false);
         break;
     case kPageBarId:
-        if (code == YScrollBar::kCodeSetPos) ShowPage(pageBar_.Position());
+        if (pageBar_.IsSettledChange(code)) ShowPage(pageBar_.Position());
         break;
     case kPageViewId:
         if (code == YDBase::kCodeSelection) TurnPage(-1);

@@ -42,6 +42,9 @@ YPrinterProps::YPrinterProps(const YStr& printerName, DEVMODEW* devMode)
     SetKind(kCaptionPopup);
     SetStyleBits(kStyleModal | kStyleHostsChildren, true);
     SetInitialRect(200, 150, 200 + 339, 150 + 239);
+    // Alt+F4 cancels the dialog and goes no further: the preview under it
+    // would close as well.
+    SetFocusFlags(kFocusKeepSysKeys, true);
 }
 
 YPrinterProps::~YPrinterProps() = default;
@@ -124,6 +127,27 @@ void YPrinterProps::OnCreate(bool* cancel) {
 
 void YPrinterProps::OnPaint(YDC* dc, YRect inner, YRect) {
     YDC_FillRectUI(dc, inner, 0);
+}
+
+// Esc and Alt+F4 cancel; Enter presses the focused button. An open list takes
+// its own Esc and Enter first.
+void YPrinterProps::OnKeyDown(YKey key, bool* stop) {
+    const bool plain = (key.modifiers & YKey::kAnyModifier) == 0;
+    if ((plain && key.key == VK_ESCAPE) || (key.IsAlt() && key.key == VK_F4)) {
+        *stop = true;
+        Press(cancel_);
+        return;
+    }
+    if (!plain || key.key != VK_RETURN) return;
+    for (YButton* button : {&ok_, &cancel_}) {
+        if (button->Handle() != GetFocus() || !button->IsEnabled()) continue;
+        *stop = true;
+        Press(*button);
+    }
+}
+
+void YPrinterProps::Press(YButton& button) {
+    YWin0_PostCommand(this, YButton::kCodeClicked, &button, button.Id());
 }
 
 bool YPrinterProps::SelectedNumber(YComboBox& list, int* value) {

@@ -31,6 +31,7 @@ public:
 
     void OnCreate(bool* cancel) override;                                       // 17
     void OnPaint(YDC* dc, YRect inner, YRect paint) override;                   // 44
+    void OnKeyDown(YKey key, bool* stop) override;                              // 69
     void OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) override; // 81
 
     // Writes the chosen paper, orientation, colour mode and copies into the DEVMODE.
@@ -48,6 +49,8 @@ private:
     bool AddList(YComboBox& list, std::uint16_t id, int y);
     void FillPapers();
     static bool SelectedNumber(YComboBox& list, int* value);
+    // Posts a click of the button as its own press would send it.
+    void Press(YButton& button);
 
     YStr printerName_;
     DEVMODEW* devMode_;

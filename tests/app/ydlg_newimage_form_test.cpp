@@ -51,7 +51,7 @@ const Row kRows[] = {
     {19, "LABEL", u"Cloth Name:", u"布名:", "", "", kAll},
     {20, "EDIT", u"", nullptr, "161", "150", kAll},
     {21, "TEXT", u"Linen Th./One Stich:", u"刺繍目1目に布目:", "", "", kAll},
-    {22, "EDIT", u"E", nullptr, "103", "28", kAll},
+    {22, "EDIT", u"S,I,1,1,32767", nullptr, "103", "54", kAll},
     {23, "@BR", u"", nullptr, "", "", kAll},
     {24, "LABEL", u"Th. Count:", u"布のカウント数:", "", "", kAll},
     {25, "TEXT", u"H:", u"横:", "", "", kAll},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -375,6 +376,89 @@ TEST_F(NewImageTest, TypingReachesTheSizeFieldsAndTheOkButton) {
     Pump();
     EXPECT_FALSE(D().BarButton(1)->IsEnabled());
 }
+
+// ---- "Linen Th./One Stich:" typed ---------------------------------------------------------
+
+struct ThreadsCase {
+    const char* typed;
+    bool taken;
+};
+
+const ThreadsCase kThreadsCases[] = {
+    {"abc", false},   {"-2", false}, {"99999999999", false}, {"0", false},
+    {"32768", false}, {"1", true},   {"32767", true},        {"3", true},
+};
+
+class ThreadsField : public NewImageTest, public ::testing::WithParamInterface<ThreadsCase> {
+protected:
+    // The dialog shown, on linen, with 2 threads a stitch.
+    YDlg_NewImage* Shown(int mode) {
+        YNewImageSetup setup;
+        setup.mode = mode;
+        setup.sourceWidth = 120;
+        setup.sourceHeight = 90;
+        if (!Make(setup)) return nullptr;
+        D().Show();
+        D().Form().SetGroupSelection(D::kIdCloth, D::kIdLinen);
+        Set(D::kIdThreads, "2");
+        D().OnFormCommand(D::kIdLinen, 1);
+        Pump();
+        return &D();
+    }
+    // A click into the field, its text emptied by End and BackSpace, the text typed.
+    void TypeInto(YWidget* field, const char* text) {
+        const YRect r = field->GetRectInParent();
+        MoveTo(&D(), r.left + 5, (r.top + r.bottom) / 2);
+        yplat::headless::AdvanceTime(1000);
+        Press();
+        Release();
+        yplat::headless::PressKey(VK_END);
+        for (int i = 0; i < 12; ++i)
+            yplat::headless::PressKey(VK_BACK);
+        std::u16string keys;
+        for (const char* p = text; *p; ++p)
+            keys.push_back(static_cast<char16_t>(*p));
+        yplat::headless::TypeText(keys);
+        Pump();
+    }
+};
+
+// The field takes 1 to 32767 and flags anything else, greying OK, in each
+// mode and language, as the number fields beside it do.
+TEST_P(ThreadsField, TakesOneTo32767AndFlagsAnythingElse) {
+    const ThreadsCase& c = GetParam();
+    for (const int language : {kUILanguageEnglish, kUILanguageJapanese}) {
+        YSetUILanguage(language);
+        for (const int mode : {D::kModeNew, D::kModeImport, D::kModeInfo}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", language " + std::to_string(language));
+            YDlg_NewImage* d = Shown(mode);
+            ASSERT_NE(d, nullptr);
+            ASSERT_TRUE(d->BarButton(1)->IsEnabled()) << "the field filled with 2";
+            YWidget* field = W(D::kIdThreads);
+            ASSERT_NE(field, nullptr);
+            TypeInto(field, c.typed);
+            EXPECT_EQ(field->IsInvalid(), !c.taken) << "flagged";
+            EXPECT_EQ(d->BarButton(1)->IsEnabled(), c.taken) << "OK";
+            if (c.taken) {
+                EXPECT_EQ(Get(D::kIdThreads), c.typed);
+                EXPECT_EQ(d->ThreadsPerStitch(), std::stoi(c.typed));
+            }
+            YButton* ok = d->BarButton(1);
+            YWin0_SendCommand(d, YButton::kCodeClicked, ok, ok->Id());
+            Pump();
+            EXPECT_EQ(d->Children() && d->Children()->closed, c.taken)
+                << "OK ends the dialog only on a number it takes";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, ThreadsField, ::testing::ValuesIn(kThreadsCases),
+                         [](const ::testing::TestParamInfo<ThreadsCase>& i) {
+                             std::string name;
+                             for (const char* p = i.param.typed; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
 
 } // namespace
 } // namespace newimagetest

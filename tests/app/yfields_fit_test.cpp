@@ -189,9 +189,9 @@ TEST_P(FieldsFit, TheNewImportAndInformationDialogs) {
         const char* name;
         std::size_t fields;
     };
-    const Mode modes[] = {{YDlg_NewImage::kModeNew, "new", 6},
-                          {YDlg_NewImage::kModeImport, "import", 7},
-                          {YDlg_NewImage::kModeInfo, "information", 2}};
+    const Mode modes[] = {{YDlg_NewImage::kModeNew, "new", 7},
+                          {YDlg_NewImage::kModeImport, "import", 8},
+                          {YDlg_NewImage::kModeInfo, "information", 3}};
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.name);
         YNewImageSetup setup;

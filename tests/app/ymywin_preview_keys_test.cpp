@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,39 @@ protected:
         back.push_back(kBar);
         EXPECT_EQ(Walk(preview, back.size(), true), back);
     }
+    // The window's pixels as the desktop shows them, border included.
+    static std::vector<COLORREF> Look(YWin0* w) {
+        std::vector<COLORREF> pixels;
+        const YRect r = w->GetWindowRect();
+        for (int y = 0; y <= r.bottom - r.top; ++y)
+            for (int x = 0; x <= r.right - r.left; ++x)
+                pixels.push_back(hl::ReadPixel(w->Handle(), x, y, true));
+        return pixels;
+    }
+    static YWin0* Member(YPreview& preview, int id) {
+        for (YListNode* n = preview.Children()->members.GetHead(); n; n = n->next)
+            if (static_cast<YWin0*>(n->item)->Id() == id) return static_cast<YWin0*>(n->item);
+        return nullptr;
+    }
+    // Each stop of the page, reached by Tab, looks unlike itself once the
+    // next Tab took the focus on.
+    void ExpectFocusShown(YPreview& preview, const std::vector<int>& page) {
+        preview.Tabs().TabBar().SetFocus();
+        Pump();
+        const size_t n = page.size();
+        std::map<int, std::vector<COLORREF>> focused;
+        for (size_t i = 1; i <= n; ++i) {
+            Keys({}, VK_TAB);
+            const int id = page[i % n];
+            ASSERT_EQ(FocusedId(preview), id);
+            focused[id] = Look(Member(preview, id));
+        }
+        for (size_t i = 1; i <= n; ++i) {
+            const int left = page[(i - 1) % n];
+            Keys({}, VK_TAB);
+            EXPECT_NE(Look(Member(preview, left)), focused[left]) << "stop " << left;
+        }
+    }
     void ExpectClosed() {
         EXPECT_EQ(Win().previewHolder.Get(), nullptr);
         EXPECT_TRUE(Win().IsVisible()) << "the main window is back";
@@ -201,6 +235,84 @@ TEST_F(PreviewKeysTest, EscInAnOpenListClosesOnlyTheList) {
     EXPECT_FALSE(preview->ZoomList().IsDroppedDown());
     EXPECT_EQ(Win().previewHolder.Get(), preview);
     EXPECT_TRUE(preview->IsVisible());
+}
+
+// Tab to the page bar, Right three times: the bar, the label and the page shown
+// agree, and "Curent page" chosen and printed by keys prints that page.
+TEST_F(PreviewKeysTest, ThePageBarTurnsThePageAndPrintsIt) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    MakeChart(60, 45);
+    Win().stitch.chartInfo.cloth.meshSize = 100; // 10 mm a cell: many pages
+    int n = 0;
+    for (const int language : kLanguages) {
+        SCOPED_TRACE(language);
+        YSetUILanguage(language);
+        YPreviewQXE* preview = OpenByKeys();
+        ASSERT_NE(preview, nullptr);
+        const int pages = preview->job.pageCount;
+        ASSERT_GE(pages, 5);
+        const std::string of = "/" + std::to_string(pages);
+        preview->Tabs().TabBar().SetFocus();
+        Pump();
+        Walk(*preview, 14, false);
+        ASSERT_EQ(FocusedId(*preview), P::kPageBarId);
+        for (int i = 0; i < 3; ++i)
+            Keys({}, VK_RIGHT);
+        EXPECT_EQ(preview->PageBar().Position(), 4);
+        EXPECT_EQ(preview->PageLabel().GetCaption().CStr(), "4" + of);
+        EXPECT_EQ(preview->job.currentPage, 4) << "the page shown";
+        Walk(*preview, 5, true);
+        ASSERT_EQ(FocusedId(*preview), P::kCurrentPageId);
+        Keys({}, VK_SPACE);
+        ASSERT_TRUE(preview->PagesRadio(1).IsChecked());
+        Walk(*preview, 3, true);
+        ASSERT_EQ(FocusedId(*preview), P::kPrintId);
+        const std::string pdf = Path("page-" + std::to_string(++n) + ".pdf").string();
+        hl::PushFileDialogChoice(pdf);
+        Keys({}, VK_RETURN);
+        EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultPrinted);
+        EXPECT_STREQ(preview->job.pageRange.CStr(), "4");
+        EXPECT_EQ(printtest::PageCount(pdf), 1);
+        EXPECT_EQ(preview->job.currentPage, 4) << "the page shown stays";
+        Keys({}, VK_ESCAPE);
+        ExpectClosed();
+    }
+}
+
+// Keys on the Mesh Size bar set the mesh and lay the pages out again.
+TEST_F(PreviewKeysTest, TheMeshBarSetsTheMesh) {
+    MakeChart(60, 45);
+    YPreviewQXE* preview = OpenByKeys();
+    ASSERT_NE(preview, nullptr);
+    preview->MeshBar().SetFocus();
+    Pump();
+    ASSERT_EQ(FocusedId(*preview), Q::kMeshBarId);
+    const int pages = preview->job.pageCount;
+    const std::string shown = preview->MeshValue().GetCaption().CStr();
+    Keys({}, VK_END);
+    EXPECT_DOUBLE_EQ(preview->Mesh(), 30.0);
+    EXPECT_NE(preview->MeshValue().GetCaption().CStr(), shown);
+    EXPECT_GT(preview->job.pageCount, pages) << "laid out again";
+    Keys({}, VK_HOME);
+    EXPECT_DOUBLE_EQ(preview->Mesh(), 0.1);
+    Keys({}, VK_RIGHT);
+    EXPECT_DOUBLE_EQ(preview->Mesh(), 0.2);
+}
+
+// Every stop of the preview, in both languages, shows the focus while it has
+// it: the page bar, the Mesh Size bar and the detail text among them.
+TEST_F(PreviewKeysTest, EveryStopShowsTheFocus) {
+    for (const int language : kLanguages) {
+        SCOPED_TRACE(language);
+        YSetUILanguage(language);
+        YPreviewQXE* preview = OpenByKeys();
+        ASSERT_NE(preview, nullptr);
+        ExpectFocusShown(*preview, kPreviewPage);
+        Keys({VK_CONTROL}, VK_TAB);
+        ExpectFocusShown(*preview, kDetailPage);
+        Keys({}, VK_ESCAPE);
+        ExpectClosed();
+    }
 }
 
 // Tab to Print and Enter (or Space) prints; Tab to Back and Enter goes back.

@@ -239,6 +239,48 @@ TEST_F(Combo, SelectByDataShowsTheItemWithoutReporting) {
     EXPECT_EQ(TakeCommands(), Commands{});
 }
 
+// The list opens at its current item however the item was chosen and the
+// list opened: by the program before the list was ever laid out, or after.
+TEST_F(Combo, TheListOpensAtItsCurrentItem) {
+    const struct {
+        const char* name;
+        bool byKey;
+        const char* before; // chosen and shown once before, or null
+        const char* data;
+        int item;
+    } cases[] = {
+        {"by key, at the end", true, nullptr, "k8", 8},
+        {"by the button", false, nullptr, "k7", 7},
+        {"after an open at the top", true, "k1", "k8", 8},
+        {"back at the top", false, "k8", "k1", 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        YComboBox* c = MakeCombo();
+        c->SetFocus();
+        Pump();
+        if (k.before) {
+            c->SelectByData(ComboStr(k.before));
+            c->DropDown();
+            Pump();
+            c->CloseUp(false);
+        }
+        ASSERT_EQ(c->SelectByData(ComboStr(k.data)), k.item);
+        if (k.byKey)
+            Stroke(VK_DOWN);
+        else
+            Click(&c->DropButton());
+        ASSERT_TRUE(c->IsDroppedDown());
+        YLBClass* list = c->List();
+        ASSERT_LT(list->RowsPerPage(), kItems) << "not every item fits";
+        EXPECT_LE(list->FirstVisible(), k.item);
+        EXPECT_LT(k.item, list->FirstVisible() + list->RowsPerPage()) << "in view";
+        c->CloseUp(false);
+        DestroyWindow(c->Handle());
+        Pump();
+    }
+}
+
 TEST_F(Combo, OpeningASecondListClosesTheFirst) {
     YComboBox* a = MakeCombo(301, 20);
     YComboBox* b = MakeCombo(302, 250);

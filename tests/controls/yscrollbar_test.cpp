@@ -459,4 +459,69 @@ TEST_F(Bar, ValueTipShowsTheValueBesideTheThumbWhileDragging) {
     Release();
 }
 
+// The client pixels of a window as the desktop shows them, row by row.
+std::vector<COLORREF> BarPixels(YWin0* w) {
+    std::vector<COLORREF> pixels;
+    const YRect r = w->GetClientRect();
+    for (int y = r.top; y <= r.bottom; ++y)
+        for (int x = r.left; x <= r.right; ++x)
+            pixels.push_back(hl::ReadPixel(w->Handle(), x, y));
+    return pixels;
+}
+
+// A bar with the focus shows it, whether it can scroll or not and after a key
+// moved its thumb; without the focus it looks as it did before.
+TEST_F(Bar, AFocusedBarShowsTheFocus) {
+    for (const int last : {99, 5}) {
+        SCOPED_TRACE(last);
+        YScrollBar* sink = Make(200);
+        YScrollBar* b = Make(300, true, 0, last, 10);
+        b->SetInputFlags(b->InputFlags() | YWin0::kInputTabStop);
+        sink->SetFocus();
+        Pump();
+        const std::vector<COLORREF> plain = BarPixels(b);
+        b->SetFocus();
+        Pump();
+        EXPECT_NE(BarPixels(b), plain) << "the focus shows";
+        sink->SetFocus();
+        Pump();
+        EXPECT_EQ(BarPixels(b), plain) << "and goes with the focus";
+        b->SetFocus();
+        Pump();
+        hl::PressKey(VK_RIGHT);
+        Pump();
+        const std::vector<COLORREF> moved = BarPixels(b);
+        sink->SetFocus();
+        Pump();
+        EXPECT_NE(moved, BarPixels(b)) << "a thumb moved by a key keeps the focus shown";
+    }
+}
+
+// A move is settled once no mouse button holds the bar: moves by keys, the
+// wheel and the program are, those of a held button or a dragged thumb only
+// at the release.
+TEST_F(Bar, ChangesSettleWhenNoButtonHoldsTheBar) {
+    YScrollBar* b = Make(200, false, 0, 99, 10);
+    b->SetInputFlags(b->InputFlags() | YWin0::kInputTabStop);
+    std::vector<bool> settled;
+    dlg_->onCommand = [&](std::uint16_t, std::uint16_t code, HWND) {
+        if (code == YScrollBar::kCodeChanged) settled.push_back(b->IsSettledChange(code));
+        EXPECT_FALSE(code != YScrollBar::kCodeChanged && b->IsSettledChange(code)) << code;
+    };
+    b->SetFocus();
+    Pump();
+    hl::PressKey(VK_DOWN);
+    Pump();
+    b->SetPos(30, true);
+    EXPECT_EQ(settled, (std::vector<bool>{true, true}));
+    settled.clear();
+    const YPoint grab = Mid(b, YScrollBar::kThumb);
+    MoveTo(b, grab.x, grab.y);
+    Press();
+    MoveTo(b, grab.x, grab.y + 40);
+    EXPECT_EQ(settled, std::vector<bool>{false}) << "dragging";
+    Release();
+    EXPECT_EQ(settled, (std::vector<bool>{false, true})) << "released";
+}
+
 } // namespace

@@ -288,4 +288,162 @@ TEST_F(PreviewProps, EveryPaperChangeLaysThePagesOutAndCountsThem) {
     }
 }
 
+// ---- Keys in the dialog ---------------------------------------------------------------------
+
+// What the timer does in the open dialog: Landscape chosen, the focus on a
+// control, keys pressed; a second timer then looks and cancels a dialog the
+// keys left open.
+struct KeyScript {
+    YWidget& (*focus)(YPrinterProps&) = nullptr;
+    std::vector<UINT> held;
+    UINT key = 0;
+    bool shown = false;
+    bool leftOpen = false;
+    UINT_PTR lookTimer = 0;
+    // The paper list after the keyScript.
+    bool listOpen = false;
+    int firstVisible = 0;
+    int rows = 0;
+    int current = 0;
+};
+KeyScript keyScript;
+
+void CALLBACK LookAndCancel(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    keyScript.lookTimer = 0;
+    YPrinterProps* dialog = OpenDialog();
+    if (!dialog) return;
+    keyScript.leftOpen = true;
+    YComboBox& papers = dialog->PaperList();
+    keyScript.listOpen = papers.IsDroppedDown();
+    keyScript.firstVisible = papers.List()->FirstVisible();
+    keyScript.rows = papers.List()->RowsPerPage();
+    papers.GetCurSel(&keyScript.current);
+    papers.CloseUp(false);
+    YButton& cancel = dialog->CancelButton();
+    YWin0_SendCommand(dialog, YButton::kCodeClicked, &cancel, cancel.Id());
+}
+
+void CALLBACK PressKeys(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    YPrinterProps* dialog = OpenDialog();
+    if (!dialog) return;
+    keyScript.shown = true;
+    dialog->OrientationList().SelectByData(Text("2"));
+    keyScript.focus(*dialog).SetFocus();
+    for (UINT k : keyScript.held)
+        hl::KeyDown(k);
+    hl::PressKey(keyScript.key);
+    for (auto k = keyScript.held.rbegin(); k != keyScript.held.rend(); ++k)
+        hl::KeyUp(*k);
+    keyScript.lookTimer = SetTimer(nullptr, 2, 300, LookAndCancel);
+}
+
+class PropsKeys : public PreviewProps {
+protected:
+    void RunKeys(YPreview* preview, const KeyScript& script) {
+        keyScript = script;
+        SetTimer(nullptr, 1, 50, PressKeys);
+        YWin0_SendCommand(preview, YButton::kCodeClicked, &preview->SetupButton(),
+                          YPreview::kSetupId);
+        Pump();
+        if (keyScript.lookTimer) KillTimer(nullptr, keyScript.lookTimer);
+    }
+};
+
+YWidget& PaperOf(YPrinterProps& d) {
+    return d.PaperList();
+}
+YWidget& CopiesOf(YPrinterProps& d) {
+    return d.Copies();
+}
+YWidget& OkOf(YPrinterProps& d) {
+    return d.OkButton();
+}
+YWidget& CancelOf(YPrinterProps& d) {
+    return d.CancelButton();
+}
+
+// Esc and Alt+F4 cancel, Enter presses the focused button, as in the other
+// dialogs; Esc in the open paper list closes only the list.
+TEST_F(PropsKeys, EscAltF4AndEnterAnswerTheDialog) {
+    const struct {
+        const char* name;
+        YWidget& (*focus)(YPrinterProps&);
+        std::vector<UINT> held;
+        UINT key;
+        bool closes;
+        bool applied;
+    } rows[] = {
+        {"Esc in the paper list", PaperOf, {}, VK_ESCAPE, true, false},
+        {"Esc on OK", OkOf, {}, VK_ESCAPE, true, false},
+        {"Alt+F4 in the copies", CopiesOf, {VK_MENU}, VK_F4, true, false},
+        {"Alt+F4 on OK", OkOf, {VK_MENU}, VK_F4, true, false},
+        {"Enter on OK", OkOf, {}, VK_RETURN, true, true},
+        {"Enter on Cancel", CancelOf, {}, VK_RETURN, true, false},
+        {"Space on OK", OkOf, {}, VK_SPACE, true, true},
+        {"Enter in the paper list opens it", PaperOf, {}, VK_RETURN, false, false},
+    };
+    for (const int language : {kUILanguageEnglish, kUILanguageJapanese}) {
+        YSetUILanguage(language);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + ", language " + std::to_string(language));
+            PutSetting("PaperDir", "1");
+            YPreview* preview = OpenPreview();
+            ASSERT_NE(preview, nullptr);
+            ASSERT_EQ(preview->Printer().DevMode()->dmOrientation, DMORIENT_PORTRAIT);
+            KeyScript script;
+            script.focus = row.focus;
+            script.held = row.held;
+            script.key = row.key;
+            RunKeys(preview, script);
+            ASSERT_TRUE(keyScript.shown);
+            EXPECT_EQ(keyScript.leftOpen, !row.closes);
+            EXPECT_EQ(OpenDialog(), nullptr);
+            EXPECT_EQ(preview->Printer().DevMode()->dmOrientation,
+                      row.applied ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+            EXPECT_EQ(Selected(preview->OrientationList()),
+                      row.applied ? YPreview::kLandscape : YPreview::kPortrait);
+            EXPECT_NE(form_.Get(), nullptr) << "the preview stays";
+            EXPECT_TRUE(preview->IsVisible());
+            CloseForm();
+        }
+    }
+}
+
+// A printer of 40 papers whose current one is the 33rd.
+hl::FakePrinter LongListPrinter() {
+    hl::FakePrinter office;
+    office.name = "Office";
+    office.isDefault = true;
+    for (int i = 1; i <= 40; ++i) {
+        const std::u16string name = u"Paper " +
+                                    std::u16string(1, static_cast<char16_t>(u'A' + (i - 1) / 10)) +
+                                    std::u16string(1, static_cast<char16_t>(u'0' + (i - 1) % 10));
+        office.papers.push_back(previewtest::Paper(static_cast<WORD>(300 + i), name.c_str(),
+                                                   10000 + 100 * i, 15000 + 100 * i));
+    }
+    office.defaultPaper = 333;
+    return office;
+}
+
+// Setup's paper list opens at the paper chosen, far down a long list.
+TEST_F(PropsKeys, ThePaperListOpensAtTheCurrentPaper) {
+    hl::SetSystemPrinters({LongListPrinter()});
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->SetPaperCode(333 * 16);
+    ASSERT_EQ(preview->Printer().DevMode()->dmPaperSize, 333);
+    KeyScript script;
+    script.focus = PaperOf;
+    script.key = VK_DOWN;
+    RunKeys(preview, script);
+    ASSERT_TRUE(keyScript.leftOpen);
+    ASSERT_TRUE(keyScript.listOpen);
+    EXPECT_EQ(keyScript.current, 33);
+    ASSERT_LT(keyScript.rows, 40);
+    EXPECT_LE(keyScript.firstVisible, 33);
+    EXPECT_LT(33, keyScript.firstVisible + keyScript.rows) << "the current paper in view";
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The print preview: opening over its owner and giving it back, the controls'
-// first state, zoom and fit, page turning, "[Print]" settings, paper codes and printing.
+// first state, zoom and fit, page turning, "[Print]" settings, paper codes and printing;
+// the page and zoom bars under the keys, and the focus shown at every stop.
 #include "ypreview_fixture.h"
 
 #include "ytest_printer.h"
@@ -7,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -319,6 +324,152 @@ TEST_F(PreviewTest, TheDetailPageHoldsTheTextAndTheMarginControls) {
     EXPECT_FALSE(preview->PageView().IsVisible());
     for (int side = 0; side < 4; ++side)
         EXPECT_TRUE(preview->MarginEdit(side).IsVisible());
+}
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+// The window's pixels as the desktop shows them, border included.
+std::vector<COLORREF> PixelsOf(YWin0* w) {
+    std::vector<COLORREF> pixels;
+    const YRect r = w->GetWindowRect();
+    for (int y = 0; y <= r.bottom - r.top; ++y)
+        for (int x = 0; x <= r.right - r.left; ++x)
+            pixels.push_back(hl::ReadPixel(w->Handle(), x, y, true));
+    return pixels;
+}
+
+// The member of the preview's tab order that holds the focus, or null.
+YWin0* FocusedMember(YPreview& preview) {
+    const HWND focus = GetFocus();
+    const YChildList* list = preview.Children();
+    for (YListNode* n = list ? list->members.GetHead() : nullptr; n; n = n->next) {
+        auto* member = static_cast<YWin0*>(n->item);
+        if (member->Handle() == focus || (focus && IsChild(member->Handle(), focus))) return member;
+    }
+    return nullptr;
+}
+
+class PreviewKeys : public PreviewTest {
+protected:
+    static void Press(UINT vk, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            Tap(vk);
+    }
+    static std::string PageLabel(YPreview* preview) { return Caption(preview->PageLabel()); }
+    // Tab from the tab bar round the page shown: each stop, once it has the
+    // focus, looks unlike itself without it. The stops walked, in order.
+    std::vector<int> ExpectEveryStopShowsTheFocus(YPreview& preview) {
+        preview.Tabs().TabBar().SetFocus();
+        Pump();
+        std::map<YWin0*, std::vector<COLORREF>> plain;
+        for (YListNode* n = preview.Children()->members.GetHead(); n; n = n->next) {
+            auto* member = static_cast<YWin0*>(n->item);
+            if (member->IsVisible() && member != &preview.Tabs().TabBar())
+                plain[member] = PixelsOf(member);
+        }
+        std::vector<int> walked;
+        for (;;) {
+            Tap(VK_TAB);
+            YWin0* stop = FocusedMember(preview);
+            if (!stop) {
+                ADD_FAILURE() << "the focus left the preview";
+                break;
+            }
+            if (stop == &preview.Tabs().TabBar()) break;
+            walked.push_back(stop->Id());
+            const auto before = plain.find(stop);
+            if (before == plain.end()) {
+                ADD_FAILURE() << "stop " << stop->Id() << " was not shown";
+                break;
+            }
+            EXPECT_NE(PixelsOf(stop), before->second) << "stop " << stop->Id() << " shows no focus";
+        }
+        return walked;
+    }
+};
+
+// Keys on the page bar turn the page: the bar, the label, the page drawn and
+// "Curent page" printed agree.
+TEST_F(PreviewKeys, KeysOnThePageBarTurnThePage) {
+    body_.pages = 6;
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->job.pageCount, 6);
+    YScrollBar& bar = preview->PageBar();
+    bar.SetFocus();
+    Pump();
+    const struct {
+        const char* name;
+        UINT key;
+        int times;
+        int page;
+    } rows[] = {
+        {"Right three times", VK_RIGHT, 3, 4},
+        {"Left", VK_LEFT, 1, 3},
+        {"End", VK_END, 1, 6},
+        {"Page Up", VK_PRIOR, 1, 5},
+        {"Home", VK_HOME, 1, 1},
+        {"Page Down", VK_NEXT, 1, 2},
+        {"Right past the end", VK_RIGHT, 6, 6},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Press(row.key, row.times);
+        EXPECT_EQ(bar.Position(), row.page);
+        EXPECT_EQ(preview->job.currentPage, row.page);
+        EXPECT_EQ(PageLabel(preview), std::to_string(row.page) + "/6");
+        ASSERT_FALSE(body_.drawn.empty());
+        EXPECT_EQ(body_.drawn.back(), row.page) << "the page shown";
+    }
+    Press(VK_LEFT, 2);
+    ASSERT_EQ(preview->job.currentPage, 4);
+    preview->PagesRadio(1).SetCheck(true, false);
+    preview->PagesRadio(1).Group()->SelectButton(&preview->PagesRadio(1));
+    body_.drawn.clear();
+    hl::PushFileDialogChoice(PdfPath("current.pdf"));
+    preview->Print();
+    EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultPrinted);
+    EXPECT_STREQ(preview->job.pageRange.CStr(), "4");
+    ASSERT_FALSE(body_.drawn.empty());
+    for (const int page : body_.drawn)
+        EXPECT_EQ(page, 4) << "printed, then shown again";
+}
+
+// Keys on the zoom bar zoom and choose "Specified", as a drag of it does.
+TEST_F(PreviewKeys, KeysOnTheZoomBarZoom) {
+    PutSetting("ViewMode", "4"); // 10%
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->job.scale, 10);
+    preview->ZoomBar().SetFocus();
+    Pump();
+    const struct {
+        UINT key;
+        int zoom;
+    } rows[] = {{VK_RIGHT, 15}, {VK_NEXT, 35}, {VK_LEFT, 30}, {VK_END, 600}, {VK_HOME, 10}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        Press(row.key);
+        EXPECT_EQ(preview->ZoomBar().Position(), row.zoom);
+        EXPECT_EQ(preview->job.scale, row.zoom);
+        EXPECT_EQ(Caption(preview->ZoomLabel()), std::to_string(row.zoom) + "%");
+        EXPECT_EQ(Selected(preview->ZoomList()), YPreview::kZoomSpecified);
+    }
+}
+
+// Every stop of both pages shows the focus: the page bar, the zoom bar and
+// the detail text among them.
+TEST_F(PreviewKeys, EveryStopShowsTheFocus) {
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const std::vector<int> first = ExpectEveryStopShowsTheFocus(*preview);
+    EXPECT_EQ(first.back(), YPreview::kPageBarId);
+    EXPECT_NE(std::find(first.begin(), first.end(), YPreview::kZoomBarId), first.end());
+    preview->Tabs().SelectPage(2);
+    Pump();
+    const std::vector<int> second = ExpectEveryStopShowsTheFocus(*preview);
+    EXPECT_EQ(second.back(), YPreview::kDetailTextId);
+    EXPECT_EQ(second.size(), 7u);
 }
 
 } // namespace
