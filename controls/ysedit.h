@@ -518,6 +518,15 @@ private:
     bool FitsScrollArea() const;
     // The frame's scroll area made the inner client size.
     void FitScrollArea();
+
+    // While InsertString inserts its pieces unwrapped, caretX is measured once
+    // at its end, on the row and at the column the last piece left it.
+    struct DeferredCaretX {
+        bool on = false;
+        const YStr* text = nullptr;
+        int column = 1;
+    };
+    DeferredCaretX deferredX_;
 };
 
 // The process-wide key map: command numbers by modifiers and virtual key.

@@ -134,7 +134,8 @@ int YSEdit::InsertText(std::uint32_t code, YCharset charset, const YStr& text) {
     YKeyEvent event;
     event.character = c;
     OnCharHook(event, text, &hookStop);
-    ClampCaretColumn(target, true);
+    ClampCaretColumn(target, !deferredX_.on);
+    if (deferredX_.on) deferredX_ = {true, target, caretColumn};
     bits |= ReflowCaretRow(true);
     goalX = caretX;
     pendingNotify = kCodeChanged;
@@ -163,14 +164,17 @@ int YSEdit::InsertString(const YStr& text) {
     const YSEditFlagPause macroSteps(&macroFlags, kMacroRecording);
     const std::uint16_t insertMode = editFlags & kEditInsert;
     editFlags |= kEditInsert;
+    const DeferredCaretX outerX = deferredX_;
+    deferredX_ = {!WrapsRows(), nullptr, 1};
     int lineEnds = 0;
     YStr piece;
+    piece.Reserve(512, false);
     YStrPos pos;
     pos.AttachConst(text);
     for (pos.ToFirst(); !pos.AtEnd(); pos.Next()) {
         YChar c = pos.Get();
         if (!EndsPiece(c)) {
-            piece.AddChar(c.code, c.charset);
+            YSEditLine_AddChar(&piece, c);
             continue;
         }
         bits |= InsertText(0, kCharsetBasic, piece);
@@ -184,6 +188,11 @@ int YSEdit::InsertString(const YStr& text) {
         ++lineEnds;
     }
     bits |= InsertText(0, kCharsetBasic, piece);
+    if (deferredX_.text) {
+        caretX = ColumnToPixel(deferredX_.text, deferredX_.column);
+        goalX = caretX;
+    }
+    deferredX_ = outerX;
     if (IsMultiLine()) {
         lines.Renumber();
         if (lineEnds > 1) bits |= kRepaintAll;
@@ -277,7 +286,7 @@ int YSEdit::DeleteForward() {
     if (HasSelectedText()) {
         GetSelectionRange(range);
         YStr selected;
-        if (GetSelectedText(&selected))
+        if ((historyFlags & kHistoryRecording) && GetSelectedText(&selected))
             RecordTextEditAt(YVarItem_YSEdit::kDeleted, selected, range[0], range[1]);
         bits |= DeleteRange(range[0], range[1], range[2], range[3]);
     } else if (IsMultiLine() && text && caretColumn > text->Count()) {
@@ -317,9 +326,9 @@ int YSEdit::DeleteRange(int startColumn, int startRow, int endColumn, int endRow
             DeleteAt(first, from, std::max(startColumn, endColumn) - from);
         } else {
             DeleteAt(first, startColumn, first->Count() - startColumn + 1);
-            if (YSEditLineData* last = lines.RowAt(endRow)) DeleteAt(last, 1, endColumn - 1);
-            for (int n = endRow - 1; n > startRow; --n)
-                lines.DeleteRow(n);
+            YListNode* after = lines.DeleteRows(lines.GetNode(startRow + 1), endRow - startRow - 1);
+            if (after && endRow > startRow)
+                DeleteAt(static_cast<YSEditLineData*>(after->item), 1, endColumn - 1);
         }
         if (startRow < topRow) topRow = startRow;
         caretRow = startRow - topRow + 1;

@@ -2,6 +2,16 @@
 
 #include "foundation/yalloc.h"
 
+#include <algorithm>
+
+void YSEditLine_AddChar(YStr* text, YChar c) {
+    // A character with the markers around it takes at most 10 bytes.
+    constexpr int kCharRoom = 16;
+    if (text->Capacity() - text->Length() < kCharRoom)
+        text->Reserve(std::max(2 * text->Capacity(), text->Length() + kCharRoom), true);
+    text->AddChar(c.code, c.charset);
+}
+
 void YSEditLineData::Assign(const YSEditLineData& other) {
     if (this == &other) return;
     YStr::operator=(other);
@@ -127,4 +137,13 @@ YSEditLineData* YSEditLineList::Append() {
 void YSEditLineList::DeleteRow(int n) {
     YListNode* node = GetNode(n);
     if (node) RemoveNode(node, true);
+}
+
+YListNode* YSEditLineList::DeleteRows(YListNode* from, int n) {
+    for (; from && n > 0; --n) {
+        YListNode* next = from->next;
+        RemoveNode(from, true);
+        from = next;
+    }
+    return from;
 }

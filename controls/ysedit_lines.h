@@ -57,6 +57,10 @@ private:
     void CopyFields(const YSEditLineData& other);
 };
 
+// Appends the character, doubling the string's room when it runs out: a long
+// text built a character at a time is copied a few times, not every 32 bytes.
+void YSEditLine_AddChar(YStr* text, YChar c);
+
 // The rows with the count of logical lines they hold.
 class YSEditLineList : public YList<YSEditLineData> {
 public:
@@ -80,6 +84,9 @@ public:
     YSEditLineData* InsertBeforeCursor(YListIter* cursor, const YSEditLineData& record);
     YSEditLineData* Append();
     void DeleteRow(int n);
+    // Deletes n rows from the node on (fewer at the list's end); returns the
+    // node after them.
+    YListNode* DeleteRows(YListNode* from, int n);
 
 private:
     int logicalCount_ = 0;

@@ -26,11 +26,12 @@ bool YSEditSelection::Range(const YSEditLineList* rows, int out[4]) const {
 
 namespace {
 
+// The rows are walked by their nodes from the first one on.
 int ReserveFor(const YSEditLineList& rows, const int range[4]) {
     int need = 0;
-    for (int n = range[1]; n <= range[3]; ++n) {
-        if (const YSEditLineData* row = rows.RowAt(n)) need += row->Length() + 8;
-    }
+    YListNode* node = rows.GetNode(range[1]);
+    for (int n = range[1]; node && n <= range[3]; ++n, node = node->next)
+        need += static_cast<const YSEditLineData*>(node->item)->Length() + 8;
     if (need == 0) need = 200 * (range[3] - range[1] + 1);
     return (need + 31) / 32 * 32 + 32;
 }
@@ -53,9 +54,9 @@ bool YSEditSelection::RowsText(const YSEditLineList& rows, YStr* out) const {
     const int startRow = range[1];
     const int endCol = range[2];
     const int endR = range[3];
-    for (int n = startRow; n <= endR; ++n) {
-        const YSEditLineData* row = rows.RowAt(n);
-        if (!row) continue;
+    YListNode* node = rows.GetNode(startRow);
+    for (int n = startRow; node && n <= endR; ++n, node = node->next) {
+        const auto* row = static_cast<const YSEditLineData*>(node->item);
         if (n == startRow && n == endR) {
             out->AppendSub(row->Mid(startColumn, endCol - startColumn));
         } else if (n == startRow) {

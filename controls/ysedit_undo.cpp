@@ -15,10 +15,30 @@ bool IsCarriageReturn(YChar c) {
     return c == YChar{0x0D, kCharsetBasic} || c == YChar{'-', kCharsetControl};
 }
 
+// Whether normalizing changes the text: it holds hidden codes, a CR before a
+// line break, or a line end in a single-line edit.
+bool ChangesWhenNormalized(const YStr& text, bool multiLine) {
+    const std::uint8_t* d = text.Data();
+    for (int i = 0; d && i + 1 < text.Length(); ++i)
+        if (d[i] == kMarkerByte && d[i + 1] == kCharsetHidden) return true;
+    bool changes = false;
+    bool afterCR = false;
+    YStr_ForEachChar(text, -1, [&](YChar c) {
+        changes = (!multiLine && IsLineEndChar(c)) || (afterCR && YChar_IsLineBreak(c));
+        afterCR = IsCarriageReturn(c);
+        return !changes;
+    });
+    return changes;
+}
+
 // The text as the edit holds it once inserted: a CR LF pair becomes the one
 // CR LF control character, so that every line end of the step is one row
 // break; a single-line edit drops line ends.
 void NormalizeLineEnds(const YStr& text, bool multiLine, YStr* out) {
+    if (!ChangesWhenNormalized(text, multiLine)) {
+        *out = text;
+        return;
+    }
     out->Clear();
     YStrPos pos;
     pos.AttachConst(text);
@@ -31,7 +51,7 @@ void NormalizeLineEnds(const YStr& text, bool multiLine, YStr* out) {
                 c = YChar{'@', kCharsetControl};
             }
         }
-        out->AddChar(c.code, c.charset);
+        YSEditLine_AddChar(out, c);
     }
 }
 
@@ -147,18 +167,22 @@ void YSEdit::DeleteStepSpan(const YVarItem_YSEdit& record) {
     ToRowPosition(&column, &row);
     int endColumn = column;
     int endRow = row;
+    // The rows are walked along with the characters, one step a row.
+    YListNode* node = IsMultiLine() ? lines.GetNode(row) : nullptr;
     YStrPos pos;
     pos.AttachConst(*record.text);
     for (pos.ToFirst(); !pos.AtEnd(); pos.Next()) {
         // A wrapped row goes on at the start of the next one.
-        while (const YSEditLineData* row = IsMultiLine() ? lines.RowAt(endRow) : nullptr) {
-            if (row->Kind() != YSEditLineData::kKindWrapped || endColumn <= row->Count()) break;
+        for (; node; node = node->next) {
+            const auto* data = static_cast<const YSEditLineData*>(node->item);
+            if (data->Kind() != YSEditLineData::kKindWrapped || endColumn <= data->Count()) break;
             ++endRow;
             endColumn = 1;
         }
         if (IsMultiLine() && IsLineEndChar(pos.Get())) {
             ++endRow;
             endColumn = 1;
+            if (node) node = node->next;
         } else {
             ++endColumn;
         }

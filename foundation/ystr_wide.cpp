@@ -4,6 +4,7 @@
 
 #include "platform/wincodepage.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -98,6 +99,9 @@ template <class Put> int WriteWide(const YStr& s, int capacity, Put put) {
     return written;
 }
 
+// The most bytes one character with the markers around it takes.
+constexpr int kCharRoom = 16;
+
 } // namespace
 
 template <class Unit> int YStr::AssignWide(Unit unitAt, int n, int preferred) {
@@ -117,6 +121,10 @@ template <class Unit> int YStr::AssignWide(Unit unitAt, int n, int preferred) {
         } else {
             c = YChar_FromUnicode(unit, preferred);
         }
+        // Line ends and other charsets take markers beyond the units' room:
+        // the block then doubles, so that a long text is not copied every 32 bytes.
+        if (Capacity() - Length() < kCharRoom)
+            Reserve(std::max(2 * Capacity(), Length() + kCharRoom), true);
         // Stop where the room ends rather than leave a gap in the text.
         if (AppendChar(c.code, c.charset, true) == 0) break;
     }
