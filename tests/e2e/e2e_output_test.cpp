@@ -219,6 +219,31 @@ protected:
         ASSERT_TRUE(WaitForWindowGone(dialog.window, kLongWait)) << "the import dialog stayed";
     }
 
+    // 6a. From the tab bar, Tab to the page bar and Right to page 2; "Curent
+    // page" and Print by keys print that page alone into "page2.pdf" beside
+    // the file; then "All" again.
+    void PrintSecondPageByKeys(Program& program, const Presented& preview, const fs::path& pdf) {
+        const fs::path page = pdf.parent_path() / "page2.pdf";
+        program.Answer({page.string()});
+        std::string keys;
+        for (int i = 0; i < 14; ++i)
+            keys += "Tab ";
+        PressKeys(preview.window, keys + "Right");
+        SaveShot(PhotographSettled(preview.window), "e2e_06_page2");
+        PressKeys(preview.window, "shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space "
+                                  "shift+Tab shift+Tab shift+Tab Return");
+        for (int i = 0; i < kLongWait / 50 && PdfPages(page) < 0; ++i)
+            Pause(50);
+        ASSERT_EQ(PdfPages(page), 1) << "the current page alone";
+        const Pagination expected = ExpectedPagination(4);
+        ASSERT_GE(expected.columns, 2);
+        const int across =
+            std::min(expected.stitchesAcross, kStitchesAcross - expected.stitchesAcross);
+        EXPECT_EQ(PdfGrid(page, 1, program.Folder()).across.size(), static_cast<size_t>(across + 1))
+            << "the second column of the chart";
+        PressKeys(preview.window, "Tab Tab space");
+    }
+
     // 6. Ctrl+P, then Print on the preview's first panel; the stand-in gives
     // "Save as PDF" the file. Back closes the preview.
     void PrintToPdf(Program& program, const Presented& main, const fs::path& pdf) {
@@ -227,6 +252,7 @@ protected:
         const Presented preview = program.WaitForWindow("Tandrel: Print Preview", kLongWait, seen);
         ASSERT_FALSE(preview.window.empty()) << "no preview";
         SaveShot(PhotographSettled(preview.window), "e2e_06_preview");
+        ASSERT_NO_FATAL_FAILURE(PrintSecondPageByKeys(program, preview, pdf));
         program.Answer({pdf.string()});
         ClickAt(preview.window, 60, 183);
         // The file is written aside and moved into place whole.
