@@ -142,6 +142,9 @@ public:
     void DrawGrid(YPrintCanvas& canvas, YPrintQXE_Tools& tools);
     void DrawRulers(YPrintCanvas& canvas, YPrintQXE_Tools& tools);
     void DrawBackStitches(YPrintCanvas& canvas);
+    // Device units per screen pixel of the patterned back stitches: the chart as the
+    // screen shows it at the zoom whose stitch comes closest to the printed one.
+    double PatternScale(double unitsPerMM) const;
     void DrawPageNumber(YPrintCanvas& canvas);
     // The information block at the placement's position; x and y are handed on to
     // the colour table.

@@ -26,6 +26,8 @@ constexpr double kFramePen = 0.45;
 constexpr double kHalfDropFramePen = 0.2;
 constexpr double kStitchLinePen = 0.2;
 constexpr double kArrowSize = 2.6;
+// Screen pixels per millimetre of the zooms matched to the printed stitch.
+constexpr double kScreenPixelsPerMM = 96 / 25.4;
 
 // The chart planes read pixel by pixel; pixels outside the picture hold no stitch.
 struct Planes {
@@ -446,6 +448,15 @@ void YPrintQXE::DrawCentreArrows(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
         canvas.DrawArrowHead(YPrintCanvas::kArrowRight, rect.x1 - 1.0, PixelY(middleY), kArrowSize);
 }
 
+double YPrintQXE::PatternScale(double unitsPerMM) const {
+    const int cell = std::max(view->CellSize(), 1);
+    const double stitch = layout.mmPerStitchX * kScreenPixelsPerMM;
+    int zoom = YStitch::kZooms[0];
+    for (int z : YStitch::kZooms)
+        if (std::abs(cell * z - stitch) < std::abs(cell * zoom - stitch)) zoom = z;
+    return layout.mmPerStitchX * unitsPerMM / (cell * zoom);
+}
+
 void YPrintQXE::DrawBackStitches(YPrintCanvas& canvas) {
     YShapeSet* set = view->GetShapeSet();
     if (!set || set->Count() == 0) return;
@@ -463,6 +474,7 @@ void YPrintQXE::DrawBackStitches(YPrintCanvas& canvas) {
     params.unit = 0.01;
     params.penFactor = 0.15 * k;
     params.referenceScale = 1.0;
+    params.patternScale = PatternScale(k);
     const YRect device = DeviceRect(canvas, layout.chartRect);
     params.clipLeft = device.left;
     params.clipTop = device.top;

@@ -32,6 +32,8 @@ public:
     };
     static constexpr int kCellPixels = 2;
     static constexpr int kMaxStitches = 2000;
+    // The zoom factors the main window offers, screen pixels per picture pixel.
+    static constexpr int kZooms[] = {1, 2, 4, 6, 8, 10, 14};
 
     YStitch();
     ~YStitch() override;

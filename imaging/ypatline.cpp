@@ -253,7 +253,7 @@ private:
 } // namespace
 
 void YDC_DrawPatternLine(YDC* dc, COLORREF colour, int type, double penWidthBase, int x0, int y0,
-                         int x1, int y1, double segmentLength) {
+                         int x1, int y1, double segmentLength, int penWidth) {
     if (!dc || !dc->Handle()) return;
     if (type == 0) {
         YDC_DrawLine(dc, x0, y0, x1, y1);
@@ -265,7 +265,7 @@ void YDC_DrawPatternLine(YDC* dc, COLORREF colour, int type, double penWidthBase
     st.Divide(segmentLength > 0 ? segmentLength : kDefaultSegment);
     const Vec h = st.HalfNormal();
     st.Limit(2 * Norm(st.Step()) + Norm(h) + 2);
-    LinePen pen(dc, colour, 1);
+    LinePen pen(dc, colour, std::max(penWidth, 1));
     PenState state(dc);
     state.Use(pen);
     const Vec a = st.At(0), b = st.At(st.Count());

@@ -29,9 +29,10 @@ constexpr int kPatLineMaxType = 12;
 
 // Pattern type 0 is one line with the current pen; types 1 to 12 the patterns,
 // with pens of the colour; other types draw nothing. A segment length not above
-// 0 means 4.0. The pen width base sets the thin and thick pens of types 7 to 9.
+// 0 means 4.0. The pen width base sets the thin and thick pens of types 7 to 9,
+// the pen width the pen of the others.
 void YDC_DrawPatternLine(YDC* dc, COLORREF colour, int type, double penWidthBase, int x0, int y0,
-                         int x1, int y1, double segmentLength);
+                         int x1, int y1, double segmentLength, int penWidth = 1);
 
 // Dash bits 0 give one line. Otherwise segments of the segment length (one
 // segment when it is not above 0) drawn with the current pen where the cycle's

@@ -63,6 +63,9 @@ struct YShape_DrawParams {
     double penFactor = 1.0; // multiplies every pen width
     std::uint16_t flags = 0;
     double referenceScale = 1.0; // divisor of the default-width rule
+    // Device units per pixel of patterned and dashed lines (their segments and the
+    // patterns' pens); 0: the device's own pixels, dashes as long as the pen is wide.
+    double patternScale = 0.0;
     // Device rectangle, inclusive; all zero: no clipping.
     std::int32_t clipLeft = 0;
     std::int32_t clipTop = 0;

@@ -15,23 +15,31 @@ namespace {
 
 constexpr double kMaxPenWidth = 1000.0;
 constexpr float kThinPenWidth = 0.1f;
+constexpr double kDefaultSegment = 4.0;
 
 Gdiplus::ARGB Argb(std::uint32_t colour) {
     return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
 }
 
-// The default width rule and the pen factor, kept finite and below kMaxPenWidth.
-double PenWidth(const YShape& shape, const YShape_DrawParams& params) {
-    double width = std::isfinite(shape.width) ? shape.width : 0.0;
-    if (width <= 0.0) {
-        const double ref = params.referenceScale > 0.0 && std::isfinite(params.referenceScale)
-                               ? params.referenceScale
-                               : 1.0;
-        width = params.zoomX / ref >= 2.0 && params.zoomY / ref >= 2.0 ? 2.0 : 1.0;
-    }
-    const double factor = std::isfinite(params.penFactor) ? params.penFactor : 1.0;
-    const double pen = width * factor;
+// The shape's width, or the default width rule's.
+double ShapeWidth(const YShape& shape, const YShape_DrawParams& params) {
+    const double width = std::isfinite(shape.width) ? shape.width : 0.0;
+    if (width > 0.0) return width;
+    const double ref = params.referenceScale > 0.0 && std::isfinite(params.referenceScale)
+                           ? params.referenceScale
+                           : 1.0;
+    return params.zoomX / ref >= 2.0 && params.zoomY / ref >= 2.0 ? 2.0 : 1.0;
+}
+
+// A width times a factor, kept finite and below kMaxPenWidth.
+double Scaled(double width, double factor) {
+    const double pen = width * (std::isfinite(factor) ? factor : 1.0);
     return std::isnan(pen) ? 1.0 : std::clamp(pen, 0.0, kMaxPenWidth);
+}
+
+// The width times the pen factor.
+double PenWidth(const YShape& shape, const YShape_DrawParams& params) {
+    return Scaled(ShapeWidth(shape, params), params.penFactor);
 }
 
 // The shape's width as a pattern's segment length: 0 (the pattern's own length) when
@@ -40,6 +48,15 @@ double SegmentLength(double width) {
     if (!std::isfinite(width) || width <= 0.0) return 0.0;
     return std::clamp(width, 1.0, YShape_DrawParams::kDeviceLimit);
 }
+
+// The pattern scale when set and sound, else 0; kept below kMaxPenWidth.
+double PatternScale(const YShape_DrawParams& params) {
+    const double s = params.patternScale;
+    return std::isfinite(s) && s > 0.0 ? std::min(s, kMaxPenWidth) : 0.0;
+}
+
+// A pattern's pens at a scale: the width base of two default pens of a pixel.
+constexpr double kPatternPenBase = 4.0;
 
 RECT FocusRect(const YRect& r) {
     return {r.left, r.top, r.right + 1, r.bottom + 1};
@@ -51,6 +68,9 @@ class Painter {
 public:
     Painter(YDC* dc, const YShape& shape, const YShape_DrawParams& params)
         : dc_(dc), shape_(shape), penWidth_(PenWidth(shape, params)),
+          patternScale_(PatternScale(params)),
+          dashSegment_(patternScale_ > 0.0 ? Scaled(ShapeWidth(shape, params), patternScale_)
+                                           : penWidth_),
           shaded_((params.flags & YShape_DrawParams::kShaded) != 0 &&
                   (shape.renderFlags & YShape::kRenderPlain) == 0),
           frameShaded_((params.flags & YShape_DrawParams::kShaded) != 0) {
@@ -86,10 +106,9 @@ public:
             YShape_DrawLineOutline(dc_, shape_.colour, true, a.x, a.y, b.x, b.y);
         else if (shape_.lineKind == 1)
             YDC_DrawDashLine(dc_, static_cast<std::uint32_t>(shape_.pattern), shape_.dashPeriod,
-                             a.x, a.y, b.x, b.y, penWidth_);
+                             a.x, a.y, b.x, b.y, dashSegment_);
         else if (shape_.lineKind == 2)
-            YDC_DrawPatternLine(dc_, shape_.colour, shape_.pattern, 2.0 * penWidth_, a.x, a.y, b.x,
-                                b.y, SegmentLength(shape_.width));
+            PatternLine(a, b);
         else
             YDC_DrawLine(dc_, a.x, a.y, b.x, b.y);
     }
@@ -152,6 +171,20 @@ public:
     bool FrameShaded() const { return frameShaded_; }
 
 private:
+    // The pattern's segment, pens and width base in pixels, scaled to the device.
+    void PatternLine(YPoint a, YPoint b) {
+        const double s = patternScale_;
+        if (s <= 0.0) {
+            YDC_DrawPatternLine(dc_, shape_.colour, shape_.pattern, 2.0 * penWidth_, a.x, a.y, b.x,
+                                b.y, SegmentLength(shape_.width));
+            return;
+        }
+        const double segment = SegmentLength(shape_.width);
+        const double base = std::max(2.0 * penWidth_, kPatternPenBase * s);
+        YDC_DrawPatternLine(dc_, shape_.colour, shape_.pattern, base, a.x, a.y, b.x, b.y,
+                            (segment > 0.0 ? segment : kDefaultSegment) * s,
+                            static_cast<int>(s));
+    }
     void UseBrush() {
         if (!graphics_ || brush_) return;
         GdipCreateSolidFill(Argb(shape_.fillColour), &brush_);
@@ -168,6 +201,8 @@ private:
     YDC* dc_;
     const YShape& shape_;
     double penWidth_;
+    double patternScale_;
+    double dashSegment_;
     bool shaded_;
     bool frameShaded_;
     YGraphics* graphics_ = nullptr;

@@ -147,6 +147,13 @@ TEST_F(CommandCaseTest, TheZoomCommandsSetTheFactorMarkTheirIdAndAreSaved) {
     }
 }
 
+// Printing matches patterned lines to these zooms.
+TEST(ZoomTableTest, TheChartViewKnowsTheZoomsOfTheMainWindow) {
+    ASSERT_EQ(std::size(YZoomTable), std::size(YStitch::kZooms));
+    for (std::size_t i = 0; i < std::size(YZoomTable); ++i)
+        EXPECT_EQ(YZoomTable[i].zoom, YStitch::kZooms[i]) << i;
+}
+
 TEST_F(CommandCaseTest, FlipsAndRotationsWithoutASelectionChangeNothing) {
     Enter(kEditable);
     SetCell(3, 2, 0x00FF00, 1);
