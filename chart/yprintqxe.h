@@ -241,6 +241,11 @@ private:
     double PixelY(int y) const;
     // Half-drop cell origin of stitch column c and row r.
     YPoint HalfDropCell(int column, int row) const;
+    // Origin of the cell that holds a pixel, shifted by the half-drop mode.
+    YPoint CellOriginOf(int x, int y) const;
+    // f(origin, column, row) for every cell whose origin lies on the page.
+    template <class F> void ForEachPageCell(F&& f) const;
+    void DrawShiftedGrid(YPrintCanvas& canvas, YPrintQXE_Tools& tools);
 
     // The information block and colour table have a page of their own.
     bool extraTablePage_ = false;

@@ -160,6 +160,32 @@ YPoint YPrintQXE::HalfDropCell(int column, int row) const {
     return p;
 }
 
+YPoint YPrintQXE::CellOriginOf(int x, int y) const {
+    const auto half = [](int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); };
+    const int parity = view->halfDropParity & 1;
+    if (view->halfDropMode == 1) {
+        const int column = half(x);
+        return HalfDropCell(column, half(y - ((column & 1) != parity ? 1 : 0)));
+    }
+    if (view->halfDropMode == 2) {
+        const int row = half(y);
+        return HalfDropCell(half(x - ((row & 1) != parity ? 1 : 0)), row);
+    }
+    return {x & ~1, y & ~1};
+}
+
+template <class F> void YPrintQXE::ForEachPageCell(F&& f) const {
+    const int* range = layout.cellRange;
+    // A shifted column or row starts one pixel on: its first cell starts in the cell above.
+    const int up = view->halfDropMode == 1 ? 1 : 0, left = view->halfDropMode == 2 ? 1 : 0;
+    for (int row = range[1] / 2 - up; row <= range[3] / 2; ++row)
+        for (int column = range[0] / 2 - left; column <= range[2] / 2; ++column) {
+            const YPoint p = HalfDropCell(column, row);
+            if (p.x < range[0] || p.x > range[2] || p.y < range[1] || p.y > range[3]) continue;
+            f(p, column, row);
+        }
+}
+
 void YPrintQXE::PageCellRange(YPrintCanvas& canvas) {
     const int k = std::max(layout.page - firstChartPage, 0);
     const int columns = std::max(PageColumns(), 1);
@@ -224,11 +250,12 @@ void YPrintQXE::DrawPartialStitches(YPrintCanvas& canvas, YPrintQXE_Tools& tools
             if (kind != YStitch::kQuarter && kind != YStitch::kHalfCross &&
                 kind != YStitch::kThreeQuarter)
                 continue;
-            const bool right = (x & 1) != 0, bottom = (y & 1) != 0;
+            const YPoint cell = CellOriginOf(x, y);
+            const bool right = x != cell.x, bottom = y != cell.y;
             const COLORREF colour = PrintColour(planes.Colour(x, y));
             const double x1 = PixelX(x), y1 = PixelY(y), x2 = PixelX(x + 1), y2 = PixelY(y + 1);
             if (kind == YStitch::kThreeQuarter) {
-                const int sx = x - (right ? 1 : 0), sy = y - (bottom ? 1 : 0);
+                const int sx = cell.x, sy = cell.y;
                 tools.Brush(colour);
                 canvas.DrawCornerTriangle(1 + (right ? 1 : 0) + (bottom ? 2 : 0), PixelX(sx),
                                           PixelY(sy), PixelX(sx + 2), PixelY(sy + 2));
@@ -257,29 +284,34 @@ void YPrintQXE::DrawMarks(YPrintCanvas& canvas) {
         if (mark.code == 0 || (mark.charset == kMarkLatin && mark.code == ' ')) return;
         symbols.push_back({black || !fill ? kBlack : text, mark.code, mark.charset, box});
     };
-    for (int y = range[1]; y <= range[3]; y += step)
-        for (int x = range[0]; x <= range[2]; x += step) {
-            int index[4], kind[4];
-            bool mixed = false;
-            for (int i = 0; i < 4; ++i) {
-                index[i] = planes.Index(x + (i & 1), y + (i >> 1));
-                kind[i] = planes.Kind(x + (i & 1), y + (i >> 1));
-                mixed = mixed || index[i] != index[0] || kind[i] != 0;
-            }
-            if (!mixed) {
-                if (index[0] == 0) continue;
-                const YDRect cell{PixelX(x), PixelY(y), PixelX(x + 2), PixelY(y + 2)};
-                add(index[0], planes.Colour(x, y), false, Inset(cell, layout.thickInset));
-                continue;
-            }
-            for (int i = 0; i < 4; ++i) {
-                if (index[i] == 0 || kind[i] > YStitch::kHalfCross) continue;
-                const int px = x + (i & 1), py = y + (i >> 1);
-                const YDRect cell{PixelX(px), PixelY(py), PixelX(px + 1), PixelY(py + 1)};
-                const bool black = kind[i] == YStitch::kQuarter || kind[i] == YStitch::kHalfCross;
-                add(index[i], planes.Colour(px, py), black, Inset(cell, layout.thinInset));
-            }
+    const auto cell = [&](int x, int y) {
+        int index[4], kind[4];
+        bool mixed = false;
+        for (int i = 0; i < 4; ++i) {
+            index[i] = planes.Index(x + (i & 1), y + (i >> 1));
+            kind[i] = planes.Kind(x + (i & 1), y + (i >> 1));
+            mixed = mixed || index[i] != index[0] || kind[i] != 0;
         }
+        if (!mixed) {
+            if (index[0] == 0) return;
+            const YDRect box{PixelX(x), PixelY(y), PixelX(x + 2), PixelY(y + 2)};
+            add(index[0], planes.Colour(x, y), false, Inset(box, layout.thickInset));
+            return;
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (index[i] == 0 || kind[i] > YStitch::kHalfCross) continue;
+            const int px = x + (i & 1), py = y + (i >> 1);
+            const YDRect box{PixelX(px), PixelY(py), PixelX(px + 1), PixelY(py + 1)};
+            const bool black = kind[i] == YStitch::kQuarter || kind[i] == YStitch::kHalfCross;
+            add(index[i], planes.Colour(px, py), black, Inset(box, layout.thinInset));
+        }
+    };
+    if (view->halfDropMode != 0)
+        ForEachPageCell([&](YPoint p, int, int) { cell(p.x, p.y); });
+    else
+        for (int y = range[1]; y <= range[3]; y += step)
+            for (int x = range[0]; x <= range[2]; x += step)
+                cell(x, y);
     DrawSymbols(canvas, symbols);
 }
 
@@ -350,6 +382,10 @@ void YPrintQXE::DrawGrid(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
         DrawHalfDropGrid(canvas, tools);
         return;
     }
+    if (view->halfDropMode != 0) {
+        DrawShiftedGrid(canvas, tools);
+        return;
+    }
     const int step = std::max(view->CellSize(), 1);
     const int* range = layout.cellRange;
     const YDRect& rect = layout.chartRect;
@@ -365,6 +401,46 @@ void YPrintQXE::DrawGrid(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
                 canvas.DrawLine(PixelX(x), rect.y1, PixelX(x), rect.y2);
     }
     if (layout.style == 1) DrawBeadsGrid(canvas, tools);
+    tools.Pen(layout.heavyGridColour, kFramePen);
+    canvas.FrameRect(rect.x1, rect.y1, rect.x2, rect.y2);
+}
+
+// Half-drop: the lines across the shifted columns (mode 1) or rows (mode 2) lie
+// half a cell on, cell by cell; every fifth line is heavy.
+void YPrintQXE::DrawShiftedGrid(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
+    const bool columns = view->halfDropMode == 1;
+    const int* range = layout.cellRange;
+    const YDRect& rect = layout.chartRect;
+    for (int heavy = 0; heavy < 2; ++heavy) {
+        tools.Pen(heavy ? layout.heavyGridColour : layout.thinGridColour,
+                  heavy ? kHeavyPen : kThinPen);
+        // The unbroken lines along the shifted columns or rows.
+        if (columns) {
+            for (int x = range[0] & ~1; x <= range[2]; x += 2)
+                if (x >= range[0] && (x % 10 == 0) == (heavy == 1))
+                    canvas.DrawLine(PixelX(x), rect.y1, PixelX(x), rect.y2);
+        } else {
+            for (int y = range[1] & ~1; y <= range[3]; y += 2)
+                if (y >= range[1] && (y % 10 == 0) == (heavy == 1))
+                    canvas.DrawLine(rect.x1, PixelY(y), rect.x2, PixelY(y));
+        }
+        // Each cell's side across them, and the one closing a line's last cell.
+        ForEachPageCell([&](YPoint p, int column, int row) {
+            const int index = columns ? row : column;
+            const int at = columns ? p.y : p.x, last = columns ? range[3] : range[2];
+            for (int side = 0; side < 2; ++side) {
+                if (side == 1 && at + 2 <= last) break;
+                if (((index + side) % 5 == 0) != (heavy == 1)) continue;
+                const int edge = std::min(at + 2 * side, last + 1);
+                if (columns)
+                    canvas.DrawLine(PixelX(p.x), PixelY(edge),
+                                    PixelX(std::min(p.x + 2, range[2] + 1)), PixelY(edge));
+                else
+                    canvas.DrawLine(PixelX(edge), PixelY(p.y), PixelX(edge),
+                                    PixelY(std::min(p.y + 2, range[3] + 1)));
+            }
+        });
+    }
     tools.Pen(layout.heavyGridColour, kFramePen);
     canvas.FrameRect(rect.x1, rect.y1, rect.x2, rect.y2);
 }

@@ -10,6 +10,7 @@
 #include "ytest_printer.h"
 #include "ytest_require.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace printqxetest {
@@ -416,6 +417,58 @@ TEST_F(ChartPdf, BeadsChartsWithHalfDrop) {
             for (double xx = X(x) + 0.4; xx < X(x + 2) - 0.4; xx += 0.05)
                 white = white || page.At(xx, yy) == 0xFFFFFFu;
         EXPECT_TRUE(white);
+    }
+}
+
+// A standard chart with half-drop prints its stitches and grid where the chart
+// view shows them: a cross of a shifted column (mode 1) or row (mode 2) is one
+// whole symbol in its shifted cell, and the grid lines of the shifted lines lie
+// half a stitch on, none through the middle of a shifted cell.
+TEST_F(ChartPdf, StandardChartsWithHalfDrop) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    const auto inked = [](const printtest::PageImage& page, double x0, double y0, double x1,
+                          double y1) {
+        for (double y = y0; y <= y1; y += 0.05)
+            for (double x = x0; x <= x1; x += 0.05)
+                if (page.At(x, y) != 0xFFFFFFu) return true;
+        return false;
+    };
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE("half-drop " + std::to_string(mode));
+        YStitch* v = MakeChart(20, 15);
+        v->SetHalfDropMode(mode);
+        Entry(v, 1, kPdfBlue, {'A', kMarkLatin});
+        // Stitch column 3 (mode 1) or row 3 (mode 2) is shifted.
+        const bool down = mode == 1;
+        const int x = down ? 6 : 5, y = down ? 5 : 6;
+        Cross(v, x, y, kPdfBlue, 1);
+        Options(false, true, true);
+        const std::string pdf = PdfPath("halfdrop-" + std::to_string(mode) + ".pdf");
+        Print(pdf);
+        int marks = 0;
+        for (const PdfWord& w : PdfWords(pdf, 1)) {
+            if (w.text.find('A') == std::string::npos || w.y0 < Y(0) || w.y1 > Y(30)) continue;
+            marks += static_cast<int>(std::count(w.text.begin(), w.text.end(), 'A'));
+            EXPECT_NEAR((w.x0 + w.x1) / 2, X(x + 1), 0.4) << w.text;
+            EXPECT_NEAR((w.y0 + w.y1) / 2, Y(y + 1), 0.4) << w.text;
+        }
+        EXPECT_EQ(marks, 1) << "one symbol for the whole cross";
+        const printtest::PageImage page(pdf, 1, kPdfDpi, nullptr, false);
+        ASSERT_TRUE(page.Loaded());
+        // Across an empty shifted line (5) and an empty plain one (4), a little
+        // way in: the grid at their cells' sides, none at the other pixel line.
+        for (int line : {4, 5}) {
+            const int sides = 2 * line + (line % 2), middle = 2 * line + 1 - (line % 2);
+            const double in = (down ? X(2 * line) : Y(2 * line)) + 0.65;
+            SCOPED_TRACE("line " + std::to_string(line));
+            if (down) {
+                EXPECT_TRUE(inked(page, in - 0.1, Y(sides) - 0.15, in + 0.1, Y(sides) + 0.15));
+                EXPECT_FALSE(inked(page, in - 0.1, Y(middle) - 0.15, in + 0.1, Y(middle) + 0.15));
+            } else {
+                EXPECT_TRUE(inked(page, X(sides) - 0.15, in - 0.1, X(sides) + 0.15, in + 0.1));
+                EXPECT_FALSE(inked(page, X(middle) - 0.15, in - 0.1, X(middle) + 0.15, in + 0.1));
+            }
+        }
     }
 }
 
