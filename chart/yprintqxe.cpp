@@ -173,9 +173,27 @@ double YPrintQXE::DrawHeader(YPrintCanvas& canvas) {
     return y;
 }
 
+namespace {
+
+// The picture in the grey of each pixel's colour, as cells print in monochrome.
+bool GreyCopy(const YDIB& picture, YDIB& grey) {
+    if (!grey.Allocate(24, picture.Width(), picture.Height())) return false;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            grey.SetPixel24(x, y, YPrintQXE_Grey(picture.GetColor(x, y)));
+    return true;
+}
+
+} // namespace
+
 void YPrintQXE::DrawFinishedImage(YPrintCanvas& canvas) {
     YDIB* image = view->finishedImage;
     if (!image || image->Width() <= 0 || image->Height() <= 0) return;
+    YDIB grey;
+    if (!layout.colourPrinting) {
+        if (!GreyCopy(*image, grey)) return;
+        image = &grey;
+    }
     const YDRect& area = layout.chartArea;
     const double s = std::min(area.x2 - area.x1, area.y2 - area.y1) * 0.8;
     double w = s, h = s;

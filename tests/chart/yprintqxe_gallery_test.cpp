@@ -7,6 +7,10 @@
 #include "imaging/yshape.h"
 #include "tests/window/pngwrite.h"
 #include "window/ydib.h"
+#include "ytest_printer.h"
+#include "ytest_require.h"
+
+#include <cstdio>
 
 namespace printqxetest {
 namespace {
@@ -153,6 +157,33 @@ TEST_F(ChartPreview, FinishedImageOnPageOne) {
     EXPECT_NE(p->GetColor(Px(left + 1), Py(kAreaTop + h + 1)), picture);
     // Two pages: the number "1 / 2" under the page, and no chart on page 1.
     EXPECT_NE(p->GetColor(Px(left + 1), Py(kAreaTop - 1)), picture);
+}
+
+// With Color off the finished image is grey in the preview and on paper alike,
+// each pixel in the grey of its colour.
+TEST_F(ChartPreview, AMonochromeFinishedImageIsGreyInThePreviewAndOnPaper) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    YStitch* v = Scene(0, 0);
+    ASSERT_TRUE(printer_.SetColorModeText("M"));
+    const COLORREF colour = RGB(20, 160, 220), grey = YPrintQXE_Grey(colour);
+    v->finishedImage = new YDIB;
+    ASSERT_TRUE(v->finishedImage->CreateScreen(24, 40, 30));
+    v->finishedImage->Fill(colour);
+    body_.flags.Set(YPrintFlags::kFinishedImage, true);
+    const YDIB* p = Render("chart_print_gallery_finished_grey.png");
+    ASSERT_NE(p, nullptr);
+    const double x = 15 + 180 / 2.0, y = kAreaTop + 20;
+    EXPECT_EQ(p->GetColor(Px(x), Py(y)), grey) << "the preview";
+    const std::string pdf = PdfPath("finished-grey.pdf");
+    std::remove(pdf.c_str());
+    hl::PushFileDialogChoice(pdf);
+    job_.PrintPages();
+    ASSERT_EQ(job_.resultCode, YPrintJob::kResultPrinted);
+    const printtest::PageImage page(pdf, 1, 100, nullptr, false);
+    ASSERT_TRUE(page.Loaded());
+    const COLORREF printed = page.At(x, y);
+    for (const auto channel : {GetRValue(printed), GetGValue(printed), GetBValue(printed)})
+        EXPECT_NEAR(channel, GetRValue(grey), 2) << "on paper";
 }
 
 } // namespace
