@@ -182,8 +182,7 @@ private:
         const double segment = SegmentLength(shape_.width);
         const double base = std::max(2.0 * penWidth_, kPatternPenBase * s);
         YDC_DrawPatternLine(dc_, shape_.colour, shape_.pattern, base, a.x, a.y, b.x, b.y,
-                            (segment > 0.0 ? segment : kDefaultSegment) * s,
-                            static_cast<int>(s));
+                            (segment > 0.0 ? segment : kDefaultSegment) * s, static_cast<int>(s));
     }
     void UseBrush() {
         if (!graphics_ || brush_) return;

@@ -9,7 +9,6 @@
 #include "ytest_printer.h"
 #include "ytest_require.h"
 
-#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -19,12 +18,12 @@ namespace {
 
 constexpr COLORREF kInk = RGB(0, 0, 255);
 constexpr int kLines = 15;
-constexpr int kLength = 12;          // stitches
-constexpr int kLeftPixel = 4;        // picture pixel of every line's start
-constexpr int kScreenZoom = 6;       // the closest to a 3.2 mm stitch at 96 pixels an inch
-constexpr int kBinsPerStitch = 4;    // along and across
+constexpr int kLength = 12;       // stitches
+constexpr int kLeftPixel = 4;     // picture pixel of every line's start
+constexpr int kScreenZoom = 6;    // the closest to a 3.2 mm stitch at 96 pixels an inch
+constexpr int kBinsPerStitch = 4; // along and across
 constexpr int kAlong = kLength * kBinsPerStitch;
-constexpr int kAcrossBins = 2;       // rows either side of the line's own
+constexpr int kAcrossBins = 2; // rows either side of the line's own
 constexpr double kStitchMM = 3.2;
 
 int LineY(int line) {
@@ -183,8 +182,8 @@ TEST_F(LinePatternPdf, EveryPatternPrintsAsTheScreenShowsItAtBothResolutions) {
                 << "screen:" << Picture(shown) << "\npaper:" << Picture(printed);
             const double gaps = GapShare(onPaper, px, py, kLength * stitch);
             const double shownGaps = GapShare(onScreen, sx, sy, kLength * screenStitch);
-            EXPECT_EQ(gaps > 0.1, shownGaps > 0.1) << gaps << " of the line printed in gaps, "
-                                                   << shownGaps << " on the screen";
+            EXPECT_EQ(gaps > 0.1, shownGaps > 0.1)
+                << gaps << " of the line printed in gaps, " << shownGaps << " on the screen";
             if (line == 0) {
                 EXPECT_EQ(gaps, 0.0) << "a plain line";
             }
