@@ -190,6 +190,8 @@ YStr YMyWin::CountStatusText() const {
 }
 
 void YMyWin::UpdateCountStatus() {
+    // The chart prints the colours the label counts.
+    stitch.chartInfo.cloth.colorCount = nextColorNumber - 1;
     countLabel.SetCaption(CountStatusText());
     countLabel.Redraw();
 }

@@ -234,6 +234,9 @@ private:
     void DrawSpecialtySample(YPrintCanvas& canvas, YPrintQXE_Tools& tools, int type,
                              COLORREF colour, const YDRect& box);
     YStr StripesOf(const YStr& threadName) const;
+    static YStr CountText(const YStitch_ColTable_Item& item);
+    // Millimetres from a row's thread name to its count.
+    double CountOffset(YPrintCanvas& canvas);
     // The colour a cell is printed in: grey in monochrome printing.
     COLORREF PrintColour(COLORREF colour) const;
     // Millimetre position of a picture column or row on the current page.
@@ -249,4 +252,5 @@ private:
 
     // The information block and colour table have a page of their own.
     bool extraTablePage_ = false;
+    double countOffset_ = 13.0;
 };

@@ -73,7 +73,7 @@ bool YPrintQXE::Paginate(YGraphics*, YPrinter*, YPrintJob* job) {
     CutPages(std::max(picture.height, 0), PixelsPerPage(room ? h : 0, pitchY), rowStarts);
 
     tableRows = view->colTable.GetCount() + 1;
-    colourCount = view->usedColors;
+    colourCount = view->chartInfo.cloth.colorCount;
     tableColumns = std::max(layout.tableColumns, 1);
     const int quotient = tableRows / layout.tableColumns;
     rowsPerTableColumn = quotient + (quotient != 0 ? 1 : 0);

@@ -30,6 +30,10 @@ constexpr double kSpecialtyPen = 0.3;
 constexpr double kStrokeSegment = 0.5;
 constexpr double kCutLineSegment = 0.1;
 constexpr std::uint16_t kVectorGlyph = 0x2000;
+// The count's place right of the thread name, and the code whose gap before it
+// every longer code keeps.
+constexpr double kCountOffset = 13.0;
+constexpr const char* kShortCode = "0000";
 
 // Stitch type, template kind and variant of the specialty-stitch samples.
 struct Specialty {
@@ -138,6 +142,7 @@ void YPrintQXE::DrawColorTable(YPrintCanvas& canvas, double x, double& y) {
     const int count = view->colTable.GetCount();
     const int first = firstColumn * perColumn;
     const int last = std::min(count, first + columns * perColumn);
+    countOffset_ = CountOffset(canvas);
     for (int i = first; i < last; ++i) {
         const YStitch_ColTable_Item* item = view->colTable.GetAt(i + 1);
         if (!item) continue;
@@ -148,6 +153,33 @@ void YPrintQXE::DrawColorTable(YPrintCanvas& canvas, double x, double& y) {
     }
     const int tallest = std::min(last - first, perColumn);
     y += std::max(tallest, 0) * layout.tableRowHeight;
+}
+
+YStr YPrintQXE::CountText(const YStitch_ColTable_Item& item) {
+    YStr count;
+    count.AssignText("(");
+    YStr_AppendFormat(count, YFmtArg_Decimal(item.count));
+    count.SetText(" ct)", true);
+    return count;
+}
+
+// 13 mm right of the names, or further when a name would leave its count less
+// room than a four-digit code gets there; the same for every row of the table,
+// and no further than the widest count still fits the table column.
+double YPrintQXE::CountOffset(YPrintCanvas& canvas) {
+    canvas.SetFontSizePt(layout.tableTextSize);
+    YStr code;
+    code.AssignText(kShortCode);
+    const double gap = kCountOffset - canvas.GetTextExtent(code).width;
+    double name = 0, count = 0;
+    for (int i = 1; i <= view->colTable.GetCount(); ++i) {
+        const YStitch_ColTable_Item* item = view->colTable.GetAt(i);
+        if (!item || item->IsHeader()) continue;
+        name = std::max(name, canvas.GetTextExtent(item->threadName).width);
+        count = std::max(count, canvas.GetTextExtent(CountText(*item)).width);
+    }
+    const double room = layout.tableColumnWidth - 1.2 - (layout.tableRowHeight - 1.0) - 2.25;
+    return std::max(kCountOffset, std::min(name + gap, room - count));
 }
 
 void YPrintQXE::DrawTableRow(YPrintCanvas& canvas, YPrintQXE_Tools& tools,
@@ -174,11 +206,7 @@ void YPrintQXE::DrawTableRow(YPrintCanvas& canvas, YPrintQXE_Tools& tools,
     SetTextColor(canvas.dc->Handle(), kBlack);
     const double textX = cellX + side + 2.25, baseline = swatch.y2 - 0.4;
     canvas.DrawText(textX, baseline, item.threadName);
-    YStr count;
-    count.AssignText("(");
-    YStr_AppendFormat(count, YFmtArg_Decimal(item.count));
-    count.SetText(" ct)", true);
-    canvas.DrawText(textX + 13.0, baseline, count);
+    canvas.DrawText(textX + countOffset_, baseline, CountText(item));
 }
 
 // The palette cell's stripe description (table 2) of a thread name; empty when none.

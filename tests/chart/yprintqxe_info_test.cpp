@@ -110,7 +110,7 @@ protected:
         info.cloth.clothKind = YStitch_ClothInfo::kAida;
         info.cloth.paletteCode = kPaletteDMC;
         v->fabricColorLabel.AssignText("White");
-        v->usedColors = 3;
+        v->chartInfo.cloth.colorCount = 3;
         Header(v, YStitch_ColTable_Item::kCross);
         YStitch_ColTable_Item* a = Row(v, 0, kRed, 12, "321");
         a->markCode = 'A';
@@ -330,6 +330,39 @@ TEST_F(InfoPdf, TheTableTitleAndRowTexts) {
         }
         EXPECT_EQ(header, 12);
     }
+}
+
+// A bead code of seven characters keeps at least the gap a four-digit code gets
+// before its count, and every count of the table starts at one place.
+TEST_F(InfoPdf, ALongCodeKeepsItsGapBeforeTheCount) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    YStitch* v = MakeChart(40, 30);
+    v->chartInfo.cloth.paletteCode = kPaletteDelica;
+    v->chartInfo.cloth.colorCount = 3;
+    Header(v, YStitch_ColTable_Item::kCross);
+    const char* names[] = {"DB0022L", "YPS0065", "1234"};
+    for (const char* name : names)
+        Row(v, 0, kRed, 8, name);
+    const std::string pdf = PdfPath("table-codes.pdf");
+    Print(pdf);
+    const std::vector<Word> words = Words(pdf, body_.infoPage);
+    const Word* shortCode = Find(words, "1234");
+    ASSERT_NE(shortCode, nullptr);
+    const double shortGap = 13.0 - (shortCode->x1 - shortCode->x0);
+    std::vector<double> counts;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const Word* w = Find(words, name);
+        ASSERT_NE(w, nullptr) << "the code runs into its count";
+        const Word* count = nullptr;
+        for (const Word& c : words)
+            if (c.text == "(8" && std::abs(c.y1 - w->y1) < 0.5) count = &c;
+        ASSERT_NE(count, nullptr);
+        EXPECT_GE(count->x0 - w->x1, shortGap - 0.3);
+        counts.push_back(count->x0);
+    }
+    for (double x : counts)
+        EXPECT_NEAR(x, counts.front(), 0.3) << "the counts line up";
 }
 
 TEST_F(InfoPdf, SwatchesWithStripesFillAndMarks) {

@@ -139,7 +139,7 @@ protected:
         info.cloth.paletteCode = kPaletteDMC;
         info.author.AssignText("Author");
         v->fabricColorLabel.AssignText("White");
-        v->usedColors = kKindCount;
+        v->chartInfo.cloth.colorCount = kKindCount;
         YStitch_ColTable_Item* header = v->colTable.AddNew();
         ASSERT_NE(header, nullptr);
         header->color = 0;
