@@ -34,12 +34,16 @@ TEST_F(ColorTableTest, ThePrintedColourCountIsTheMainWindows) {
 
     YPrinter printer;
     ASSERT_TRUE(printer.Open(nullptr, YStrOf("Save as PDF")));
+    ASSERT_TRUE(printer.SelectPaper("P", DMPAPER_A4));
     YPrintQXE& body = Win().printBody;
     body.view = &View();
     body.mesh = 1.3;
     YPrintJob job;
     job.printer = &printer;
     job.body = &body;
+    ASSERT_TRUE(job.SetMargins(15, 15, 15, 20));
+    job.phase = YPrintJob::kPhaseLayout;
+    ASSERT_TRUE(body.DoPage(&job));
     const std::string pdf = printtest::OutPath("print_count_" + std::to_string(getpid()) + ".pdf");
     std::remove(pdf.c_str());
     yplat::headless::PushFileDialogChoice(pdf);
