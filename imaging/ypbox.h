@@ -58,6 +58,12 @@ public:
     void OnToolSetCursor(int tool, const YMouseEvent& event) override;
     // A quick second press is still a press for the tools.
     void OnDoubleClick(YMouseEvent event) override;
+    void OnButtonDown(YMouseEvent event) override;
+    // The running press is the second of a double click, or the third of a
+    // triple click (a quick press on the double click's place): a stitch placed
+    // by a click is not placed again, and a stroke that paints nothing after it
+    // is no undo step.
+    bool RepeatPress() const { return repeatPress_; }
     virtual void BeginShape(const YMouseEvent& event);
     virtual void DragShape(const YMouseEvent& event, bool repaint);
     virtual void TrackShape(int x, int y, bool constrain);
@@ -101,6 +107,21 @@ public:
     std::uint32_t patternLength = 0;
 
 private:
+    // The double click last made, whose place a third quick press repeats.
+    struct ClickRun {
+        bool open = false;
+        DWORD time = 0;
+        YPoint at{};
+        int button = 0;
+    };
+    bool ContinuesClickRun(const YMouseEvent& event) const;
+
+    ClickRun clickRun_;
+    bool doubleClicking_ = false;
+    bool repeatPress_ = false;
+    // The running stroke has written pixels.
+    bool strokePainted_ = false;
+
     static int CursorIndex(int tool);
     bool InsidePicture(const YMouseEvent& event);
     const std::uint32_t* ValuesFor(bool foreground) const;

@@ -138,6 +138,7 @@ const std::uint32_t* YPBox::ValuesFor(bool useForeground) const {
 }
 
 void YPBox::FinishEdit(const YRect& changed) {
+    strokePainted_ = true;
     MarkPlanesChanged(changed.left, changed.top, changed.right, changed.bottom);
     CompositeLayers(changed.left, changed.top, changed.right, changed.bottom);
     RepaintRect(changed.left, changed.top, changed.right, changed.bottom);

@@ -64,8 +64,25 @@ void YPBox::RecordFromCopy(const YRect& rect, const char* label) {
 
 void YPBox::OnDoubleClick(YMouseEvent event) {
     event.SetEventButton(DoubleClickButton(event));
+    clickRun_ = {true, static_cast<DWORD>(GetMessageTime()), event.Point(), event.GetEventButton()};
+    doubleClicking_ = true;
     OnButtonDown(event);
+    doubleClicking_ = false;
     YDBase::OnDoubleClick(event);
+}
+
+bool YPBox::ContinuesClickRun(const YMouseEvent& event) const {
+    const ClickRun& run = clickRun_;
+    return run.open && event.GetEventButton() == run.button &&
+           static_cast<DWORD>(GetMessageTime()) - run.time <= GetDoubleClickTime() &&
+           std::abs(event.x - run.at.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+           std::abs(event.y - run.at.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+}
+
+void YPBox::OnButtonDown(YMouseEvent event) {
+    repeatPress_ = doubleClicking_ || ContinuesClickRun(event);
+    if (!doubleClicking_) clickRun_.open = false;
+    YDBase::OnButtonDown(event);
 }
 
 void YPBox::OnToolDown(int activeTool, const YMouseEvent& event) {
@@ -80,16 +97,25 @@ void YPBox::OnToolDown(int activeTool, const YMouseEvent& event) {
     if (kind != kClassShape) RefreshUndoCopy();
     const YPoint p = kind == kClassPencil ? PencilImagePos() : GetMouseImagePos();
     strokeRect = {p.x, p.y, p.x, p.y};
+    strokePainted_ = false;
+    // A repeated press paints nothing where the click just made painted; a
+    // drag from it paints on from there.
     switch (kind) {
     case kClassPencil:
-        PlotStroke(event, true);
+        if (RepeatPress())
+            lastPoint = p;
+        else
+            PlotStroke(event, true);
         break;
     case kClassBrush: {
         toolFlags |= kFlagFeedback;
         selectionState = 1;
         BrushRectAtMouse(activeTool);
         const bool erase = activeTool == kToolEraser;
-        BrushStroke(erase, erase ? eraser.shape : brush.shape, true, selection, event);
+        if (RepeatPress())
+            lastPoint = p;
+        else
+            BrushStroke(erase, erase ? eraser.shape : brush.shape, true, selection, event);
         const YRect r = SelectionCells();
         CompositeLayers(r.left, r.top, r.right, r.bottom);
         RepaintRect(r.left, r.top, r.right, r.bottom);
@@ -140,6 +166,7 @@ void YPBox::OnToolUp(int activeTool, const YMouseEvent& event) {
     if (Locked()) return;
     const int c = CellSize();
     if (kind == kClassPencil) {
+        if (RepeatPress() && !strokePainted_) return;
         RecordFromCopy(LayoutReach({strokeRect.left, strokeRect.top, strokeRect.right + c - 1,
                                     strokeRect.bottom + c - 1}),
                        "Draw Pixel");
@@ -149,6 +176,7 @@ void YPBox::OnToolUp(int activeTool, const YMouseEvent& event) {
         // A stroke released outside the picture keeps its pixels, so it is
         // recorded all the same; only the last stamp is skipped.
         if (InsidePicture(event)) BrushStroke(erase, f.shape, false, selection, event);
+        if (RepeatPress() && !strokePainted_) return;
         RecordFromCopy(LayoutReach({strokeRect.left - c * f.left, strokeRect.top - c * f.top,
                                     strokeRect.right + c * (f.right + 1) - 1,
                                     strokeRect.bottom + c * (f.bottom + 1) - 1}),

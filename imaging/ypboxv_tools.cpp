@@ -52,6 +52,8 @@ void YPBoxV::OnToolSetCursor(int activeTool, const YMouseEvent& event) {
 void YPBoxV::LineToolDown(const YMouseEvent& event) {
     if (event.GetEventButton() != YMouseEvent::kEventLeft) return;
     if ((lineFlags & kLineTemplate) && templateShape) {
+        // The click just made placed it.
+        if (RepeatPress()) return;
         double frame[6];
         std::copy(templateShape->frame, templateShape->frame + 6, frame);
         // A template larger than the chart has no place on it.
