@@ -184,6 +184,12 @@ void YDIB_MakeKeyMask(YDIB* mask, const YDIB& picture, COLORREF key, int halfDro
         ApplyEdgeRule(mask, halfDropMode, parity, x0, y0, x1, y1);
 }
 
+void YDIB_MakeEdgeMask(YDIB* mask, int halfDropMode, int parity, int x0, int y0, int x1, int y1) {
+    mask->Fill(0);
+    if (halfDropMode == 1 || halfDropMode == 2)
+        ApplyEdgeRule(mask, halfDropMode, parity, x0, y0, x1, y1);
+}
+
 void YDIB_ClearMasked(YDIB* picture, const YDIB& mask) {
     YDIB_FillMasked(picture, mask, 0);
 }

@@ -79,6 +79,10 @@ bool YADIB_HasStitchedColor(const YADIB& set, COLORREF colour);
 // at its edges become transparent too.
 void YDIB_MakeKeyMask(YDIB* mask, const YDIB& picture, COLORREF key, int halfDropMode, int parity,
                       bool edge, int x0, int y0, int x1, int y1);
+// The mask 0 everywhere but the half cells that the rectangle cuts off at its
+// edges in half-drop mode 1 or 2, which become 1; the mask holds the rectangle's
+// size or more, its top-left pixel for (x0, y0).
+void YDIB_MakeEdgeMask(YDIB* mask, int halfDropMode, int parity, int x0, int y0, int x1, int y1);
 // Pixels under mask 1 become 0 / the value.
 void YDIB_ClearMasked(YDIB* picture, const YDIB& mask);
 void YDIB_FillMasked(YDIB* picture, const YDIB& mask, std::uint32_t value);

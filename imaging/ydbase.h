@@ -324,6 +324,9 @@ public:
     void LiftSelection(const YRect& rect);
     void DropFloating(bool record);
     void ClearArea(int x0, int y0, int x1, int y1);
+    // The mask of a clear of the rectangle: only the half cells its edge cuts
+    // off in half-drop mode are kept.
+    void MaskCutCells(const YRect& rect);
     void VacateSelection();
     void CommitFloatingSelection(bool notify);
     void RecordAreaEdit();

@@ -41,8 +41,10 @@ void YDBase::FillFloatingTransparent() {
 
 void YDBase::ClearSelection(bool record) {
     if (Locked() || tool != kToolRange || FrameMode() == 0) return;
-    VacateSelection();
     const YRect r = GetSelectionRect();
+    // Whatever a floating set left in the mask, the range's whole cells go.
+    if (halfDropMode != 0) MaskCutCells(r);
+    VacateSelection();
     CompositeLayers(r.left, r.top, r.right, r.bottom);
     if (record) {
         SetEditLabel("Selected Area Cleared");

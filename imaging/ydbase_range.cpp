@@ -23,25 +23,24 @@ bool Inside(const YRect& r, const YPoint& p) {
 void YDBase::OnRangeSelected() {}
 void YDBase::OnRangeCancelled() {}
 
-// State 0, left press: a new rectangle starts at the press.
-void YDBase::StartRange(const YMouseEvent& event) {
-    paint &= ~(kPaintAreaKindMask | kPaintDragged);
-    pressClient = {event.x, event.y};
-    const bool free = (behaviour & (kBehHalfDrop | kBehHalfDropFree)) == kBehHalfDrop;
-    const YPoint p =
-        ClientToImage((viewOptions & kViewRoundPos) != 0, free, false, event.x, event.y);
-    selection = {p.x, p.y, p.x, p.y};
-    SetFrameMode(1);
-    behaviour &= ~(kBehTransformLift | kBehLifted);
-    selectionState = 1;
-}
-
-// A moved range follows the cells of the layout under the pointer, so that it
-// moves by whole cells of the layout: a move to a shifted column or row takes
+// A range takes the cells of the layout under the pointer, and a moved range
+// follows them, so that it holds and moves whole cells of the layout: a range
+// on a shifted column or row starts half a cell on, and a move to one takes
 // the half cell with it.
 YPoint YDBase::LayoutPointAt(const YMouseEvent& event) {
     const bool free = (behaviour & (kBehHalfDrop | kBehHalfDropFree)) == kBehHalfDrop;
     return ClientToImage((viewOptions & kViewRoundPos) != 0, free, true, event.x, event.y);
+}
+
+// State 0, left press: a new rectangle starts at the press.
+void YDBase::StartRange(const YMouseEvent& event) {
+    paint &= ~(kPaintAreaKindMask | kPaintDragged);
+    pressClient = {event.x, event.y};
+    const YPoint p = LayoutPointAt(event);
+    selection = {p.x, p.y, p.x, p.y};
+    SetFrameMode(1);
+    behaviour &= ~(kBehTransformLift | kBehLifted);
+    selectionState = 1;
 }
 
 void YDBase::OnRangeDown(int, const YMouseEvent& event) {
@@ -89,9 +88,7 @@ void YDBase::OnRangeDrag(int, const YMouseEvent& event) {
     case 1: {
         paint |= kPaintDragged;
         RepaintSelection(false);
-        const bool free = (behaviour & (kBehHalfDrop | kBehHalfDropFree)) == kBehHalfDrop;
-        const YPoint p =
-            ClientToImage((viewOptions & kViewRoundPos) != 0, free, false, event.x, event.y);
+        const YPoint p = LayoutPointAt(event);
         selection.right = p.x;
         selection.bottom = p.y;
         RepaintSelection(true);
@@ -150,9 +147,7 @@ void YDBase::OnRangeUp(int, const YMouseEvent& event) {
         return;
     }
     if (selectionState != 1) return;
-    const bool free = (behaviour & (kBehHalfDrop | kBehHalfDropFree)) == kBehHalfDrop;
-    const YPoint p =
-        ClientToImage((viewOptions & kViewRoundPos) != 0, free, false, event.x, event.y);
+    const YPoint p = LayoutPointAt(event);
     selection.right = p.x;
     selection.bottom = p.y;
     if (!(paint & kPaintDragged)) {

@@ -134,6 +134,25 @@ void YDBase::ClearArea(int x0, int y0, int x1, int y1) {
     RefreshView(true);
 }
 
+void YDBase::MaskCutCells(const YRect& r) {
+    YDBase_Image* record = EnsureRecord();
+    const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
+    YDIB*& mask = record->mask;
+    if (mask && (mask->Width() < w || mask->Height() < h)) {
+        delete mask;
+        mask = nullptr;
+    }
+    if (!mask) {
+        mask = new (std::nothrow) YDIB(true);
+        if (mask && !mask->CreateScreen(1, w, h)) {
+            delete mask;
+            mask = nullptr;
+        }
+    }
+    if (mask)
+        YDIB_MakeEdgeMask(mask, halfDropMode, halfDropParity, r.left, r.top, r.right, r.bottom);
+}
+
 void YDBase::VacateSelection() {
     const YRect r = GetSelectionRect();
     ClearArea(r.left, r.top, r.right, r.bottom);
