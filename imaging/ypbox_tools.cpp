@@ -218,6 +218,9 @@ void YPBox::OnToolSetCursor(int activeTool, const YMouseEvent& event) {
 // ---- Shapes ----------------------------------------------------------------------------------
 
 void YPBox::BeginShape(const YMouseEvent&) {
+    // A press of the other button during a drag starts the shape again: the
+    // band of the drag it ends leaves the screen.
+    if (selectionState == 1) RepaintWithoutFeedback(LayoutReach(SelectionCells()));
     if (viewOptions & kViewLayers) CreateFloating(5, 5);
     selectionState = 1;
     const YPoint p = GetMouseImagePos();

@@ -30,7 +30,11 @@ void YPBoxV::OnToolDrag(int activeTool, const YMouseEvent& event) {
 
 void YPBoxV::OnToolUp(int activeTool, const YMouseEvent& event) {
     autoScroll.Stop();
-    if (activeTool == kToolDrawLine)
+    const bool left = event.GetEventButton() == YMouseEvent::kEventLeft;
+    // The release of another button ends the gesture: the line dragged is dropped.
+    if (activeTool == kToolDrawLine && !left && (lineFlags & kLineDragging))
+        CancelLineOperation(activeTool);
+    else if (activeTool == kToolDrawLine)
         LineToolUp(event);
     else if (activeTool == kToolRange && LineMode())
         SelectToolUp(event);
