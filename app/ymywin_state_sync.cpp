@@ -3,7 +3,9 @@
 // are added from the palette or, for older charts, replaced by the nearest
 // colour of the colour map, and any other colour gets a row named "???"; a
 // stitch whose colour finds no room keeps an index that no row takes.
-// Unstitched pixels get index 0.
+// Unstitched pixels get index 0. A pixel of the fabric's colour with an index
+// is a stitch on a palette fabric, and on a standard one when its thread has a
+// row (a white thread on white).
 #include "app/ymywin.h"
 
 #include "chart/ycolorindex.h"
@@ -34,6 +36,7 @@ public:
     const Outcome& Of(COLORREF colour) {
         return memo_.Of(colour, [this](COLORREF c) { return Resolve(c); });
     }
+    bool HasRow(COLORREF colour) const { return Entry(colour) != 0; }
 
 private:
     std::uint32_t Entry(COLORREF colour) const {
@@ -93,13 +96,19 @@ struct Pixels {
     COLORREF fabric;
     bool customFabric;
 
+    // On a standard fabric an index without a row of the colour is a stray:
+    // it never adds a row.
+    bool IsFabric(COLORREF colour, std::uint8_t index, const Resolver& resolver) const {
+        if (colour != fabric || index == 0) return colour == fabric;
+        return !customFabric && !resolver.HasRow(colour);
+    }
     void SyncRow(std::uint8_t* bgr, std::uint8_t* index, int width, Resolver& resolver) const {
         // The outcome of the last colour met stays at hand along runs of it.
         COLORREF last = YColorIndex::kNoKey;
         Outcome to;
         for (int x = 0; x < width; ++x, bgr += 3) {
             const COLORREF colour = RGB(bgr[2], bgr[1], bgr[0]);
-            if (colour == fabric && !(customFabric && index[x] != 0)) {
+            if (IsFabric(colour, index[x], resolver)) {
                 index[x] = 0;
                 continue;
             }

@@ -144,8 +144,27 @@ TEST_F(SyncColorTableTest, OnACustomFabricAnIndexMakesAFabricColouredPixelAStitc
     EXPECT_EQ(A(4, 0), EntryOf(kSyncWhite));
     cloth.fabricColorIndex = 0; // white
     Win().SyncColorTable();
-    EXPECT_EQ(A(4, 0), 0u) << "on a standard fabric its colour is never a stitch";
+    EXPECT_EQ(A(4, 0), EntryOf(kSyncWhite)) << "a white thread on white fabric stays a stitch";
     EXPECT_EQ(A(2, 0), EntryOf(Colour(6)));
+}
+
+// On a standard fabric an index on a pixel of the fabric's colour is a stitch
+// only when its thread has a row: a stray index is cleared and adds no row.
+TEST_F(SyncColorTableTest, OnAStandardFabricAnIndexWithoutARowIsFabric) {
+    View().chartInfo.cloth.fabricColorIndex = 0; // white
+    Add(1);
+    SetCell(0, 0, kSyncWhite, 1);
+    SetCell(1, 0, kSyncWhite, 0);
+    Win().SyncColorTable();
+    EXPECT_EQ(EntryOf(kSyncWhite), 0u) << "no row added";
+    EXPECT_EQ(A(0, 0), 0u);
+    EXPECT_EQ(A(2, 0), 0u);
+    ASSERT_TRUE(Win().AddColor(kSyncWhite, mywintest::YStrOf("B5200"), nullptr, false, false));
+    SetCell(0, 0, kSyncWhite, 1);
+    Win().SyncColorTable();
+    ASSERT_NE(EntryOf(kSyncWhite), 0u);
+    EXPECT_EQ(A(0, 0), EntryOf(kSyncWhite)) << "the row makes it a stitch of its thread";
+    EXPECT_EQ(A(2, 0), 0u) << "without an index it is fabric";
 }
 
 TEST_F(SyncColorTableTest, TheLogRecordsNothingAndTheKeptCopyIsMarkedStale) {
