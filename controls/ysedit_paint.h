@@ -34,6 +34,11 @@ private:
     void PaintRuns(const Row& row, const Selected& sel, const YRect& rowRect, int baseline);
     void PaintRun(const Row& row, int from, int to, bool selected, const YRect& rowRect,
                   int baseline);
+    // A multi-line row too long to be laid out whole at each paint.
+    bool IsLong(const Row& row) const;
+    // The run's text from x on, over its background.
+    void PaintPart(const YSubStr& run, int x, bool selected, const YRect& area,
+                   const YRect& rowRect, int baseline);
     void PaintLineEnd(const Row& row, bool selected, int w, const YRect& rowRect, int baseline);
     int PaintEndMarker(int w, const YRect& rowRect, int baseline);
     void PaintRowFrames(int absRow, int y);

@@ -42,6 +42,9 @@ constexpr int kFixedFontSet = 2;
 constexpr int kArrowDown = 1;
 constexpr int kBarReserve = 15;
 constexpr int kStrokeLength = 3;
+// Rows longer than this are measured by their characters' advances and drawn
+// only where the text area shows them.
+constexpr int kLongRun = 4096;
 
 COLORREF LineEndColour(int endType) {
     switch (endType) {
@@ -227,7 +230,7 @@ bool YSEditPainter::PaintRow(const Row& row, int v, int y) {
     const bool multi = e_->IsMultiLine();
     const bool last = multi && row.kind == YSEditLineData::kKindLast;
     const bool inRange = all_ || (v >= request_.firstRow && v <= request_.lastRow);
-    int w = Width(row.text);
+    int w = IsLong(row) ? e_->ColumnToPixel(row.record, row.text.charCount + 1) : Width(row.text);
     if (inRange) {
         const int absRow = e_->topRow + v - 1;
         const YRect rowRect{x0_, y + inset_, request_.paint.right, y + e_->rowHeight - inset_ - 1};
@@ -284,13 +287,30 @@ void YSEditPainter::PaintRuns(const Row& row, const Selected& sel, const YRect& 
     if (sel.to <= count) PaintRun(row, sel.to, count + 1, false, rowRect, baseline);
 }
 
+bool YSEditPainter::IsLong(const Row& row) const {
+    return row.record && row.text.charCount > kLongRun;
+}
+
 void YSEditPainter::PaintRun(const Row& row, int from, int to, bool selected, const YRect& rowRect,
                              int baseline) {
-    const YStr text(row.text);
-    const int x = x0_ + (from > 1 ? Width(text.Left(from - 1)) : 0);
-    const YSubStr run = text.Mid(from, to - from);
     const YRect area{e_->leftMargin + inset_, rowRect.top, right_ - e_->rightMargin,
                      rowRect.bottom};
+    if (IsLong(row)) {
+        // From the character the area's left edge cuts to the one past its right edge.
+        const YStr* text = row.record;
+        const int shown = std::clamp(e_->PixelToColumn(text, area.left - x0_) - 1, from, to);
+        const int end = std::clamp(e_->PixelToColumn(text, area.right - x0_) + 1, shown, to);
+        PaintPart(YSubStr(text->Mid(shown, end - shown)), x0_ + e_->ColumnToPixel(text, shown),
+                  selected, area, rowRect, baseline);
+        return;
+    }
+    const YStr text(row.text);
+    const int x = x0_ + (from > 1 ? Width(text.Left(from - 1)) : 0);
+    PaintPart(text.Mid(from, to - from), x, selected, area, rowRect, baseline);
+}
+
+void YSEditPainter::PaintPart(const YSubStr& run, int x, bool selected, const YRect& area,
+                              const YRect& rowRect, int baseline) {
     YBrush* brush = selected ? YUIColors_Brush(kSelectionBrush) : background_;
     const COLORREF colour = selected ? YUIColors_Color(kSelectionText) : textColour_;
     e_->PaintTextRun(mem_, area, {x, rowRect.top, rowRect.right, rowRect.bottom}, brush, colour, x,

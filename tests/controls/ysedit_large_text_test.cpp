@@ -186,6 +186,60 @@ TEST_P(SEditLargeText, APasteOverASelectionInsideATextIsUndoneInOneStep) {
     EXPECT_TRUE(SameRows(EditRows(*edit_), RowsOf(u"fir" + text + u"cond row\r\nthird row")));
 }
 
+// A row long enough to be drawn only where it shows paints as a short row of
+// the characters shown does, scrolled to a character and with a selection.
+class SEditLongRow : public ControlsTest {
+protected:
+    YSEdit* MakeEdit(int top, const std::string& text) {
+        auto* edit = Keep(new YSEdit);
+        edit->SetMode(YSEdit::kModeMultiLine);
+        EXPECT_TRUE(edit->YWin0::Create({10, top, 309, top + 60}, dlg_, 140));
+        edit->lines.RowAt(1)->AssignText(text.c_str());
+        edit->ResetView();
+        edit->LayoutScrollBars();
+        Pump();
+        return edit;
+    }
+    static void Select(YSEdit* edit, int from, int to) {
+        edit->SetSelectionKind(YSEditSelection::kKindStream);
+        edit->selAnchor[0] = from;
+        edit->selAnchor[1] = 1;
+        edit->selEnd[0] = to;
+        edit->selEnd[1] = 1;
+        edit->editFlags |= YSEdit::kEditSelection;
+    }
+    // The first row's band of the text area, pixel by pixel.
+    static std::vector<COLORREF> FirstRow(YSEdit* edit) {
+        edit->Redraw();
+        Pump();
+        std::vector<COLORREF> pixels;
+        const int top = edit->MarginTop() + edit->topMargin;
+        const int right = edit->GetClientRect().right - edit->MarginRight() - 20;
+        for (int y = top; y < top + edit->rowHeight; ++y)
+            for (int x = edit->MarginLeft() + edit->leftMargin; x < right; ++x)
+                pixels.push_back(Pixel(edit, x, y));
+        return pixels;
+    }
+};
+
+TEST_F(SEditLongRow, PaintsAsTheShortRowOfWhatItShows) {
+    std::string text;
+    const char* words[] = {"needle ", "thread ", "cross ", "stitch ", "aida ", "floss "};
+    for (int i = 0; text.size() < 20000; ++i)
+        text += words[i % 6];
+    constexpr int kSkipped = 700; // characters scrolled out on the left
+    YSEdit* longRow = MakeEdit(10, text);
+    YSEdit* shortRow = MakeEdit(100, text.substr(0, 2000));
+    EXPECT_TRUE(FirstRow(longRow) == FirstRow(shortRow)) << "at the start";
+
+    const YStr* row = longRow->lines.RowAt(1);
+    longRow->scrollX = static_cast<std::int16_t>(-longRow->ColumnToPixel(row, kSkipped + 1));
+    shortRow->lines.RowAt(1)->AssignText(text.substr(kSkipped, 2000).c_str());
+    Select(longRow, kSkipped + 6, kSkipped + 30);
+    Select(shortRow, 6, 30);
+    EXPECT_TRUE(FirstRow(longRow) == FirstRow(shortRow)) << "scrolled, with a selection";
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, SEditLargeText, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "OneRow" : "Rows");
