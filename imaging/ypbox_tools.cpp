@@ -317,6 +317,14 @@ void YPBox::EndShape(int shapeTool, const YMouseEvent& event) {
     const YRect r = Normalised(shapeRect);
     // On a half-drop picture the cells may lie half a cell beyond the shape's corners.
     const YRect d = LayoutReach({r.left, r.top, r.right + c - 1, r.bottom + c - 1});
+    // A repeated press released where it was made adds nothing to the cell
+    // that the click before it drew.
+    if (RepeatPress() && r.left == r.right && r.top == r.bottom) {
+        toolFlags &= ~kFlagFeedback;
+        RepaintRect(d.left, d.top, d.right, d.bottom);
+        FreeFloating();
+        return;
+    }
     const std::uint32_t* values = ValuesFor(event.GetEventButton() == YMouseEvent::kEventLeft);
     PushUndoRect(d.left, d.top, d.right, d.bottom, true);
     SetEditLabel(ShapeLabel(shapeTool));

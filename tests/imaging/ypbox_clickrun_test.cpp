@@ -1,8 +1,8 @@
 // Quick clicks and right presses of the pixel tools through the desktop's
-// mouse: a double or triple click paints its cell once, as one undo step, and
-// a drag from a double click paints on from there; clicks further apart than
-// a double click are a step each. A right press during a shape drag takes the
-// drag's band off the screen.
+// mouse: a double or triple click of the pencil, the brush or a shape tool
+// paints its cell once, as one undo step, and a drag from a double click
+// paints on from there; clicks further apart than a double click are a step
+// each. A right press during a shape drag takes the drag's band off the screen.
 #include "imaging/ypbox.h"
 #include "tests/imaging/editview_fixture.h"
 
@@ -75,6 +75,8 @@ TEST_F(ClickRunTest, AQuickRunOfClicksIsOneStep) {
         {YPBox::kToolPencil, 3, false, 1}, {YPBox::kToolPencil, 4, false, 1},
         {YPBox::kToolPencil, 2, true, 2},  {YPBox::kToolBrush, 2, false, 1},
         {YPBox::kToolBrush, 3, false, 1},  {YPBox::kToolBrush, 3, true, 3},
+        {YPBox::kToolLine, 2, false, 1},   {YPBox::kToolBoxFill, 3, false, 1},
+        {YPBox::kToolEllipse, 2, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tool " << c.tool << ", " << c.clicks
