@@ -75,6 +75,7 @@ private:
         XShmSegmentInfo shm{};
         bool shmAttached = false;
         unsigned long configSerial = 0;          // our last configure request
+        unsigned long mapSerial = 0;             // our last map request
         std::vector<RECT> pending;               // shared-memory puts the server may still read
         NativeState state = NativeState::Normal; // as last requested or reported
         unsigned long stateSerial = 0;           // our last state request
@@ -141,6 +142,12 @@ private:
     void Translate(XEvent& ev);
     void TranslateKey(XKeyEvent& ev, int id);
     void TranslateConfigure(const XConfigureEvent& ev, int id);
+    // A mapped top-level's position as the server has it now, when it moved.
+    void ReadBackPosition(int id, unsigned long serial);
+    // The native's rectangle as the desktop set it, told once per batch of events.
+    void QueueConfigured(Native& n, int id, const RECT& r);
+    // A pointer event's point in the screen coordinates the natives are placed in.
+    POINT PointerPoint(::Window window, int x, int y, int rootX, int rootY);
     void Queue(BackendEvent e);
 
     // The clipboard selection and file drops, in x11_exchange.cpp.

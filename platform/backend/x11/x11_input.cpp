@@ -54,7 +54,8 @@ void X11Backend::Translate(XEvent& ev) {
     case ButtonPress:
     case ButtonRelease: {
         const unsigned b = ev.xbutton.button;
-        e.point = {ev.xbutton.x_root, ev.xbutton.y_root};
+        e.point = PointerPoint(ev.xbutton.window, ev.xbutton.x, ev.xbutton.y, ev.xbutton.x_root,
+                               ev.xbutton.y_root);
         if (b >= 4 && b <= 7) {
             if (ev.type == ButtonRelease) return;
             e.type = BackendEvent::Type::Wheel;
@@ -71,14 +72,16 @@ void X11Backend::Translate(XEvent& ev) {
         return;
     }
     case MotionNotify:
-        e.point = {ev.xmotion.x_root, ev.xmotion.y_root};
+        e.point = PointerPoint(ev.xmotion.window, ev.xmotion.x, ev.xmotion.y, ev.xmotion.x_root,
+                               ev.xmotion.y_root);
         Queue(e);
         return;
     case EnterNotify:
     case LeaveNotify:
         // Leaving all our windows delivers a last move there, so hover never sticks.
         if (ev.xcrossing.detail == NotifyInferior) return;
-        e.point = {ev.xcrossing.x_root, ev.xcrossing.y_root};
+        e.point = PointerPoint(ev.xcrossing.window, ev.xcrossing.x, ev.xcrossing.y,
+                               ev.xcrossing.x_root, ev.xcrossing.y_root);
         Queue(e);
         return;
     case KeyPress:
@@ -126,32 +129,68 @@ void X11Backend::Translate(XEvent& ev) {
         return;
     case MapNotify:
         if (Native* n = Find(id); n && n->focusWhenMapped && n->visible) FocusNative(id);
+        if (id) ReadBackPosition(id, ev.xmap.serial);
         return;
     default:
         return;
     }
 }
 
+// What the desktop says of a window we have not shown, or before our last
+// request, is no placement of ours: the window manager may answer a frame-extents
+// request with a synthetic event about a stand-in.
 void X11Backend::TranslateConfigure(const XConfigureEvent& ev, int id) {
     Native* n = Find(id);
-    if (!n || n->kind == NativeKind::Popup || ev.serial < n->configSerial ||
-        n->state == NativeState::Minimized)
+    if (!n || n->kind == NativeKind::Popup || !n->visible || ev.serial < n->configSerial ||
+        ev.serial < n->mapSerial || n->state == NativeState::Minimized)
         return;
+    // A synthetic event is in root coordinates; a real one in its parent's, the
+    // window manager's frame when it reparented the window.
     int x = ev.x, y = ev.y;
     ::Window child = 0;
     if (!ev.send_event)
         XTranslateCoordinates(display_, n->window, RootWindow(display_, screen_), 0, 0, &x, &y,
                               &child);
-    const RECT r{x, y, x + ev.width, y + ev.height};
-    if (r.left == n->rect.left && r.top == n->rect.top && r.right == n->rect.right &&
-        r.bottom == n->rect.bottom)
+    QueueConfigured(*n, id, RECT{x, y, x + ev.width, y + ev.height});
+}
+
+void X11Backend::ReadBackPosition(int id, unsigned long serial) {
+    Native* n = Find(id);
+    if (!n || n->kind != NativeKind::TopLevel || !n->visible || serial < n->configSerial ||
+        n->state == NativeState::Minimized)
         return;
-    n->rect = r;
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(display_, n->window, RootWindow(display_, screen_), 0, 0, &x, &y,
+                               &child))
+        return;
+    const RECT& r = n->rect;
+    QueueConfigured(*n, id, RECT{x, y, x + r.right - r.left, y + r.bottom - r.top});
+}
+
+// Only the last rectangle of a batch is told: the window manager sets each one it
+// is told, and an earlier one would move the window back.
+void X11Backend::QueueConfigured(Native& n, int id, const RECT& r) {
+    if (r.left == n.rect.left && r.top == n.rect.top && r.right == n.rect.right &&
+        r.bottom == n.rect.bottom)
+        return;
+    n.rect = r;
+    std::erase_if(events_, [id](const BackendEvent& queued) {
+        return queued.type == BackendEvent::Type::Configured && queued.native == id;
+    });
     BackendEvent e;
     e.type = BackendEvent::Type::Configured;
     e.native = id;
     e.rect = r;
     Queue(e);
+}
+
+// Over one of our windows the point is where that window is drawn, whatever the
+// desktop has told of its position so far.
+POINT X11Backend::PointerPoint(::Window window, int x, int y, int rootX, int rootY) {
+    const Native* n = FindByWindow(window);
+    if (!n) return {rootX, rootY};
+    return {n->rect.left + x, n->rect.top + y};
 }
 
 void X11Backend::TranslateKey(XKeyEvent& ev, int id) {

@@ -303,6 +303,7 @@ void X11Backend::ConfigureNative(int id, const RECT& screenRect, bool visible) {
     if (show != n->visible) {
         n->visible = show;
         if (show) {
+            n->mapSerial = NextRequest(display_);
             XMapRaised(display_, n->window);
         } else if (n->kind == NativeKind::TopLevel) {
             XWithdrawWindow(display_, n->window, screen_); // an iconified one too

@@ -25,8 +25,8 @@ protected:
 
 // Dispatches the messages already waiting.
 void PumpPosted();
-// Pumps messages until `done` holds, for ten seconds at the most; whether it held.
-bool PumpUntil(const std::function<bool()>& done);
+// Pumps messages until `done` holds, for ten seconds (or ms) at the most; whether it held.
+bool PumpUntil(const std::function<bool()>& done, int ms = 10000);
 
 // The value of a future that a second client fulfils while our messages are pumped;
 // a failure and T{} when it takes too long.

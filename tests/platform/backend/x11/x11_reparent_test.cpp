@@ -1,0 +1,164 @@
+// Under a reparenting window manager (openbox, started here when none runs):
+// an owned dialog comes up where the program placed it, the program's idea of
+// its position is the server's, and the first click on a child lands there.
+#include "x11_fixture.h"
+
+#include "platform/backend/x11/backend_x11.h"
+#include "platform/winuser.h"
+#include "platform/wm/wm_internal.h"
+#include "ytest_require.h"
+
+#include <X11/Xatom.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace x11test;
+
+std::vector<HWND> gPressed;
+
+LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_LBUTTONDOWN) gPressed.push_back(hwnd);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// The window manager's check window, when one runs.
+::Window RunningManager(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ::Window found = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && count == 1)
+        found = *reinterpret_cast<::Window*>(data);
+    if (data) XFree(data);
+    XWindowAttributes a{};
+    return found && XGetWindowAttributes(display, found, &a) ? found : 0;
+}
+
+bool HaveProgram(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class X11Reparented : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(RegisterTestClass(u"X11ReparentWindow", Proc));
+        gPressed.clear();
+        Display* display = x11_->Connection();
+        if (RunningManager(display)) return;
+        Y_REQUIRE(HaveProgram("openbox") && HaveProgram("xdotool"), "no openbox or xdotool");
+        FILE* started = popen("openbox --sm-disable >/dev/null 2>&1 & echo $!", "r");
+        ASSERT_NE(started, nullptr);
+        char pid[32] = {};
+        if (!std::fgets(pid, sizeof pid, started)) pid[0] = 0;
+        pclose(started);
+        managerPid_ = std::atol(pid);
+        ASSERT_GT(managerPid_, 0);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!RunningManager(display) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(RunningManager(display)) << "openbox did not start";
+    }
+    void TearDown() override {
+        if (managerPid_ > 0) {
+            std::system(("kill " + std::to_string(managerPid_)).c_str());
+            Display* display = x11_->Connection();
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (RunningManager(display) && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    HWND Make(DWORD style, HWND parent, RECT r) {
+        return CreateWindowExW(0, u"X11ReparentWindow", u"Reparented", style, r.left, r.top,
+                               r.right - r.left, r.bottom - r.top, parent, nullptr, nullptr,
+                               nullptr);
+    }
+
+    // Where the server shows the native's X window.
+    POINT Shown(HWND hwnd) {
+        Display* display = x11_->Connection();
+        const ::Window window = x11_->XWindowOf(yplat::wm::Get(hwnd)->native);
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        return {x, y};
+    }
+
+    // Mapped, with the WM_STATE the window manager sets once it manages the window.
+    bool Managed(::Window window) {
+        Display* display = x11_->Connection();
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(display, window, &a) || a.map_state != IsViewable) return false;
+        const Atom state = XInternAtom(display, "WM_STATE", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool has = XGetWindowProperty(display, window, state, 0, 2, False, state, &type,
+                                            &format, &count, &after, &data) == Success &&
+                         count > 0;
+        if (data) XFree(data);
+        return has;
+    }
+
+    long managerPid_ = 0;
+};
+
+// A dialog made at one place and moved before it shows, as the program's dialogs
+// are centred, opened again and again over its owner.
+TEST_F(X11Reparented, ADialogShowsWherePlacedAndTakesTheFirstClick) {
+    HWND owner = Make(WS_OVERLAPPEDWINDOW, nullptr, {0, 0, 600, 535});
+    ShowWindow(owner, SW_SHOW);
+    UpdateWindow(owner);
+    ASSERT_TRUE(PumpUntil([&] { return Shown(owner).x == 0; }));
+    for (int opening = 0; opening < 8; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening + 1));
+        HWND dialog = Make(WS_POPUP | WS_CAPTION, owner, {10, 10, 350, 224});
+        HWND button = Make(WS_CHILD | WS_VISIBLE, dialog, {200, 100, 300, 130});
+        SetWindowPos(dialog, nullptr, 130, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        ShowWindow(dialog, SW_SHOWNORMAL);
+        UpdateWindow(dialog);
+        // Settled: the window manager has taken it in, and the program has heard
+        // what the server said until then.
+        const ::Window window = x11_->XWindowOf(yplat::wm::Get(dialog)->native);
+        ASSERT_TRUE(PumpUntil([&] { return Managed(window); }));
+        XSync(x11_->Connection(), False);
+        PumpUntil([] { return false; }, 100);
+        RECT placed{};
+        GetWindowRect(dialog, &placed);
+        const POINT shown = Shown(dialog);
+        EXPECT_EQ(shown.x, 130);
+        EXPECT_EQ(shown.y, 160);
+        EXPECT_EQ(placed.left, shown.x);
+        EXPECT_EQ(placed.top, shown.y);
+        gPressed.clear();
+        // The button's middle where the server draws the dialog.
+        RECT b{};
+        GetWindowRect(button, &b);
+        const int x = shown.x + (b.left + b.right) / 2 - placed.left;
+        const int y = shown.y + (b.top + b.bottom) / 2 - placed.top;
+        const std::string click =
+            "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1";
+        ASSERT_EQ(std::system(click.c_str()), 0);
+        EXPECT_TRUE(PumpUntil([] { return !gPressed.empty(); }));
+        ASSERT_FALSE(gPressed.empty());
+        EXPECT_EQ(gPressed.front(), button);
+        DestroyWindow(dialog);
+    }
+    DestroyWindow(owner);
+}
+
+} // namespace
