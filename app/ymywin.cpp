@@ -1,7 +1,11 @@
 #include "app/ymywin.h"
 
+#include "window/yclipboard.h"
+
 YMyWin::YMyWin() {
     stitch.colorList = &colorList;
 }
 
-YMyWin::~YMyWin() = default;
+YMyWin::~YMyWin() {
+    YClipboard_SetGiveUpNotice(nullptr);
+}

@@ -375,6 +375,8 @@ public:
     void SetSelectionCommands(bool present, bool area);
     // Paste 205 and Paste here 215 of the open context menu follow the clipboard.
     void UpdateContextPaste();
+    // A paste from another program's clipboard was given up: said in the status bar.
+    void ShowPasteGivenUp();
     // The stitch tab chosen: the comment area, the edit commands, the tool and panels.
     void OnStitchTabChanged();
     // The comment area and the edit commands of the current stitch tab.

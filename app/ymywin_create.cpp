@@ -15,6 +15,7 @@
 #include "frames/ymsgbox.h"
 #include "frames/ysplash.h"
 #include "imaging/yimagefile.h"
+#include "window/yclipboard.h"
 #include "window/ywinapp.h"
 
 namespace {
@@ -118,6 +119,7 @@ void YMyWin::OnCreate(bool* cancel) {
     stitch.chartInfo.cloth.fabricColorIndex = 0;
     FabricColorLabel(YStr());
     stitch.SetClipboardFormat("VIRUV_CF_5004");
+    YClipboard_SetGiveUpNotice([this] { ShowPasteGivenUp(); });
     ReportStartProgress(80);
     ResetChartInfo(stitch.chartInfo.pixelsPerStitch, 10, 10);
     RefreshAfterLoad(true, true, true);

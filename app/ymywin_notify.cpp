@@ -5,6 +5,7 @@
 #include "app/ydlg_selcolor.h"
 #include "app/ydlg_sellinepat.h"
 #include "app/ydlg_selmark.h"
+#include "chart/ylangtext.h"
 #include "controls/ymenu.h"
 #include "imaging/yadib_draw.h"
 #include "window/yclipboard.h"
@@ -213,6 +214,11 @@ void YMyWin::SetSelectionCommands(bool present, bool area) {
     if (!area) return;
     for (const std::uint16_t id : kAreaCommands)
         menu.SetItemState(YMenu::kStateEnable, id, present);
+}
+
+void YMyWin::ShowPasteGivenUp() {
+    StatusBar().SetText(YLangText("The clipboard did not answer; nothing was pasted.",
+                                  u"クリップボードが応答しないため、貼り付けを中止しました。"));
 }
 
 void YMyWin::UpdateContextPaste() {

@@ -45,7 +45,9 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
 // writer's: size them with GlobalSize. A synthesized format is made here, and
 // is null when its source does not convert (ERROR_INVALID_DATA); another
 // program's CF_DIB or CF_DIBV5 that fails the packed DIB checks is null as well.
+// Null with ERROR_TIMEOUT when another program's clipboard did not answer in time.
 HANDLE GetClipboardData(UINT uFormat);
+// FALSE with ERROR_TIMEOUT when another program's clipboard did not answer in time.
 BOOL IsClipboardFormatAvailable(UINT format);
 UINT EnumClipboardFormats(UINT format);
 int CountClipboardFormats();
@@ -76,9 +78,11 @@ public:
     // The program's clipboard changed: offer these formats (names of registered
     // formats through GetClipboardFormatNameW). Called at CloseClipboard.
     virtual void Publish(const std::vector<ClipboardItem>& items) = 0;
-    // Formats another program offers now, preferred first; empty when nobody does.
+    // Formats another program offers now, preferred first; empty when nobody does
+    // (and ERROR_TIMEOUT set when its owner did not answer in time).
     virtual std::vector<UINT> ForeignFormats() = 0;
-    // The bytes of one foreign format; false when it is no longer offered.
+    // The bytes of one foreign format; false when it is no longer offered (and
+    // ERROR_TIMEOUT set when its owner did not answer in time).
     virtual bool ReadForeign(UINT format, std::vector<BYTE>& bytes) = 0;
 };
 

@@ -2,8 +2,45 @@
 
 #include "window/ywin0.h"
 
+#include <utility>
+
+namespace {
+
+bool gTimedOut = false; // a read since the last paste began found no answer in time
+
+std::function<void()>& GiveUpNotice() {
+    static std::function<void()> notice;
+    return notice;
+}
+
+bool ReadTimedOut() {
+    return GetLastError() == ERROR_TIMEOUT;
+}
+
+void TellGivenUp() {
+    gTimedOut = false;
+    if (GiveUpNotice()) GiveUpNotice()();
+}
+
+} // namespace
+
 bool YClipboard_HasFormat(UINT format) {
-    return IsClipboardFormatAvailable(format) != FALSE;
+    const bool on = IsClipboardFormatAvailable(format) != FALSE;
+    if (!on && ReadTimedOut()) gTimedOut = true;
+    return on;
+}
+
+void YClipboard_SetGiveUpNotice(std::function<void()> notice) {
+    GiveUpNotice() = std::move(notice);
+}
+
+void YClipboard_BeginPaste() {
+    gTimedOut = false;
+}
+
+void YClipboard_EndPaste(bool pasted) {
+    if (!pasted && gTimedOut) TellGivenUp();
+    gTimedOut = false;
 }
 
 void YClipboard::Clear() {
@@ -66,7 +103,10 @@ const void* YClipboard::GetData(UINT format) {
     if (!owner_) return nullptr;
     ReleaseBlock();
     HGLOBAL block = GetClipboardData(format);
-    if (!block) return nullptr;
+    if (!block) {
+        if (ReadTimedOut()) TellGivenUp();
+        return nullptr;
+    }
     const void* p = GlobalLock(block);
     if (!p) return nullptr;
     block_ = block;

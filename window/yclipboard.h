@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class YStr;
 class YWin0;
@@ -57,6 +58,12 @@ private:
 };
 
 bool YClipboard_HasFormat(UINT format);
+// Told when a paste is given up because another program's clipboard did not
+// answer in time: GetData found no answer, or a paste between the two calls
+// below pasted nothing after a format test found none (null: nobody is told).
+void YClipboard_SetGiveUpNotice(std::function<void()> notice);
+void YClipboard_BeginPaste();
+void YClipboard_EndPaste(bool pasted);
 
 // Checks a private text block as a byte form: the header, the byte length against
 // the block, every marker and character inside it, the closing charset and the

@@ -145,9 +145,9 @@ bool YClipboard_CopyTextWith(YWin0* window, const YStr& s, UINT privateFormat) {
     return unicode || ansi;
 }
 
-int YClipboard_PasteTextWith(YWin0* window, YStr& s, int codePageKind, UINT privateFormat) {
-    s.Clear();
-    if (!window) return kPastedNothing;
+namespace {
+
+int PasteOffered(YWin0* window, YStr& s, int codePageKind, UINT privateFormat) {
     if (privateFormat && YClipboard_HasFormat(privateFormat))
         return YClipboard_GetPrivateText(window, s, privateFormat) ? kPastedPrivate
                                                                    : kPastedNothing;
@@ -156,6 +156,17 @@ int YClipboard_PasteTextWith(YWin0* window, YStr& s, int codePageKind, UINT priv
     if (YClipboard_HasFormat(CF_TEXT))
         return PasteAnsi(window, s, codePageKind) ? kPastedAnsi : kPastedNothing;
     return kPastedNothing;
+}
+
+} // namespace
+
+int YClipboard_PasteTextWith(YWin0* window, YStr& s, int codePageKind, UINT privateFormat) {
+    s.Clear();
+    if (!window) return kPastedNothing;
+    YClipboard_BeginPaste();
+    const int taken = PasteOffered(window, s, codePageKind, privateFormat);
+    YClipboard_EndPaste(taken != kPastedNothing);
+    return taken;
 }
 
 bool YClipboard_CopyText(YWin0* window, const YStr& s) {

@@ -49,6 +49,7 @@ struct Clipboard {
     bool foreign = true; // the entries describe another program's offer
     bool changed = false;
     bool lostWhileOpen = false;
+    bool unanswered = false; // another program's clipboard did not answer in time
     DWORD sequence = 1;
     std::vector<Entry> entries;
     std::vector<Entry> synthesized;
@@ -211,13 +212,16 @@ std::vector<UINT> AllFormats(Clipboard& board) {
 }
 
 void RefreshForeign(Clipboard& board) {
+    board.unanswered = false;
     if (!board.foreign) return;
     Clear(board);
     if (!board.provider) return;
+    SetLastError(ERROR_SUCCESS);
     // A bitmap handle cannot come from another program; its picture comes as CF_DIB.
     for (UINT format : board.provider->ForeignFormats())
         if (format != 0 && format != CF_BITMAP && !FindEntry(board.entries, format))
             board.entries.push_back({format, nullptr, nullptr});
+    board.unanswered = board.entries.empty() && GetLastError() == ERROR_TIMEOUT;
 }
 
 bool ValidFormat(UINT format) {
@@ -313,6 +317,7 @@ BOOL EmptyClipboard() {
         return FALSE;
     }
     Clear(board);
+    board.unanswered = false;
     board.foreign = false;
     board.owner = board.openedBy;
     board.changed = true;
@@ -353,14 +358,18 @@ HANDLE GetClipboardData(UINT uFormat) {
         SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
         return nullptr;
     }
+    SetLastError(ERROR_SUCCESS);
     if (Entry* entry = FindEntry(board.entries, uFormat)) return Fetch(board, *entry);
-    return Synthesize(board, uFormat);
+    HANDLE made = Synthesize(board, uFormat);
+    if (!made && board.unanswered) SetLastError(ERROR_TIMEOUT);
+    return made;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
     Clipboard& board = Board();
     std::lock_guard lock(board.mutex);
     if (!board.open) RefreshForeign(board);
+    SetLastError(board.unanswered ? ERROR_TIMEOUT : ERROR_SUCCESS);
     return Available(board, format) ? TRUE : FALSE;
 }
 

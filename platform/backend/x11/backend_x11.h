@@ -142,6 +142,7 @@ private:
     void Translate(XEvent& ev);
     void TranslateKey(XKeyEvent& ev, int id);
     void TranslateConfigure(const XConfigureEvent& ev, int id);
+    void AnswerExpose(const XExposeEvent& ev);
     // A mapped top-level's position as the server has it now, when it moved.
     void ReadBackPosition(int id, unsigned long serial);
     // The native's rectangle as the desktop set it, told once per batch of events.

@@ -4,18 +4,24 @@
 #include "platform/clipboard/clip_dib.h"
 #include "platform/codepage/textconv.h"
 #include "platform/kernel/utf.h"
+#include "platform/winerror.h"
 #include "platform/winlocale.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace yplat {
 
 namespace {
 
 constexpr auto kTransferIdle = std::chrono::seconds(5);
+// One paste asks for the targets a few times over; within this time after an
+// answer, or after a paste was given up, the same owner is not asked again.
+constexpr auto kTargetsKept = std::chrono::seconds(1);
 constexpr size_t kBmpFileHeader = 14;
 
 // Calls of the program's clipboard run under its lock: the loss of the
@@ -152,6 +158,15 @@ X11Clipboard::X11Clipboard(Display* display) : display_(display) {
                                 {"ATOM_PAIR", &atomPair_},
                                 {"CLIPBOARD_MANAGER", &manager_},
                                 {"SAVE_TARGETS", &saveTargets_}});
+    int fixesError = 0;
+    if (XFixesQueryExtension(display_, &fixesEvent_, &fixesError)) {
+        XFixesSelectSelectionInput(display_, window_, clipboard_,
+                                   XFixesSetSelectionOwnerNotifyMask |
+                                       XFixesSelectionWindowDestroyNotifyMask |
+                                       XFixesSelectionClientCloseNotifyMask);
+    } else {
+        fixesEvent_ = -1;
+    }
 }
 
 X11Clipboard::~X11Clipboard() = default;
@@ -216,7 +231,20 @@ void X11Clipboard::Publish(const std::vector<ClipboardItem>& items) {
     XFlush(display_);
 }
 
+bool X11Clipboard::IsOwnerChange(const XEvent& ev) const {
+    return fixesEvent_ >= 0 && ev.type == fixesEvent_ + XFixesSelectionNotify;
+}
+
+void X11Clipboard::HearOwnerChanges() {
+    if (fixesEvent_ < 0) return;
+    XSync(display_, False);
+    XEvent ev;
+    while (XCheckTypedEvent(display_, fixesEvent_ + XFixesSelectionNotify, &ev))
+        Handle(ev);
+}
+
 bool X11Clipboard::Wants(const XEvent& ev) const {
+    if (IsOwnerChange(ev)) return true;
     switch (ev.type) {
     case SelectionRequest:
         return ev.xselectionrequest.owner == window_;
@@ -224,6 +252,8 @@ bool X11Clipboard::Wants(const XEvent& ev) const {
         return ev.xselectionclear.window == window_ && busy_ == 0;
     case SelectionNotify:
         return ev.xselection.requestor == window_;
+    case Expose:
+        return busy_ > 0 && expose_ != nullptr;
     case PropertyNotify:
         if (ev.xproperty.window == window_) return true;
         return ev.xproperty.state == PropertyDelete &&
@@ -238,7 +268,16 @@ bool X11Clipboard::Wants(const XEvent& ev) const {
 void X11Clipboard::Handle(XEvent& ev) {
     if (!display_) return;
     ExpireTransfers();
-    if (ev.type == SelectionRequest) {
+    if (IsOwnerChange(ev)) {
+        // What another owner offers, and a paste given up, belong to the one before.
+        targetsOwner_ = 0;
+        givenUpOwner_ = 0;
+    } else if (ev.type == Expose) {
+        expose_(ev.xexpose);
+    } else if (ev.type == SelectionNotify && ev.xselection.property != None) {
+        // An answer no paste waits for any more: its data goes unread.
+        XDeleteProperty(display_, window_, ev.xselection.property);
+    } else if (ev.type == SelectionRequest) {
         Serve(ev.xselectionrequest);
     } else if (ev.type == SelectionClear) {
         if (owning_ && XGetSelectionOwner(display_, clipboard_) != window_) LoseOwnership();
@@ -355,10 +394,33 @@ void X11Clipboard::ExpireTransfers() {
     std::erase_if(outgoing_, [&](const Outgoing& o) { return now - o.lastStep > kTransferIdle; });
 }
 
+void X11Clipboard::SetExposeHandler(std::function<void(const XExposeEvent&)> handler) {
+    expose_ = std::move(handler);
+}
+
+bool X11Clipboard::GivenUpJustNow(::Window owner) const {
+    return owner == givenUpOwner_ && x11::Clock::now() - givenUpAt_ < kTargetsKept;
+}
+
+x11::FetchResult X11Clipboard::Fetch(::Window owner, Atom target, size_t limit,
+                                     x11::PropertyValue* value) {
+    const x11::FetchResult result =
+        x11::FetchSelection(display_, window_, clipboard_, target, property_, ServerTime(), limit,
+                            this, value, kPasteStepWait);
+    if (result != x11::FetchResult::TimedOut) return result;
+    givenUpOwner_ = owner;
+    givenUpAt_ = x11::Clock::now();
+    targetsOwner_ = 0;
+    // The owner may still write to the old property; the next paste reads another.
+    const std::string name = "_YPLAT_CLIP_DATA_" + std::to_string(++abandoned_ % 64);
+    property_ = XInternAtom(display_, name.c_str(), False);
+    SetLastError(ERROR_TIMEOUT);
+    return result;
+}
+
 std::vector<UINT> X11Clipboard::ForeignFormats() {
     if (!display_) return {};
     Busy busy(busy_);
-    foreignTargets_.clear();
     const ::Window owner = XGetSelectionOwner(display_, clipboard_);
     if (owner == None) return {};
     std::vector<UINT> formats;
@@ -367,11 +429,20 @@ std::vector<UINT> X11Clipboard::ForeignFormats() {
             formats.push_back(item.format);
         return formats;
     }
+    HearOwnerChanges();
+    if (GivenUpJustNow(owner)) {
+        SetLastError(ERROR_TIMEOUT);
+        return {};
+    }
+    if (fixesEvent_ >= 0 && owner == targetsOwner_ &&
+        x11::Clock::now() - targetsRead_ < kTargetsKept)
+        return foreignFormats_;
+    foreignTargets_.clear();
+    foreignFormats_.clear();
+    targetsOwner_ = 0;
     x11::PropertyValue value;
-    if (x11::FetchSelection(display_, window_, clipboard_, targets_, property_, CurrentTime,
-                            1 << 20, this, &value) != x11::FetchResult::Ok ||
-        value.format != 32 || (value.type != XA_ATOM && value.type != targets_) ||
-        value.items.empty())
+    if (Fetch(owner, targets_, 1 << 20, &value) != x11::FetchResult::Ok || value.format != 32 ||
+        (value.type != XA_ATOM && value.type != targets_) || value.items.empty())
         return {};
     std::vector<Atom> atoms(value.items.begin(), value.items.end());
     std::vector<char*> names(atoms.size(), nullptr);
@@ -404,6 +475,9 @@ std::vector<UINT> X11Clipboard::ForeignFormats() {
     }
     for (char* name : names)
         if (name) XFree(name);
+    foreignFormats_ = formats;
+    targetsOwner_ = owner;
+    targetsRead_ = x11::Clock::now();
     return formats;
 }
 
@@ -422,10 +496,13 @@ bool X11Clipboard::ReadForeign(UINT format, std::vector<BYTE>& bytes) {
     }
     auto target = foreignTargets_.find(format);
     if (target == foreignTargets_.end()) return false;
-    x11::PropertyValue value;
-    if (x11::FetchSelection(display_, window_, clipboard_, target->second, property_, CurrentTime,
-                            kMaxBlock, this, &value) != x11::FetchResult::Ok)
+    HearOwnerChanges();
+    if (GivenUpJustNow(owner)) {
+        SetLastError(ERROR_TIMEOUT);
         return false;
+    }
+    x11::PropertyValue value;
+    if (Fetch(owner, target->second, kMaxBlock, &value) != x11::FetchResult::Ok) return false;
     return Convert(format, value, bytes);
 }
 

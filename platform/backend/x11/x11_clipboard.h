@@ -8,6 +8,7 @@
 #include "platform/backend/x11/x11_transfer.h"
 #include "platform/winclip.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,9 @@ public:
     // The largest block accepted from another client.
     static constexpr size_t kMaxBlock = size_t{256} << 20;
 
+    // How long a paste waits for the owner's next step before it is given up.
+    static constexpr std::chrono::seconds kPasteStepWait{5};
+
     explicit X11Clipboard(Display* display);
     ~X11Clipboard() override;
 
@@ -31,6 +35,8 @@ public:
     // Events of the selection (requests, loss, INCR progress) for the back end's pump.
     bool Wants(const XEvent& ev) const override;
     void Handle(XEvent& ev) override;
+    // Answers Expose events while a paste waits, so that the windows stay drawn.
+    void SetExposeHandler(std::function<void(const XExposeEvent&)> handler);
     // The connection is closing: hands the content to a clipboard manager when one
     // runs, then stops using the connection.
     void Detach();
@@ -60,6 +66,13 @@ private:
     void LoseOwnership();
     void ExpireTransfers();
     bool Convert(UINT format, const x11::PropertyValue& value, std::vector<BYTE>& bytes);
+    // One conversion from another client's selection; a paste given up sets
+    // ERROR_TIMEOUT, and its answer, should it come, is thrown away.
+    x11::FetchResult Fetch(::Window owner, Atom target, size_t limit, x11::PropertyValue* value);
+    bool GivenUpJustNow(::Window owner) const;
+    // Takes the owner changes the server has told so far.
+    void HearOwnerChanges();
+    bool IsOwnerChange(const XEvent& ev) const;
 
     Display* display_ = nullptr;
     ::Window window_ = 0;
@@ -74,6 +87,14 @@ private:
     std::vector<Atom> order_; // targets as offered
     std::vector<Outgoing> outgoing_;
     std::map<UINT, Atom> foreignTargets_; // format -> the target that gives it
+    std::vector<UINT> foreignFormats_;    // as last read
+    ::Window targetsOwner_ = 0;           // whose targets those are
+    x11::Clock::time_point targetsRead_;
+    int fixesEvent_ = -1;       // the XFixes event base: owner changes are told
+    ::Window givenUpOwner_ = 0; // the owner of the last paste given up
+    x11::Clock::time_point givenUpAt_;
+    unsigned abandoned_ = 0; // properties left to answers that came too late
+    std::function<void(const XExposeEvent&)> expose_;
 };
 
 } // namespace yplat

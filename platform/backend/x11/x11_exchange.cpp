@@ -7,6 +7,11 @@ namespace yplat {
 
 void X11Backend::StartDataExchange() {
     clipboard_ = std::make_shared<X11Clipboard>(display_);
+    // A paste that waits for a slow owner leaves the windows drawn.
+    clipboard_->SetExposeHandler([this](const XExposeEvent& ev) {
+        AnswerExpose(ev);
+        XFlush(display_);
+    });
     dnd_ = std::make_shared<X11Dnd>(display_, clipboard_.get());
     SetClipboardProvider(clipboard_);
 }

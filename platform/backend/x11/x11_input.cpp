@@ -100,15 +100,7 @@ void X11Backend::Translate(XEvent& ev) {
         if (id && ev.xdestroywindow.window == ev.xdestroywindow.event) ForgetDestroyed(id);
         return;
     case Expose:
-        if (Native* n = Find(id)) {
-            const XExposeEvent& x = ev.xexpose;
-            RECT r{x.x, x.y, x.x + x.width, x.y + x.height};
-            if (n->image) {
-                r.right = std::min<LONG>(r.right, n->image->width);
-                r.bottom = std::min<LONG>(r.bottom, n->image->height);
-            }
-            PutRect(*n, r);
-        }
+        AnswerExpose(ev.xexpose);
         return;
     case FocusIn:
         if (id && ev.xfocus.detail != NotifyInferior && ev.xfocus.detail != NotifyPointer) {
@@ -134,6 +126,18 @@ void X11Backend::Translate(XEvent& ev) {
     default:
         return;
     }
+}
+
+// Exposed pixels come from the native's copy of what was presented.
+void X11Backend::AnswerExpose(const XExposeEvent& x) {
+    Native* n = FindByWindow(x.window);
+    if (!n) return;
+    RECT r{x.x, x.y, x.x + x.width, x.y + x.height};
+    if (n->image) {
+        r.right = std::min<LONG>(r.right, n->image->width);
+        r.bottom = std::min<LONG>(r.bottom, n->image->height);
+    }
+    PutRect(*n, r);
 }
 
 // What the desktop says of a window we have not shown, or before our last

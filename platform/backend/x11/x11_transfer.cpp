@@ -19,13 +19,19 @@ Bool Pick(Display*, XEvent* ev, XPointer arg) {
     return ((*args->match)(*ev) || (args->service && args->service->Wants(*ev))) ? True : False;
 }
 
+// The answer to one conversion: a late answer to an earlier one names another
+// property or another time.
 struct SelectionReply : EventMatch {
     ::Window requestor;
-    Atom selection, target;
-    SelectionReply(::Window r, Atom s, Atom t) : requestor(r), selection(s), target(t) {}
+    Atom selection, target, property;
+    Time time;
+    SelectionReply(::Window r, Atom s, Atom t, Atom p, Time at)
+        : requestor(r), selection(s), target(t), property(p), time(at) {}
     bool operator()(const XEvent& ev) const override {
-        return ev.type == SelectionNotify && ev.xselection.requestor == requestor &&
-               ev.xselection.selection == selection && ev.xselection.target == target;
+        const XSelectionEvent& x = ev.xselection;
+        return ev.type == SelectionNotify && x.requestor == requestor && x.selection == selection &&
+               x.target == target && (x.property == property || x.property == None) &&
+               (time == CurrentTime || x.time == CurrentTime || x.time == time);
     }
 };
 
@@ -59,7 +65,7 @@ void HearProperties(Display* display, ::Window window) {
 // The requestor's side of INCR: each deletion of the property asks for the next
 // piece; a piece of length zero ends the transfer.
 FetchResult ReadIncr(Display* display, ::Window requestor, Atom property, size_t limit,
-                     EventService* service, PropertyValue* out) {
+                     EventService* service, PropertyValue* out, Clock::duration step) {
     *out = PropertyValue{};
     const NewValue match(requestor, property);
     const Clock::time_point end = Clock::now() + kIncrLimit;
@@ -67,7 +73,7 @@ FetchResult ReadIncr(Display* display, ::Window requestor, Atom property, size_t
     XFlush(display);
     for (;;) {
         XEvent ev;
-        if (!AwaitEvent(display, std::min(end, Clock::now() + kStepWait), match, service, &ev))
+        if (!AwaitEvent(display, std::min(end, Clock::now() + step), match, service, &ev))
             return FetchResult::TimedOut;
         PropertyValue chunk;
         if (!ReadProperty(display, requestor, property, true, limit, &chunk)) {
@@ -143,15 +149,15 @@ bool ReadProperty(Display* display, ::Window window, Atom property, bool remove,
 
 FetchResult FetchSelection(Display* display, ::Window requestor, Atom selection, Atom target,
                            Atom property, Time time, size_t limit, EventService* service,
-                           PropertyValue* out) {
+                           PropertyValue* out, Clock::duration step) {
     *out = PropertyValue{};
     HearProperties(display, requestor);
     XDeleteProperty(display, requestor, property);
     XConvertSelection(display, selection, target, property, requestor, time);
     XFlush(display);
     XEvent ev;
-    if (!AwaitEvent(display, Clock::now() + kStepWait, SelectionReply(requestor, selection, target),
-                    service, &ev))
+    if (!AwaitEvent(display, Clock::now() + step,
+                    SelectionReply(requestor, selection, target, property, time), service, &ev))
         return FetchResult::TimedOut;
     if (ev.xselection.property == None) return FetchResult::Refused;
     const Atom incr = XInternAtom(display, "INCR", False);
@@ -172,7 +178,7 @@ FetchResult FetchSelection(Display* display, ::Window requestor, Atom selection,
         XFlush(display);
         return FetchResult::TooLarge;
     }
-    return ReadIncr(display, requestor, ev.xselection.property, limit, service, out);
+    return ReadIncr(display, requestor, ev.xselection.property, limit, service, out, step);
 }
 
 } // namespace yplat::x11

@@ -55,9 +55,11 @@ enum class FetchResult { Ok, Refused, TimedOut, TooLarge };
 
 // Converts `selection` to `target` into `property` of `requestor` (made to select
 // PropertyChangeMask) and reads the answer, following an INCR transfer. The value
-// keeps the owner's type and format; at most `limit` bytes are accepted.
+// keeps the owner's type and format; at most `limit` bytes are accepted. Only an
+// answer of this request is taken (its property and, when given, its time); the
+// transfer is given up when the owner makes no step for `step`.
 FetchResult FetchSelection(Display* display, ::Window requestor, Atom selection, Atom target,
                            Atom property, Time time, size_t limit, EventService* service,
-                           PropertyValue* out);
+                           PropertyValue* out, Clock::duration step = kStepWait);
 
 } // namespace yplat::x11

@@ -227,6 +227,37 @@ TEST_F(X11Clip, WePasteThePeersJapaneseTextAndPrivateFormats) {
     CloseClipboard();
 }
 
+// An owner that takes over a second for each answer is waited for.
+TEST_F(X11Clip, APasteWaitsForASlowOwner) {
+    PeerOwns({{"UTF8_STRING", {"UTF8_STRING", 8, Bytes("slow but sure")}}});
+    peer_->DelayAnswers("TARGETS", {1200});
+    peer_->DelayAnswers("UTF8_STRING", {1200});
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(WideOf(GetClipboardData(CF_UNICODETEXT)), u"slow but sure");
+    CloseClipboard();
+}
+
+// An owner silent for five seconds is given up with ERROR_TIMEOUT, and its late
+// answer is never taken for a later paste.
+TEST_F(X11Clip, APasteGivenUpAfterFiveSecondsNeverLandsLater) {
+    PeerOwns({{"UTF8_STRING", {"UTF8_STRING", 8, Bytes("late")}}});
+    peer_->DelayAnswers("UTF8_STRING", {6000});
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    SetLastError(0);
+    EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+    CloseClipboard();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(4900));
+    EXPECT_LT(waited, std::chrono::milliseconds(5900));
+    // The peer sends its late answer before it takes the next job.
+    PeerOwns({{"UTF8_STRING", {"UTF8_STRING", 8, Bytes("now")}}});
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(WideOf(GetClipboardData(CF_UNICODETEXT)), u"now");
+    CloseClipboard();
+}
+
 TEST_F(X11Clip, TextsOfEverySizePasteWholeHoweverTheOwnerSendsThem) {
     struct Sending {
         const char* name;

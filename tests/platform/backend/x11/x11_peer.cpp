@@ -151,6 +151,12 @@ void X11Peer::Answer(const XSelectionRequestEvent& req) {
         auto saved = std::move(saved_);
         saved->set_value(DoPaste("UTF8_STRING"));
     }
+    if (auto delay = delays_.find(req.target); delay != delays_.end() && !delay->second.empty()) {
+        const int wait = delay->second.front();
+        delay->second.pop_front();
+        if (wait < 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    }
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
     reply.xselection.requestor = req.requestor;
@@ -259,6 +265,15 @@ std::future<bool> X11Peer::Own(std::map<std::string, Offer> offers) {
         promise->set_value(XGetSelectionOwner(display_, clipboard) == window_);
     });
     return promise->get_future();
+}
+
+void X11Peer::DelayAnswers(const std::string& target, std::vector<int> waitsMs) {
+    std::promise<void> done;
+    Post([&] {
+        delays_[A(target.c_str())].assign(waitsMs.begin(), waitsMs.end());
+        done.set_value();
+    });
+    done.get_future().wait();
 }
 
 std::pair<std::future<bool>, std::future<Reply>> X11Peer::ManageClipboard() {

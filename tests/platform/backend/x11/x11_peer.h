@@ -55,6 +55,9 @@ public:
     // Runs on the peer's thread; the test pumps its own messages until ready.
     std::future<Reply> Paste(const std::string& target);
     std::future<bool> Own(std::map<std::string, Offer> offers);
+    // A slow owner: the next requests for the target (TARGETS too) are answered
+    // after these waits in turn, -1 never; the peer does nothing meanwhile.
+    void DelayAnswers(const std::string& target, std::vector<int> waitsMs);
     // Plays the clipboard manager: the first future tells that the peer owns
     // CLIPBOARD_MANAGER, the second gives the text it saved on SAVE_TARGETS.
     std::pair<std::future<bool>, std::future<Reply>> ManageClipboard();
@@ -92,6 +95,7 @@ private:
     bool stop_ = false;
     std::map<Atom, std::map<Atom, Offer>> offers_; // selection -> target -> offer
     std::vector<Sending> sending_;
+    std::map<Atom, std::deque<int>> delays_; // target -> waits of its next answers
     bool dataRequested_ = false;
     std::shared_ptr<std::promise<Reply>> saved_;
     std::thread thread_;

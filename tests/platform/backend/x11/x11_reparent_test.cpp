@@ -28,21 +28,26 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-// The window manager's check window, when one runs.
-::Window RunningManager(Display* display) {
+::Window CheckWindowOf(Display* display, ::Window w) {
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     ::Window found = 0;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) == Success &&
         data && count == 1)
         found = *reinterpret_cast<::Window*>(data);
     if (data) XFree(data);
-    XWindowAttributes a{};
-    return found && XGetWindowAttributes(display, found, &a) ? found : 0;
+    return found;
+}
+
+// Whether a window manager runs: the root names a check window that names itself
+// (one that ended leaves the root's property behind).
+bool RunningManager(Display* display) {
+    const ::Window check = CheckWindowOf(display, DefaultRootWindow(display));
+    return check && CheckWindowOf(display, check) == check;
 }
 
 bool HaveProgram(const char* name) {
