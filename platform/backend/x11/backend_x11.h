@@ -76,6 +76,8 @@ private:
         bool shmAttached = false;
         unsigned long configSerial = 0;          // our last configure request
         unsigned long mapSerial = 0;             // our last map request
+        ::Window frame = 0;                      // the window manager's, when it reparented us
+        bool mapped = false;                     // shown by the server since our last map
         std::vector<RECT> pending;               // shared-memory puts the server may still read
         NativeState state = NativeState::Normal; // as last requested or reported
         unsigned long stateSerial = 0;           // our last state request
@@ -143,8 +145,9 @@ private:
     void TranslateKey(XKeyEvent& ev, int id);
     void TranslateConfigure(const XConfigureEvent& ev, int id);
     void AnswerExpose(const XExposeEvent& ev);
-    // A mapped top-level's position as the server has it now, when it moved.
-    void ReadBackPosition(int id, unsigned long serial);
+    // The window manager's frame taken or left; the window shown.
+    void TranslateReparent(const XReparentEvent& ev, int id);
+    void TranslateMap(const XMapEvent& ev, int id);
     // The native's rectangle as the desktop set it, told once per batch of events.
     void QueueConfigured(Native& n, int id, const RECT& r);
     // A pointer event's point in the screen coordinates the natives are placed in.

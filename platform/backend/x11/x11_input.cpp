@@ -121,7 +121,13 @@ void X11Backend::Translate(XEvent& ev) {
         return;
     case MapNotify:
         if (Native* n = Find(id); n && n->focusWhenMapped && n->visible) FocusNative(id);
-        if (id) ReadBackPosition(id, ev.xmap.serial);
+        if (id && ev.xmap.window == ev.xmap.event) TranslateMap(ev.xmap, id);
+        return;
+    case UnmapNotify:
+        if (Native* n = Find(id); n && ev.xunmap.window == ev.xunmap.event) n->mapped = false;
+        return;
+    case ReparentNotify:
+        if (id && ev.xreparent.window == ev.xreparent.event) TranslateReparent(ev.xreparent, id);
         return;
     default:
         return;
@@ -140,27 +146,29 @@ void X11Backend::AnswerExpose(const XExposeEvent& x) {
     PutRect(*n, r);
 }
 
-// What the desktop says of a window we have not shown, or before our last
-// request, is no placement of ours: the window manager may answer a frame-extents
-// request with a synthetic event about a stand-in.
+// What the desktop says of a window before it shows, or before our last request,
+// is no placement of ours: a window manager may answer a frame-extents request
+// with a synthetic event about a stand-in at (0, 0).
 void X11Backend::TranslateConfigure(const XConfigureEvent& ev, int id) {
     Native* n = Find(id);
-    if (!n || n->kind == NativeKind::Popup || !n->visible || ev.serial < n->configSerial ||
-        ev.serial < n->mapSerial || n->state == NativeState::Minimized)
+    if (!n || n->kind == NativeKind::Popup || !n->mapped || ev.serial < n->configSerial ||
+        n->state == NativeState::Minimized)
         return;
-    // A synthetic event is in root coordinates; a real one in its parent's, the
-    // window manager's frame when it reparented the window.
-    int x = ev.x, y = ev.y;
-    ::Window child = 0;
-    if (!ev.send_event)
-        XTranslateCoordinates(display_, n->window, RootWindow(display_, screen_), 0, 0, &x, &y,
-                              &child);
+    // A synthetic event, and a real one of a window on the root, are in root
+    // coordinates. Inside a window manager's frame a real one places the window
+    // in the frame, which may itself be on its way: the manager tells the
+    // frame's moves with synthetic events.
+    const bool root = ev.send_event || !n->frame;
+    const LONG x = root ? ev.x : n->rect.left, y = root ? ev.y : n->rect.top;
     QueueConfigured(*n, id, RECT{x, y, x + ev.width, y + ev.height});
 }
 
-void X11Backend::ReadBackPosition(int id, unsigned long serial) {
+// Shown where the window manager placed it, which it may not have told.
+void X11Backend::TranslateMap(const XMapEvent& ev, int id) {
     Native* n = Find(id);
-    if (!n || n->kind != NativeKind::TopLevel || !n->visible || serial < n->configSerial ||
+    if (!n || !n->visible || ev.serial < n->mapSerial) return;
+    n->mapped = true;
+    if (n->kind != NativeKind::TopLevel || ev.serial < n->configSerial ||
         n->state == NativeState::Minimized)
         return;
     int x = 0, y = 0;
@@ -170,6 +178,18 @@ void X11Backend::ReadBackPosition(int id, unsigned long serial) {
         return;
     const RECT& r = n->rect;
     QueueConfigured(*n, id, RECT{x, y, x + r.right - r.left, y + r.bottom - r.top});
+}
+
+void X11Backend::TranslateReparent(const XReparentEvent& ev, int id) {
+    Native* n = Find(id);
+    if (!n || n->kind != NativeKind::TopLevel) return;
+    const bool root = ev.parent == RootWindow(display_, screen_);
+    n->frame = root ? 0 : ev.parent;
+    // Back on the root when the window manager ends: where it left the window.
+    if (root && n->visible) {
+        const RECT& r = n->rect;
+        QueueConfigured(*n, id, RECT{ev.x, ev.y, ev.x + r.right - r.left, ev.y + r.bottom - r.top});
+    }
 }
 
 // Only the last rectangle of a batch is told: the window manager sets each one it

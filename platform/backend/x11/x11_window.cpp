@@ -302,6 +302,7 @@ void X11Backend::ConfigureNative(int id, const RECT& screenRect, bool visible) {
     const bool show = visible && !empty;
     if (show != n->visible) {
         n->visible = show;
+        n->mapped = false;
         if (show) {
             n->mapSerial = NextRequest(display_);
             XMapRaised(display_, n->window);

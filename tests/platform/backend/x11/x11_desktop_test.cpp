@@ -106,7 +106,17 @@ struct Peer {
         *out = ev.xclient;
         return found;
     }
+    // A real window manager runs: the root names a check window that names itself.
+    bool RealManagerRuns() {
+        const std::vector<long> check = Longs(root, "_NET_SUPPORTING_WM_CHECK", 1);
+        return !check.empty() &&
+               Longs(static_cast<::Window>(check[0]), "_NET_SUPPORTING_WM_CHECK", 1) == check;
+    }
 };
+
+// The tests that write what a window manager writes would fight a real one.
+#define Y_SKIP_UNDER_REAL_MANAGER()                                                                \
+    if (peer_.RealManagerRuns()) GTEST_SKIP() << "a real window manager plays this part"
 
 class X11Desktop : public DisplayTest {
 protected:
@@ -235,6 +245,7 @@ TEST_F(X11Desktop, HiddenWindowStartsMaximisedOrIconicThroughItsOwnProperties) {
 }
 
 TEST_F(X11Desktop, StateTheDesktopSetsBecomesZoomedIconicAndRestored) {
+    Y_SKIP_UNDER_REAL_MANAGER();
     const RECT normal{140, 110, 540, 410};
     ShowWindow(Make(WS_OVERLAPPEDWINDOW, normal), SW_SHOW);
     const ::Window xw = XOf(top_);
@@ -279,6 +290,7 @@ TEST_F(X11Desktop, RefusedRestoreGoesBackToTheDesktop) {
 }
 
 TEST_F(X11Desktop, FrameExtentsAreReadAndMovesPlaceTheDesktopFrame) {
+    Y_SKIP_UNDER_REAL_MANAGER();
     ShowWindow(Make(WS_OVERLAPPEDWINDOW, {200, 150, 500, 350}), SW_SHOW);
     const ::Window xw = XOf(top_);
     peer_.SetLongs(xw, "_NET_FRAME_EXTENTS", XA_CARDINAL, {6, 7, 28, 5});
@@ -296,6 +308,7 @@ TEST_F(X11Desktop, FrameExtentsAreReadAndMovesPlaceTheDesktopFrame) {
 }
 
 TEST_F(X11Desktop, FrameExtentsAreRequestedBeforeMappingWhenTheDesktopOffersThat) {
+    Y_SKIP_UNDER_REAL_MANAGER();
     peer_.SetLongs(peer_.root, "_NET_SUPPORTED", XA_ATOM,
                    {static_cast<long>(peer_.A("_NET_REQUEST_FRAME_EXTENTS"))});
     Make(WS_OVERLAPPEDWINDOW, {200, 150, 500, 350});

@@ -110,6 +110,8 @@ protected:
         child_ = CreateWindowExW(0, u"X11DropWindow", u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 80,
                                  top_, nullptr, nullptr, nullptr);
         PumpPosted();
+        // Under a window manager the window shows in its own time.
+        ASSERT_TRUE(PumpUntil([&] { return TopWindow() != 0; }));
     }
     void TearDown() override {
         if (top_) DestroyWindow(top_);
@@ -127,11 +129,25 @@ protected:
         GetWindowRect(top_, &r);
         Display* d = x11_->Connection();
         XSync(d, False);
-        ::Window child = 0;
-        int x = 0, y = 0;
-        ::Window root = DefaultRootWindow(d);
-        XTranslateCoordinates(d, root, root, r.left + 50, r.top + 50, &x, &y, &child);
-        return child;
+        // The XdndAware window under the point, inside a window manager's frame
+        // when one runs.
+        const Atom aware = XInternAtom(d, "XdndAware", False);
+        ::Window at = DefaultRootWindow(d), child = 0;
+        int x = r.left + 50, y = r.top + 50;
+        while (XTranslateCoordinates(d, DefaultRootWindow(d), at, r.left + 50, r.top + 50, &x, &y,
+                                     &child) &&
+               child) {
+            at = child;
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(d, at, aware, 0, 1, False, AnyPropertyType, &type, &format, &count,
+                               &after, &data);
+            if (data) XFree(data);
+            if (type != None) return at;
+        }
+        return 0;
     }
 
     std::unique_ptr<peer::X11Peer> peer_;

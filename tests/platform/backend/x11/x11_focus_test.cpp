@@ -9,6 +9,7 @@
 #include "platform/wm/wm_internal.h"
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -23,6 +24,10 @@ public:
                                       0xFFFFFF);
         XMapWindow(display_, window_);
         XSync(display_, False);
+        // A window manager maps it in its own time.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!Viewable() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ~OtherClient() {
         if (display_) XCloseDisplay(display_);

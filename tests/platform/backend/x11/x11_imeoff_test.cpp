@@ -16,9 +16,16 @@ namespace {
 using namespace x11test;
 
 std::u16string typed;
+HWND gField = nullptr;
 
+// The field keeps the focus whenever the window gets it back, as a dialog's
+// field does: a window manager may take the focus and give it again.
 LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_CHAR && GetParent(hwnd)) typed.push_back(static_cast<char16_t>(wParam));
+    if (msg == WM_SETFOCUS && !GetParent(hwnd) && gField) {
+        SetFocus(gField);
+        return 0;
+    }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
@@ -42,6 +49,7 @@ TEST_F(X11ImeOff, KeysOfAWindowWithoutContextArriveAsCharacters) {
     HWND field = CreateWindowExW(0, u"X11ImeOffTest", u"", WS_CHILD | WS_VISIBLE, 10, 10, 120, 30,
                                  top, nullptr, nullptr, nullptr);
     ASSERT_TRUE(top && field);
+    gField = field;
     SetFocus(field);
     const int native = yplat::wm::Get(top)->native;
     EXPECT_FALSE(x11_->KeysBypassIme(native));
@@ -60,6 +68,7 @@ TEST_F(X11ImeOff, KeysOfAWindowWithoutContextArriveAsCharacters) {
     std::thread again([&] { status = Type("c"); });
     EXPECT_TRUE(PumpUntil([] { return typed == u"abc"; }));
     again.join();
+    gField = nullptr;
     DestroyWindow(top);
 }
 
