@@ -73,8 +73,13 @@ TEST_F(X11Focus, ALateFocusEventActivatesWithoutTakingTheFocusBack) {
     const ::Window ours = x11_->XWindowOf(yplat::wm::Get(top)->native);
     ASSERT_TRUE(PumpUntil([&] { return other.Focused() == ours && GetActiveWindow() == top; }));
 
+    // A window manager settling after an earlier window closed may hand the
+    // focus back to ours once more: the other client then takes it again.
     other.Focus(other.Window());
-    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        if (other.Focused() != other.Window()) other.Focus(other.Window());
+        return GetActiveWindow() == nullptr;
+    }));
     // The focus comes to our window and goes on before we read either event.
     other.Focus(ours);
     other.Focus(other.Window());
