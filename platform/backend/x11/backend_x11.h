@@ -81,6 +81,8 @@ private:
         std::vector<RECT> pending;               // shared-memory puts the server may still read
         NativeState state = NativeState::Normal; // as last requested or reported
         unsigned long stateSerial = 0;           // our last state request
+        bool stateAsked = false;                 // not yet seen taken by the desktop
+        std::chrono::steady_clock::time_point stateAskedAt;
         RECT extents{};                          // _NET_FRAME_EXTENTS
         bool focusWhenMapped = false;            // focus asked for before the window showed
         std::shared_ptr<X11ImeSink> ime;

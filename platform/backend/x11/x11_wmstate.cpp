@@ -12,6 +12,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace yplat {
@@ -81,6 +82,8 @@ void X11Backend::SetNativeState(int id, NativeState state) {
         if (old == NativeState::Minimized) XMapRaised(display_, n->window);
         SendNetState(*n, state == NativeState::Maximized);
     }
+    n->stateAsked = n->visible;
+    n->stateAskedAt = std::chrono::steady_clock::now();
     XFlush(display_);
 }
 
@@ -137,6 +140,14 @@ void X11Backend::TranslateProperty(const XPropertyEvent& ev, int id) {
     if ((ev.atom != desk_.wmState && ev.atom != desk_.netWmState) || ev.serial < n->stateSerial)
         return;
     const NativeState state = ReadDesktopState(*n);
+    // A window manager may rewrite the state before it takes our request: what
+    // differs from the request is believed only once it had time to.
+    if (n->stateAsked) {
+        if (state != n->state &&
+            std::chrono::steady_clock::now() - n->stateAskedAt < std::chrono::seconds(1))
+            return;
+        n->stateAsked = false;
+    }
     if (state == n->state) return;
     n->state = state;
     BackendEvent e;
