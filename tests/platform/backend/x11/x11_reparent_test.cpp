@@ -83,6 +83,11 @@ protected:
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (RunningManager(display) && std::chrono::steady_clock::now() < end)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // The display as it was: no window manager's root properties left behind.
+            for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"})
+                XDeleteProperty(display, DefaultRootWindow(display),
+                                XInternAtom(display, name, False));
+            XSync(display, False);
         }
     }
 
