@@ -75,6 +75,28 @@ protected:
         while (!RunningManager(display) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(RunningManager(display)) << "openbox did not start";
+        ASSERT_TRUE(ManagerTakesWindows()) << "openbox manages no new window";
+    }
+
+    // A window of our own, mapped until the manager has taken it in: the manager
+    // names itself before it is ready to.
+    bool ManagerTakesWindows() {
+        Display* display = x11_->Connection();
+        const ::Window probe =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        bool taken = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!taken && std::chrono::steady_clock::now() < end) {
+            XUnmapWindow(display, probe);
+            XMapWindow(display, probe);
+            XSync(display, False);
+            const auto retry = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+            while (!(taken = Managed(probe)) && std::chrono::steady_clock::now() < retry)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        XDestroyWindow(display, probe);
+        XSync(display, False);
+        return taken;
     }
     void TearDown() override {
         if (managerPid_ > 0) {
