@@ -1,6 +1,6 @@
 // Message boxes of the X11 back end: a small modal window drawn with GDI, with
 // the text, the buttons the flags ask for, Enter for the default button and
-// Escape for Cancel.
+// Escape for Cancel; keys let go in it reach the program's key state.
 #include "platform/backend/x11/backend_x11.h"
 #include "platform/gdi/gdi_seam.h"
 #include "platform/wingdi.h"
@@ -176,6 +176,11 @@ int X11Backend::MessageBox(const std::u16string& text, const std::u16string& cap
                     ev.xbutton.x < b.rect.right && ev.xbutton.y >= b.rect.top &&
                     ev.xbutton.y < b.rect.bottom)
                     answer = b.id;
+            break;
+        case KeyRelease:
+            // A key held when the box took the focus (Ctrl of Ctrl+S) is let go
+            // here: the program's key state must see it come up.
+            Translate(ev);
             break;
         case KeyPress: {
             const KeySym sym = XLookupKeysym(&ev.xkey, 0);

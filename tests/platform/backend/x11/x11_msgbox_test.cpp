@@ -1,9 +1,11 @@
-// Message boxes on the real display: keys typed into the box choose its answer.
-#include <gtest/gtest.h>
+// Message boxes on the real display: keys typed into the box choose its answer,
+// and a key held when the box opens and let go in it is up afterwards.
+#include "x11_fixture.h"
 
 #include "platform/screenshot.h"
 #include "platform/windisplay.h"
 #include "platform/winuser.h"
+#include "platform/wm/wm_internal.h"
 #include "ytest_require.h"
 
 #include <cstdint>
@@ -43,6 +45,34 @@ TEST(X11MessageBox, EnterChoosesTheDefaultButtonEscapeCancels) {
         EXPECT_EQ(status, 0);
         EXPECT_EQ(answer, c.answer) << "keys " << c.key;
     }
+}
+
+// Ctrl of Ctrl+S is still down when the box that the command shows takes the
+// focus; its release goes to the box, and Ctrl must not stay down after it.
+class X11MessageBoxKeys : public x11test::DisplayTest {};
+
+TEST_F(X11MessageBoxKeys, AKeyHeldWhenTheBoxOpensAndLetGoInItIsUpAfterIt) {
+    ASSERT_TRUE(x11test::RegisterTestClass(u"X11BoxOwner", DefWindowProcW));
+    HWND top = CreateWindowExW(0, u"X11BoxOwner", u"Box owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               40, 40, 200, 120, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(top, nullptr);
+    const ::Window ours = x11_->XWindowOf(yplat::wm::Get(top)->native);
+    const std::string hold =
+        "xdotool windowfocus --sync " + std::to_string(ours) + " keydown Control_L";
+    ASSERT_EQ(std::system(hold.c_str()), 0);
+    ASSERT_TRUE(x11test::PumpUntil([] { return GetKeyState(VK_CONTROL) < 0; }));
+    const std::string command = std::string("bash ") + Y_TYPIST + " 'Control_L Return'";
+    int status = -1;
+    std::thread typist([&] { status = std::system(command.c_str()); });
+    const int answer = MessageBoxW(top, u"Saved?", u"Box question", MB_OK);
+    typist.join();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_TRUE(x11test::PumpUntil([] { return GetKeyState(VK_CONTROL) >= 0; }))
+        << "Ctrl stays down after the box";
+    EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0);
+    std::system("xdotool keyup Control_L");
+    DestroyWindow(top);
 }
 
 } // namespace
