@@ -2,47 +2,23 @@
 // A click on a 100,000-character row of a multi-line text editor: the pointer
 // mapped to a row and column and the caret placed there, scrolled far into the
 // row; and mapping a point past the row's end, which walks the whole row.
-#include "controls/ysedit.h"
-#include "platform/headless.h"
-#include "window/ywin.h"
-#include "window/ywinapp.h"
+#include "sedit_scene.h"
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
 
 namespace {
 
 constexpr int kRowLength = 100000;
 
-class Host : public YWin {};
-
-struct Scene {
+struct Scene : sedit_bench::EditorScene {
     Scene() {
-        yplat::headless::Reset();
-        app = std::make_unique<YWinApp>();
-        host.SetKind(YWin0::kSecondary);
-        host.SetInitialRect(0, 0, 899, 499);
-        YWinApp_CreateWindow(nullptr, 0, &host);
-        host.Show();
-        edit.SetMode(YSEdit::kModeMultiLine);
-        edit.YWin0::Create({0, 0, 799, 399}, &host, 77);
-        std::string text;
-        const char* words[] = {"needle ", "thread ", "cross ", "stitch ", "aida ", "floss "};
-        for (int i = 0; static_cast<int>(text.size()) < kRowLength; ++i)
-            text += words[i % 6];
-        text.resize(kRowLength);
         row = edit.lines.RowAt(1);
-        row->AssignText(text.c_str());
+        row->AssignText(sedit_bench::Words(kRowLength, true).c_str());
         edit.lines.Append()->AssignText("second row");
         edit.ResetView();
         edit.LayoutScrollBars();
         yplat::headless::PumpMessages();
     }
-    std::unique_ptr<YWinApp> app;
-    Host host;
-    YSEdit edit;
     YSEditLineData* row = nullptr;
 };
 

@@ -4,47 +4,23 @@
 // the empty editor, selected whole and copied, deleted, and the paste and the
 // deletion undone and redone; each through the command engine and the view
 // update. Beside them a copy of the same bytes, the least any of them can do.
-#include "controls/ysedit.h"
+#include "sedit_scene.h"
+
 #include "foundation/ystr.h"
-#include "platform/headless.h"
 #include "window/yclipboard.h"
-#include "window/ywin.h"
-#include "window/ywinapp.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-class Host : public YWin {};
+using sedit_bench::Words;
 
-// Rows of words ending in CR LF, n bytes in all; with oneRow set, one row.
-std::string Text(int n, bool oneRow) {
-    const char* words[] = {"needle ", "thread ", "cross ", "stitch ", "aida ", "floss "};
-    std::string text;
-    text.reserve(static_cast<size_t>(n));
-    for (int i = 0; static_cast<int>(text.size()) < n; ++i) {
-        text += words[i % 6];
-        if (!oneRow && i % 11 == 10) text += "\r\n";
-    }
-    text.resize(static_cast<size_t>(n));
-    return text;
-}
-
-struct Scene {
+struct Scene : sedit_bench::EditorScene {
     Scene() {
-        yplat::headless::Reset();
-        app = std::make_unique<YWinApp>();
-        host.SetKind(YWin0::kSecondary);
-        host.SetInitialRect(0, 0, 899, 499);
-        YWinApp_CreateWindow(nullptr, 0, &host);
-        host.Show();
-        edit.SetMode(YSEdit::kModeMultiLine);
-        edit.YWin0::Create({0, 0, 799, 399}, &host, 77);
         edit.ResetView();
         yplat::headless::PumpMessages();
     }
@@ -68,9 +44,6 @@ struct Scene {
         edit.ClearText(true);
         yplat::headless::PumpMessages();
     }
-    std::unique_ptr<YWinApp> app;
-    Host host;
-    YSEdit edit;
 };
 
 Scene& TheScene() {
@@ -113,7 +86,7 @@ int CommandOf(Step step) {
 void BM_Edit(benchmark::State& state, Step step) {
     Scene& s = TheScene();
     const int bytes = static_cast<int>(state.range(0));
-    s.Offer(Text(bytes, state.range(1) != 0));
+    s.Offer(Words(bytes, state.range(1) != 0));
     for (auto _ : state) {
         state.PauseTiming();
         Prepare(s, step);
@@ -142,7 +115,7 @@ BENCHMARK_CAPTURE(BM_Edit, RedoDelete, kRedoDelete)->Apply(Sizes);
 
 // The same bytes copied: the reference each operation is read against.
 void BM_CopyBytes(benchmark::State& state) {
-    const std::string text = Text(static_cast<int>(state.range(0)), false);
+    const std::string text = Words(static_cast<int>(state.range(0)), false);
     std::vector<char> target(text.size());
     for (auto _ : state) {
         std::memcpy(target.data(), text.data(), text.size());

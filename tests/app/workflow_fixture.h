@@ -7,6 +7,7 @@
 #include "ymywin_command_fixture.h"
 
 #include "app/ydlg_selcolor.h"
+#include "controls/ybutton.h"
 #include "controls/yheader.h"
 
 #include <gtest/gtest.h>
@@ -47,11 +48,7 @@ public:
     // back stitches (colour 4's with a line pattern), a comment and a title.
     void OpenBaseChart() {
         YMyWin& win = Win();
-        ASSERT_TRUE(View().CreateImage(kWidth * 2, kHeight * 2, 24));
-        View().ImageReplaced(true);
-        View().markTable.Clear();
-        win.colorList.Clear();
-        win.nextColorNumber = 1;
+        ASSERT_NO_FATAL_FAILURE(NewEmptyChart());
         for (int i : {2, 3, 4, 7})
             ASSERT_TRUE(win.AddColorIfMissing(Colour(i), false, false)) << i;
         for (int x = 1; x <= 3; ++x)
@@ -77,6 +74,27 @@ public:
         ASSERT_TRUE(win.WriteChart(PathStr("base.qxe")));
         ASSERT_TRUE(win.LoadChart(PathStr("base.qxe")));
         Pump();
+    }
+    // A new chart of the size in stitches, unstitched, with no colours in its list.
+    void NewEmptyChart(int columns = kWidth, int rows = kHeight) {
+        ASSERT_TRUE(View().CreateImage(columns * 2, rows * 2, 24));
+        View().ImageReplaced(true);
+        View().markTable.Clear();
+        Win().colorList.Clear();
+        Win().nextColorNumber = 1;
+    }
+    // The new empty chart, saved and read back.
+    void OpenBlankChart(int columns = kWidth, int rows = kHeight) {
+        ASSERT_NO_FATAL_FAILURE(NewEmptyChart(columns, rows));
+        ASSERT_TRUE(Win().WriteChart(PathStr("blank.qxe")));
+        ASSERT_TRUE(Win().LoadChart(PathStr("blank.qxe")));
+        Pump();
+    }
+    // A new empty beads chart in the half-drop mode (0 for none), not yet saved.
+    void NewBeadsChart(int mode) {
+        ASSERT_NO_FATAL_FAILURE(NewEmptyChart());
+        View().chartInfo.cloth.style = YStitch_ClothInfo::kStyleBeads << 4;
+        Win().SetViewMode(mode);
     }
     // A cell's quarters (bit 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right)
     // stitched in palette colour i.
@@ -250,14 +268,19 @@ public:
     void DragPoints(YPoint a, YPoint b, bool ctrl = false) {
         if (ctrl) Key(VK_CONTROL, true);
         PointTo({a.x + 1, a.y});
+        PressAndMove(a, b);
+        Release();
+        if (ctrl) Key(VK_CONTROL, false);
+    }
+    // The left button pressed at a client point after a pause, and the pointer
+    // moved to another with it held down: a small step, the middle, the end.
+    void PressAndMove(YPoint a, YPoint b) {
         PointTo(a);
         Pause();
         Press();
         PointTo({a.x + 1, a.y});
         PointTo({(a.x + b.x) / 2, (a.y + b.y) / 2});
         PointTo(b);
-        Release();
-        if (ctrl) Key(VK_CONTROL, false);
     }
     void ClickPoint(YPoint at, int button = 0) {
         PointTo(at);
@@ -266,6 +289,16 @@ public:
         Release(button);
     }
     using CommandTest::Keys;
+    // A click on the "!" button, which counts the stitches again.
+    void PressRecount() {
+        YButton& b = Win().recountButton;
+        const YRect r = b.GetClientRect();
+        MoveTo(&b, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Pause();
+        Press();
+        Release();
+        Pump();
+    }
     // The colour list, on the "Selected" tab.
     YListBox_Col& List() { return Win().colorList; }
     void ShowSelected() {

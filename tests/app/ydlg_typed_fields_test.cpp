@@ -91,9 +91,23 @@ std::vector<ResizeRow> ResizeRows() {
 
 class ChartSizeTest : public TypedFieldTest {
 protected:
-    YDlg_Resize* Open() { return ChartDlgTest::Open<YDlg_Resize>(); }
+    // The dialog on a 20 x 30 chart.
+    YDlg_Resize* Open() {
+        YDlg_Resize* d = ChartDlgTest::Open<YDlg_Resize>();
+        if (!d) return d;
+        d->Canvas().SetSizes(20, 30, 0, 0, 0, 0);
+        Pump();
+        return d;
+    }
     static std::string Text(YCW_Resize& canvas, std::uint16_t id) {
         return canvas.Field(id)->GetCaption().CStr();
+    }
+    static void ExpectNewRect(YCW_Resize& canvas, const YRect& expected) {
+        const YRect& r = canvas.NewRect();
+        EXPECT_EQ(r.left, expected.left);
+        EXPECT_EQ(r.top, expected.top);
+        EXPECT_EQ(r.right, expected.right);
+        EXPECT_EQ(r.bottom, expected.bottom);
     }
 };
 
@@ -104,8 +118,6 @@ TEST_P(TypedChartSize, TheFieldHoldsWhatWasTypedAndTheChartFollowsIt) {
     YDlg_Resize* d = Open();
     ASSERT_NE(d, nullptr);
     YCW_Resize& canvas = d->Canvas();
-    canvas.SetSizes(20, 30, 0, 0, 0, 0);
-    Pump();
     Prepare(&canvas, canvas.Field(c.id), GetParam().way);
     if (GetParam().way == Way::kEmptied) {
         EXPECT_EQ(Text(canvas, c.id), "") << "an emptied field stays empty";
@@ -113,11 +125,7 @@ TEST_P(TypedChartSize, TheFieldHoldsWhatWasTypedAndTheChartFollowsIt) {
     }
     Type(c.text);
     EXPECT_EQ(Text(canvas, c.id), c.text);
-    const YRect& r = canvas.NewRect();
-    EXPECT_EQ(r.left, c.rect.left);
-    EXPECT_EQ(r.top, c.rect.top);
-    EXPECT_EQ(r.right, c.rect.right);
-    EXPECT_EQ(r.bottom, c.rect.bottom);
+    ExpectNewRect(canvas, c.rect);
     EXPECT_EQ(d->BarButton(1)->IsEnabled(), c.ok);
     const std::map<std::uint16_t, int> shown = {
         {YCW_Resize::kIdNewHeight, canvas.NewHeight()},
@@ -136,23 +144,26 @@ INSTANTIATE_TEST_SUITE_P(Fields, TypedChartSize, testing::ValuesIn(ResizeRows())
                              return std::string(i.param.c->name) + NameOf(i.param.way);
                          });
 
-struct KeptCase {
+// A field of the chart size and the text typed into it.
+struct SizeFieldCase {
     const char* name;
     std::uint16_t id;
     const char* text;
 };
 
-class TypedOverOffsets : public ChartSizeTest, public testing::WithParamInterface<KeptCase> {};
+std::string SizeFieldName(const testing::TestParamInfo<SizeFieldCase>& i) {
+    return i.param.name;
+}
+
+class TypedOverOffsets : public ChartSizeTest, public testing::WithParamInterface<SizeFieldCase> {};
 
 // Rows added on top and columns on the left, then a new height or width that
 // is not a number yet: the size shown stays, its added rows and columns too.
 TEST_P(TypedOverOffsets, ASizeNotANumberKeepsTheRowsAndColumnsAdded) {
-    const KeptCase& c = GetParam();
+    const SizeFieldCase& c = GetParam();
     YDlg_Resize* d = Open();
     ASSERT_NE(d, nullptr);
     YCW_Resize& canvas = d->Canvas();
-    canvas.SetSizes(20, 30, 0, 0, 0, 0);
-    Pump();
     for (const auto& [id, text] :
          {std::pair{YCW_Resize::kIdAddTop, "12"}, std::pair{YCW_Resize::kIdAddLeft, "3"}}) {
         Prepare(&canvas, canvas.Field(id), Way::kSelected);
@@ -169,37 +180,28 @@ TEST_P(TypedOverOffsets, ASizeNotANumberKeepsTheRowsAndColumnsAdded) {
     EXPECT_EQ(Text(canvas, c.id), c.text);
     EXPECT_EQ(Text(canvas, YCW_Resize::kIdAddTop), "12");
     EXPECT_EQ(Text(canvas, YCW_Resize::kIdAddLeft), "3");
-    const YRect& r = canvas.NewRect();
-    EXPECT_EQ(r.left, -3);
-    EXPECT_EQ(r.top, -12);
-    EXPECT_EQ(r.right, 19);
-    EXPECT_EQ(r.bottom, 29);
+    ExpectNewRect(canvas, {-3, -12, 19, 29});
     EXPECT_FALSE(d->BarButton(1)->IsEnabled()) << "no OK without a number";
 }
 
-const KeptCase kKept[] = {
+const SizeFieldCase kKept[] = {
     {"WidthEmptied", YCW_Resize::kIdNewWidth, ""},
     {"HeightEmptied", YCW_Resize::kIdNewHeight, ""},
     {"WidthSign", YCW_Resize::kIdNewWidth, "-"},
     {"HeightSign", YCW_Resize::kIdNewHeight, "+"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fields, TypedOverOffsets, testing::ValuesIn(kKept),
-                         [](const testing::TestParamInfo<KeptCase>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Fields, TypedOverOffsets, testing::ValuesIn(kKept), SizeFieldName);
 
-class TypedAsWritten : public ChartSizeTest, public testing::WithParamInterface<KeptCase> {};
+class TypedAsWritten : public ChartSizeTest, public testing::WithParamInterface<SizeFieldCase> {};
 
 // A number written otherwise than the field would write it ("012", "+7")
 // stays as typed, and the chart follows its value.
 TEST_P(TypedAsWritten, TheFieldKeepsItsWritingOfTheNumber) {
-    const KeptCase& c = GetParam();
+    const SizeFieldCase& c = GetParam();
     YDlg_Resize* d = Open();
     ASSERT_NE(d, nullptr);
     YCW_Resize& canvas = d->Canvas();
-    canvas.SetSizes(20, 30, 0, 0, 0, 0);
-    Pump();
     Prepare(&canvas, canvas.Field(c.id), Way::kEmptied);
     Type(c.text);
     EXPECT_EQ(Text(canvas, c.id), c.text);
@@ -208,33 +210,22 @@ TEST_P(TypedAsWritten, TheFieldKeepsItsWritingOfTheNumber) {
     EXPECT_TRUE(d->BarButton(1)->IsEnabled());
 }
 
-const KeptCase kWritten[] = {
+const SizeFieldCase kWritten[] = {
     {"WidthLeadingZero", YCW_Resize::kIdNewWidth, "012"},
     {"TopPlus", YCW_Resize::kIdAddTop, "+7"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fields, TypedAsWritten, testing::ValuesIn(kWritten),
-                         [](const testing::TestParamInfo<KeptCase>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Fields, TypedAsWritten, testing::ValuesIn(kWritten), SizeFieldName);
 
-struct DrawnCase {
-    const char* name;
-    std::uint16_t id;
-    const char* text;
-};
-
-class DrawnSize : public ChartSizeTest, public testing::WithParamInterface<DrawnCase> {};
+class DrawnSize : public ChartSizeTest, public testing::WithParamInterface<SizeFieldCase> {};
 
 // Whatever size is typed, nothing is drawn beside the fields or below the
 // legend: the canvas stays white there.
 TEST_P(DrawnSize, StaysLeftOfTheFieldsAndAboveTheLegend) {
-    const DrawnCase& c = GetParam();
+    const SizeFieldCase& c = GetParam();
     YDlg_Resize* d = Open();
     ASSERT_NE(d, nullptr);
     YCW_Resize& canvas = d->Canvas();
-    canvas.SetSizes(20, 30, 0, 0, 0, 0);
-    Pump();
     Prepare(&canvas, canvas.Field(c.id), Way::kSelected);
     Type(c.text);
     canvas.Redraw();
@@ -255,7 +246,7 @@ TEST_P(DrawnSize, StaysLeftOfTheFieldsAndAboveTheLegend) {
     EXPECT_EQ(marked, 0) << c.name;
 }
 
-const DrawnCase kDrawn[] = {
+const SizeFieldCase kDrawn[] = {
     {"Width400", YCW_Resize::kIdNewWidth, "400"},
     {"Height400", YCW_Resize::kIdNewHeight, "400"},
     {"Width2000", YCW_Resize::kIdNewWidth, "2000"},
@@ -263,10 +254,7 @@ const DrawnCase kDrawn[] = {
     {"BottomPlus900", YCW_Resize::kIdAddBottom, "900"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sizes, DrawnSize, testing::ValuesIn(kDrawn),
-                         [](const testing::TestParamInfo<DrawnCase>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sizes, DrawnSize, testing::ValuesIn(kDrawn), SizeFieldName);
 
 // ---- New, Import and Information -----------------------------------------------------------
 

@@ -6,7 +6,6 @@
 #include "workflow_fixture.h"
 
 #include "app/ydlg_selcolor.h"
-#include "controls/ybutton.h"
 #include "controls/yheader.h"
 
 #include <gtest/gtest.h>
@@ -102,15 +101,6 @@ public:
         for (COLORREF c : DrawnColours())
             if (std::find(greys.begin(), greys.end(), c) != greys.end()) drawn.push_back(c);
         return drawn;
-    }
-    void PressRecount() {
-        YButton& b = Win().recountButton;
-        const YRect r = b.GetClientRect();
-        MoveTo(&b, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        Pause();
-        Press();
-        Release();
-        Pump();
     }
     // Change Color on the row of a colour, choosing palette cell i.
     void ChangeColour(COLORREF colour, int cell) {

@@ -47,16 +47,9 @@ protected:
     }
     // A beads chart in the layout, saved and opened again, at zoom 10.
     void OpenChart() {
-        YMyWin& win = Win();
-        ASSERT_TRUE(View().CreateImage(kWidth * 2, kHeight * 2, 24));
-        View().ImageReplaced(true);
-        View().markTable.Clear();
-        win.colorList.Clear();
-        win.nextColorNumber = 1;
-        View().chartInfo.cloth.style = YStitch_ClothInfo::kStyleBeads << 4;
-        win.SetViewMode(layout_.mode);
+        ASSERT_NO_FATAL_FAILURE(NewBeadsChart(layout_.mode));
         View().halfDropParity = layout_.parity;
-        ASSERT_TRUE(win.WriteChart(PathStr("beads.qxe")));
+        ASSERT_TRUE(Win().WriteChart(PathStr("beads.qxe")));
         ReadBack();
         Command(kZoom10);
     }

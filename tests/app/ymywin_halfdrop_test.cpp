@@ -50,17 +50,10 @@ class HalfDropChartTest : public WorkflowTest {
 protected:
     // A new beads chart in the half-drop mode, saved and opened again, at zoom 10.
     void OpenBeadsChart(int mode) {
-        YMyWin& win = Win();
-        ASSERT_TRUE(View().CreateImage(kWidth * 2, kHeight * 2, 24));
-        View().ImageReplaced(true);
-        View().markTable.Clear();
-        win.colorList.Clear();
-        win.nextColorNumber = 1;
-        View().chartInfo.cloth.style = YStitch_ClothInfo::kStyleBeads << 4;
-        win.SetViewMode(mode);
+        ASSERT_NO_FATAL_FAILURE(NewBeadsChart(mode));
         View().ClearEdgeLine();
-        ASSERT_TRUE(win.WriteChart(PathStr("beads.qxe")));
-        ASSERT_TRUE(win.LoadChart(PathStr("beads.qxe")));
+        ASSERT_TRUE(Win().WriteChart(PathStr("beads.qxe")));
+        ASSERT_TRUE(Win().LoadChart(PathStr("beads.qxe")));
         Command(kZoom10);
         ASSERT_EQ(View().halfDropMode, mode);
         ASSERT_EQ(View().GetOverlayMode(), YStitch::kOverlayMarks);

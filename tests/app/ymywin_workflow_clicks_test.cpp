@@ -35,13 +35,7 @@ class ClickRunTest : public WorkflowTest, public testing::WithParamInterface<Cli
 protected:
     // The count the label shows after "!".
     int Recount() {
-        YButton& b = Win().recountButton;
-        const YRect r = b.GetClientRect();
-        MoveTo(&b, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        Pause();
-        Press();
-        Release();
-        Pump();
+        PressRecount();
         const std::string label = YStr(Win().countLabel.GetCaption()).CStr();
         const std::size_t slash = label.find("/ ");
         EXPECT_NE(slash, std::string::npos) << label;

@@ -42,16 +42,6 @@ constexpr int kChartCells = 10;
 
 class JoinedDragTest : public WorkflowTest, public testing::WithParamInterface<OutlineCase> {
 public:
-    void OpenBlankChart() {
-        ASSERT_TRUE(View().CreateImage(kChartCells * 2, kChartCells * 2, 24));
-        View().ImageReplaced(true);
-        View().markTable.Clear();
-        Win().colorList.Clear();
-        Win().nextColorNumber = 1;
-        ASSERT_TRUE(Win().WriteChart(PathStr("blank.qxe")));
-        ASSERT_TRUE(Win().LoadChart(PathStr("blank.qxe")));
-        Pump();
-    }
     // The outline's corners in cells, kept inside the chart with a cell to spare.
     static std::vector<YPoint> Corners(const OutlineCase& c) {
         std::vector<YPoint> points{{0, 0}};
@@ -140,7 +130,7 @@ public:
 
 TEST_P(JoinedDragTest, EverySideIsDrawnAndUndoneAlone) {
     const OutlineCase& c = GetParam();
-    OpenBlankChart();
+    OpenBlankChart(kChartCells, kChartCells);
     Win().SetZoom(c.zoom);
     Pump();
     UseTool(c);

@@ -80,13 +80,7 @@ protected:
 
     // The colour's count in the list after "!".
     std::string CountAfterRecount(COLORREF colour) {
-        YButton& b = Win().recountButton;
-        const YRect r = b.GetClientRect();
-        MoveTo(&b, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        Pause();
-        Press();
-        Release();
-        Pump();
+        PressRecount();
         const YLBItem_Col* row = List().GetItem(Win().FindColorRow(colour));
         return row ? YStr(YListBox_Field(row->text, YMyWin::kColCount)).CStr() : "no row";
     }

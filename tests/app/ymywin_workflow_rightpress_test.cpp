@@ -27,17 +27,6 @@ void PrintTo(const RightPressCase& c, std::ostream* out) {
 
 class RightPressTest : public WorkflowTest, public testing::WithParamInterface<RightPressCase> {
 protected:
-    void OpenBlankChart() {
-        ASSERT_TRUE(View().CreateImage(kWidth * 2, kHeight * 2, 24));
-        View().ImageReplaced(true);
-        View().markTable.Clear();
-        Win().colorList.Clear();
-        Win().nextColorNumber = 1;
-        ASSERT_TRUE(Win().WriteChart(PathStr("blank.qxe")));
-        ASSERT_TRUE(Win().LoadChart(PathStr("blank.qxe")));
-        Pump();
-        ASSERT_EQ(View().shapes.Count(), 0);
-    }
     // The screen over the middle of each chart pixel.
     std::vector<COLORREF> Screen() {
         std::vector<COLORREF> out;
@@ -61,7 +50,8 @@ TEST_P(RightPressTest, TheScreenShowsTheChart) {
     const RightPressCase& c = GetParam();
     // A chart without back stitches, changed already: the drag's paints
     // repaint no more than they change.
-    OpenBlankChart();
+    ASSERT_NO_FATAL_FAILURE(OpenBlankChart());
+    ASSERT_EQ(View().shapes.Count(), 0);
     ChangeByPencil();
     ASSERT_TRUE(Modified());
     if (c.tool)
@@ -70,12 +60,7 @@ TEST_P(RightPressTest, TheScreenShowsTheChart) {
         LineTool(1, 5);
     const std::vector<COLORREF> shown = Screen();
     const YPoint a = CellPoint(4, 5), b = CellPoint(9, 8);
-    PointTo(a);
-    Pause();
-    Press();
-    PointTo({a.x + 1, a.y});
-    PointTo({(a.x + b.x) / 2, (a.y + b.y) / 2});
-    PointTo(b);
+    PressAndMove(a, b);
     ASSERT_GT(Differing(shown, Screen()), 2) << "the band is shown";
     Press(kRightButton);
     if (c.rightFirst) Release(kRightButton);
