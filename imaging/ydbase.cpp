@@ -299,10 +299,13 @@ YRect YDBase::GetVisibleImageRect() {
     return r;
 }
 
+// An empty picture (the chart closed) carries no change mark.
 void YDBase::RefreshView(bool modified) {
     const YSize size = GetImageSize();
-    if (size.width <= 0 || size.height <= 0) return;
-    viewOptions = modified ? (viewOptions | kViewModified) : (viewOptions & ~kViewModified);
+    const bool empty = size.width <= 0 || size.height <= 0;
+    viewOptions =
+        modified && !empty ? (viewOptions | kViewModified) : (viewOptions & ~kViewModified);
+    if (empty) return;
     DrawRulersToWindow();
 }
 

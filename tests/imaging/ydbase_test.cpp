@@ -54,6 +54,19 @@ TEST_F(EditViewTest, CreateImageOfWidthZeroEmptiesThePicture) {
     EXPECT_STREQ(status.CStr(), "  (  1,  1)    : 0 x 0 ");
 }
 
+// A changed chart closed without saving leaves no change mark on the empty view.
+TEST_F(EditViewTest, AnEmptiedPictureIsNoLongerMarkedChanged) {
+    YDBase* v = MakeView(200, 150, 0, 10, 10);
+    v->RefreshView(true);
+    ASSERT_NE(v->viewOptions & YDBase::kViewModified, 0);
+    EXPECT_FALSE(v->CreateImage(0, 0, 24));
+    v->ImageReplaced(true);
+    EXPECT_EQ(v->viewOptions & YDBase::kViewModified, 0);
+    YStr status;
+    v->FormatStatus(status);
+    EXPECT_STREQ(status.CStr(), "  (  1,  1)    : 0 x 0 ");
+}
+
 TEST_F(EditViewTest, ClientToImageSnapsShiftsAndSteps) {
     YDBase* v = MakeView(200, 150, 0, 400, 300, 2);
     struct Case {
