@@ -6,4 +6,4 @@ target_compile_definitions(test_app_x11 PRIVATE Y_TEST_OUT_DIR="${CMAKE_BINARY_D
   Y_PROGRAM_DIR="${Y_PROGRAM_DIR}")
 add_dependencies(test_app_x11 ydatafile)
 gtest_discover_tests(test_app_x11 DISCOVERY_MODE PRE_TEST
-  PROPERTIES LABELS x11 RESOURCE_LOCK x11_display TIMEOUT 120)
+  PROPERTIES ${Y_DISPLAY_TEST_PROPERTIES} TIMEOUT 120)

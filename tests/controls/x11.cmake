@@ -10,4 +10,4 @@ target_include_directories(test_controls_x11 PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
 target_link_libraries(test_controls_x11 PRIVATE controls_gallery GTest::gtest GTest::gtest_main)
 target_compile_definitions(test_controls_x11 PRIVATE Y_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/artifacts")
 gtest_discover_tests(test_controls_x11 DISCOVERY_MODE PRE_TEST
-  PROPERTIES LABELS x11 RESOURCE_LOCK x11_display TIMEOUT 90)
+  PROPERTIES ${Y_DISPLAY_TEST_PROPERTIES} TIMEOUT 90)

@@ -8,7 +8,7 @@ add_executable(test_x11 ${x11_test_sources})
 set_source_files_properties(${x11_test_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_link_libraries(test_x11 PRIVATE yplatform X11::X11 X11::Xfixes PNG::PNG GTest::gtest GTest::gtest_main)
 target_compile_definitions(test_x11 PRIVATE Y_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/artifacts")
-gtest_discover_tests(test_x11 DISCOVERY_MODE PRE_TEST PROPERTIES LABELS x11 RESOURCE_LOCK x11_display TIMEOUT 90)
+gtest_discover_tests(test_x11 DISCOVERY_MODE PRE_TEST PROPERTIES ${Y_DISPLAY_TEST_PROPERTIES} TIMEOUT 90)
 
 add_executable(x11demo ${CMAKE_SOURCE_DIR}/tools/x11demo.cpp)
 target_link_libraries(x11demo PRIVATE yplatform)

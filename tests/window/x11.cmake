@@ -15,4 +15,4 @@ target_compile_definitions(test_window_x11 PRIVATE Y_TEST_OUT_DIR="${CMAKE_BINAR
   Y_WINDEMO="$<TARGET_FILE:ywindemo>")
 add_dependencies(test_window_x11 ywindemo)
 gtest_discover_tests(test_window_x11 DISCOVERY_MODE PRE_TEST
-  PROPERTIES LABELS x11 RESOURCE_LOCK x11_display TIMEOUT 90)
+  PROPERTIES ${Y_DISPLAY_TEST_PROPERTIES} TIMEOUT 90)
