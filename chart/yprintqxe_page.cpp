@@ -161,16 +161,7 @@ YPoint YPrintQXE::HalfDropCell(int column, int row) const {
 }
 
 YPoint YPrintQXE::CellOriginOf(int x, int y) const {
-    const auto half = [](int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); };
-    const int parity = view->halfDropParity & 1;
-    if (view->halfDropMode == 1) {
-        const int column = half(x);
-        return HalfDropCell(column, half(y - ((column & 1) != parity ? 1 : 0)));
-    }
-    if (view->halfDropMode == 2) {
-        const int row = half(y);
-        return HalfDropCell(half(x - ((row & 1) != parity ? 1 : 0)), row);
-    }
+    if (view->halfDropMode != 0) return view->CellOrigin(x, y);
     return {x & ~1, y & ~1};
 }
 
