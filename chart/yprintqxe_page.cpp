@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -140,6 +141,39 @@ private:
 
 YStr Number(int n) {
     return YStr_FromFmt(YFmtArg_Decimal(n));
+}
+
+// The least room between two ruler numbers, in millimetres.
+constexpr double kRulerGap = 0.3;
+
+// Where a ruler number lies along its ruler, in millimetres.
+struct RulerSpan {
+    double from, to;
+    bool ClearOf(const RulerSpan& other) const {
+        return to + kRulerGap <= other.from || other.to + kRulerGap <= from;
+    }
+};
+
+// The stitches from first to last (pixels, a stitch apart) whose numbers a
+// ruler prints: the page's first and last, which join the pages, and each
+// tenth stitch whose number stands clear of those printed beside it. On a page
+// too short for both, the last gives way to the first.
+template <class SpanOf>
+std::vector<int> RulerStops(int first, int last, int step, const SpanOf& spanOf) {
+    if (last < first) return {};
+    const int end = first + (last - first) / step * step;
+    const RulerSpan endSpan = spanOf(end);
+    std::vector<int> stops{first};
+    RulerSpan previous = spanOf(first);
+    for (int at = first + step; at < end; at += step) {
+        if ((at / 2 + 1) % 10 != 0) continue;
+        const RulerSpan span = spanOf(at);
+        if (!span.ClearOf(previous) || !span.ClearOf(endSpan)) continue;
+        stops.push_back(at);
+        previous = span;
+    }
+    if (end != first && endSpan.ClearOf(previous)) stops.push_back(end);
+    return stops;
 }
 
 } // namespace
@@ -480,19 +514,24 @@ void YPrintQXE::DrawRulers(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
     const int step = std::max(view->CellSize(), 1);
     const int* range = layout.cellRange;
     const YDRect& rect = layout.chartRect;
-    const auto numbered = [&](int at, int first, int last) {
-        const int n = at / 2 + 1;
-        return n == 1 || n % 10 == 0 || at == first || at + step > last;
+    // A row's number is centred on the row, a column's on the column.
+    const auto rowSpan = [&](int y) {
+        const double middle = PixelY(y) + layout.mmPerStitchY / 2;
+        const double half = canvas.GetTextExtent(Number(y / 2 + 1)).height / 2;
+        return RulerSpan{middle - half, middle + half};
     };
-    for (int y = range[1]; y <= range[3]; y += step) {
-        if (!numbered(y, range[1], range[3])) continue;
+    const auto columnSpan = [&](int x) {
+        const double middle = PixelX(x) + layout.mmPerStitchX / 2;
+        const double half = canvas.GetTextExtent(Number(x / 2 + 1)).width / 2;
+        return RulerSpan{middle - half, middle + half};
+    };
+    for (int y : RulerStops(range[1], range[3], step, rowSpan)) {
         const YStr n = Number(y / 2 + 1);
         const double top = PixelY(y), bottom = top + layout.mmPerStitchY;
         canvas.DrawTextInBox(2, rect.x1 - 12.0, top, rect.x1 - 0.5, bottom, 0, 0, n);
         canvas.DrawTextInBox(1, rect.x2 + 0.5, top, rect.x2 + 12.0, bottom, 0, 0, n);
     }
-    for (int x = range[0]; x <= range[2]; x += step) {
-        if (!numbered(x, range[0], range[2])) continue;
+    for (int x : RulerStops(range[0], range[2], step, columnSpan)) {
         const YStr n = Number(x / 2 + 1);
         const double left = PixelX(x) - layout.mmPerPixelX - 1.0;
         const double right = PixelX(x) + layout.mmPerStitchX + layout.mmPerPixelX + 1.0;

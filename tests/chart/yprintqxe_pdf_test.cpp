@@ -108,6 +108,40 @@ protected:
         body_.flags.Set(YPrintFlags::kMark, mark);
         body_.flags.Set(YPrintFlags::kMesh, mesh);
     }
+    // Partial stitches of a shifted column (down) or row, filled: a quarter at a
+    // shifted cell's top-left pixel runs from that pixel's top-left corner to the
+    // cell's centre; a three-quarter stitch at a cell's bottom-right pixel fills
+    // the half of that cell at its bottom-right corner.
+    void ExpectShiftedPartialStitches(YStitch* v, bool down) {
+        Entry(v, 2, kPdfGreen, {'q', kMarkLatin});
+        Entry(v, 3, kMagenta, {'m', kMarkLatin});
+        // Cells of stitch column 3 start on odd rows (mode 1); of row 3, on odd columns.
+        const int qx = down ? 6 : 9, qy = down ? 9 : 6;
+        const int cx = down ? 6 : 11, cy = down ? 11 : 6;
+        Put(v, qx, qy, kPdfGreen, 2, YStitch::kQuarter);
+        Put(v, cx + 1, cy + 1, kMagenta, 3, YStitch::kThreeQuarter);
+        Options(true, false, false);
+        const std::string pdf =
+            PdfPath(std::string("halfdrop-partial-") + (down ? "1" : "2") + ".pdf");
+        Print(pdf);
+        const printtest::PageImage page(pdf, 1, kPdfDpi, nullptr, false);
+        ASSERT_TRUE(page.Loaded());
+        const auto is = [&](double x, double y, COLORREF c) {
+            const COLORREF at = page.At(x, y);
+            return Is(GetRValue(at), GetGValue(at), GetBValue(at), c, 12);
+        };
+        EXPECT_TRUE(is(X(qx) + 0.25, Y(qy) + 0.25, kPdfGreen)) << "the quarter's outer corner";
+        EXPECT_TRUE(is(X(qx) + 1.05, Y(qy) + 1.05, kPdfGreen)) << "the quarter at the centre";
+        EXPECT_TRUE(is(X(qx) + 0.25, Y(qy) + 1.05, kFabric)) << "no line to the bottom-left";
+        EXPECT_TRUE(is(X(qx) + 1.05, Y(qy) + 0.25, kFabric)) << "no line to the top-right";
+        double box[4];
+        ASSERT_TRUE(page.Box([](int r, int g, int b) { return Is(r, g, b, kMagenta, 12); }, box));
+        const double cell[4] = {X(cx), Y(cy), X(cx + 2), Y(cy + 2)};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(box[i], cell[i], kPdfTolerance) << "three-quarter, side " << i;
+        EXPECT_TRUE(is(X(cx + 2) - 0.3, Y(cy + 2) - 0.3, kMagenta)) << "its right angle";
+        EXPECT_FALSE(is(X(cx) + 0.3, Y(cy) + 0.3, kMagenta)) << "the opposite corner";
+    }
     // Lays out and prints every page to the file.
     void Print(const std::string& pdf) {
         Paginate();
@@ -422,8 +456,9 @@ TEST_F(ChartPdf, BeadsChartsWithHalfDrop) {
 
 // A standard chart with half-drop prints its stitches and grid where the chart
 // view shows them: a cross of a shifted column (mode 1) or row (mode 2) is one
-// whole symbol in its shifted cell, and the grid lines of the shifted lines lie
-// half a stitch on, none through the middle of a shifted cell.
+// whole symbol in its shifted cell, the grid lines of the shifted lines lie
+// half a stitch on, none through the middle of a shifted cell, and a partial
+// stitch of a shifted cell takes that cell's corners.
 TEST_F(ChartPdf, StandardChartsWithHalfDrop) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
     const auto inked = [](const printtest::PageImage& page, double x0, double y0, double x1,
@@ -468,6 +503,117 @@ TEST_F(ChartPdf, StandardChartsWithHalfDrop) {
                 EXPECT_TRUE(inked(page, X(sides) - 0.15, in - 0.1, X(sides) + 0.15, in + 0.1));
                 EXPECT_FALSE(inked(page, X(middle) - 0.15, in - 0.1, X(middle) + 0.15, in + 0.1));
             }
+        }
+        ExpectShiftedPartialStitches(v, down);
+    }
+}
+
+struct RulerCase {
+    const char* name;
+    double mesh; // millimetres per pixel
+    int columns, rows;
+    bool everyOffset; // its pages start and end at every distance from a tenth stitch
+    // Column numbers are read too: their boxes, two stitches and 2 mm wide, hold them
+    // whole (narrower ones shorten them).
+    bool columnsWhole = true;
+};
+
+// One ruler beside a page: its numbers, as pdftotext reads them, in order along it.
+struct Ruler {
+    bool across; // numbers of columns, above or below the chart
+    std::vector<PdfWord> words;
+};
+
+bool IsNumber(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Every number of a page's four rulers is one stitch's, at that stitch and clear
+// of its neighbours; the page's first and last stitches have theirs.
+void ExpectClearRulers(const std::vector<PdfWord>& words, const YPrintQXE& body, int page,
+                       bool columnsWhole) {
+    const int k = page - body.firstChartPage;
+    const std::size_t column = static_cast<std::size_t>(k % body.PageColumns());
+    const std::size_t row = static_cast<std::size_t>(k / body.PageColumns());
+    const int c0 = body.columnStarts[column], c1 = body.columnStarts[column + 1] - 1;
+    const int r0 = body.rowStarts[row], r1 = body.rowStarts[row + 1] - 1;
+    const double mesh = body.mesh;
+    const double width = (c1 - c0 + 1) * mesh;
+    const double left = 15 + (180 - width) / 2, right = left + width;
+    const double top = kAreaTop, bottom = top + (r1 - r0 + 1) * mesh;
+    Ruler rulers[4] = {{true, {}}, {true, {}}, {false, {}}, {false, {}}};
+    for (const PdfWord& w : words) {
+        const double x = (w.x0 + w.x1) / 2, y = (w.y0 + w.y1) / 2;
+        if (!IsNumber(w.text) || y > bottom + 3.5) continue; // the page number's line
+        rulers[x < left ? 2 : x > right ? 3 : y < top ? 0 : 1].words.push_back(w);
+    }
+    for (Ruler& ruler : rulers) {
+        if (ruler.across && !columnsWhole) continue;
+        SCOPED_TRACE(ruler.across ? "columns" : "rows");
+        const int first = (ruler.across ? c0 : r0) / 2 + 1, last = (ruler.across ? c1 : r1) / 2 + 1;
+        std::sort(ruler.words.begin(), ruler.words.end(), [&](const PdfWord& a, const PdfWord& b) {
+            return ruler.across ? a.x0 < b.x0 : a.y0 < b.y0;
+        });
+        std::vector<int> numbers;
+        for (const PdfWord& w : ruler.words) {
+            const int n = std::stoi(w.text.substr(0, 9));
+            numbers.push_back(n);
+            EXPECT_TRUE(n >= first && n <= last)
+                << w.text << " on the page of " << first << "-" << last;
+            const double at = (2 * (n - 1) + 1 - (ruler.across ? c0 : r0)) * mesh;
+            if (ruler.across)
+                EXPECT_NEAR((w.x0 + w.x1) / 2, left + at, 0.5) << w.text;
+            else
+                EXPECT_NEAR((w.y0 + w.y1) / 2, top + at, 0.5) << w.text;
+        }
+        for (std::size_t i = 1; i < ruler.words.size(); ++i) {
+            const PdfWord &a = ruler.words[i - 1], &b = ruler.words[i];
+            EXPECT_GT(ruler.across ? b.x0 - a.x1 : b.y0 - a.y1, 0.1)
+                << a.text << " touches " << b.text;
+        }
+        EXPECT_NE(std::find(numbers.begin(), numbers.end(), first), numbers.end())
+            << "the page's first, " << first;
+        EXPECT_NE(std::find(numbers.begin(), numbers.end(), last), numbers.end())
+            << "the page's last, " << last;
+    }
+}
+
+// Pages that start or end a stitch or two from a tenth stitch, at every distance
+// from one, keep every ruler number whole and apart: the page's first and last
+// numbers print, and a tenth stitch's number that would touch them is left out.
+TEST_F(ChartPdf, RulerNumbersStandClearOfEachOther) {
+    Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
+    const RulerCase cases[] = {
+        {"2.6 mm stitches across, 59 a page", 1.3, 600, 4, true},
+        {"2.6 mm stitches down, 89 a page", 1.3, 4, 900, true},
+        {"1.52 mm stitches across, 101 a page", 0.76, 1100, 4, true},
+        {"1.52 mm stitches down, 153 a page", 0.76, 4, 1600, true},
+        {"0.2 mm stitches down, the tens closer than their numbers", 0.1, 20, 900, false, false},
+    };
+    int printed = 0;
+    for (const RulerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeChart(c.columns, c.rows);
+        body_.mesh = c.mesh;
+        Options(false, false, false);
+        body_.flags.Set(YPrintFlags::kSeparateTable, true);
+        const std::string pdf = PdfPath("rulers-" + std::to_string(++printed) + ".pdf");
+        Print(pdf);
+        if (c.everyOffset) {
+            const bool across = c.columns > c.rows;
+            const std::vector<std::int32_t>& starts = across ? body_.columnStarts : body_.rowStarts;
+            std::vector<bool> firsts(10), lasts(10);
+            for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+                firsts[static_cast<std::size_t>((starts[i] / 2 + 1) % 10)] = true;
+                lasts[static_cast<std::size_t>(((starts[i + 1] - 1) / 2 + 1) % 10)] = true;
+            }
+            EXPECT_EQ(std::count(firsts.begin(), firsts.end(), true), 10) << "pages start";
+            EXPECT_EQ(std::count(lasts.begin(), lasts.end(), true), 10) << "pages end";
+        }
+        for (int page = body_.firstChartPage; page <= body_.lastChartPage; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            ExpectClearRulers(PdfWords(pdf, page), body_, page, c.columnsWhole);
         }
     }
 }
