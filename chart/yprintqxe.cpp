@@ -14,6 +14,14 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr double kMMPerPoint = 25.4 / 72;
+// The part of a text's size below its baseline that the fonts' descenders take at most.
+constexpr double kDescentShare = 0.25;
+
+} // namespace
+
 Gdiplus::ARGB YPrintQXE_ARGB(COLORREF colour) {
     return 0xFF000000u | (static_cast<Gdiplus::ARGB>(GetRValue(colour)) << 16) |
            (static_cast<Gdiplus::ARGB>(GetGValue(colour)) << 8) | GetBValue(colour);
@@ -212,5 +220,10 @@ void YPrintQXE::DrawPageNumber(YPrintCanvas& canvas) {
     text.SetText(" / ", true);
     YStr_AppendFormat(text, YFmtArg_Decimal(layout.pageCount));
     const double width = canvas.GetTextExtent(text).width;
-    canvas.DrawText(canvas.CenterX(width), layout.printableRect.y2 - layout.pageNumberLift, text);
+    // The line's part below the baseline (a quarter of the text size holds the
+    // fonts' descenders) stays inside the printable rect: on a page laid out to
+    // the printer's edge, what reaches below the rect is not printed.
+    const double lift =
+        std::max(layout.pageNumberLift, layout.textSize * kMMPerPoint * kDescentShare);
+    canvas.DrawText(canvas.CenterX(width), layout.printableRect.y2 - lift, text);
 }

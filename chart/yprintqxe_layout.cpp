@@ -7,6 +7,7 @@
 #include "frames/yprintjob.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -53,7 +54,7 @@ bool YPrintQXE::Paginate(YGraphics*, YPrinter*, YPrintJob* job) {
     meshX = meshY = mesh;
     const YDRect page =
         job->printer ? YDRect{0, 0, job->PaperSizeMM().width, job->PaperSizeMM().height} : YDRect{};
-    const double* m = job->margins;
+    const std::array<double, 4> m = job->PageMargins();
     layout.printableRect = job->DrawableRect();
     YDRect& area = layout.chartArea;
     area.x1 = page.x1 + m[YPrintJob::kMarginLeft] + layout.rulerBand;

@@ -145,12 +145,19 @@ YDRect YPrintJob::PrintableRect() const {
     return {r[0], r[1], r[2], r[3]};
 }
 
+std::array<double, 4> YPrintJob::PageMargins() const {
+    std::array<double, 4> m{};
+    for (int i = 0; i < 4; ++i) {
+        m[i] = UsableMargin(margins[i]) ? margins[i] : 0;
+        if (printer) m[i] = std::max(m[i], printer->Metrics().margins[i]);
+    }
+    return m;
+}
+
 YDRect YPrintJob::DrawableRect() const {
     if (!printer) return {};
     const double* paper = printer->Metrics().paper;
-    double m[4];
-    for (int i = 0; i < 4; ++i)
-        m[i] = UsableMargin(margins[i]) ? margins[i] : 0;
+    const std::array<double, 4> m = PageMargins();
     YDRect r;
     r.x1 = std::min(paper[0] + m[kMarginLeft], paper[2]);
     r.y1 = std::min(paper[1] + m[kMarginTop], paper[3]);

@@ -6,6 +6,7 @@
 #include "foundation/ygeom.h"
 #include "foundation/ystr.h"
 
+#include <array>
 #include <vector>
 
 class YDC;
@@ -31,7 +32,12 @@ public:
     YDSize PaperSizeMM() const;
     // The printer's printable rectangle in millimetres; zero without a printer.
     YDRect PrintableRect() const;
-    // The paper shrunk by the margins, in millimetres; never inverted (margins
+    // The margins a page is laid out with (left, top, right, bottom): on each side
+    // the larger of the margin set and the printer's unprintable margin, so that
+    // nothing laid out falls where the printer cannot print. A margin that is not
+    // usable counts as 0.
+    std::array<double, 4> PageMargins() const;
+    // The paper shrunk by the page margins, in millimetres; never inverted (margins
     // wider than the paper leave an empty rectangle); zero without a printer.
     YDRect DrawableRect() const;
     // Margins in millimetres from the paper edges; negative or non-finite values

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ struct PrintRow {
     const char* orientation = nullptr; // "P" or "L" chosen in the list; null: as opened
     yplat::PrinterPromptHook setup = nullptr; // Setup's answer, after the margins; null: no Setup
     const char* left = "1";                   // the left margin in inches
+    const char* margins = nullptr;            // every margin in inches; null: left, then 1
     bool separateTable = false;
     const char* range = nullptr; // the "Page:" range; null: all pages
     double widthMm = 0, heightMm = 0;
@@ -82,8 +84,9 @@ protected:
         if (row.paper) Pick(preview->PaperList(), row.paper);
         if (row.orientation) Pick(preview->OrientationList(), row.orientation);
         for (int side = 0; side < 4; ++side)
-            preview->MarginEdit(side).SetCaption(
-                Str(side == YPrintJob::kMarginLeft ? row.left : "1"));
+            preview->MarginEdit(side).SetCaption(Str(row.margins                      ? row.margins
+                                                     : side == YPrintJob::kMarginLeft ? row.left
+                                                                                      : "1"));
         YWin0_SendCommand(preview, YSEdit::kCodeEnter, &preview->MarginEdit(YPrintJob::kMarginLeft),
                           YPreview::kMarginLeftId);
         if (row.setup) {
@@ -121,9 +124,10 @@ protected:
         return false;
     }
 
-    // Prints a chart of 250 x 20 stitches set up as the row says; the queue's job,
-    // 0 when none came.
-    int PrintAsRow(const PrintRow& row) {
+    // Prints a chart of 250 x 20 stitches set up as the row says, after a look at
+    // the preview; the queue's job, 0 when none came.
+    int PrintAsRow(
+        const PrintRow& row, const std::function<void(YPreviewQXE*)>& look = [](YPreviewQXE*) {}) {
         static int printed = 0;
         MakeChart(250, 20);
         Win().stitch.chartInfo.cloth.paperCode = row.paperCode;
@@ -133,6 +137,7 @@ protected:
         if (!preview) return 0;
         SetUpPreview(preview, row);
         ExpectPreview(preview, row);
+        look(preview);
         const std::string title =
             "chart-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++printed);
         preview->job.documentName = Str(title.c_str());
@@ -288,6 +293,128 @@ TEST_F(CupsPrintTest, TheQueuePrintsThePreviewsPaperAtFullSize) {
         EXPECT_EQ(printtest::PageCount(pdf), row.printed);
         ExpectPaperEitherWay(pdf, row.printed, row.widthMm, row.heightMm);
         EXPECT_NEAR(RulerStepMm(pdf, 1), 26.0, 0.3) << "ten stitches of 2.6 mm";
+    }
+}
+
+// The header's title and the page number of page 1: their text boxes and the
+// box of their ink, in millimetres from the paper's corner.
+struct PageTexts {
+    printtest::PdfWord title{}, number{};
+    double titleInk[4] = {}, numberInk[4] = {};
+};
+
+bool Dark(int r, int g, int b) {
+    return r < 128 && g < 128 && b < 128;
+}
+
+// The ink in a box of the page (millimetres), a little wider than the box.
+bool InkOf(const std::string& pdf, const printtest::PdfWord& w, double box[4]) {
+    constexpr int kDpi = 300;
+    const auto px = [](double mm) { return static_cast<LONG>(mm * kDpi / 25.4); };
+    const RECT crop{px(w.x0 - 3), px(std::max(w.y0 - 1.5, 0.0)), px(w.x1 + 3), px(w.y1 + 1.5)};
+    const printtest::PageImage page(pdf, 1, kDpi, &crop, false);
+    return page.Loaded() && page.Box(Dark, box);
+}
+
+PageTexts TextsOf(const std::string& pdf, double paperHeightMm) {
+    PageTexts t;
+    for (const printtest::PdfWord& w : printtest::PdfWords(pdf, 1)) {
+        if (w.text == "Untitled") t.title = w;
+        // "1 / 4": the slash of the page number, the lowest text of the page.
+        if (w.text == "/" && w.y1 > paperHeightMm * 0.8) t.number = w;
+    }
+    EXPECT_EQ(t.title.text, "Untitled") << "the title is printed";
+    EXPECT_EQ(t.number.text, "/") << "the page number is printed";
+    if (!t.title.text.empty()) {
+        EXPECT_TRUE(InkOf(pdf, t.title, t.titleInk));
+    }
+    if (!t.number.text.empty()) {
+        EXPECT_TRUE(InkOf(pdf, t.number, t.numberInk));
+    }
+    return t;
+}
+
+struct EdgeRow {
+    const char* name;
+    const char* printer;
+    const char* paper;
+    double widthMm, heightMm;
+    int pages; // at margins of 0
+};
+
+// Margins of 0 on queues that print nothing within a quarter inch of the paper's
+// edges: the page is laid out within what the queue prints, so the title and the
+// page number are whole on paper, their ink as tall as at margins of an inch, and
+// the preview shows the page's margins where the paper has them.
+TEST_F(CupsPrintTest, TheTitleAndPageNumberStayWithinWhatTheQueuePrints) {
+    Y_REQUIRE(ytest::HaveFitToPaperFilter(),
+              "CUPS's PDF filter (package cups-filters-core-drivers) is not installed");
+    constexpr double kUnprintable = 18 * 25.4 / 72;
+    const EdgeRow rows[] = {
+        {"Letter on the Letter queue", ytest::kCupsFitLetterQueue, "1", 215.9, 279.4, 4},
+        {"A4 on the A4 queue", ytest::kCupsFitA4Queue, "9", 210, 297, 4},
+    };
+    for (const EdgeRow& edge : rows) {
+        SCOPED_TRACE(edge.name);
+        PrintRow row{.name = edge.name,
+                     .printer = edge.printer,
+                     .paper = edge.paper,
+                     .margins = "1",
+                     .widthMm = edge.widthMm,
+                     .heightMm = edge.heightMm,
+                     .pages = 5,
+                     .printed = 5};
+        const int wideJob = PrintAsRow(row);
+        ASSERT_GT(wideJob, 0);
+        const PageTexts wide = TextsOf(cupsd_->Output(wideJob, ".pdf").string(), edge.heightMm);
+        row.margins = "0";
+        row.pages = row.printed = edge.pages;
+        // The preview's page: its drawable outline, in light blue, at the queue's
+        // margins; the title's ink where the paper has it.
+        double shownTitleTop = -1, shownNumberBottom = -1, shownTop = -1, shownBottom = -1;
+        const int job = PrintAsRow(row, [&](YPreviewQXE* preview) {
+            const YDIB* picture = preview->PageView().Record()->base.D();
+            ASSERT_NE(picture, nullptr);
+            const double perMm =
+                preview->job.previewPageSize.height / (preview->job.paperSize.height / 100.0);
+            const int origin = preview->job.previewOrigin.y;
+            const auto mm = [&](int y) { return (y - origin) / perMm; };
+            const auto bluish = [](COLORREF c) {
+                return GetBValue(c) > GetRValue(c) + 15 && GetBValue(c) > GetGValue(c) + 15;
+            };
+            const int column = origin + preview->job.previewPageSize.width / 4;
+            for (int y = origin + 1; y < picture->Height() - origin; ++y)
+                if (bluish(picture->GetColor(column, y))) {
+                    if (shownTop < 0) shownTop = mm(y);
+                    shownBottom = mm(y);
+                }
+            const int middle = origin + preview->job.previewPageSize.width / 2;
+            // Inside the page's outline.
+            const int end = origin + preview->job.previewPageSize.height - 1;
+            for (int y = origin + 1; y < end; ++y)
+                for (int x = middle - 80; x <= middle + 80; ++x) {
+                    const COLORREF c = picture->GetColor(x, y);
+                    if (!Dark(GetRValue(c), GetGValue(c), GetBValue(c))) continue;
+                    if (shownTitleTop < 0) shownTitleTop = mm(y);
+                    shownNumberBottom = mm(y);
+                }
+        });
+        ASSERT_GT(job, 0);
+        const std::string pdf = cupsd_->Output(job, ".pdf").string();
+        const PageTexts edgeTexts = TextsOf(pdf, edge.heightMm);
+        // Inside the printable rectangle, with the page number's box as the font gives it.
+        EXPECT_GE(edgeTexts.title.y0, kUnprintable) << "the title's top";
+        EXPECT_LE(edgeTexts.number.y1, edge.heightMm - kUnprintable) << "the page number's bottom";
+        const auto height = [](const double box[4]) { return box[3] - box[1]; };
+        EXPECT_NEAR(height(edgeTexts.titleInk), height(wide.titleInk), 0.1) << "the title whole";
+        EXPECT_NEAR(height(edgeTexts.numberInk), height(wide.numberInk), 0.1)
+            << "the page number whole";
+        EXPECT_NEAR(shownTop, kUnprintable, 0.5) << "the preview's top margin";
+        EXPECT_NEAR(edge.heightMm - shownBottom, kUnprintable, 0.5) << "its bottom margin";
+        EXPECT_NEAR(shownTitleTop, edgeTexts.titleInk[1], 0.5)
+            << "the title where the paper has it";
+        EXPECT_NEAR(shownNumberBottom, edgeTexts.numberInk[3], 0.5)
+            << "the page number where the paper has it";
     }
 }
 

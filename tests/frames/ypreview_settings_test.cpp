@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using previewtest::PreviewTest;
@@ -240,6 +242,36 @@ TEST_F(PreviewSettings, ChoosingAnotherPrinterRefillsThePapers) {
     const std::string detail = Detail(preview);
     EXPECT_NE(detail.find("Paper Size (W x H) = 215.9  mm x 279.4  mm"), std::string::npos)
         << detail;
+}
+
+// Margins smaller than the printer's unprintable ones stay as typed, in the
+// edits and the settings, while the page is laid out inside what it prints.
+TEST_F(PreviewSettings, TypedMarginsStayWhileThePageKeepsToThePrintableArea) {
+    hl::SetSystemPrinters({printtest::OfficeA4(true)});
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->UnitMm().SetCheck(true, false);
+    preview->UnitInch().SetCheck(false, false);
+    const char* typed[4] = {"0", "3", "20", "12"}; // left, top, right, bottom
+    for (int side = 0; side < 4; ++side)
+        Type(preview, side, typed[side]);
+    preview->ApplyMargins(true);
+    const double laidOut[4] = {5, 10, 20, 12}; // the printer's are 5, 10, 7 and 12
+    const YDSize paper = preview->job.PaperSizeMM();
+    const YDRect drawable = preview->job.DrawableRect();
+    const double sides[4] = {drawable.x1, drawable.y1, paper.width - drawable.x2,
+                             paper.height - drawable.y2};
+    static constexpr const char* kKeys[] = {"PrintMarginX1", "PrintMarginY1", "PrintMarginX2",
+                                            "PrintMarginY2"};
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE(side);
+        EXPECT_NEAR(sides[side], laidOut[side], 0.05);
+        EXPECT_EQ(Margin(preview, side), std::stod(typed[side]));
+        EXPECT_EQ(Setting(kKeys[side]), typed[side]) << "saved as typed";
+    }
+    preview = Reopen(preview);
+    EXPECT_EQ(Caption(preview->MarginEdit(YPrintJob::kMarginLeft)), "0");
+    EXPECT_EQ(Caption(preview->MarginEdit(YPrintJob::kMarginTop)), "3");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/wingdi_print.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -274,6 +275,47 @@ TEST_F(PrintJob, MarginsAreRefusedOrKeptWithinThePaper) {
     const YDRect loose = job_.DrawableRect();
     EXPECT_EQ(loose.x1, 0);
     EXPECT_EQ(loose.y1, 0);
+}
+
+struct PageMarginCase {
+    const char* name;
+    double set[4]; // left, top, right, bottom
+    double laidOut[4];
+};
+
+// On a printer that cannot print within 5, 10, 7 and 12 mm of the edges, a page
+// keeps on each side the larger of its margin and the printer's.
+TEST_F(PrintJob, ThePageKeepsClearOfTheUnprintableMargins) {
+    hl::SetSystemPrinters({printtest::OfficeA4(true)});
+    YPrinter office;
+    ASSERT_TRUE(office.Open(nullptr, Text("Office")));
+    job_.printer = &office;
+    const PageMarginCase cases[] = {
+        {"no margins", {0, 0, 0, 0}, {5, 10, 7, 12}},
+        {"wider margins", {15, 15, 15, 20}, {15, 15, 15, 20}},
+        {"some narrower", {3, 11, 7, 2}, {5, 11, 7, 12}},
+    };
+    for (const PageMarginCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(job_.SetMargins(c.set[0], c.set[1], c.set[2], c.set[3]));
+        for (int side = 0; side < 4; ++side)
+            EXPECT_EQ(job_.margins[side], c.set[side]) << "kept as set";
+        const std::array<double, 4> m = job_.PageMargins();
+        const YDSize paper = job_.PaperSizeMM();
+        const YDRect r = job_.DrawableRect();
+        const double drawn[4] = {r.x1, r.y1, paper.width - r.x2, paper.height - r.y2};
+        for (int side = 0; side < 4; ++side) {
+            EXPECT_NEAR(m[static_cast<std::size_t>(side)], c.laidOut[side], 0.05) << side;
+            EXPECT_NEAR(drawn[side], c.laidOut[side], 0.05) << side;
+        }
+        const YDRect printable = job_.PrintableRect();
+        constexpr double kSlack = 1e-9;
+        EXPECT_GE(r.x1, printable.x1 - kSlack);
+        EXPECT_GE(r.y1, printable.y1 - kSlack);
+        EXPECT_LE(r.x2, printable.x2 + kSlack);
+        EXPECT_LE(r.y2, printable.y2 + kSlack);
+    }
+    job_.printer = &printer_;
 }
 
 } // namespace
