@@ -34,8 +34,10 @@ void AppendText(YStr& s, const char* text) {
     s.AppendStr(part);
 }
 
+// Two decimals, rounded: a margin that the paper's size less the printable size
+// gives a hair below its value shows the same number as one read directly.
 void AppendMm(YStr& s, double value) {
-    s.AppendStr(YStr_FromFmt(YFmtArg_Double(value, "%3.2f")));
+    s.AppendStr(YStr_FromFmt(YFmtArg_Double(std::round(value * 100) / 100, "%3.2f")));
 }
 
 } // namespace

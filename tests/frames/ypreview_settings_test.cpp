@@ -274,4 +274,54 @@ TEST_F(PreviewSettings, TypedMarginsStayWhileThePageKeepsToThePrintableArea) {
     EXPECT_EQ(Caption(preview->MarginEdit(YPrintJob::kMarginTop)), "3");
 }
 
+struct EdgeCase {
+    const char* name;
+    yplat::PaperInfo paper;
+    short orientation;
+    const char* margin; // as every side shows it
+};
+
+// Printer Detail shows the four unprintable margins, equal on the printer, as
+// one and the same number: rounded, never one truncated below the others.
+TEST_F(PreviewSettings, TheFourEqualUnprintableMarginsShowTheSameNumber) {
+    const auto edged = [](yplat::PaperInfo paper, int margin) {
+        paper.left = paper.top = paper.right = paper.bottom = margin;
+        return paper;
+    };
+    const EdgeCase cases[] = {
+        {"Letter, a quarter inch",
+         edged(previewtest::Paper(DMPAPER_LETTER, u"Letter", 21590, 27940), 635), DMORIENT_PORTRAIT,
+         "6.35"},
+        {"Letter landscape, a quarter inch",
+         edged(previewtest::Paper(DMPAPER_LETTER, u"Letter", 21590, 27940), 635),
+         DMORIENT_LANDSCAPE, "6.35"},
+        {"A4, 12 points", edged(previewtest::Paper(DMPAPER_A4, u"A4", 21000, 29700), 423),
+         DMORIENT_PORTRAIT, "4.23"},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        hl::FakePrinter edge;
+        edge.name = "Edge";
+        edge.isDefault = true;
+        edge.papers = {c.paper};
+        hl::SetSystemPrinters({edge});
+        YPreview* preview = OpenPreview();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(preview->Printer().PrinterName().EqualsAnsi("Edge"));
+        if (c.orientation == DMORIENT_LANDSCAPE) {
+            ASSERT_GT(preview->OrientationList().ListBox().SelectByData(Text("L")), 0);
+            preview->OrientationList().TakeSelection(true);
+            Pump();
+        }
+        const std::string detail = Detail(preview);
+        for (const char* side : {"Left", "Top", "Right", "Bottom"})
+            EXPECT_NE(detail.find(std::string(" ") + side + ": " + c.margin + " mm\n"),
+                      std::string::npos)
+                << side << "\n"
+                << detail;
+        Close(preview);
+        CloseForm();
+    }
+}
+
 } // namespace
