@@ -1,6 +1,7 @@
 // layer: datagen
 // Generating the program data file from resources/data/ (target: under 2 s).
 #include "tools/datagen/ydatagen.h"
+#include "ytest_paths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSources = fs::path(Y_SOURCE_DIR) / "resources" / "data";
+const fs::path kSources = ytest::SourceDir() / "resources" / "data";
 
 void BM_DataFile_Generate(benchmark::State& state) {
     const fs::path out =

@@ -13,6 +13,7 @@
 #include "platform/wingdiplus.h"
 #include "platform/winprocess.h"
 #include "window/ywinapp.h"
+#include "ytest_paths.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,7 +42,7 @@ struct Desktop {
         Gdiplus::GdiplusStartup(&token, &input, nullptr);
         YAppPaths_Init(YStr());
         YSetUILanguage(kUILanguageEnglish);
-        YMyWin::SetProgramFolder(Text(Y_PROGRAM_DIR "/"));
+        YMyWin::SetProgramFolder(Text((ytest::ProgramDir().string() + "/").c_str()));
     }
     ~Desktop() {
         std::error_code ignored;

@@ -10,6 +10,7 @@
 #include "platform/winprocess.h"
 #include "window/yform.h"
 #include "window/ywinapp.h"
+#include "ytest_paths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +47,7 @@ YMyWin* MakeWindow() {
     Gdiplus::GdiplusStartup(&token, &input, nullptr);
     YAppPaths_Init(YStr());
     YSetUILanguage(kUILanguageEnglish);
-    YMyWin::SetProgramFolder(Text(Y_PROGRAM_DIR "/"));
+    YMyWin::SetProgramFolder(Text((ytest::ProgramDir().string() + "/").c_str()));
     YForm<YMyWin> form; // a modeless main window outlives its holder
     if (!form.Create(nullptr, 0)) return nullptr;
     YMyWin* win = form.Get();

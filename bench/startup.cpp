@@ -7,6 +7,7 @@
 #include "chart/ydatafile.h"
 #include "chart/ypalette.h"
 #include "imaging/yimagefile.h"
+#include "ytest_paths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +40,7 @@ BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 // "RIMG" out of the data file into a temporary file, then decoded.
 void BM_Textures(benchmark::State& state) {
     TheDesktop();
-    const YStr data = Text(Y_PROGRAM_DIR "/YRT5004.DAT");
+    const YStr data = Text(ytest::DataFile().c_str());
     for (auto _ : state) {
         YDataEntryFile entry;
         entry.Extract(data, Text("RIMG"));
@@ -54,7 +55,7 @@ BENCHMARK(BM_Textures)->Unit(benchmark::kMillisecond);
 // Palette 1 into a palette window of the main window's set-up.
 void BM_Palette1(benchmark::State& state) {
     TheDesktop();
-    const YStr data = Text(Y_PROGRAM_DIR "/YRT5004.DAT");
+    const YStr data = Text(ytest::DataFile().c_str());
     for (auto _ : state) {
         YStitchPal palette;
         palette.cellWidth = 60;

@@ -7,6 +7,8 @@
 // monotonic time just before the spawn, and its own CPU ("cpu_ms") the time on
 // the CPU of all its threads then (/proc/<pid>/task/*/schedstat). Ten starts
 // each; skipped without a display.
+#include "ytest_paths.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -189,11 +191,11 @@ void Measure(benchmark::State& state, const std::string& program,
 }
 
 void BM_ProgramToMainWindow(benchmark::State& state) {
-    Measure(state, Y_PROGRAM_DIR "/tandrel", {"-Leng"}, "Tandrel");
+    Measure(state, (ytest::ProgramDir() / "tandrel").string(), {"-Leng"}, "Tandrel");
 }
 
 void BM_BareXlibWindow(benchmark::State& state) {
-    Measure(state, Y_BARE_XLIB, {}, "bare");
+    Measure(state, ytest::Beside("bare_xlib_window").string(), {}, "bare");
 }
 
 double Least(const std::vector<double>& values) {

@@ -28,18 +28,66 @@ endfunction()
 # the foundation layer (tests/CMakeLists.txt applies it to every test_* program).
 function(y_test_support target)
   target_link_libraries(${target} PRIVATE ytest_env)
-  # Batches of sources compile as one: file-local names must differ within a
-  # program. g++ takes every source of a batch for a header and would warn on
-  # fixtures in an anonymous namespace with their tests outside it.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${Y_UNITY_TESTS}
-    UNITY_BUILD_BATCH_SIZE ${Y_UNITY_BATCH_SIZE})
-  if(Y_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL GNU)
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(Y_UNITY_TESTS)
+    y_unity_batches(${target})
   endif()
   get_target_property(libraries ${target} LINK_LIBRARIES)
   if(NOT "yplatform" IN_LIST libraries)
     target_link_libraries(${target} PRIVATE ytest_errorlog)
   endif()
+endfunction()
+
+# y_unity_batches(<target>)
+# Compiles the target's sources in batches of Y_UNITY_BATCH_SIZE, each batch one
+# generated source that includes them by their path in the source tree. (CMake's
+# own unity build includes them by absolute path, which keys every object on the
+# checkout's folder, so another clone of the tree would compile them again.)
+# Batches compile as one: file-local names must differ within a program. Sources
+# marked SKIP_UNITY_BUILD_INCLUSION, and generated ones, compile alone.
+function(y_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(batch)
+  set(batched)
+  set(count 0)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE path)
+    cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${path} NORMALIZE inside)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${path} NORMALIZE generated)
+    get_source_file_property(skip ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT path MATCHES "\\.cpp$" OR NOT inside OR generated OR skip)
+      continue()
+    endif()
+    file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${path})
+    string(APPEND batch "#include \"${name}\"\n")
+    list(APPEND batched ${source})
+    list(LENGTH batched size)
+    math(EXPR full "${size} % ${Y_UNITY_BATCH_SIZE}")
+    if(full EQUAL 0)
+      y_write_batch(${target} ${binary_dir} ${count} "${batch}")
+      math(EXPR count "${count} + 1")
+      set(batch)
+    endif()
+  endforeach()
+  if(batch)
+    y_write_batch(${target} ${binary_dir} ${count} "${batch}")
+  endif()
+  if(batched)
+    set_source_files_properties(${batched} TARGET_DIRECTORY ${target}
+      PROPERTIES HEADER_FILE_ONLY ON)
+  endif()
+  # g++ takes every source of a batch for a header and would warn on fixtures in
+  # an anonymous namespace with their tests outside it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+function(y_write_batch target binary_dir index content)
+  set(file ${binary_dir}/unity/${target}_${index}.cpp)
+  file(CONFIGURE OUTPUT ${file} CONTENT "${content}")
+  target_sources(${target} PRIVATE ${file})
 endfunction()
 
 # y_add_layer_tests(<layer>)
@@ -50,9 +98,6 @@ function(y_add_layer_tests layer)
   if(sources)
     add_executable(test_${layer} ${sources})
     target_link_libraries(test_${layer} PRIVATE y${layer} GTest::gtest GTest::gmock GTest::gtest_main)
-    target_compile_definitions(test_${layer} PRIVATE
-      Y_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-      Y_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/artifacts")
     gtest_discover_tests(test_${layer} DISCOVERY_MODE PRE_TEST
       PROPERTIES LABELS ${layer})
   endif()

@@ -12,6 +12,7 @@
 #include "foundation/yinifile.h"
 #include "window/yform.h"
 #include "window/ywinapp.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ protected:
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         YAppPaths_Release();
         YAppPaths_Init(YStr());
-        UseProgramFolder(Y_PROGRAM_DIR "/");
+        UseProgramFolder(ytest::ProgramDir().string() + "/");
         SeenBoxes().clear();
         timer_ = SetTimer(nullptr, 1, 50, AnswerBox);
     }
@@ -108,8 +109,8 @@ protected:
     std::string Entry(const char* name) {
         const fs::path out = dir_ / "entry.out";
         int value = 0, code = 0;
-        EXPECT_TRUE(YDocPack_Extract(Str(Y_PROGRAM_DIR "/YRT5004.DAT"), Str(name),
-                                     Str(out.string()), value, code))
+        EXPECT_TRUE(YDocPack_Extract(Str(ytest::DataFile().c_str()), Str(name), Str(out.string()),
+                                     value, code))
             << name;
         std::ifstream in(out, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -7,6 +7,7 @@
 
 #include "app/ymywin.h"
 #include "tests/controls/controlsfixture.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         ControlsTest::SetUp();
         win_ = std::make_unique<YMyWin>();
-        win_->dataFilePath.AssignText(Y_DATA_FILE);
+        win_->dataFilePath.AssignText(ytest::DataFile().c_str());
         YStitchPal& palette = win_->palette;
         palette.Setup(0, 0, 0);
         palette.AllocTextTables(10 * 11);

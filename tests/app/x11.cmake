@@ -2,8 +2,6 @@
 file(GLOB app_x11_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/x11/*.cpp)
 add_executable(test_app_x11 ${app_x11_sources})
 target_link_libraries(test_app_x11 PRIVATE yapp GTest::gtest GTest::gtest_main)
-target_compile_definitions(test_app_x11 PRIVATE Y_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/artifacts"
-  Y_PROGRAM_DIR="${Y_PROGRAM_DIR}")
 add_dependencies(test_app_x11 ydatafile)
 gtest_discover_tests(test_app_x11 DISCOVERY_MODE PRE_TEST
   PROPERTIES ${Y_DISPLAY_TEST_PROPERTIES} TIMEOUT 120)

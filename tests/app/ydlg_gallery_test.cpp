@@ -9,6 +9,7 @@
 #include "foundation/yinifile.h"
 #include "foundation/yservices.h"
 #include "window/yform.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -157,8 +158,8 @@ TEST_F(DialogGallery, WritesTheChartDialogGallery) {
             for (int px = 0; px < sizes[i].width; ++px)
                 pixels[static_cast<size_t>((at[i].y + py) * width + at[i].x + px)] =
                     shots[i][static_cast<size_t>(py * sizes[i].width + px)];
-    std::filesystem::create_directories(Y_TEST_OUT_DIR);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/app_dialog_gallery.png", width,
+    std::filesystem::create_directories(ytest::OutDir());
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/app_dialog_gallery.png", width,
                                   height, pixels));
 }
 

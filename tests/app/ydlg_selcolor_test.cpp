@@ -8,6 +8,7 @@
 #include "controls/yheader.h"
 #include "frames/yframepanel.h"
 #include "tests/app/chartdlg_fixture.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace {
 namespace hl = yplat::headless;
 
 YStr DataPath() {
-    return Str(Y_DATA_FILE);
+    return Str(ytest::DataFile().c_str());
 }
 
 // The expected caption: the text, the colour code, the swatch mark, the reset, a blank, the name.

@@ -12,6 +12,7 @@
 #include "chart/ystitch_marks.h"
 #include "tests/app/chartdlg_fixture.h"
 #include "tests/window/pngwrite.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,8 @@ protected:
         EXPECT_TRUE(p->Create({0, 0, 99, 99}, dlg_, 77));
         p->Setup(0, 0, 0);
         int failure = 0;
-        EXPECT_TRUE(YPalette_LoadFromData(failure, Str(Y_DATA_FILE), 1, p, nullptr)) << failure;
+        EXPECT_TRUE(YPalette_LoadFromData(failure, Str(ytest::DataFile().c_str()), 1, p, nullptr))
+            << failure;
         p->Hide();
         return p;
     }
@@ -100,10 +102,10 @@ TEST_F(ChartDialogGallery, WritesTheGallery) {
         shots.push_back(Take(colour));
         EXPECT_NE(shots.back().At(grid.x, grid.y), 0xFFFFFFu) << "cells in the grid";
 
-        YDlg_SelBackColor2* fabric = Open<YDlg_SelBackColor2>(Str(Y_DATA_FILE), 1);
+        YDlg_SelBackColor2* fabric = Open<YDlg_SelBackColor2>(Str(ytest::DataFile().c_str()), 1);
         fabric->SetColor(255, palette->GetPixelColor(1, 4));
         shots.push_back(Take(fabric));
-        YDlg_SelBackColor2* standard = Open<YDlg_SelBackColor2>(Str(Y_DATA_FILE), 1);
+        YDlg_SelBackColor2* standard = Open<YDlg_SelBackColor2>(Str(ytest::DataFile().c_str()), 1);
         standard->SetColor(2, 0);
         shots.push_back(Take(standard));
 
@@ -140,8 +142,8 @@ TEST_F(ChartDialogGallery, WritesTheGallery) {
             for (int px = 0; px < shots[i].size.width; ++px)
                 pixels[static_cast<size_t>((at[i].y + py) * width + at[i].x + px)] =
                     shots[i].At(px, py);
-    std::filesystem::create_directories(Y_TEST_OUT_DIR);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/app_chart_dialogs_gallery.png",
+    std::filesystem::create_directories(ytest::OutDir());
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/app_chart_dialogs_gallery.png",
                                   width, height, pixels));
 }
 

@@ -20,6 +20,7 @@
 #include "controls/ystatic.h"
 #include "frames/ytabbar.h"
 #include "imaging/ydbase.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST_F(TabWalkTest, TabReachesEveryControlOfEveryDialog) {
                                       "New " + std::to_string(mode) + l);
         }
         ExpectEveryControlReached(Open<YDlg_Resize>(), "Chart Size" + l);
-        ExpectEveryControlReached(Open<YDlg_SelBackColor2>(Str(Y_DATA_FILE), 1),
+        ExpectEveryControlReached(Open<YDlg_SelBackColor2>(Str(ytest::DataFile().c_str()), 1),
                                   "Back Color Setting" + l);
         ExpectEveryControlReached(Open<YDlg_SelColor>(), "Select Color" + l);
         ExpectEveryControlReached(Open<YDlg_SelMark>(), "Select Mark" + l);

@@ -9,6 +9,7 @@
 #include "frames/ysplash.h"
 #include "platform/winspool.h"
 #include "window/ymain.h"
+#include "ytest_paths.h"
 
 namespace mywintest {
 namespace {
@@ -100,7 +101,7 @@ protected:
         hadConfig_ = old != nullptr;
         if (old) oldConfig_ = old;
         setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-        YMyWin::SetProgramFolder(Str(Y_PROGRAM_DIR "/"));
+        YMyWin::SetProgramFolder(Str((ytest::ProgramDir().string() + "/").c_str()));
         YMain_SetAppFactory(YMyApp_Make);
         SeenBoxes().clear();
         seen_ = {};

@@ -7,6 +7,7 @@
 #include "controls/yheader.h"
 #include "frames/ysplash.h"
 #include "platform/winlibs.h"
+#include "ytest_paths.h"
 
 namespace mywintest {
 namespace {
@@ -201,7 +202,7 @@ TEST_P(CreateFailureTest, ATemporaryFolderThatIsAFile) {
     UseTempFolder(file);
     const SeenBox box = OpenFailing();
     const std::string text = Std(box.text);
-    const std::string extra = "Data file name: [" + std::string(Y_PROGRAM_DIR) +
+    const std::string extra = "Data file name: [" + ytest::ProgramDir().string() +
                               "/YRT5004.DAT]\nTemp dir name: [" + file.string();
     EXPECT_NE(text.find(extra), std::string::npos) << text;
 }

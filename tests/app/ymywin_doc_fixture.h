@@ -17,6 +17,7 @@
 #include "tests/controls/controlsfixture.h"
 #include "window/yform.h"
 #include "window/ywinapp.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ protected:
         YStitch_SetLoginNameSource(FixedUser);
         yplat::headless::UseScriptedFileDialogs();
         yplat::headless::ClearFileDialogAnswers();
-        YMyWin::SetProgramFolder(Str(Y_PROGRAM_DIR "/"));
+        YMyWin::SetProgramFolder(Str((ytest::ProgramDir().string() + "/").c_str()));
         YForm<YMyWin> form; // a modeless main window outlives its holder
         ASSERT_TRUE(form.Create(nullptr, 0));
         win_ = form.Get();

@@ -2,6 +2,7 @@
 // person to look at: build/artifacts/app_mainwin_gallery.png.
 #include "mywin_create_fixture.h"
 #include "tests/window/pngwrite.h"
+#include "ytest_paths.h"
 
 #include <algorithm>
 
@@ -35,8 +36,8 @@ TEST_F(CreateTest, WritesTheMainWindowGallery) {
             std::copy_n(shots[i].begin() + y * size.width, size.width,
                         sheet.begin() + (kGap + y) * width + kGap +
                             static_cast<int>(i) * (size.width + kGap));
-    std::filesystem::create_directories(Y_TEST_OUT_DIR);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/app_mainwin_gallery.png", width,
+    std::filesystem::create_directories(ytest::OutDir());
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/app_mainwin_gallery.png", width,
                                   height, sheet));
 }
 

@@ -6,6 +6,7 @@
 #include "chart/ystitch.h"
 #include "tests/imaging/editview_fixture.h"
 #include "tests/window/pngwrite.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -510,7 +511,7 @@ TEST_F(PreviewQXETest, GalleryOfTheChartPreviewInBothLanguages) {
         EXPECT_GT(dark, 10);
         const std::string name = language == kUILanguageJapanese ? "ja" : "en";
         EXPECT_TRUE(
-            pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/app_chart_preview_" + name + ".png",
+            pngtest::WritePng(ytest::OutDir().string() + "/app_chart_preview_" + name + ".png",
                               width, height, pixels));
         ClosePreview();
         body_.view = nullptr;

@@ -3,6 +3,7 @@
 // new colour.
 #include "chart/ylegacycolormap.h"
 #include "datafile_fixture.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST_F(LegacyColorMapTest, EveryPairOfTheDataFileLoadsAsAnIdentity) {
     for (const int code : {1, 2, 3, 4, 5, 20, 21}) {
         SCOPED_TRACE(code);
         YLegacyColorMap maps;
-        ASSERT_TRUE(YLegacyColorMap_Load(maps, Str(Y_DATA_FILE), code));
+        ASSERT_TRUE(YLegacyColorMap_Load(maps, Str(ytest::DataFile().c_str()), code));
         EXPECT_TRUE(maps.loaded);
         EXPECT_EQ(maps.width, 64);
         EXPECT_GT(maps.height, 0);

@@ -8,6 +8,7 @@
 #include "imaging/ypalwin.h"
 #include "tests/datagen/datagenfixture.h"
 #include "tools/datagen/ydatagen_palette.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,13 @@ protected:
         colours.AppendColour(0x123456);
         return palette;
     }
-    const YStr data_ = Str(Y_DATA_FILE);
+    const YStr data_ = Str(ytest::DataFile().c_str());
 };
 
 TEST_F(PaletteTest, EveryPaletteOfTheDataFileLoadsWithTheCellsOfItsTable) {
     for (const YPaletteSource& source : kYPaletteSources) {
         SCOPED_TRACE(source.file);
-        const auto rows = datagentest::ReadCsv(fs::path(Y_DATA_SOURCE_DIR) / source.file);
+        const auto rows = datagentest::ReadCsv(ytest::DataSourceDir() / source.file);
         auto palette = MakePalette();
         YColTableList colours;
         int code = -1;
@@ -262,7 +263,7 @@ using namespace datafiletest;
 
 class PaletteEntryTest : public DataFileTest {
 protected:
-    const YStr data_ = Str(Y_DATA_FILE);
+    const YStr data_ = Str(ytest::DataFile().c_str());
 };
 
 TEST_F(PaletteEntryTest, TheDataFileHoldsEveryPaletteButTwo) {

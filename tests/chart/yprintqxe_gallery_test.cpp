@@ -7,6 +7,7 @@
 #include "imaging/yshape.h"
 #include "tests/window/pngwrite.h"
 #include "window/ydib.h"
+#include "ytest_paths.h"
 #include "ytest_printer.h"
 #include "ytest_require.h"
 
@@ -85,7 +86,7 @@ protected:
             for (int x = x0; x < x1; ++x)
                 pixels.push_back(p->GetColor(x, y));
         EXPECT_TRUE(
-            pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/" + name, x1 - x0, y1 - y0, pixels));
+            pngtest::WritePng(ytest::OutDir().string() + "/" + name, x1 - x0, y1 - y0, pixels));
         return p;
     }
 

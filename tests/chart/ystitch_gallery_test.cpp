@@ -6,6 +6,7 @@
 #include "ystitch_overlay_fixture.h"
 
 #include "tests/window/pngwrite.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST_F(OverlayGalleryTest, WritesTheOverlayGallery) {
     }
     const int cols = 4, rows = static_cast<int>((tiles.size() + cols - 1) / cols);
     const std::vector<COLORREF> sheet = editviewtest::TileSheet(tiles, cols, rows, kTileW, kTileH);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/chart_overlay.png", cols * kTileW,
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/chart_overlay.png", cols * kTileW,
                                   rows * kTileH, sheet));
 }
 

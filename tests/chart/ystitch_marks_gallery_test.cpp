@@ -2,6 +2,7 @@
 
 #include "tests/window/pngwrite.h"
 #include "tests/window/richfixture.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST(MarkGallery, EveryDefaultMarkShows) {
     for (int y = 0; y < kRows * kCell; ++y)
         for (int x = 0; x < kCols * kCell; ++x)
             pixels.push_back(page.canvas.At(x, y));
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/chart_default_marks.png",
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/chart_default_marks.png",
                                   kCols * kCell, kRows * kCell, pixels));
 }
 

@@ -13,6 +13,7 @@
 #include "window/ymarkfont.h"
 #include "window/ytextruns.h"
 #include "window/ytextstyle.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ constexpr COLORREF kFabric = RGB(236, 230, 214);
 
 // The program's stitch texture picture, drawn from its parameter text.
 inline bool LoadTextures(YDIB* out) {
-    std::ifstream in(std::string(Y_SOURCE_DIR) + "/resources/data/rimg.txt");
+    std::ifstream in(ytest::SourceDir().string() + "/resources/data/rimg.txt");
     std::stringstream text;
     text << in.rdbuf();
     YDataGenGrey grey;

@@ -3,6 +3,7 @@
 #include "gallerysession.h"
 
 #include "tests/window/pngwrite.h"
+#include "ytest_paths.h"
 #include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,8 @@ TEST(Gallery, EveryControlAndLookIsDrawnAndWrittenAsAPicture) {
                                  {508, 327, RGB(190, 30, 45)}});
         EXPECT_NE(at(132, 20), at(20, 20)) << "the hot push button has its own face";
         EXPECT_LT(GetRValue(at(356, 122)), 64) << "the tick of the checked box";
-        EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/controls_gallery.png",
-                                      size.cx, size.cy, pixels));
+        EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/controls_gallery.png", size.cx,
+                                      size.cy, pixels));
     }
     yplat::headless::Reset();
 }

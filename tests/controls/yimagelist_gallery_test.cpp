@@ -5,6 +5,7 @@
 #include "window/yresdll.h"
 
 #include "tests/window/pngwrite.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -127,8 +128,8 @@ TEST_F(ImageStripsTest, GalleryOfTheStripsIconsAndCursors) {
             EXPECT_GT(GetRValue(c), GetGValue(c) + 80) << std::hex << c << " at " << middle;
         }
     }
-    std::filesystem::create_directories(Y_TEST_OUT_DIR);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/program_images.png", kWidth,
+    std::filesystem::create_directories(ytest::OutDir());
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/program_images.png", kWidth,
                                   canvas.height, canvas.pixels));
 }
 

@@ -3,6 +3,7 @@
 
 #include "tests/window/pngwrite.h"
 #include "window/yuicolors.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,7 @@ protected:
         for (int y = 0; y <= r.bottom; ++y)
             for (int x = 0; x <= r.right; ++x)
                 pixels.push_back(Pixel(m, x, y));
-        pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/" + name, r.right + 1, r.bottom + 1,
-                          pixels);
+        pngtest::WritePng(ytest::OutDir().string() + "/" + name, r.right + 1, r.bottom + 1, pixels);
     }
 };
 

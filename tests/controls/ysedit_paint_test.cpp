@@ -10,6 +10,7 @@
 #include "window/ydc.h"
 #include "window/ytextstyle.h"
 #include "window/yuicolors.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +186,7 @@ protected:
         for (int y = 0; y <= r.bottom; ++y)
             for (int x = 0; x <= r.right; ++x)
                 pixels.push_back(Pixel(w, x, y));
-        EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/" + name, r.right + 1,
+        EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/" + name, r.right + 1,
                                       r.bottom + 1, pixels));
     }
 };

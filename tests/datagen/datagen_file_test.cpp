@@ -10,6 +10,7 @@
 #include "tools/datagen/ydatagen.h"
 #include "tools/datagen/ydatagen_palette.h"
 #include "window/ydib.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ std::vector<std::string> ExpectedNames() {
 }
 
 packtest::Pack BuiltPack() {
-    return packtest::Read(ReadBytes(Y_DATA_FILE));
+    return packtest::Read(ReadBytes(ytest::DataFile()));
 }
 
 TEST(DataFileLayout, HeadersNameTheContainerAndTheDataFile) {
@@ -68,11 +69,11 @@ class DataFileExtractTest : public TempDirTest {};
 TEST_F(DataFileExtractTest, PaletteTwoIsNotExtractedAndLeavesNoFile) {
     const fs::path out = dir_ / "palette";
     int value = 0, code = 0;
-    EXPECT_FALSE(
-        YDocPack_Extract(Str(Y_DATA_FILE), Str("PALDEF_2"), Str(out.string()), value, code));
+    EXPECT_FALSE(YDocPack_Extract(Str(ytest::DataFile().c_str()), Str("PALDEF_2"),
+                                  Str(out.string()), value, code));
     EXPECT_FALSE(fs::exists(out));
-    EXPECT_TRUE(
-        YDocPack_Extract(Str(Y_DATA_FILE), Str("PALDEF_1"), Str(out.string()), value, code));
+    EXPECT_TRUE(YDocPack_Extract(Str(ytest::DataFile().c_str()), Str("PALDEF_1"), Str(out.string()),
+                                 value, code));
 }
 
 TEST(DataFileLayout, TextEntriesAreGzipWithoutTimeAndPicturesAreStored) {
@@ -118,7 +119,7 @@ std::set<COLORREF> Colours(const YDIB& picture) {
 std::set<COLORREF> SourceColours(std::initializer_list<const char*> files) {
     std::set<COLORREF> out;
     for (const char* file : files)
-        for (const CsvRow& row : ReadCsv(fs::path(Y_DATA_SOURCE_DIR) / file))
+        for (const CsvRow& row : ReadCsv(ytest::DataSourceDir() / file))
             out.insert(YColor_RGB(static_cast<std::uint8_t>(row.r),
                                   static_cast<std::uint8_t>(row.g),
                                   static_cast<std::uint8_t>(row.b)));
@@ -162,8 +163,8 @@ TEST(DataFileTexture, RimgIsTheGreyPictureOfTheTextureParameters) {
     ASSERT_GE(picture->Height(), 112);
     YDataGenGrey drawn;
     std::string error;
-    ASSERT_TRUE(YDataGen_MakeRimg(
-        kYRimgParams, ReadBytes(fs::path(Y_DATA_SOURCE_DIR) / kYRimgParams), drawn, error))
+    ASSERT_TRUE(YDataGen_MakeRimg(kYRimgParams, ReadBytes(ytest::DataSourceDir() / kYRimgParams),
+                                  drawn, error))
         << error;
     ASSERT_EQ(picture->Width(), drawn.width);
     ASSERT_EQ(picture->Height(), drawn.height);
@@ -180,25 +181,25 @@ protected:
     // returns what it wrote to stderr; rc gets the command's status.
     std::string RunOnSources(const std::function<void(const fs::path&)>& change, int& rc) {
         const fs::path src = dir_ / "src", out = dir_ / "out", err = dir_ / "err.txt";
-        fs::copy(Y_DATA_SOURCE_DIR, src, fs::copy_options::recursive);
+        fs::copy(ytest::DataSourceDir(), src, fs::copy_options::recursive);
         change(src);
-        const std::string command = std::string("'") + Y_DATAGEN_PROGRAM + "' '" + src.string() +
-                                    "' '" + out.string() + "' 2> '" + err.string() + "'";
+        const std::string command =
+            std::string("'") + (ytest::BuildDir() / "tools/datagen/datagen").string() + "' '" +
+            src.string() + "' '" + out.string() + "' 2> '" + err.string() + "'";
         rc = std::system(command.c_str());
         return ReadBytes(err);
     }
 };
 
 TEST_F(DataFileRunTest, SameSourcesGiveTheSameBytes) {
-    YDataGen_Run(Y_DATA_SOURCE_DIR, dir_ / "a");
-    YDataGen_Run(Y_DATA_SOURCE_DIR, dir_ / "b");
+    YDataGen_Run(ytest::DataSourceDir(), dir_ / "a");
+    YDataGen_Run(ytest::DataSourceDir(), dir_ / "b");
     const std::string a = ReadBytes(dir_ / "a" / kYDataFileName);
     EXPECT_GT(a.size(), 10000u);
     EXPECT_EQ(a, ReadBytes(dir_ / "b" / kYDataFileName));
-    EXPECT_EQ(a, ReadBytes(Y_DATA_FILE));
+    EXPECT_EQ(a, ReadBytes(ytest::DataFile()));
     for (const char* name : kYDataFileCompanions)
-        EXPECT_EQ(ReadBytes(dir_ / "a" / name), ReadBytes(fs::path(Y_DATA_SOURCE_DIR) / name))
-            << name;
+        EXPECT_EQ(ReadBytes(dir_ / "a" / name), ReadBytes(ytest::DataSourceDir() / name)) << name;
     EXPECT_FALSE(fs::exists(dir_ / "a" / "YRT5004.DAT.part"));
     EXPECT_FALSE(fs::exists(dir_ / "a" / "YRT5004.DAT.entry"));
 }
@@ -257,7 +258,7 @@ TEST_F(DataFileRunTest, UnchangedSourcesRunClean) {
     const std::string err = RunOnSources([](const fs::path&) {}, rc);
     EXPECT_EQ(rc, 0) << err;
     EXPECT_EQ(err, "");
-    EXPECT_EQ(ReadBytes(dir_ / "out" / kYDataFileName), ReadBytes(Y_DATA_FILE));
+    EXPECT_EQ(ReadBytes(dir_ / "out" / kYDataFileName), ReadBytes(ytest::DataFile()));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "tools/datagen/ydatagen_png.h"
 #include "window/ydc.h"
 #include "window/ydib.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,10 @@ using namespace datagentest;
 // a file, then read as palette text.
 bool LoadPalette(YPalWin* view, int code, const fs::path& file) {
     int value = 0, result = 0;
-    const bool loaded = YDocPack_Extract(Str(Y_DATA_FILE), Str("PALDEF_" + std::to_string(code)),
-                                         Str(file.string()), value, result) &&
-                        YPalWin::LoadTextFile(view, Str(file.string()));
+    const bool loaded =
+        YDocPack_Extract(Str(ytest::DataFile().c_str()), Str("PALDEF_" + std::to_string(code)),
+                         Str(file.string()), value, result) &&
+        YPalWin::LoadTextFile(view, Str(file.string()));
     std::error_code ignored;
     fs::remove(file, ignored);
     return loaded;
@@ -40,7 +42,7 @@ protected:
         ControlsTest::SetUp();
         dir_ = ytest::MakeTempDir("palette");
         ASSERT_FALSE(dir_.empty());
-        rows_ = ReadCsv(fs::path(Y_DATA_SOURCE_DIR) / GetParam().file);
+        rows_ = ReadCsv(ytest::DataSourceDir() / GetParam().file);
     }
     void TearDown() override {
         ControlsTest::TearDown();
@@ -50,7 +52,8 @@ protected:
     fs::path Extract(const std::string& name) {
         const fs::path out = dir_ / name;
         int value = 0, code = 0;
-        EXPECT_TRUE(YDocPack_Extract(Str(Y_DATA_FILE), Str(name), Str(out.string()), value, code))
+        EXPECT_TRUE(YDocPack_Extract(Str(ytest::DataFile().c_str()), Str(name), Str(out.string()),
+                                     value, code))
             << name << " code " << code;
         return out;
     }
@@ -169,7 +172,7 @@ TEST_P(PaletteEntryTest, GalleryOfThePaintedPalette) {
         }
     EXPECT_GT(colours.size(), rows_.size() / 2);
     // Compressed: the tall grids would make large stored-block files.
-    WriteBytes(fs::path(Y_TEST_OUT_DIR) / ("datagen_palette_" + Code() + ".png"),
+    WriteBytes(ytest::OutDir() / ("datagen_palette_" + Code() + ".png"),
                YDataGen_EncodePngRGB(canvas.Width(), canvas.Height(), rgb));
 }
 

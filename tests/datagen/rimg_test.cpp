@@ -2,6 +2,7 @@
 // errors, and a gallery of the textures tinted into small charts.
 #include "tests/window/pngwrite.h"
 #include "tools/datagen/rimg.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 namespace {
 
 std::string ShippedParams() {
-    std::ifstream in(std::string(Y_DATA_SOURCE_DIR) + "/rimg.txt", std::ios::binary);
+    std::ifstream in(ytest::DataSourceDir().string() + "/rimg.txt", std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -335,7 +336,7 @@ TEST(RimgGallery, WritesTheTexturesAndTintedCharts) {
     EXPECT_GT(GetGValue(empty), GetBValue(empty) + 20) << std::hex << empty;
     EXPECT_EQ(canvas.pixels[static_cast<std::size_t>(rimg.height * kScale + 1) * canvas.width],
               Rgb(96, 96, 96));
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/rimg_gallery.png", canvas.width,
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/rimg_gallery.png", canvas.width,
                                   canvas.height, canvas.pixels));
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/windisplay.h"
 #include "ytest_env.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,11 @@ protected:
         prefix_ = root_ / "prefix with space";
         fs::remove_all(root_);
         fs::create_directories(root_);
-        const Shell install = RunShell(Quoted(Y_CMAKE) + " --install " + Quoted(Y_BUILD_DIR) +
-                                       " --prefix " + Quoted(prefix_.string()) + " 2>&1");
+        const Shell install = RunShell(Quoted(ytest::CacheValue("CMAKE_COMMAND")) + " --install " +
+                                       Quoted(ytest::BuildDir().string()) + " --prefix " +
+                                       Quoted(prefix_.string()) + " 2>&1");
         ASSERT_EQ(install.status, 0) << install.output;
-        manifest_ = "\n" + ReadText(fs::path(Y_BUILD_DIR) / "install_manifest.txt") + "\n";
+        manifest_ = "\n" + ReadText(ytest::BuildDir() / "install_manifest.txt") + "\n";
     }
     fs::path Share(const std::string& name) const { return prefix_ / "share" / name; }
 

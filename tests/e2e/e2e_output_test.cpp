@@ -5,6 +5,7 @@
 
 #include "tests/window/pngwrite.h"
 #include "ytest_env.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +294,7 @@ TEST_F(E2eOutput, ImportPrintToPdfAndExitAnsweringNo) {
     for (const Thread& t : kThreads)
         EXPECT_NE(text.find(t.number), std::string::npos) << t.number;
     RunShell("pdftoppm -png -singlefile -r 60 -f 1 -l 1 " + Quoted(pdf.string()) + " " +
-             Quoted(std::string(Y_TEST_OUT_DIR) + "/e2e_06_pdf_page1"));
+             Quoted(ytest::OutDir().string() + "/e2e_06_pdf_page1"));
     // The grid of each chart page: a line at every stitch's edge, one mesh apart.
     const double mesh = 2.6 * kDpi / 25.4;
     for (int column = 0; column < expected.columns; ++column) {

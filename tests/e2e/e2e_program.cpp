@@ -3,6 +3,7 @@
 #include "platform/screenshot.h"
 #include "platform/wincodec.h"
 #include "platform/windisplay.h"
+#include "ytest_paths.h"
 
 #include <chrono>
 #include <cstdio>
@@ -203,7 +204,7 @@ std::string Program::Asked() const {
 }
 
 fs::path CopyProgram(const fs::path& folder, bool withData) {
-    const fs::path built = Y_PROGRAM_DIR;
+    const fs::path built = ytest::ProgramDir();
     fs::create_directories(folder);
     fs::copy_file(built / "tandrel", folder / "tandrel", fs::copy_options::overwrite_existing);
     if (withData)
@@ -367,8 +368,8 @@ void SaveShot(const Shot& shot, const std::string& name) {
     image.stride = static_cast<ptrdiff_t>(shot.at.width) * 3;
     CODECBUFFER png{};
     ASSERT_EQ(CodecEncode(CODEC_PNG, &image, 0, &png), CODEC_OK) << name;
-    fs::create_directories(Y_TEST_OUT_DIR);
-    std::ofstream out(fs::path(Y_TEST_OUT_DIR) / (name + ".png"), std::ios::binary);
+    fs::create_directories(ytest::OutDir());
+    std::ofstream out(ytest::OutDir() / (name + ".png"), std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data), static_cast<std::streamsize>(png.size));
     CodecFreeBuffer(&png);
     EXPECT_TRUE(out.good()) << name;

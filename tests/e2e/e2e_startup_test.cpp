@@ -5,6 +5,7 @@
 #include "foundation/ydocpack.h"
 #include "foundation/ystr.h"
 #include "ytest_env.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 using namespace e2e;
 
-const fs::path kProgramDir = Y_PROGRAM_DIR;
+const fs::path kProgramDir = ytest::ProgramDir();
 // Window pixels left of the chart view's area (the tool column and the tab
 // frame): the tab container's left gap, the tool column, the tab page's and the
 // view's frames.

@@ -2,4 +2,3 @@
 add_executable(yapp_lock_child ${CMAKE_CURRENT_SOURCE_DIR}/helpers/lock_child.cpp)
 target_link_libraries(yapp_lock_child PRIVATE yfoundation)
 add_dependencies(test_foundation yapp_lock_child)
-target_compile_definitions(test_foundation PRIVATE Y_LOCK_CHILD="$<TARGET_FILE:yapp_lock_child>")

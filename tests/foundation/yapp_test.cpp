@@ -3,6 +3,7 @@
 #include "foundation/yfile.h"
 #include "platform/winprocess.h"
 #include "yfolder_fixture.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ namespace {
 // Runs the lock child under the base; its exit code.
 DWORD RunLockChild(const std::string& base) {
     std::u16string line = u"\"";
-    for (char c : std::string(Y_LOCK_CHILD) + "\" \"" + base + "\"")
+    for (char c : ytest::Beside("yapp_lock_child").string() + "\" \"" + base + "\"")
         line.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

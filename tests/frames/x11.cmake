@@ -3,6 +3,5 @@ file(GLOB frames_x11_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/x11/*
 add_executable(test_frames_x11 ${frames_x11_sources})
 target_include_directories(test_frames_x11 PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(test_frames_x11 PRIVATE yframes GTest::gtest GTest::gtest_main)
-target_compile_definitions(test_frames_x11 PRIVATE Y_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/artifacts")
 gtest_discover_tests(test_frames_x11 DISCOVERY_MODE PRE_TEST
   PROPERTIES ${Y_DISPLAY_TEST_PROPERTIES} TIMEOUT 120)

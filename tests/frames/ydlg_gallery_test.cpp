@@ -4,6 +4,7 @@
 
 #include "frames/ydialogbox.h"
 #include "tests/window/pngwrite.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +89,8 @@ TEST_F(DlgTest, WritesTheDialogGallery) {
         EXPECT_EQ(hl::ReadPixel(shown[i]->Handle(), 5, 92, true), frames[i]) << "window " << i;
     EXPECT_EQ(pixels[static_cast<size_t>(514 * width + 530)], RGB(255, 180, 180))
         << "the out-of-range edit, in the picture";
-    std::filesystem::create_directories(Y_TEST_OUT_DIR);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_dialog_gallery.png", width,
+    std::filesystem::create_directories(ytest::OutDir());
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/frames_dialog_gallery.png", width,
                                   height, pixels));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/wingdi_print.h"
 #include "tests/window/pngwrite.h"
 #include "window/ydib.h"
+#include "ytest_paths.h"
 #include "ytest_printer.h"
 
 #include <cmath>
@@ -138,7 +139,7 @@ TEST_F(PreviewRender, BodyDrawsInHundredthsOfAMillimetreAndTextInPixels) {
     for (int y = 0; y < p->Height(); ++y)
         for (int x = 0; x < p->Width(); ++x)
             pixels.push_back(p->GetColor(x, y));
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_printpreview_page.png",
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/frames_printpreview_page.png",
                                   p->Width(), p->Height(), pixels));
 }
 

@@ -5,6 +5,7 @@
 #include "ytest_pixels.h"
 
 #include "frames/ysplash.h"
+#include "ytest_paths.h"
 
 #include <filesystem>
 #include <string>
@@ -195,9 +196,9 @@ TEST_F(SplashTest, Gallery) {
                              {185, 201, RGB(128, 128, 255)},
                              {195, 201, RGB(192, 192, 192)},
                              {249, 201, RGB(192, 192, 192)}});
-    std::filesystem::create_directories(Y_TEST_OUT_DIR);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_splash.png",
-                                  YSplash::kWidth, YSplash::kHeight, pixels));
+    std::filesystem::create_directories(ytest::OutDir());
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/frames_splash.png", YSplash::kWidth,
+                                  YSplash::kHeight, pixels));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "frames/ystatusbar.h"
 #include "tests/window/pngwrite.h"
+#include "ytest_paths.h"
 #include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
@@ -300,9 +301,9 @@ TEST_F(StatusBar, GalleryOfDisplays) {
                              {400, 5 * rowY + mid, kBlock},
                              {410, 6 * rowY + mid, kBlock},
                              {225, 7 * rowY + mid, kEmpty}});
-    std::filesystem::create_directories(Y_TEST_OUT_DIR);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_statusbar_gallery.png", w,
-                                  h, pixels));
+    std::filesystem::create_directories(ytest::OutDir());
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/frames_statusbar_gallery.png", w, h,
+                                  pixels));
 }
 
 } // namespace

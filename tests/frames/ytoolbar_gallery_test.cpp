@@ -5,6 +5,7 @@
 
 #include "frames/ytabbar.h"
 #include "tests/window/pngwrite.h"
+#include "ytest_paths.h"
 #include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
@@ -109,9 +110,9 @@ TEST_F(ToolBarGallery, WritesTheToolBarAndTabBarGallery) {
                              {196, pictureRow, RGB(40, 160, 60)},
                              {12, pictureRow + kRow, RGB(200, 40, 40)}});
     EXPECT_NE(at(420, 6 * kRow + 13), at(420, 5 * kRow + 13)) << "the focused bar's own ground";
-    std::filesystem::create_directories(Y_TEST_OUT_DIR);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_toolbar_gallery.png",
-                                  kWidth, h, pixels));
+    std::filesystem::create_directories(ytest::OutDir());
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/frames_toolbar_gallery.png", kWidth,
+                                  h, pixels));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "controls/yimagelist.h"
 #include "frames/ytoolbar.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -97,8 +98,8 @@ TEST_F(ToolBarImagesTest, BarsShowTheProgramPictures) {
     for (int y = 0; y < 2 * h; ++y)
         for (int x = 0; x < 2 * w; ++x)
             doubled.push_back(pixels[static_cast<size_t>(y / 2) * w + x / 2]);
-    std::filesystem::create_directories(Y_TEST_OUT_DIR);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_toolbar_images.png", 2 * w,
+    std::filesystem::create_directories(ytest::OutDir());
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/frames_toolbar_images.png", 2 * w,
                                   2 * h, doubled));
 }
 

@@ -21,6 +21,7 @@
 #include "window/yform.h"
 #include "window/yuicolors.h"
 #include "window/ywinapp.h"
+#include "ytest_paths.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -80,7 +81,7 @@ Desk MakeDesk(const std::filesystem::path& folder) {
     YAppPaths_Init(YStr());
     YChartDoc_SetClock(FixedClock);
     YStitch_SetLoginNameSource(UserWithoutId);
-    YMyWin::SetProgramFolder(PathOf(Y_PROGRAM_DIR "/"));
+    YMyWin::SetProgramFolder(PathOf(ytest::ProgramDir() / ""));
     // Before the window: it opens the command line's first argument, a corpus folder.
     SetTimer(nullptr, 0, 10, AnswerFront);
     YForm<YMyWin> form; // a modeless main window outlives its holder

@@ -4,6 +4,7 @@
 #include "imaging/yadib_draw.h"
 
 #include "tests/window/pngwrite.h"
+#include "ytest_paths.h"
 #include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
@@ -548,7 +549,7 @@ TEST(YADIBDraw, Gallery) {
     for (int y = 0; y < kH * kScale; ++y)
         for (int x = 0; x < kW * kScale; ++x)
             pixels.push_back(plane.GetColor(x / kScale, y / kScale));
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/raster_gallery.png", kW * kScale,
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/raster_gallery.png", kW * kScale,
                                   kH * kScale, pixels));
 }
 

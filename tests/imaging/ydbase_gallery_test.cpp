@@ -4,6 +4,7 @@
 #include "editview_fixture.h"
 
 #include "tests/window/pngwrite.h"
+#include "ytest_paths.h"
 #include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +103,8 @@ TEST_F(GalleryTest, WritesTheEditViewGallery) {
                              {24, 9, 0x3050C0},
                              {59, 47, 0x40B060},
                              {100, 100, RGB(140, 140, 140)}});
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/editview_gallery.png",
-                                  cols * kTileW, rows * kTileH, pixels));
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/editview_gallery.png", cols * kTileW,
+                                  rows * kTileH, pixels));
 }
 
 } // namespace

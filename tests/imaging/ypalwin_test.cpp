@@ -8,6 +8,7 @@
 #include "window/ydc.h"
 #include "window/ydib.h"
 #include "window/ygraphics.h"
+#include "ytest_paths.h"
 #include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
@@ -687,7 +688,7 @@ TEST_F(YPalWinPaintTest, GalleryOfAPaintedGrid) {
                          {30, 119, RGB(255, 255, 0)},  // entry 4's middle stripe
                          {50, 58, RGB(255, 255, 255)}, // entry 1's face
                          {300, 200, RGB(140, 140, 140)}});
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/palette_grid_gallery.png",
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/palette_grid_gallery.png",
                                   canvas.Width(), canvas.Height(), pixels));
 }
 

@@ -5,6 +5,7 @@
 #include "imaging/ypbox.h"
 #include "tests/imaging/editview_fixture.h"
 #include "tests/window/pngwrite.h"
+#include "ytest_paths.h"
 #include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
@@ -497,7 +498,7 @@ TEST_F(PixelToolTest, GalleryOfFootprintsAndShapes) {
                              {kShapes + 17, 7, kFore[0]},   // inside the filled box
                              {kShapes + 29, 7, 0xFFFFFF},   // inside the outlined one
                              {kShapes + 25, 7, kFore[0]}}); // its left side
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/pixeltools_gallery.png", kWidth,
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/pixeltools_gallery.png", kWidth,
                                   kHeight, pixels));
 }
 

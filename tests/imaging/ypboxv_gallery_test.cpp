@@ -3,6 +3,7 @@
 // band and a template following the pointer.
 #include "tests/imaging/ypboxv_fixture.h"
 #include "tests/window/pngwrite.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST_F(LineGalleryTest, WritesTheLineLayerGallery) {
     }
     const int cols = 3, rows = 2;
     const std::vector<COLORREF> pixels = TileSheet(tiles_, cols, rows, kShotW, kShotH);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/lines_gallery.png", cols * kShotW,
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/lines_gallery.png", cols * kShotW,
                                   rows * kShotH, pixels));
 }
 

@@ -5,6 +5,7 @@
 #include "imaging/yshape.h"
 #include "tests/window/drawfixture.h"
 #include "tests/window/pngwrite.h"
+#include "ytest_paths.h"
 #include "ytest_pixels.h"
 
 #include <filesystem>
@@ -119,8 +120,8 @@ TEST(ShapeGallery, EveryLineKindPatternAndPointKind) {
                              {200 + kPanelW, 206, RGB(60, 60, 60)},
                              {245 + kPanelW, 240, RGB(60, 150, 60)}, // the shaded outline
                              {410, 5, RGB(255, 255, 255)}});
-    std::filesystem::create_directories(Y_TEST_OUT_DIR);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/shape_gallery.png", 2 * kPanelW,
+    std::filesystem::create_directories(ytest::OutDir());
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/shape_gallery.png", 2 * kPanelW,
                                   kPanelH, pixels));
 }
 

@@ -2,4 +2,3 @@
 add_executable(kernel_child ${CMAKE_CURRENT_SOURCE_DIR}/kernel/helpers/kernel_child.cpp)
 target_link_libraries(kernel_child PRIVATE yplatform)
 add_dependencies(test_platform kernel_child)
-target_compile_definitions(test_platform PRIVATE Y_KERNEL_CHILD="$<TARGET_FILE:kernel_child>")

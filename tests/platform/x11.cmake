@@ -7,13 +7,10 @@ add_executable(test_x11 ${x11_test_sources})
 # Xlib's macros (Status, None, ...) would reach the next sources of a unity batch.
 set_source_files_properties(${x11_test_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_link_libraries(test_x11 PRIVATE yplatform X11::X11 X11::Xfixes PNG::PNG GTest::gtest GTest::gtest_main)
-target_compile_definitions(test_x11 PRIVATE Y_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/artifacts")
 gtest_discover_tests(test_x11 DISCOVERY_MODE PRE_TEST PROPERTIES ${Y_DISPLAY_TEST_PROPERTIES} TIMEOUT 90)
 
 add_executable(x11demo ${CMAKE_SOURCE_DIR}/tools/x11demo.cpp)
 target_link_libraries(x11demo PRIVATE yplatform)
 # The first-present stop is tried on the demonstration program, a process of its own.
 add_dependencies(test_x11 x11demo)
-target_compile_definitions(test_x11 PRIVATE Y_X11DEMO="$<TARGET_FILE:x11demo>")
-target_compile_definitions(test_x11 PRIVATE Y_TYPIST="${CMAKE_CURRENT_SOURCE_DIR}/backend/x11/scripts/type_into_box.sh")
 y_embed_resources(test_x11 TestResources ${CMAKE_CURRENT_SOURCE_DIR}/data/res)

@@ -1,6 +1,7 @@
 #include "ytest_printer.h"
 
 #include "platform/wingdiplus.h"
+#include "ytest_paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +66,7 @@ DEVMODEW DevMode(short paper, short orientation) {
 }
 
 std::string OutPath(const std::string& name) {
-    return std::string(Y_TEST_OUT_DIR) + "/" + name;
+    return ytest::OutDir().string() + "/" + name;
 }
 
 std::string ReadAll(const std::string& path) {

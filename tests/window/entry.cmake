@@ -4,5 +4,4 @@
 add_executable(entry_child ${CMAKE_CURRENT_SOURCE_DIR}/helpers/entry_child.cpp)
 target_link_libraries(entry_child PRIVATE ywindow)
 add_dependencies(test_window entry_child)
-target_compile_definitions(test_window PRIVATE Y_ENTRY_CHILD="$<TARGET_FILE:entry_child>")
 y_embed_resources(test_window WindowTestResources ${CMAKE_CURRENT_SOURCE_DIR}/data/res)

@@ -11,8 +11,6 @@ file(GLOB window_x11_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/x11/*
 add_executable(test_window_x11 ${window_x11_sources})
 target_include_directories(test_window_x11 PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(test_window_x11 PRIVATE ywindemo_windows GTest::gtest GTest::gtest_main)
-target_compile_definitions(test_window_x11 PRIVATE Y_TEST_OUT_DIR="${CMAKE_BINARY_DIR}/artifacts"
-  Y_WINDEMO="$<TARGET_FILE:ywindemo>")
 add_dependencies(test_window_x11 ywindemo)
 gtest_discover_tests(test_window_x11 DISCOVERY_MODE PRE_TEST
   PROPERTIES ${Y_DISPLAY_TEST_PROPERTIES} TIMEOUT 90)

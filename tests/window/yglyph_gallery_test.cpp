@@ -6,6 +6,7 @@
 #include "window/ydraw.h"
 #include "window/yglyph.h"
 #include "window/yuicolors.h"
+#include "ytest_paths.h"
 #include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,7 @@ TEST_F(GlyphGallery, WritesEveryShapeToOnePicture) {
                              {14, 14, drawtest::kFill},   // inside the filled left arrow
                              {126, 14, drawtest::kInk}}); // inside the stepped one
     }
-    const std::string path = std::string(Y_TEST_OUT_DIR) + "/glyph_gallery.png";
+    const std::string path = ytest::OutDir().string() + "/glyph_gallery.png";
     EXPECT_TRUE(pngfile::Write(path, width, kPanelHeight, rgb)) << path;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/winprocess.h"
 #include "platform/wintime.h"
 #include "window/ymainpause.h"
+#include "ytest_paths.h"
 
 #include <cstdint>
 #include <cstring>
@@ -119,7 +120,8 @@ TEST_F(HandShake, NoAnswerLetsTheReceiverEndWhenStartUpCompletes) {
 // that prepares the hand-shake starts it; its exit code.
 DWORD RunChild(const char* mode, const char* answer) {
     HandShakeParent parent;
-    std::u16string line = Wide(std::string("\"") + Y_ENTRY_CHILD + "\" " + mode);
+    std::u16string line =
+        Wide(std::string("\"") + ytest::Beside("entry_child").string() + "\" " + mode);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};

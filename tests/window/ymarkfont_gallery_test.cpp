@@ -4,6 +4,7 @@
 #include "markfixture.h"
 #include "platform/winres.h"
 #include "pngwrite.h"
+#include "ytest_paths.h"
 #include "ytest_pixels.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ TEST_F(MarkGallery, WritesAllGlyphsAtThreeSizes) {
         Paste(gallery, panels[i + 1].first, zoom, panels[i].first.width * zoom + 8, y);
         y += panels[i].first.height * zoom + 8;
     }
-    const std::string path = std::string(Y_TEST_OUT_DIR) + "/mark_glyphs.png";
+    const std::string path = ytest::OutDir().string() + "/mark_glyphs.png";
     ASSERT_TRUE(pngtest::WritePng(path, gallery.width, gallery.height, gallery.pixels));
 
     std::ifstream in(path, std::ios::binary);

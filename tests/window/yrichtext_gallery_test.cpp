@@ -4,6 +4,7 @@
 #include "pngfile.h"
 #include "richfixture.h"
 #include "window/ydraw.h"
+#include "ytest_paths.h"
 #include "ytest_pixels.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +172,7 @@ TEST(RichTextGallery, WritesAPageOfRichText) {
                                    static_cast<std::uint8_t>(GetGValue(c)),
                                    static_cast<std::uint8_t>(GetBValue(c))});
         }
-    const std::string path = std::string(Y_TEST_OUT_DIR) + "/richtext_gallery.png";
+    const std::string path = ytest::OutDir().string() + "/richtext_gallery.png";
     EXPECT_TRUE(pngfile::Write(path, kWidth, kHeight, rgb)) << path;
     EXPECT_GT(page.Count({0, 0, kWidth - 1, kHeight - 1}, 0, true), 5000);
     // The first box: its frame, white inside, "Cross " in black and "stitch" in red after it.

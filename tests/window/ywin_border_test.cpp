@@ -3,6 +3,7 @@
 #include "ywinprobe.h"
 
 #include "window/ydraw.h"
+#include "ytest_paths.h"
 
 #include <map>
 #include <string>
@@ -393,7 +394,7 @@ TEST_F(Borders, GalleryOfEveryStyle) {
         EXPECT_EQ(lead, diagonals[i][0]) << "cell " << i;
         EXPECT_EQ(trail, diagonals[i][1]) << "cell " << i;
     }
-    const std::string path = std::string(Y_TEST_OUT_DIR) + "/border_gallery.png";
+    const std::string path = ytest::OutDir().string() + "/border_gallery.png";
     EXPECT_TRUE(WriteZoomed(canvas, width, height, path)) << path;
 }
 

@@ -8,6 +8,7 @@
 
 #include "foundation/yservices.h"
 #include "window/yform.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST(YMyWinX11Test, TheMainWindowPaintsOnTheDisplay) {
     ASSERT_TRUE(session.Ready());
     YSetUILanguage(kUILanguageEnglish);
     YStr folder;
-    folder.AssignText(Y_PROGRAM_DIR "/");
+    folder.AssignText((ytest::ProgramDir().string() + "/").c_str());
     YMyWin::SetProgramFolder(folder);
     YForm<YMyWin> form;
     ASSERT_TRUE(form.Create(nullptr, 0));
@@ -50,8 +51,8 @@ TEST(YMyWinX11Test, TheMainWindowPaintsOnTheDisplay) {
         << "the fabric swatch's frame";
     EXPECT_EQ(pixel(&win->curColWin, border + 95, middle), RGB(255, 255, 255));
 
-    std::filesystem::create_directories(Y_TEST_OUT_DIR);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/app_mainwin_x11.png", size.width,
+    std::filesystem::create_directories(ytest::OutDir());
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/app_mainwin_x11.png", size.width,
                                   size.height, shot));
     YMyWin::SetProgramFolder(YStr());
 }

@@ -9,6 +9,7 @@
 #include "platform/windisplay.h"
 #include "platform/winuser.h"
 #include "ytest_display.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +60,8 @@ TEST(GalleryX11, ScreenShowsTheHeadlessPixelsExactly) {
         return screen == reference;
     });
     ASSERT_EQ(screen.size(), reference.size());
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/controls_gallery_x11.png",
-                                  size.cx, size.cy, screen));
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/controls_gallery_x11.png", size.cx,
+                                  size.cy, screen));
     int differ = 0, first = -1;
     for (size_t i = 0; i < screen.size(); ++i) {
         if (screen[i] == reference[i]) continue;

@@ -9,6 +9,7 @@
 #include "tests/window/pngwrite.h"
 #include "window/ywinapp.h"
 #include "ytest_display.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST_F(ComboX11, AChoiceWithTheMouseKeepsTheFocusInTheDialog) {
     const YRect d = dialog->GetWindowRect();
     const YRect shot{d.left, d.top, d.right, combo_->Popup().GetWindowRect().bottom + 10};
     EXPECT_TRUE(ytest::Settle()) << "the hovered list is painted";
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/combobox_open_x11.png",
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/combobox_open_x11.png",
                                   shot.right - shot.left + 1, shot.bottom - shot.top + 1,
                                   ytest::ScreenPixels(shot)));
     ASSERT_TRUE(Xdotool("click 1"));

@@ -13,6 +13,7 @@
 #include "platform/windisplay.h"
 #include "platform/winuser.h"
 #include "ytest_display.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -133,9 +134,9 @@ TEST(MainFrameX11, ShowsTheHeadlessPixelsResizesByItsGripTogglesTheMenuAndComesB
         return screen == reference;
     });
     ASSERT_EQ(screen.size(), reference.size());
-    std::filesystem::create_directories(Y_TEST_OUT_DIR);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_mainwin_x11.png",
-                                  size.width, size.height, screen));
+    std::filesystem::create_directories(ytest::OutDir());
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/frames_mainwin_x11.png", size.width,
+                                  size.height, screen));
     int differ = 0, first = -1;
     for (std::size_t i = 0; i < screen.size(); ++i) {
         if (screen[i] == reference[i]) continue;

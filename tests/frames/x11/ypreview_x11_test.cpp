@@ -15,6 +15,7 @@
 #include "window/yform.h"
 #include "window/ygraphics.h"
 #include "ytest_display.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -176,8 +177,8 @@ TEST(PreviewX11, TurnsPagesFitsTheWholePageAndGivesTheFrameBack) {
     const std::vector<COLORREF> shot =
         PixelsOnScreen({o.x, o.y, o.x + client.right, o.y + client.bottom});
     ASSERT_EQ(shot.size(), static_cast<size_t>((client.right + 1) * (client.bottom + 1)));
-    std::filesystem::create_directories(Y_TEST_OUT_DIR);
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_preview_x11.png",
+    std::filesystem::create_directories(ytest::OutDir());
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/frames_preview_x11.png",
                                   client.right + 1, client.bottom + 1, shot));
 
     // A click on the second tab shows the printer detail text and the margins.
@@ -192,7 +193,7 @@ TEST(PreviewX11, TurnsPagesFitsTheWholePageAndGivesTheFrameBack) {
     EXPECT_TRUE(ytest::Settle()) << "the detail page is painted";
     const std::vector<COLORREF> detail =
         PixelsOnScreen({o.x, o.y, o.x + client.right, o.y + client.bottom});
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_preview_detail_x11.png",
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/frames_preview_detail_x11.png",
                                   client.right + 1, client.bottom + 1, detail));
     const YRect previewTab = tabBar.Tab(1)->rect;
     ASSERT_TRUE(ClickAt(&tabBar, (previewTab.left + previewTab.right) / 2,
@@ -210,7 +211,7 @@ TEST(PreviewX11, TurnsPagesFitsTheWholePageAndGivesTheFrameBack) {
     yplat::SetPrinterPromptHook(old);
     EXPECT_GT(preview->job.PaperSizeMM().width, preview->job.PaperSizeMM().height);
     ASSERT_FALSE(dialogRun.shot.empty());
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/frames_printerprops_x11.png",
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/frames_printerprops_x11.png",
                                   dialogRun.size.width, dialogRun.size.height, dialogRun.shot));
 
     // Back restores the frame at the preview's rectangle.

@@ -1,6 +1,7 @@
 #include "platform/winkernel.h"
 
 #include "tests/platform/kernel_testdir.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,15 @@ namespace {
 using ytest::Narrow;
 using ytest::Wide;
 
+std::string KernelChild() {
+    return ytest::Beside("kernel_child").string();
+}
+
 // Runs the test child with the given arguments (already quoted).
 struct Child {
     explicit Child(const std::string& arguments, DWORD flags = 0, BOOL inherit = FALSE,
                    STARTUPINFOW* startup = nullptr, LPCWSTR folder = nullptr) {
-        std::u16string line = u"\"" + Wide(Y_KERNEL_CHILD) + u"\" " + Wide(arguments);
+        std::u16string line = u"\"" + Wide(KernelChild()) + u"\" " + Wide(arguments);
         started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, inherit, flags, nullptr,
                                  folder, startup, &info);
     }
@@ -111,10 +116,12 @@ TEST(ProcessTest, HandleDescriptionForAnotherProcessIsIgnored) {
     ASSERT_GE(fd, 0);
     std::string value = std::to_string(0x40010001);
     std::string description = "1\n" + value + " 0 " + std::to_string(fd) + " pipe\n";
+    const std::string program = KernelChild();
     pid_t child = fork();
     if (child == 0) {
         setenv("Y_KERNEL_HANDLES", description.c_str(), 1);
-        execl(Y_KERNEL_CHILD, Y_KERNEL_CHILD, "probe", value.c_str(), static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), "probe", value.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;

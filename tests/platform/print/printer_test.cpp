@@ -1,5 +1,6 @@
 #include "platform/headless_services.h"
 #include "platform/winspool.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -343,7 +344,7 @@ TEST_F(PrinterTest, JapaneseCodePageDefaultsToA4) {
 }
 
 std::string MakePdf(const std::string& name) {
-    const std::string path = std::string(Y_TEST_OUT_DIR) + "/" + name;
+    const std::string path = ytest::OutDir().string() + "/" + name;
     std::ofstream(path) << "%PDF-1.4\n%%EOF\n";
     return path;
 }
@@ -354,7 +355,7 @@ bool OutputExists(const std::string& path) {
 
 TEST_F(PrinterTest, SaveAsPdfMovesTheFileToTheOutputName) {
     const std::string pdf = MakePdf("job1.tmp");
-    const std::string target = std::string(Y_TEST_OUT_DIR) + "/chart-out.pdf";
+    const std::string target = ytest::OutDir().string() + "/chart-out.pdf";
     std::remove(target.c_str());
     const std::u16string wideTarget(target.begin(), target.end());
     EXPECT_GT(yplat::SubmitPrintJob(pdf, u"Save as PDF", u"YRT_PRINT", wideTarget.c_str()), 0);
@@ -363,7 +364,7 @@ TEST_F(PrinterTest, SaveAsPdfMovesTheFileToTheOutputName) {
 }
 
 TEST_F(PrinterTest, SaveAsPdfAsksForANameAndHonoursCancel) {
-    const std::string asked = std::string(Y_TEST_OUT_DIR) + "/asked";
+    const std::string asked = ytest::OutDir().string() + "/asked";
     std::remove((asked + ".pdf").c_str());
     headless::PushFileDialogChoice(asked);
     EXPECT_GT(yplat::SubmitPrintJob(MakePdf("job2.tmp"), u"Save as PDF", u"Rose/Chart", nullptr),

@@ -10,6 +10,7 @@
 #include "platform/winprocess.h"
 #include "platform/winuser.h"
 #include "ytest_display.h"
+#include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +95,8 @@ TEST_F(DemoX11, ScreenShowsTheHeadlessPixelsExactly) {
         return screen == reference;
     });
     ASSERT_EQ(screen.size(), reference.size());
-    EXPECT_TRUE(pngtest::WritePng(std::string(Y_TEST_OUT_DIR) + "/ywindemo_x11.png", size.cx,
-                                  size.cy, screen));
+    EXPECT_TRUE(pngtest::WritePng(ytest::OutDir().string() + "/ywindemo_x11.png", size.cx, size.cy,
+                                  screen));
     int differ = 0, first = -1;
     for (size_t i = 0; i < screen.size(); ++i) {
         if (screen[i] == reference[i]) continue;
@@ -128,7 +129,7 @@ TEST_F(DemoX11, ClickFocusesAPaneAndTabMovesTheFocusFrame) {
 // The program itself, started through the entry: its window appears, a click
 // and Escape end it with exit code 0.
 TEST_F(DemoX11, ProgramOpensItsWindowAndEndsOnEscape) {
-    std::u16string line = Wide(std::string("\"") + Y_WINDEMO + "\"");
+    std::u16string line = Wide(std::string("\"") + ytest::Beside("ywindemo").string() + "\"");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};

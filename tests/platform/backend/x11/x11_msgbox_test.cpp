@@ -6,6 +6,7 @@
 #include "platform/windisplay.h"
 #include "platform/winuser.h"
 #include "platform/wm/wm_internal.h"
+#include "ytest_paths.h"
 #include "ytest_require.h"
 
 #include <cstdint>
@@ -15,6 +16,11 @@
 #include <vector>
 
 namespace {
+
+// Types the keys it is given into the window with the focus.
+std::string Typist() {
+    return (ytest::SourceDir() / "tests/platform/backend/x11/scripts/type_into_box.sh").string();
+}
 
 struct BoxCase {
     UINT type;
@@ -33,7 +39,7 @@ TEST(X11MessageBox, EnterChoosesTheDefaultButtonEscapeCancels) {
     };
     for (const BoxCase& c : cases) {
         // Types into the box once it has the focus.
-        const std::string command = std::string("bash ") + Y_TYPIST + " '" + c.key + "'";
+        const std::string command = "bash " + Typist() + " '" + c.key + "'";
         int status = -1;
         std::thread typist([&] { status = std::system(command.c_str()); });
         const int answer =
@@ -61,7 +67,7 @@ TEST_F(X11MessageBoxKeys, AKeyHeldWhenTheBoxOpensAndLetGoInItIsUpAfterIt) {
         "xdotool windowfocus --sync " + std::to_string(ours) + " keydown Control_L";
     ASSERT_EQ(std::system(hold.c_str()), 0);
     ASSERT_TRUE(x11test::PumpUntil([] { return GetKeyState(VK_CONTROL) < 0; }));
-    const std::string command = std::string("bash ") + Y_TYPIST + " 'Control_L Return'";
+    const std::string command = "bash " + Typist() + " 'Control_L Return'";
     int status = -1;
     std::thread typist([&] { status = std::system(command.c_str()); });
     const int answer = MessageBoxW(top, u"Saved?", u"Box question", MB_OK);

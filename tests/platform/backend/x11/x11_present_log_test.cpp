@@ -5,6 +5,7 @@
 
 #include "platform/windisplay.h"
 #include "platform/winuser.h"
+#include "ytest_paths.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -154,9 +155,9 @@ protected:
         for (std::string& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
-        char program[] = Y_X11DEMO;
-        char* argv[] = {program, nullptr};
-        return posix_spawn(&child_, program, nullptr, nullptr, argv, envp.data()) == 0;
+        std::string program = ytest::Beside("x11demo").string();
+        char* argv[] = {program.data(), nullptr};
+        return posix_spawn(&child_, program.c_str(), nullptr, nullptr, argv, envp.data()) == 0;
     }
     // Polls `done` every 2 ms for `ms` milliseconds at the most; whether it held.
     static bool Within(int ms, const std::function<bool()>& done) {

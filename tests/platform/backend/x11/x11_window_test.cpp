@@ -9,6 +9,7 @@
 #include "platform/wingdi_font.h"
 #include "platform/winuser.h"
 #include "platform/wm/wm_internal.h"
+#include "ytest_paths.h"
 
 #include <png.h>
 
@@ -185,7 +186,7 @@ TEST_F(X11Window, ChildTakesClickAndFocusPopupNeitherScreenShowsPaint) {
     XSync(x11_->Connection(), False);
     const Shot shot = Capture(x11_->Connection(), area);
     ASSERT_EQ(shot.pixels.size(), static_cast<size_t>(shot.width) * shot.height);
-    EXPECT_TRUE(SavePng(shot, std::string(Y_TEST_OUT_DIR) + "/x11_window.png"));
+    EXPECT_TRUE(SavePng(shot, ytest::OutDir().string() + "/x11_window.png"));
     auto at = [&](HWND h, int x, int y) {
         const POINT p = ScreenOf(h, x, y);
         return shot.At(p.x - area.left, p.y - area.top);
