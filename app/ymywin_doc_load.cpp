@@ -70,6 +70,13 @@ bool KeepsShownChart(YChartDocRead result) {
     }
 }
 
+// The parts a chart opened without, before the user can save it.
+void ShowLost(YMyWin& win, unsigned lost) {
+    YStr text, header;
+    YChartDoc_LostMessage(lost, text, header);
+    YMsgBox_Show(&win, kMessageKind, text, header);
+}
+
 void ShowNoFabric(YMyWin& win) {
     YStr text;
     YChartDoc_NoFabricMessage(text);
@@ -247,6 +254,11 @@ bool YMyWin::LoadChart(const YStr& given) {
     keptFile = stamped ? path : YStr();
     keptStamp = stamp;
     UpdateTitle();
+    // Saved as it is shown, the chart drops what could not be read: Close asks.
+    if (data.lost != 0) {
+        MarkChartChanged();
+        ShowLost(*this, data.lost);
+    }
     return true;
 }
 

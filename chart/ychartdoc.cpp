@@ -52,6 +52,7 @@ void YChartDocData::ResetAllButPlanes() {
     commentKind = kCharsetBasic;
     infRead = false;
     clothRead = false;
+    lost = 0;
 }
 
 void YChartDoc_TargetPath(const YStr& path, YStr& target) {
@@ -112,6 +113,33 @@ void YChartDoc_ReadMessage(YChartDocRead result, const YStr& path, const YStr& e
     case YChartDocRead::kNoTempFile:
         break;
     }
+}
+
+void YChartDoc_LostMessage(unsigned lost, YStr& text, YStr& header) {
+    SetLang(header, "Open File", u"ファイルを開く");
+    SetLang(text, "Parts of the file are damaged. The chart was opened without them:\n",
+            u"ファイルの一部が壊れているため、その部分を除いて開きました。\n");
+    if (lost & kChartDocLostComment)
+        AppendLang(text, "The comment could not be read and was left out.\n",
+                   u"コメントを読み込めなかったため、除きました。\n");
+    if (lost & kChartDocLostBackStitches)
+        AppendLang(text,
+                   "The back stitches could not be read and were left out (with the French "
+                   "knots and specialty stitches).\n",
+                   u"バックステッチ（フレンチノット、特殊ステッチを含む）を読み込めなかったため、"
+                   u"除きました。\n");
+    if (lost & kChartDocLostIndices)
+        AppendLang(text,
+                   "The colour numbers of the stitches could not be read and were made again "
+                   "from their colours.\n",
+                   u"ステッチの色番号を読み込めなかったため、色から作り直しました。\n");
+    if (lost & kChartDocLostKinds)
+        AppendLang(text,
+                   "The stitch kinds could not be read: every stitch is now a full cross "
+                   "stitch.\n",
+                   u"ステッチの種類を読み込めなかったため、すべてフルクロスステッチにしました。\n");
+    AppendLang(text, "Please check the chart before you save it.",
+               u"保存する前にチャートを確認してください。");
 }
 
 void YChartDoc_NoFabricMessage(YStr& text) {

@@ -69,6 +69,14 @@ struct YChartDoc_ColorRow {
     std::int32_t lineValue2 = 0;
 };
 
+// Parts of a chart that opens without them: left out (the comment, the back
+// stitches) or rebuilt (the colour indices from the colours, every stitch
+// kind a full cross) when their entry is damaged or cut off.
+constexpr unsigned kChartDocLostComment = 1;
+constexpr unsigned kChartDocLostBackStitches = 2;
+constexpr unsigned kChartDocLostIndices = 4;
+constexpr unsigned kChartDocLostKinds = 8;
+
 struct YChartDocData {
     YChartDocData() = default;
     YChartDocData(const YChartDocData&) = delete;
@@ -91,6 +99,7 @@ struct YChartDocData {
     int commentKind = kCharsetBasic;
     bool infRead = false;   // the chart information was read
     bool clothRead = false; // false: the fabric record has its defaults
+    unsigned lost = 0;      // kChartDocLost* of a chart read
 };
 
 // The path with its extension replaced by ".qxe".
@@ -126,7 +135,10 @@ enum class YChartDocRead {
 using YChartDoc_ColorMap = bool (*)(std::uint32_t color, std::uint32_t& mapped, void* context);
 
 // Reads a document into the record; problems go to the error list, one line
-// each with LF. Rows of charts below 0x10700 go through the map when given.
+// each with LF. A chart reads when its information, colour table and colour
+// plane (24 bits, even sides of at most 4000 pixels) can be read; the parts
+// whose entries cannot are in lost. Rows of charts below 0x10700 go through
+// the map when given.
 // Planes the record holds stay until the planes are read: one of the size and
 // depth read is written over in place (no new memory), any other is replaced,
 // and all are freed when the planes cannot be read.
@@ -136,6 +148,8 @@ YChartDocRead YChartDoc_Read(const YStr& path, YChartDocData& data, YStr& errors
 // The message box of a failed read (text and header) in the interface language.
 void YChartDoc_ReadMessage(YChartDocRead result, const YStr& path, const YStr& errors, int code,
                            YStr& text, YStr& header);
+// Shown after a chart opened without the parts in lost: one line each.
+void YChartDoc_LostMessage(unsigned lost, YStr& text, YStr& header);
 // Shown at once when a document's information has no fabric record
 // (infRead and not clothRead after the read).
 void YChartDoc_NoFabricMessage(YStr& text);

@@ -173,7 +173,8 @@ bool ReadRow(ByteReader& r, std::uint32_t version, YChartDoc_ColorRow& row) {
 }
 
 // "CTBL": the rows with a mark, numbered 1, 2, 3 ... in file order as the
-// writer, which writes only those, numbers them on the next read.
+// writer, which writes only those, numbers them on the next read; false
+// unless the rows fill the entry.
 bool ReadCtbl(const Bytes& bytes, std::uint32_t version, const ColorMapper& mapper,
               std::vector<YChartDoc_ColorRow>& rows) {
     ByteReader r(bytes.data(), bytes.size());
@@ -190,30 +191,31 @@ bool ReadCtbl(const Bytes& bytes, std::uint32_t version, const ColorMapper& mapp
         row.entry = static_cast<std::int32_t>(rows.size() + 1);
         rows.push_back(std::move(row));
     }
-    return true;
+    return r.Left() == 0;
 }
 
-// "BACKQXE" of the oldest documents: lines from counted records, as many
-// whole records as the entry holds.
-void ReadOldBackStitches(const Bytes& bytes, YShapeSet& set) {
+// "BACKQXE" of the oldest documents: lines from counted records; false when
+// the count is negative or the entry holds fewer records.
+bool ReadOldBackStitches(const Bytes& bytes, YShapeSet& set) {
     ByteReader r(bytes.data(), bytes.size());
     std::int32_t count = 0;
-    if (!r.Get(count)) return;
+    if (!r.Get(count) || count < 0) return false;
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t kind = 0;
-        if (!r.Get(kind)) return;
+        if (!r.Get(kind)) return false;
         if (kind != 0) continue;
         std::uint32_t colour = 0;
         std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        if (!(r.Get(colour) && r.Get(x1) && r.Get(y1) && r.Get(x2) && r.Get(y2))) return;
+        if (!(r.Get(colour) && r.Get(x1) && r.Get(y1) && r.Get(x2) && r.Get(y2))) return false;
         double frame[6];
         YShapeFrame_FromRect(x1 / 0.01, y1 / 0.01, x2 / 0.01, y2 / 0.01, frame);
         YShape line;
         line.Reset(YShape::kLine, frame);
         line.applicationKind = 1;
         line.colour = colour;
-        if (!set.AddCopy(line)) return;
+        if (!set.AddCopy(line)) return false;
     }
+    return true;
 }
 
 std::uint32_t BigEndian32(const std::uint8_t* p) {
@@ -232,11 +234,23 @@ bool PictureSize(const Bytes& bytes, std::uint32_t& width, std::uint32_t& height
     return true;
 }
 
+bool SideFits(std::uint32_t side) {
+    return side > 0 && side <= kChartDocMaxPictureSide;
+}
+
 // A PNG whose header gives a size within the document's limit.
 bool PictureFits(const Bytes& bytes) {
     std::uint32_t w = 0, h = 0;
-    return PictureSize(bytes, w, h) && w > 0 && h > 0 && w <= kChartDocMaxPictureSide &&
-           h <= kChartDocMaxPictureSide;
+    return PictureSize(bytes, w, h) && SideFits(w) && SideFits(h);
+}
+
+// A PNG of 8-bit red, green and blue (24 bits a pixel) whose sides are
+// whole stitches, as the colour plane is written.
+bool ColorPlaneHeader(const Bytes& bytes) {
+    constexpr std::uint8_t kTrueColour = 2;
+    std::uint32_t w = 0, h = 0;
+    return PictureSize(bytes, w, h) && bytes.size() >= 26 && bytes[24] == 8 &&
+           bytes[25] == kTrueColour && SideFits(w) && SideFits(h) && w % 2 == 0 && h % 2 == 0;
 }
 
 bool DecodePicture(const Bytes& bytes, YDIB* picture) {
@@ -245,15 +259,9 @@ bool DecodePicture(const Bytes& bytes, YDIB* picture) {
            YImageFile_Decode(kImageTypePng, picture, bytes.data(), bytes.size(), &status);
 }
 
-// Plane D as 24 bits.
+// Plane D: a picture of 24 bits a pixel, whole stitches.
 bool DecodeColorPlane(const Bytes& bytes, YDIB* plane) {
-    if (!DecodePicture(bytes, plane)) return false;
-    if (plane->BitsPerPixel() == 24) return true;
-    YDIB wide;
-    if (!wide.Allocate(24, plane->Width(), plane->Height()) ||
-        !plane->CopyPixelsTo(&wide, 0, 0, YRect{0, 0, plane->Width() - 1, plane->Height() - 1}))
-        return false;
-    return plane->CopyFrom(wide);
+    return ColorPlaneHeader(bytes) && DecodePicture(bytes, plane) && plane->BitsPerPixel() == 24;
 }
 
 class Reader {
@@ -263,12 +271,21 @@ public:
 
     enum class Entry { kRead, kMissing, kFailed };
 
+    // Into the temporary file. An entry is missing only from a whole pack of
+    // an older format: the current writer writes every entry.
+    Entry ExtractFile(const char* name) {
+        int value = 0, code = 0;
+        if (YDocPack_Extract(pack_, Text(name), temp_, value, code, kChartDocEntryLimit))
+            return Entry::kRead;
+        const bool older = data_.info.formatVersion < YStitch_ChartInfo::kFormatVersion;
+        return code == kYDocPackOk && older && YDocPack_IsWhole(pack_) ? Entry::kMissing
+                                                                       : Entry::kFailed;
+    }
+
     Entry Extract(const char* name, Bytes& bytes) {
         bytes.clear();
-        int value = 0, code = 0;
-        const bool extracted =
-            YDocPack_Extract(pack_, Text(name), temp_, value, code, kChartDocEntryLimit);
-        if (!extracted) return code == kYDocPackOk ? Entry::kMissing : Entry::kFailed;
+        const Entry got = ExtractFile(name);
+        if (got != Entry::kRead) return got;
         const bool read = YImageFile_ReadAll(temp_, &bytes);
         YFile_Delete(temp_);
         return read ? Entry::kRead : Entry::kFailed;
@@ -305,19 +322,24 @@ public:
     }
 
     // The planes the record holds are written over where they have the size
-    // and depth read; none is left when one cannot be read.
+    // and depth read; none is left when the colour plane cannot be read.
     bool Planes() {
         YADIB& planes = data_.planes;
         planes.AllocKeeping(YADIB::kPlaneD | YADIB::kPlaneA | YADIB::kPlaneB);
-        if (ColorPlane() && ValuePlane("ATTR", planes.A()) && ValuePlane("ATTR2", planes.B()))
+        if (ColorPlane() && ValuePlane("ATTR", planes.A(), kChartDocLostIndices) &&
+            ValuePlane("ATTR2", planes.B(), kChartDocLostKinds))
             return true;
         planes.Free();
         return false;
     }
 
+    // A damaged entry is left out whole.
     void BackStitches() {
         YShapeSet& set = data_.backStitches;
-        ReadBackStitches(set);
+        if (!ReadBackStitches(set)) {
+            set.Clear();
+            data_.lost |= kChartDocLostBackStitches;
+        }
         // The filled parts of a stitch (a French knot) show its thread colour.
         for (YListNode* node = set.shapes.GetHead(); node; node = node->next) {
             auto* shape = static_cast<YShape*>(node->item);
@@ -330,7 +352,7 @@ public:
         const Entry got = Extract("COMMENT", bytes);
         if (got == Entry::kMissing) return;
         if (got == Entry::kFailed || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-            AddLine(errors_, "No COMMENT Block.");
+            data_.lost |= kChartDocLostComment;
             return;
         }
         data_.comment.Assign(static_cast<int>(bytes.size()), bytes.data(), false);
@@ -347,38 +369,42 @@ private:
         return Broken();
     }
 
-    // Failures are ignored: the shapes of every complete record before one
-    // that cannot be read are kept.
-    void ReadBackStitches(YShapeSet& set) {
-        if (data_.info.formatVersion < kChartDocLineValues) {
+    // False when the entry is damaged: cut off, not expanding, or its
+    // records not read to their end.
+    bool ReadBackStitches(YShapeSet& set) {
+        const bool old = data_.info.formatVersion < kChartDocLineValues;
+        if (old) {
             Bytes bytes;
-            if (Extract("BACKQXE", bytes) == Entry::kRead) ReadOldBackStitches(bytes, set);
-            return;
+            const Entry got = Extract("BACKQXE", bytes);
+            return got == Entry::kMissing ||
+                   (got == Entry::kRead && ReadOldBackStitches(bytes, set));
         }
-        int value = 0, code = 0;
-        if (!YDocPack_Extract(pack_, Text("BACKQXE2"), temp_, value, code, kChartDocEntryLimit))
-            return;
-        YShapeSet_LoadFile(temp_, set);
+        const Entry got = ExtractFile("BACKQXE2");
+        if (got != Entry::kRead) return got == Entry::kMissing;
+        YShapeReadEnd end = YShapeReadEnd::kRefused;
+        YShapeSet_LoadFile(temp_, set, &end);
         YFile_Delete(temp_);
+        return end == YShapeReadEnd::kTerminator;
     }
 
-    // A value plane of the picture's size: read, or blank when missing or of
-    // another size (told by its header, so it is not decoded) or depth; false
-    // when the entry or a plane of the picture's size cannot be read.
-    bool ValuePlane(const char* name, YDIB* plane) {
+    // A value plane of the picture's size, 8 bits a pixel: read, or blank when
+    // missing; the part is lost when it is damaged or another picture (its size
+    // told by its header, so it is not decoded). False when no blank plane
+    // could be made.
+    bool ValuePlane(const char* name, YDIB* plane, unsigned part) {
         const YDIB* d = data_.planes.D();
         Bytes bytes;
         const Entry got = Extract(name, bytes);
-        std::uint32_t w = 0, h = 0;
-        if (got == Entry::kFailed || (got == Entry::kRead && !PictureSize(bytes, w, h)))
-            return Broken();
-        const bool sameSize = got == Entry::kRead && w == static_cast<std::uint32_t>(d->Width()) &&
-                              h == static_cast<std::uint32_t>(d->Height());
-        if (sameSize && !DecodePicture(bytes, plane)) return Broken();
-        if (sameSize && plane->BitsPerPixel() == 8 && plane->Width() == d->Width() &&
-            plane->Height() == d->Height())
-            return true;
+        if (got == Entry::kRead && PlaneOfSize(bytes, plane, d->Width(), d->Height())) return true;
+        if (got != Entry::kMissing) data_.lost |= part;
         return BlankPlane(plane, d->Width(), d->Height()) || Broken();
+    }
+
+    static bool PlaneOfSize(const Bytes& bytes, YDIB* plane, int width, int height) {
+        std::uint32_t w = 0, h = 0;
+        return PictureSize(bytes, w, h) && w == static_cast<std::uint32_t>(width) &&
+               h == static_cast<std::uint32_t>(height) && DecodePicture(bytes, plane) &&
+               plane->BitsPerPixel() == 8 && plane->Width() == width && plane->Height() == height;
     }
 
     // An 8-bit plane of the size holding 0, made as the planes' own kind

@@ -140,24 +140,35 @@ bool OpenSigned(YFileB& file, const YStr& pack, int& code) {
     return true;
 }
 
+// The next entry's header and name; false when the list ends or is cut.
+bool ReadEntryHead(YFileB& file, EntryHeader& h, std::vector<std::uint8_t>& name) {
+    std::uint8_t raw[kYDocPackEntryHeaderSize];
+    if (!ReadFull(file, raw, kYDocPackEntryHeaderSize)) return false;
+    h = Decode(raw);
+    name.resize(h.nameLength);
+    return ReadFull(file, name.data(), h.nameLength);
+}
+
+// Past the entry's data; false when it runs beyond the file.
+bool SkipData(YFileB& file, const EntryHeader& h, std::int64_t size) {
+    const std::int64_t at = file.Tell();
+    return at >= 0 && at + h.stored <= size && file.Seek(h.stored, 1) >= 0;
+}
+
 // Reads entry headers and names until the wanted name; leaves the file at
 // its data. False when the list ends first or is damaged.
 bool FindEntry(YFileB& file, const YStr& name, EntryHeader& found, int& value) {
     const std::int64_t size = file.GetSize();
     std::vector<std::uint8_t> entryName;
+    EntryHeader h;
     for (;;) {
-        std::uint8_t raw[kYDocPackEntryHeaderSize];
-        if (!ReadFull(file, raw, kYDocPackEntryHeaderSize)) return false;
-        const EntryHeader h = Decode(raw);
-        entryName.resize(h.nameLength);
-        if (!ReadFull(file, entryName.data(), h.nameLength)) return false;
+        if (!ReadEntryHead(file, h, entryName)) return false;
         value = h.value;
         if (YCompareBytes(entryName.data(), h.nameLength, name.Data(), name.Length()) == 0) {
             found = h;
             return true;
         }
-        const std::int64_t at = file.Tell();
-        if (at < 0 || at + h.stored > size || file.Seek(h.stored, 1) < 0) return false;
+        if (!SkipData(file, h, size)) return false;
     }
 }
 
@@ -286,6 +297,23 @@ bool YDocPack_HasEntry(const YStr& pack, const YStr& name, int& code) {
     int value = 0;
     return OpenSigned(file, pack, code) && ReadFull(file, typeHeader, kYDocPackHeaderSize) &&
            FindEntry(file, name, h, value);
+}
+
+bool YDocPack_IsWhole(const YStr& pack) {
+    YFileB file;
+    int code = 0;
+    std::uint8_t typeHeader[kYDocPackHeaderSize];
+    if (!OpenSigned(file, pack, code) || !ReadFull(file, typeHeader, kYDocPackHeaderSize))
+        return false;
+    const std::int64_t size = file.GetSize();
+    std::vector<std::uint8_t> name;
+    EntryHeader h;
+    for (;;) {
+        const std::int64_t at = file.Tell();
+        if (at < 0 || size < 0) return false;
+        if (at == size) return true;
+        if (!ReadEntryHead(file, h, name) || !SkipData(file, h, size)) return false;
+    }
 }
 
 bool YDocPack_GzipFile(const YStr& destination, const YStr& source, std::uint32_t& unpackedSize,

@@ -53,6 +53,10 @@ bool YDocPack_Extract(const YStr& pack, const YStr& name, const YStr& output, in
 // True when the pack holds an entry of the name (bytes compared exactly);
 // false, with the code, when the pack cannot be opened or is not signed.
 bool YDocPack_HasEntry(const YStr& pack, const YStr& name, int& code);
+// True when the pack's entries, each header, name and data, run exactly to
+// the end of the file: an entry missing from a pack that is not whole may
+// have been cut off.
+bool YDocPack_IsWhole(const YStr& pack);
 
 // Compresses source into destination (gzip, level 6).
 bool YDocPack_GzipFile(const YStr& destination, const YStr& source, std::uint32_t& unpackedSize,

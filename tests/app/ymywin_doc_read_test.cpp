@@ -1,8 +1,8 @@
 // The codec's table of hand-built documents opened in the main window as a
 // user opens them, one after another: the chart shown after reading (every plane sample, the
 // colour rows, the mark table, the back stitches, the comment rows, the fabric
-// counts), saved again and read back the same; or the broken-file report and
-// the chart closed.
+// counts) with the message naming the parts left out, saved again and read
+// back the same; or the broken-file report and the chart closed.
 #include "ymywin_doc_fixture.h"
 
 #include "tests/chart/ychartdoc_packs.h"
@@ -157,7 +157,16 @@ protected:
             return;
         }
         ASSERT_TRUE(read);
-        EXPECT_TRUE(boxes.empty());
+        if (c.lost) {
+            YStr text, header;
+            YChartDoc_LostMessage(c.lost, text, header);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, WideOf(text));
+            EXPECT_NE(Win().stitch.viewOptions & YDBase::kViewModified, 0) << "changed";
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(Win().stitch.viewOptions & YDBase::kViewModified, 0) << "unchanged";
+        }
         const WindowChart shown = Shown(Win());
         ExpectSame(shown, c.window());
         ExpectBackStitchesOf(*Win().stitch.GetShapeSet(), Path("doc.qxe"));
@@ -169,6 +178,7 @@ protected:
         EXPECT_TRUE(Answering({1}, [&] { saved = Win().SaveChart(); }).empty());
         ASSERT_TRUE(saved);
         ASSERT_TRUE(Load(c, "again.qxe", boxes));
+        EXPECT_TRUE(boxes.empty()) << "saved without the parts left out";
         const WindowChart again = Shown(Win());
         ExpectSame(again, Renumbered(shown, again));
         EXPECT_EQ(ShapeBytes(*Win().stitch.GetShapeSet()), shapes);

@@ -117,7 +117,7 @@ TEST_F(DocSaveTest, TheDocumentHoldsTheListInNumberOrderWithMarkEntriesAndCounts
     EXPECT_EQ(back.info.cloth.lastSaverId, YStitch_UserIdOfName(u"stitcher"));
     EXPECT_EQ(PlaneBytes(back.planes.A()), PlaneBytes(win.stitch.GetEditImage()->A()));
     EXPECT_TRUE(back.hasComment);
-    EXPECT_NE(Text(back.comment).find("a comment"), std::string::npos) << Text(back.comment);
+    EXPECT_NE(doctest::Text(back.comment).find("a comment"), std::string::npos) << doctest::Text(back.comment);
     EXPECT_EQ(win.stitch.chartInfo.formatVersion, YStitch_ChartInfo::kFormatVersion);
     EXPECT_EQ(win.stitch.chartInfo.modified.year, 2026) << "the window keeps what was stored";
 }

@@ -251,6 +251,18 @@ inline Bytes CutInside(Entries e, const std::string& name) {
     return pack;
 }
 
+// The document cut inside the entry's data, the entries after it cut off.
+inline Bytes CutIn(const Entries& e, const std::string& name) {
+    std::size_t end = Chart(e).size();
+    for (auto at = e.rbegin(); at != e.rend() && at->name != name; ++at)
+        end -= 26 + at->name.size() + at->data.size();
+    const auto entry =
+        std::find_if(e.begin(), e.end(), [&](const PackEntry& x) { return x.name == name; });
+    Bytes pack = Chart(e);
+    pack.resize(end - entry->data.size() / 2);
+    return pack;
+}
+
 // Code-page-932 bytes of 日本語 and コメント on two lines.
 inline Bytes KanjiLines() {
     return {0x93, 0xFA, 0x96, 0x7B, 0x8C, 0xEA, '\r', '\n',
@@ -335,6 +347,7 @@ struct ReadCase {
     std::function<void(const YChartDocData&)> check;
     std::function<WindowChart()> window; // null when the window refuses the document
     std::uint16_t keyboard = 0;          // the keyboard's language while reading; 0 as it is
+    unsigned lost = 0;                   // the parts the chart opens without
 };
 
 inline void PrintTo(const ReadCase& c, std::ostream* os) {
@@ -507,18 +520,48 @@ inline const std::vector<ReadCase>& ReadCases() {
          YChartDocRead::kBroken, "No IMG Block.\n", Nothing, nullptr},
         {"CTBL missing", [] { return Chart(Without(Document(0x12200), "CTBL")); },
          YChartDocRead::kBroken, "No PAL Block.\n", Nothing, nullptr},
+        // The current writer writes every entry: one missing is lost.
         {"COMMENT missing: the legacy comment",
          [] { return Chart(Without(Document(0x12200), "COMMENT")); }, YChartDocRead::kRead, "",
          [](const YChartDocData& d) { EXPECT_FALSE(d.hasComment); },
-         Standard(0x12200, [](WindowChart& w) { w.comment = {u"co"}; })},
+         Standard(0x12200, [](WindowChart& w) { w.comment = {u"co"}; }), 0,
+         kChartDocLostComment},
         {"ATTR missing: a blank plane, the indices renewed from the colours",
          [] { return Chart(Without(Document(0x12200), "ATTR")); }, YChartDocRead::kRead, "",
          [](const YChartDocData& d) { EXPECT_EQ(PlaneBytes(d.planes.A()), Samples(24, 0)); },
-         Standard(0x12200)},
+         Standard(0x12200), 0, kChartDocLostIndices},
         {"ATTR2 missing: a blank plane", [] { return Chart(Without(Document(0x12200), "ATTR2")); },
          YChartDocRead::kRead, "",
          [](const YChartDocData& d) { EXPECT_EQ(PlaneBytes(d.planes.B()), Samples(24, 0)); },
-         Standard(0x12200, [](WindowChart& w) { w.b.assign(24, 0); })},
+         Standard(0x12200, [](WindowChart& w) { w.b.assign(24, 0); }), 0, kChartDocLostKinds},
+        {"BACKQXE2 missing: none", [] { return Chart(Without(Document(0x12200), "BACKQXE2")); },
+         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x12200, 0), 0,
+         kChartDocLostBackStitches},
+        // An older writer may not have written them.
+        {"version 12100: COMMENT missing: the legacy comment",
+         [] { return Chart(Without(Document(0x12100), "COMMENT")); }, YChartDocRead::kRead, "",
+         [](const YChartDocData& d) { EXPECT_FALSE(d.hasComment); },
+         Standard(0x12100, [](WindowChart& w) { w.comment = {u"co"}; })},
+        {"version 12100: ATTR missing: a blank plane",
+         [] { return Chart(Without(Document(0x12100), "ATTR")); }, YChartDocRead::kRead, "",
+         [](const YChartDocData& d) { EXPECT_EQ(PlaneBytes(d.planes.A()), Samples(24, 0)); },
+         Standard(0x12100)},
+        {"version 12100: ATTR2 missing: a blank plane",
+         [] { return Chart(Without(Document(0x12100), "ATTR2")); }, YChartDocRead::kRead, "",
+         [](const YChartDocData& d) { EXPECT_EQ(PlaneBytes(d.planes.B()), Samples(24, 0)); },
+         Standard(0x12100, [](WindowChart& w) { w.b.assign(24, 0); })},
+        {"version 12100: BACKQXE2 missing: none",
+         [] { return Chart(Without(Document(0x12100), "BACKQXE2")); }, YChartDocRead::kRead, "",
+         BackStitchCount(0), WindowBackStitches(0x12100, 0)},
+        {"version 12100: a pack cut inside BACKQXE2: the comment after it cut off",
+         [] { return CutIn(Document(0x12100), "BACKQXE2"); }, YChartDocRead::kRead, "",
+         [](const YChartDocData& d) { EXPECT_FALSE(d.hasComment); },
+         Standard(0x12100,
+                  [](WindowChart& w) {
+                      w.backStitches = 0;
+                      w.comment = {u"co"};
+                  }),
+         0, kChartDocLostBackStitches | kChartDocLostComment},
         {"ATTR and ATTR2 of another size: blank planes",
          [] {
              return Chart(
@@ -529,26 +572,32 @@ inline const std::vector<ReadCase>& ReadCases() {
              EXPECT_EQ(PlaneBytes(d.planes.A()), Samples(24, 0));
              EXPECT_EQ(PlaneBytes(d.planes.B()), Samples(24, 0));
          },
-         Standard(0x12200, [](WindowChart& w) { w.b.assign(24, 0); })},
+         Standard(0x12200, [](WindowChart& w) { w.b.assign(24, 0); }), 0,
+         kChartDocLostIndices | kChartDocLostKinds},
         {"a value plane over 4000 pixels: another size, a blank plane",
          [] { return Chart(Replace(Document(0x12200), "ATTR2", Attr(1, 4001))); },
          YChartDocRead::kRead, "",
          [](const YChartDocData& d) { EXPECT_EQ(PlaneBytes(d.planes.B()), Samples(24, 0)); },
-         Standard(0x12200, [](WindowChart& w) { w.b.assign(24, 0); })},
+         Standard(0x12200, [](WindowChart& w) { w.b.assign(24, 0); }), 0, kChartDocLostKinds},
         {"a value plane claiming 100000 x 100000: not decoded, a blank plane",
          [] { return Chart(Replace(Document(0x12200), "ATTR", PngHeaderOnly(100000, 100000))); },
          YChartDocRead::kRead, "",
          [](const YChartDocData& d) { EXPECT_EQ(PlaneBytes(d.planes.A()), Samples(24, 0)); },
-         Standard(0x12200)},
-        {"a value plane of the picture's size that does not decode",
+         Standard(0x12200), 0, kChartDocLostIndices},
+        {"an index plane of the picture's size that does not decode: rebuilt",
          [] { return Chart(Replace(Document(0x12200), "ATTR", PngHeaderOnly(6, 4))); },
-         YChartDocRead::kBroken, "No IMG Block.\n", Nothing, nullptr},
-        {"a value plane that is no picture",
+         YChartDocRead::kRead, "",
+         [](const YChartDocData& d) { EXPECT_EQ(PlaneBytes(d.planes.A()), Samples(24, 0)); },
+         Standard(0x12200), 0, kChartDocLostIndices},
+        {"a kind plane that is no picture: a blank plane",
          [] { return Chart(Replace(Document(0x12200), "ATTR2", Bytes(40, 'x'))); },
-         YChartDocRead::kBroken, "No IMG Block.\n", Nothing, nullptr},
+         YChartDocRead::kRead, "",
+         [](const YChartDocData& d) { EXPECT_EQ(PlaneBytes(d.planes.B()), Samples(24, 0)); },
+         Standard(0x12200, [](WindowChart& w) { w.b.assign(24, 0); }), 0, kChartDocLostKinds},
         {"a value plane of 24 bits: a blank plane",
          [] { return Chart(Replace(Document(0x12200), "ATTR2", Img())); }, YChartDocRead::kRead, "",
-         Nothing, Standard(0x12200, [](WindowChart& w) { w.b.assign(24, 0); })},
+         Nothing, Standard(0x12200, [](WindowChart& w) { w.b.assign(24, 0); }), 0,
+         kChartDocLostKinds},
 
         // The information.
         {"no fabric record",
@@ -650,6 +699,15 @@ inline const std::vector<ReadCase>& ReadCases() {
         {"a picture over 4000 pixels",
          [] { return Chart(Replace(Document(0x12200), "IMG", Img(4001, 1))); },
          YChartDocRead::kBroken, "No IMG Block.\n", Nothing, nullptr},
+        {"a picture of 8 bits a pixel: the index plane's",
+         [] { return Chart(Replace(Document(0x12200), "IMG", Attr())); }, YChartDocRead::kBroken,
+         "No IMG Block.\n", Nothing, nullptr},
+        {"a picture of an odd width",
+         [] { return Chart(Replace(Document(0x12200), "IMG", Img(5, 4))); },
+         YChartDocRead::kBroken, "No IMG Block.\n", Nothing, nullptr},
+        {"a picture of an odd height",
+         [] { return Chart(Replace(Document(0x12200), "IMG", Img(6, 3))); },
+         YChartDocRead::kBroken, "No IMG Block.\n", Nothing, nullptr},
         {"a damaged picture",
          [] {
              Bytes png = Img();
@@ -658,28 +716,37 @@ inline const std::vector<ReadCase>& ReadCases() {
          },
          YChartDocRead::kBroken, "No IMG Block.\n", Nothing, nullptr},
 
-        // Back stitches: every complete record before a bad one is kept.
-        {"back stitches cut inside the third record: two kept",
+        // Back stitches: an entry not read to its end is left out whole.
+        {"back stitches cut inside the third record: left out",
          [] {
              Bytes s = ShapeFile(3);
              s.resize(kShapeFileHead + 2 * kShapeRecord + 100);
              return Chart(Replace(Document(0x12200), "BACKQXE2", s));
          },
-         YChartDocRead::kRead, "", BackStitchCount(2), WindowBackStitches(0x12200, 2)},
-        {"a back-stitch record of a refused type: the one before kept",
+         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x12200, 0), 0,
+         kChartDocLostBackStitches},
+        {"a back-stitch record of a refused type: left out",
          [] {
              Bytes s = ShapeFile(3);
              s[kShapeFileHead + kShapeRecord] = 0; // type 0
              return Chart(Replace(Document(0x12200), "BACKQXE2", s));
          },
-         YChartDocRead::kRead, "", BackStitchCount(1), WindowBackStitches(0x12200, 1)},
-        {"back stitches without their terminator: all kept",
+         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x12200, 0), 0,
+         kChartDocLostBackStitches},
+        {"back stitches without their terminator: left out",
          [] {
              Bytes s = ShapeFile(3);
              s.resize(s.size() - kShapeRecord);
              return Chart(Replace(Document(0x12200), "BACKQXE2", s));
          },
-         YChartDocRead::kRead, "", BackStitchCount(3), WindowBackStitches(0x12200, 3)},
+         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x12200, 0), 0,
+         kChartDocLostBackStitches},
+        {"back stitches of no shape file: left out",
+         [] { return Chart(Replace(Document(0x12200), "BACKQXE2", Bytes{'h', 'i'})); },
+         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x12200, 0), 0,
+         kChartDocLostBackStitches},
+        {"an empty shape file: none", [] { return Chart(Replace(Document(0x12200), "BACKQXE2", ShapeFile(0))); },
+         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x12200, 0)},
         {"a French knot stored with a white fill: filled with its thread colour",
          [] { return Chart(Replace(Document(0x12200), "BACKQXE2", KnotFile())); },
          YChartDocRead::kRead, "",
@@ -691,42 +758,72 @@ inline const std::vector<ReadCase>& ReadCases() {
              }
          },
          Standard(0x12200)},
-        {"old back stitches counted beyond the entry: the records present",
+        {"old back stitches counted beyond the entry: left out",
          [] { return Chart(Replace(Document(0x10400), "BACKQXE", OldBack(1000000))); },
-         YChartDocRead::kRead, "", BackStitchCount(2), Standard(0x10400)},
-        {"an old back-stitch record cut short: the one before kept",
+         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x10400, 0), 0,
+         kChartDocLostBackStitches},
+        {"an old back-stitch record cut short: left out",
          [] {
              Bytes b = OldBack();
              b.resize(b.size() - 3);
              return Chart(Replace(Document(0x10400), "BACKQXE", b));
          },
-         YChartDocRead::kRead, "", BackStitchCount(1), WindowBackStitches(0x10400, 1)},
-        {"old back stitches of a negative count: none",
+         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x10400, 0), 0,
+         kChartDocLostBackStitches},
+        {"old back stitches of a negative count: left out",
          [] { return Chart(Replace(Document(0x10400), "BACKQXE", OldBack(-1))); },
-         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x10400, 0)},
+         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x10400, 0), 0,
+         kChartDocLostBackStitches},
 
-        // Damaged entries are broken, not missing; damaged back stitches are ignored.
-        {"a COMMENT whose gzip stream is cut",
-         [] { return Chart(Compressed(Document(0x12200), "COMMENT", 0.5)); },
-         YChartDocRead::kBroken, "No COMMENT Block.\n", Nothing, nullptr},
+        // Damaged entries are left out or rebuilt, not missing.
+        {"a COMMENT whose gzip stream is cut: the legacy comment",
+         [] { return Chart(Compressed(Document(0x12200), "COMMENT", 0.5)); }, YChartDocRead::kRead,
+         "", [](const YChartDocData& d) { EXPECT_FALSE(d.hasComment); },
+         Standard(0x12200, [](WindowChart& w) { w.comment = {u"co"}; }), 0,
+         kChartDocLostComment},
         {"a COMMENT expanding past its recorded size",
          [] { return Chart(Compressed(Document(0x12200), "COMMENT", 1.0, 2)); },
-         YChartDocRead::kBroken, "No COMMENT Block.\n", Nothing, nullptr},
+         YChartDocRead::kRead, "", Nothing,
+         Standard(0x12200, [](WindowChart& w) { w.comment = {u"co"}; }), 0,
+         kChartDocLostComment},
         {"a compressed COMMENT reads",
          [] { return Chart(Compressed(Document(0x12200), "COMMENT")); }, YChartDocRead::kRead, "",
          Nothing, Standard(0x12200)},
-        {"an ATTR whose gzip stream is cut",
-         [] { return Chart(Compressed(Document(0x12200), "ATTR", 0.5)); }, YChartDocRead::kBroken,
-         "No IMG Block.\n", Nothing, nullptr},
-        {"an ATTR2 cut by the end of the pack",
-         [] { return CutInside(Document(0x12200), "ATTR2"); }, YChartDocRead::kBroken,
-         "No IMG Block.\n", Nothing, nullptr},
+        {"an ATTR whose gzip stream is cut: the indices renewed from the colours",
+         [] { return Chart(Compressed(Document(0x12200), "ATTR", 0.5)); }, YChartDocRead::kRead,
+         "", [](const YChartDocData& d) { EXPECT_EQ(PlaneBytes(d.planes.A()), Samples(24, 0)); },
+         Standard(0x12200), 0, kChartDocLostIndices},
+        {"an ATTR2 cut by the end of the pack: a blank plane",
+         [] { return CutInside(Document(0x12200), "ATTR2"); }, YChartDocRead::kRead, "",
+         [](const YChartDocData& d) { EXPECT_EQ(PlaneBytes(d.planes.B()), Samples(24, 0)); },
+         Standard(0x12200, [](WindowChart& w) { w.b.assign(24, 0); }), 0, kChartDocLostKinds},
         {"a BACKQXE2 whose gzip stream is cut: read without back stitches",
          [] { return Chart(Compressed(Document(0x12200), "BACKQXE2", 0.5)); }, YChartDocRead::kRead,
-         "", BackStitchCount(0), WindowBackStitches(0x12200, 0)},
+         "", BackStitchCount(0), WindowBackStitches(0x12200, 0), 0, kChartDocLostBackStitches},
         {"a BACKQXE cut by the end of the pack: read without back stitches",
          [] { return CutInside(Document(0x10400), "BACKQXE"); }, YChartDocRead::kRead, "",
-         BackStitchCount(0), WindowBackStitches(0x10400, 0)},
+         BackStitchCount(0), WindowBackStitches(0x10400, 0), 0, kChartDocLostBackStitches},
+        {"a pack cut inside BACKQXE2: the comment after it cut off",
+         [] { return CutIn(Document(0x12200), "BACKQXE2"); }, YChartDocRead::kRead, "",
+         [](const YChartDocData& d) { EXPECT_FALSE(d.hasComment); },
+         Standard(0x12200,
+                  [](WindowChart& w) {
+                      w.backStitches = 0;
+                      w.comment = {u"co"};
+                  }),
+         0, kChartDocLostBackStitches | kChartDocLostComment},
+        {"a pack cut inside ATTR2: CTBL cut off",
+         [] { return CutIn(Document(0x12200), "ATTR2"); }, YChartDocRead::kBroken,
+         "No PAL Block.\n", Nothing, nullptr},
+        {"a CTBL with bytes after its rows",
+         [] {
+             Bytes t = Ctbl(0x12200, {{kRed, 'A', ' ', "red"}});
+             t.push_back(0);
+             return Chart(Replace(Document(0x12200), "CTBL", t));
+         },
+         YChartDocRead::kBroken, "No PAL Block.\n", Nothing, nullptr},
+        {"a CTBL zeroed", [] { return Chart(Replace(Document(0x12200), "CTBL", Bytes(60, 0))); },
+         YChartDocRead::kBroken, "No PAL Block.\n", Nothing, nullptr},
         {"a truncated pack",
          [] {
              Bytes p = Chart(Document(0x12200));

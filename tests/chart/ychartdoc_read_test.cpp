@@ -1,6 +1,6 @@
 // Hand-built documents: each older format, each missing, damaged or
-// out-of-bounds entry and each bound the reader keeps, with the message and
-// the result they give.
+// out-of-bounds entry and each bound the reader keeps, with the message, the
+// result and the parts left out they give.
 #include "chart/ychartdoc.h"
 
 #include "ychartdoc_packs.h"
@@ -24,6 +24,9 @@ TEST_P(ChartDocReadTable, GivesItsResultAndMessage) {
     const KeyboardScope keyboard(c.keyboard);
     const YChartDocRead result = YChartDoc_Read(PathStr("doc.qxe"), data, errors, code);
     EXPECT_EQ(result, c.result) << c.name;
+    if (result == YChartDocRead::kRead) {
+        EXPECT_EQ(data.lost, c.lost) << c.name;
+    }
     if (c.errors)
         EXPECT_EQ(Text(errors), c.errors) << c.name;
     else
@@ -57,7 +60,7 @@ TEST_F(ChartDocReadTest, MissingFileAndOtherFiles) {
     EXPECT_EQ(YChartDoc_Read(PathStr("data.qxe"), data, errors, code), YChartDocRead::kNotChart);
 }
 
-TEST_F(ChartDocReadTest, EntryPastTheLimitIsABreach) {
+TEST_F(ChartDocReadTest, EntryPastTheLimitIsLeftOut) {
     // A gzip comment expanding beyond the limit, made from a run of zeros.
     const auto source = Path("zeros");
     {
@@ -91,8 +94,10 @@ TEST_F(ChartDocReadTest, EntryPastTheLimitIsABreach) {
     YChartDocData data;
     YStr errors;
     int code = -1;
-    EXPECT_EQ(YChartDoc_Read(PathStr("big.qxe"), data, errors, code), YChartDocRead::kBroken);
-    EXPECT_EQ(Text(errors), "No COMMENT Block.\n");
+    EXPECT_EQ(YChartDoc_Read(PathStr("big.qxe"), data, errors, code), YChartDocRead::kRead);
+    EXPECT_EQ(errors.Length(), 0);
+    EXPECT_EQ(data.lost, kChartDocLostComment);
+    EXPECT_FALSE(data.hasComment);
 }
 
 TEST_F(ChartDocReadTest, PaletteValuePlanesGiveTheirIndices) {

@@ -362,6 +362,41 @@ TEST_F(YDocPackTest, HasEntryFindsNamesWithoutExtracting) {
     EXPECT_EQ(code, 1);
 }
 
+TEST_F(YDocPackTest, AWholePackEndsWithItsLastEntry) {
+    const Bytes head = PackHeader(kChartType);
+    Bytes two = head;
+    Add(two, EntryBytes(Raw("ONE", "first")));
+    Add(two, EntryBytes(Raw("TWO", "second")));
+    const auto cut = [&](std::size_t n) { return Bytes(two.begin(), two.end() - n); };
+    Bytes trailing = two;
+    trailing.push_back(0);
+    Bytes overrun = head;
+    Entry claims = Raw("ONE", "first");
+    Add(overrun, EntryBytes(claims));
+    overrun[head.size() + 4] = 200; // stored size beyond the file
+    const struct {
+        const char* what;
+        Bytes file;
+        bool whole;
+    } cases[] = {
+        {"headers only", head, true},
+        {"two entries", two, true},
+        {"the last entry's data cut", cut(3), false},
+        {"the last entry's data gone", cut(6), false},
+        {"cut inside the last name", cut(8), false},
+        {"cut inside the last header", cut(20), false},
+        {"cut at the end of the first entry", cut(35), true},
+        {"a byte after the last entry", trailing, false},
+        {"a stored size beyond the file", overrun, false},
+        {"cut inside the type header", Bytes(head.begin(), head.end() - 4), false},
+    };
+    for (const auto& c : cases) {
+        WriteAll(Path("pack.qxe"), c.file);
+        EXPECT_EQ(YDocPack_IsWhole(pack_), c.whole) << c.what;
+    }
+    EXPECT_FALSE(YDocPack_IsWhole(PathStr("missing.qxe")));
+}
+
 TEST_F(YDocPackTest, UncreatableOutputGivesCode50) {
     WriteAll(Path("pack.qxe"), [] {
         Bytes b = PackHeader(kChartType);

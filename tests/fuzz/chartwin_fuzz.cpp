@@ -1,10 +1,11 @@
 // libFuzzer target: chart documents opened in the main window as a user opens
 // them (the reader, the comment editor's text file, the colour-table sync and
-// the refresh for the loaded chart); a chart that opens must save through the
-// writer's body, and the saved file, opened in the same window, must show the
-// chart shown before the save. The window is made once on the headless desktop,
-// not shown (its tool bars would redraw for every state change), and reused;
-// message boxes are answered as they come up.
+// the refresh for the loaded chart); a chart that opens without a part the
+// reader could not read must say so and be marked changed; a chart that opens
+// must save through the writer's body, and the saved file, opened in the same
+// window, must show the chart shown before the save. The window is made once
+// on the headless desktop, not shown (its tool bars would redraw for every
+// state change), and reused; message boxes are answered as they come up.
 #include "app/ymywin.h"
 #include "chart/ychartdoc.h"
 #include "chart/ystitch_user.h"
@@ -23,12 +24,14 @@
 #include "window/ywinapp.h"
 #include "ytest_paths.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,14 +54,19 @@ bool UserWithoutId(std::u16string&) {
     return false;
 }
 
+// The texts of the message boxes answered.
+std::vector<std::string> gBoxes;
+
 // A message box takes its first button, a dialog is cancelled; the virtual
 // clock runs the timer as soon as a modal loop waits.
 void CALLBACK AnswerFront(HWND, UINT, UINT_PTR, DWORD) {
     auto* front = dynamic_cast<YDlgBase*>(YWin0::FromHandle(GetForegroundWindow()));
-    if (dynamic_cast<YMsgBox*>(front))
+    if (auto* box = dynamic_cast<YMsgBox*>(front)) {
+        gBoxes.push_back(chartsnap::Bytes(box->Text()));
         yplat::headless::PressKey(VK_RETURN);
-    else if (front)
+    } else if (front) {
         front->Close(YDlgBase::kIdCancel);
+    }
 }
 
 struct Desk {
@@ -88,6 +96,26 @@ Desk MakeDesk(const std::filesystem::path& folder) {
     if (!form.Create(nullptr, 0)) __builtin_trap();
     yplat::headless::PumpMessages();
     return {app, form.Get()};
+}
+
+// A chart opened without a part of the file: a box named the parts, and
+// Close would ask.
+void ExpectLostTold(YMyWin& win, const std::filesystem::path& input) {
+    YChartDocData data;
+    YStr errors;
+    int code = 0;
+    if (YChartDoc_Read(PathOf(input), data, errors, code) != YChartDocRead::kRead) __builtin_trap();
+    if (data.lost == 0) return;
+    YStr text, header;
+    YChartDoc_LostMessage(data.lost, text, header);
+    if (std::find(gBoxes.begin(), gBoxes.end(), chartsnap::Bytes(text)) == gBoxes.end()) {
+        std::fprintf(stderr, "opened without parts %u and no message naming them\n", data.lost);
+        __builtin_trap();
+    }
+    if ((win.stitch.viewOptions & YDBase::kViewModified) == 0) {
+        std::fprintf(stderr, "opened without parts %u and not marked changed\n", data.lost);
+        __builtin_trap();
+    }
 }
 
 bool Small(YMyWin& win) {
@@ -123,7 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(input, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    if (win->LoadChart(PathOf(input)) && Small(*win)) SaveAndReopen(*win, folder);
+    gBoxes.clear();
+    const bool opened = win->LoadChart(PathOf(input));
+    if (opened) ExpectLostTold(*win, input);
+    if (opened && Small(*win)) SaveAndReopen(*win, folder);
     yplat::headless::PumpMessages();
     return 0;
 }
