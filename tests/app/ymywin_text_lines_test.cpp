@@ -229,6 +229,8 @@ TEST_F(TextLinesTest, ALegacyCommentTakesARowForEachOfItsLines) {
     for (doctest::PackEntry& e : entries) {
         e.flags = 0; // stored as read back, expanded
         e.unpacked = 0;
+        // An older writer's chart, which may have no comment entry.
+        if (e.name == "INF") e.data[1] = 0x21;
     }
     doctest::WriteFile(Path("legacy.qxe"), doctest::MakePack(type, entries));
     ASSERT_TRUE(Win().LoadChart(PathStr("legacy.qxe")));
