@@ -26,6 +26,35 @@ int BoxWidth(const YTextStyle& style) {
     return std::max(0, style.box.right - style.box.left + 1);
 }
 
+int LineWidth(YDC& dc, const YStr& line) {
+    YTextStyle style(&dc);
+    YRichText::Measure(&dc, YSubStr::Of(line), &style);
+    return BoxWidth(style);
+}
+
+// The line as pieces no wider than the room, cut between characters (a long
+// path has no spaces to break at); rich-text codes, not counted as
+// characters, go whole with the piece they stand in.
+void AddFitted(YDC& dc, const YStr& line, int room, std::vector<YStr>& out) {
+    const int count = line.Count();
+    if (count < 2 || LineWidth(dc, line) <= room) {
+        out.push_back(line);
+        return;
+    }
+    for (int start = 1; start <= count;) {
+        int fits = 1, over = count - start + 2;
+        while (over - fits > 1) {
+            const int mid = (fits + over) / 2;
+            if (LineWidth(dc, YStr(line.Mid(start, mid))) <= room)
+                fits = mid;
+            else
+                over = mid;
+        }
+        out.emplace_back(line.Mid(start, fits));
+        start += fits;
+    }
+}
+
 } // namespace
 
 YMsgBox::YMsgBox(std::uint32_t kind, const YStr& text, const YStr& header) {
@@ -43,7 +72,7 @@ COLORREF YMsgBox::FrameColourOf(std::uint32_t kind) {
 }
 
 std::vector<YStr> YMsgBox::Lines() const {
-    if (text_.Count() == 0) return {};
+    if (!lines_.empty() || text_.Count() == 0) return lines_;
     return YStr_Lines(text_);
 }
 
@@ -61,17 +90,22 @@ void YMsgBox::OnCreate(bool*) {
 void YMsgBox::Layout() {
     SetText(title_);
     YDlgLayout& layout = DlgLayout();
-    const std::vector<YStr> lines = Lines();
     heights_.clear();
+    lines_.clear();
     int width = kMinWidth;
     int sum = layout.margins[1];
     // The message area lies inside the client area, inside the window's frame.
     const int room = 2 * GetSystemMetrics(SM_CXDLGFRAME) + layout.margins[0] + kMessageIndent +
                      layout.margins[2];
+    // The box stays on the screen: lines wider than it allows are cut.
+    const int widest = std::max(kMinWidth, GetSystemMetrics(SM_CXSCREEN) - kScreenGap) - room;
     {
         YClientDC dc(this);
+        if (text_.Count() > 0)
+            for (const YStr& line : YStr_Lines(text_))
+                AddFitted(dc, line, widest, lines_);
         int last = 0;
-        for (const YStr& line : lines) {
+        for (const YStr& line : lines_) {
             YTextStyle style(&dc);
             YRichText::Measure(&dc, YSubStr::Of(line), &style);
             // An empty line keeps the height of the line above it.

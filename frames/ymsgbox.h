@@ -11,6 +11,8 @@ class YMsgBox : public YDlgBase {
 public:
     static constexpr std::uint16_t kControlId = 21005;
     static constexpr int kMinWidth = 340;
+    // The least room left beside the box on the screen.
+    static constexpr int kScreenGap = 80;
 
     YMsgBox(std::uint32_t kind, const YStr& text, const YStr& header);
 
@@ -27,7 +29,9 @@ public:
     // Measured line heights of the last layout.
     const std::vector<int>& LineHeights() const { return heights_; }
 
-    // The lines shown: the text cut at its line breaks; none for an empty text.
+    // The lines shown: the text cut at its line breaks and, once laid out,
+    // where a line would make the box wider than the screen; none for an
+    // empty text.
     std::vector<YStr> Lines() const;
 
     // The frame colour of a kind: dark red for errors, olive for warnings, else navy.
@@ -38,6 +42,7 @@ private:
     YStr title_;
     std::int16_t lineGap_ = 5;
     std::vector<int> heights_;
+    std::vector<YStr> lines_;
 };
 
 // Shows a modal message box owned by the window (control 21005) and returns the

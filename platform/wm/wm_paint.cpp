@@ -32,6 +32,7 @@ void FillSurface(Surface& s, const Region& rgn, COLORREF colour) {
     for (const RECT& r : rgn.Rects()) {
         const LONG left = std::max<LONG>(r.left, 0), right = std::min<LONG>(r.right, s.Width());
         const LONG top = std::max<LONG>(r.top, 0), bottom = std::min<LONG>(r.bottom, s.Height());
+        if (left >= right) continue; // wholly beside the surface
         for (LONG y = top; y < bottom; ++y)
             std::fill(s.Row(y) + left, s.Row(y) + right, px);
     }

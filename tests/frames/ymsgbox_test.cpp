@@ -155,6 +155,23 @@ TEST_F(DlgTest, SizeFollowsTheMeasuredLines) {
     EXPECT_LT(bottom, headed->DlgLayout().barTop - 8);
 }
 
+TEST_F(DlgTest, ALineWiderThanTheScreenIsCutIntoLinesThatFitAndKeepsEveryCharacter) {
+    const int screen = GetSystemMetrics(SM_CXSCREEN);
+    const std::string path = "File name:[/" + std::string(3000, 'W') + "/x.qxe]";
+    YMsgBox* box = Box(1024, ("The file doesn't exist.\n" + path).c_str(), "Open File");
+    EXPECT_LE(box->GetWindowSize().width, screen - YMsgBox::kScreenGap);
+    const std::vector<YStr> lines = box->Lines();
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_STREQ(lines[0].CStr(), "The file doesn't exist.");
+    std::string joined;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_GT(lines[i].Count(), 0);
+        joined += lines[i].CStr();
+    }
+    EXPECT_EQ(joined, path);
+    EXPECT_EQ(box->LineHeights().size(), lines.size());
+}
+
 TEST_F(DlgTest, MessageAreaFromTheMargins) {
     YMsgBox* plain = Box(0, "x");
     const YRect c = plain->GetClientRect();

@@ -238,6 +238,19 @@ TEST_F(PaintTest, FrameChangesPaintTheNonClientArea) {
     EXPECT_EQ(hl::ReadPixel(top, 100, 10, true), RGB(191, 205, 219)); // inactive caption
 }
 
+TEST_F(PaintTest, AWindowWiderThanAnySurfaceShowsAndPaintsItsFrame) {
+    // A message box of a very long path once came out this wide.
+    for (const LONG width : {32767L, 32768L, 45000L}) {
+        HWND wide = TopLevel("wide", {-200, 0, width - 200, 150});
+        ShowWindow(wide, SW_SHOW);
+        hl::PumpMessages();
+        RedrawWindow(wide, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_TRUE(IsWindowVisible(wide)) << width;
+        DestroyWindow(wide);
+        hl::PumpMessages();
+    }
+}
+
 TEST_F(PaintTest, TheCaptionBarShowsTheWindowText) {
     HWND titled = TopLevel("titled", {0, 0, 300, 200});
     HWND bare = TopLevel("bare", {0, 300, 300, 500});
