@@ -27,9 +27,23 @@ bool ConfirmOverwrite(YMyWin& win, const YStr& path) {
     return YMsgBox_Show(&win, kYesNo, text, YLangText("Export", u"画像ファイルとして出力")) == kYes;
 }
 
-void ShowWriteFailure(YMyWin& win, const YStr& path, int status) {
+constexpr int kIcoMaxSide = 256;
+
+// An icon file holds no picture wider or taller than 256 pixels.
+bool TooLargeForIco(const YDIB& picture, const YImageFileParam& param, const YStr& path) {
+    const int type = param.type != 0 ? param.type : YImageFile_TypeOfPath(path);
+    return type == kImageTypeIco &&
+           (picture.Width() > kIcoMaxSide || picture.Height() > kIcoMaxSide);
+}
+
+void ShowWriteFailure(YMyWin& win, const YStr& path, int status, bool tooLargeForIco) {
     YStr text = YLangText("I'm sorry I couldn't write the file.",
                           u"イメージデータのファイル保存ができませんでした");
+    if (tooLargeForIco) {
+        text.SetText("\n", true);
+        text.AppendStr(YLangText("An ICO file holds at most 256 x 256 pixels.",
+                                 u"ICOファイルには256×256ピクセルまでの画像しか保存できません。"));
+    }
     text.SetText(("\nRC=" + std::to_string(status) + "\nFile name: [").c_str(), true);
     text.AppendStr(path);
     text.SetText("]\n", true);
@@ -111,5 +125,6 @@ void YMyWin::ExportChart() {
     YDIB picture;
     const int status = MakePicture(*this, kind, picture) ? WriteReplacing(picture, param, path)
                                                          : kImageFileCannotCreate;
-    if (status != kImageFileOk) ShowWriteFailure(*this, path, status);
+    if (status != kImageFileOk)
+        ShowWriteFailure(*this, path, status, TooLargeForIco(picture, param, path));
 }

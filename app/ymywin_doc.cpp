@@ -11,6 +11,7 @@
 #include "foundation/ytempfile.h"
 #include "frames/ymsgbox.h"
 #include "imaging/yimagefile_io.h"
+#include "platform/winerror.h"
 #include "window/yfiledialog.h"
 #include "window/ymouseevent.h"
 
@@ -59,9 +60,9 @@ void ShowTempFailure(YMyWin& win, int code) {
     YMyWin_ShowTempFileError(code, folder, &win);
 }
 
-void ShowSaveFailure(YMyWin& win, int code, std::uint32_t osError) {
+void ShowSaveFailure(YMyWin& win, int code, std::uint32_t osError, std::uint32_t cause) {
     YStr text, header;
-    YChartDoc_SaveMessage(code, osError, text, header);
+    YChartDoc_SaveMessage(code, osError, text, header, cause);
     YMsgBox_Show(&win, kMessageKind, text, header);
 }
 
@@ -182,12 +183,14 @@ bool YMyWin::WriteChart(const YStr& path) {
     }
     YCursor_SetWait();
     int code = kChartDocCommentNotWritten;
-    std::uint32_t osError = 0;
+    std::uint32_t osError = 0, cause = 0;
     bool saved = false;
     if (commentWritten) {
         FillRecord(*this, data);
         const LentPlanes lent(*stitch.GetEditImage(), data.planes);
-        saved = YChartDoc_Write(path, data, code, osError);
+        saved = YChartDoc_Write(path, data, code, osError, &cause);
+    } else {
+        cause = GetLastError();
     }
     YCursor_SetArrow();
     YStr target;
@@ -198,7 +201,7 @@ bool YMyWin::WriteChart(const YStr& path) {
     } else if (code == kChartDocNoTempFile) {
         ShowTempFailure(*this, code);
     } else if (code != kChartDocNoPicture) {
-        ShowSaveFailure(*this, code, osError);
+        ShowSaveFailure(*this, code, osError, cause);
     }
     UpdateTitle();
     return saved;
@@ -210,6 +213,11 @@ bool YMyWin::SaveChart() {
     YStr target;
     YChartDoc_TargetPath(chartPath, target);
     if (!ConfirmSaveOverChange(*this, target) || !WriteChart(chartPath)) return false;
+    // A chart opened under another extension is from now on the file written.
+    if (!YStr::Equals(chartPath, target)) {
+        chartPath = target;
+        UpdateTitle();
+    }
     KeepFile(*this, target);
     return true;
 }

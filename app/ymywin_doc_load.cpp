@@ -61,6 +61,7 @@ void ShowOpenMessage(YMyWin& win, YChartDocRead result, const YStr& path, const 
 bool KeepsShownChart(YChartDocRead result) {
     switch (result) {
     case YChartDocRead::kMissing:
+    case YChartDocRead::kTooLong:
     case YChartDocRead::kFolder:
     case YChartDocRead::kUnreadable:
     case YChartDocRead::kNotChart:

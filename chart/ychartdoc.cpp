@@ -4,6 +4,7 @@
 
 #include "foundation/ypath.h"
 #include "foundation/yservices.h"
+#include "platform/winerror.h"
 
 #include <cstdio>
 
@@ -76,6 +77,11 @@ void YChartDoc_ReadMessage(YChartDocRead result, const YStr& path, const YStr& e
             u"指定されたファイルが見つかりません。\nファイル名を確認してください。\nファイル名:");
         AppendBracketed(text, path);
         break;
+    case YChartDocRead::kTooLong:
+        AppendLang(text, "The file name is too long.\nFile name:",
+                   u"ファイル名が長すぎます。\nファイル名:");
+        AppendBracketed(text, path);
+        break;
     case YChartDocRead::kFolder:
         AppendLang(
             text, "The name is a folder, not a file.\nPlease choose a file of Tandrel.\nFile name:",
@@ -146,7 +152,29 @@ void YChartDoc_NoFabricMessage(YStr& text) {
     SetLang(text, "The FB2 block doesn't exist.", u"FB2がありません。");
 }
 
-void YChartDoc_SaveMessage(int code, std::uint32_t osError, YStr& text, YStr& header) {
+bool YChartDoc_FileErrorText(std::uint32_t error, YStr& text) {
+    switch (error) {
+    case ERROR_PATH_NOT_FOUND:
+        SetLang(text, "The folder does not exist.", u"保存先のフォルダがありません。");
+        return true;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        SetLang(text, "The folder cannot be written.", u"保存先のフォルダに書き込めません。");
+        return true;
+    case ERROR_FILENAME_EXCED_RANGE:
+        SetLang(text, "The file name is too long.", u"ファイル名が長すぎます。");
+        return true;
+    case ERROR_DISK_FULL:
+        SetLang(text, "The disk is full.", u"ディスクに空きがありません。");
+        return true;
+    default:
+        text.Clear();
+        return false;
+    }
+}
+
+void YChartDoc_SaveMessage(int code, std::uint32_t osError, YStr& text, YStr& header,
+                           std::uint32_t cause) {
     SetLang(header, "File Save", u"ファイルの保存");
     text.Clear();
     if (code == kChartDocNotReplaced) {
@@ -169,6 +197,11 @@ void YChartDoc_SaveMessage(int code, std::uint32_t osError, YStr& text, YStr& he
                    "folder.",
                    u"ファイルの保存が出来ませんでした。ファイル名や保存先等を変更して試してみてく"
                    u"ださい。");
+    }
+    YStr words;
+    if (YChartDoc_FileErrorText(cause, words)) {
+        text.SetText("\n", true);
+        text.AppendStr(words);
     }
     AppendNumber(text, " RC=%lu", static_cast<unsigned long>(code));
     AppendNumber(text, " LE=%lx", static_cast<unsigned long>(osError));

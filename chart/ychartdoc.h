@@ -114,8 +114,10 @@ bool YChartDoc_IsLocked(const YStitch_ChartInfo& info, std::int32_t userId);
 // (but 2002: the new pack is in place, its folder not flushed); success raises
 // the versions and sets the dates, counts and owner ids in the record.
 // A chart read from an older format keeps the old file as ".bak_<version>",
-// every chart as ".bak". osError is the system's code of a failed 2001.
-bool YChartDoc_Write(const YStr& path, YChartDocData& data, int& code, std::uint32_t& osError);
+// every chart as ".bak". osError is the system's code of a failed 2001; cause,
+// when given, the system's code of whichever step failed.
+bool YChartDoc_Write(const YStr& path, YChartDocData& data, int& code, std::uint32_t& osError,
+                     std::uint32_t* cause = nullptr);
 // The thumbnail: plane D resized to the size of the chart at zoom 2 with its
 // larger side at most 320, and the back stitches drawn at that scale.
 bool YChartDoc_MakeThumbnail(const YADIB& planes, const YShapeSet& shapes, YDIB& thumbnail);
@@ -123,6 +125,7 @@ bool YChartDoc_MakeThumbnail(const YADIB& planes, const YShapeSet& shapes, YDIB&
 enum class YChartDocRead {
     kRead,
     kMissing,    // no such file
+    kTooLong,    // a name longer than the system takes
     kFolder,     // the name is a folder's
     kUnreadable, // the system refuses to open the file for reading
     kNotChart,   // neither type id; code is the pack's check result
@@ -153,8 +156,13 @@ void YChartDoc_LostMessage(unsigned lost, YStr& text, YStr& header);
 // Shown at once when a document's information has no fabric record
 // (infRead and not clothRead after the read).
 void YChartDoc_NoFabricMessage(YStr& text);
-// The message of a failed save with " RC=" and " LE=".
-void YChartDoc_SaveMessage(int code, std::uint32_t osError, YStr& text, YStr& header);
+// The message of a failed save: its text, the cause in words when the
+// system's code of the failure has them, " RC=" and " LE=".
+void YChartDoc_SaveMessage(int code, std::uint32_t osError, YStr& text, YStr& header,
+                           std::uint32_t cause = 0);
+// The system's error code in the user's words ("The disk is full."); false
+// and empty for a code without them.
+bool YChartDoc_FileErrorText(std::uint32_t error, YStr& text);
 // The status text of a finished save.
 void YChartDoc_SavedText(YStr& text);
 

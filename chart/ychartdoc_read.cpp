@@ -461,7 +461,8 @@ YChartDocRead YChartDoc_Read(const YStr& path, YChartDocData& data, YStr& errors
     data.ResetAllButPlanes();
     errors.Clear();
     code = 0;
-    if (!YFile_Exists(path)) return YChartDocRead::kMissing;
+    if (!YFile_Exists(path))
+        return YPath_TooLong(path) ? YChartDocRead::kTooLong : YChartDocRead::kMissing;
     if (IsFolder(path)) return YChartDocRead::kFolder;
     if (ReadDenied(path)) return YChartDocRead::kUnreadable;
     if (!IsChart(path, code)) return YChartDocRead::kNotChart;

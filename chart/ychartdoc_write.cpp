@@ -16,6 +16,7 @@
 #include "imaging/yimagefile.h"
 #include "imaging/yimagefile_io.h"
 #include "imaging/yshape_tempstream.h"
+#include "platform/winerror.h"
 
 #include <cmath>
 #include <cstdio>
@@ -297,9 +298,11 @@ int Install(const YStr& pack, const YStr& target, std::uint32_t& error) {
 
 } // namespace
 
-bool YChartDoc_Write(const YStr& path, YChartDocData& data, int& code, std::uint32_t& osError) {
+bool YChartDoc_Write(const YStr& path, YChartDocData& data, int& code, std::uint32_t& osError,
+                     std::uint32_t* cause) {
     code = kChartDocSaved;
     osError = 0;
+    std::uint32_t failure = 0;
     const YDIB* d = data.planes.D();
     if (!d || !d->Bits() || d->Width() <= 0 || d->Height() <= 0) {
         code = kChartDocNoPicture;
@@ -322,10 +325,14 @@ bool YChartDoc_Write(const YStr& path, YChartDocData& data, int& code, std::uint
     Stamp(info);
     YFile_RemoveEndedBeside(target, kPackEnding);
     const YStr pack = PackBeside(target);
+    SetLastError(ERROR_SUCCESS);
     code = PackWriter(pack, files).Build(info, data);
+    if (code != 0) failure = GetLastError();
     if (code == 0 && exists && !MakeBackups(target, data.info.formatVersion, osError))
         code = kChartDocNotReplaced;
     if (code == 0) code = Install(pack, target, osError);
+    if (osError != 0) failure = osError;
+    if (cause) *cause = failure;
     if (code != 0 && code != kChartDocNotFlushed) {
         YFile_Delete(pack);
         return false;

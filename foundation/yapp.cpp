@@ -5,6 +5,7 @@
 #include "foundation/yfile.h"
 #include "foundation/yfmt.h"
 #include "foundation/ymem.h"
+#include "foundation/yosfile.h"
 #include "foundation/ypath.h"
 #include "platform/winkernel.h"
 
@@ -46,22 +47,13 @@ std::uint32_t NineXCode(std::uint32_t major, std::uint32_t minor) {
 
 // The executable's title: its file name without the extension.
 void AppendExecutableTitle(YStr& out) {
-    char16_t path[MAX_PATH + 1] = {};
-    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (n == 0 || n > MAX_PATH) return;
-    DWORD first = 0;
-    DWORD end = n;
-    for (DWORD i = n; i > 0; --i) {
-        const char16_t c = path[i - 1];
-        if (c == u'/' || c == u'\\') {
-            first = i;
-            break;
-        }
-        if (c == u'.' && end == n) end = i - 1;
-    }
-    path[end] = 0;
+    std::u16string name = YOsPath_Executable();
+    if (name.empty()) return;
+    name.erase(0, name.find_last_of(u'/') + 1);
+    const std::size_t dot = name.find_last_of(u'.');
+    if (dot != std::u16string::npos) name.resize(dot);
     YStr title;
-    title.SetWideACP(path + first);
+    YOsPath_ToStr(name, title);
     out.AppendStr(title);
 }
 

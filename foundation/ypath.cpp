@@ -95,14 +95,13 @@ int YFmt_PathPart(YStr& out, const YFmtArg& arg, bool append) {
 }
 
 int YFmt_ModulePath(YStr& out, const YFmtArg& arg, bool append) {
-    char16_t buffer[MAX_PATH + 1] = {};
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) {
+    const std::u16string executable = YOsPath_Executable();
+    if (executable.empty()) {
         if (!append) out.Clear();
         return 0;
     }
     YStr path;
-    path.SetWideACP(buffer);
+    YOsPath_ToStr(executable, path);
     YStr result;
     YPath_Parts(result, path, arg.word[0]);
     if ((arg.word[0] & kPathAll) == (kPathDrive | kPathFolder)) YPath_AddBackslash(result);
@@ -218,6 +217,12 @@ bool YFile_Delete(const YStr& path) {
 bool YFile_Exists(const YStr& path) {
     const YFileFind find(path, 0);
     return find.found;
+}
+
+bool YPath_TooLong(const YStr& path) {
+    const std::u16string native = YOsPath_FromStr(path);
+    return !native.empty() && GetFileAttributesW(native.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           GetLastError() == ERROR_FILENAME_EXCED_RANGE;
 }
 
 bool YPath_IsAbsolute(const YStr& path) {

@@ -46,6 +46,9 @@ bool YFile_Copy(const YStr& source, const YStr& destination);
 bool YFile_Delete(const YStr& path);
 // True when a file or folder matches the path (wildcards match as patterns).
 bool YFile_Exists(const YStr& path);
+// True when the system takes no file of this name: the whole path, or one of
+// its names, is longer than it allows.
+bool YPath_TooLong(const YStr& path);
 // Whether the path starts at the root.
 bool YPath_IsAbsolute(const YStr& path);
 // The path from the root: a relative one is put after the working folder, its

@@ -11,8 +11,9 @@
 
 namespace {
 
-// Room for the longest path of the system, well above 272 characters.
-constexpr int kMinFileChars = 4096;
+// Room for any answer the dialog can give: a name longer than the system
+// takes still arrives, so that the save or open says why it fails.
+constexpr int kMinFileChars = 32768;
 
 bool Japanese() {
     return YGetUILanguage() == kUILanguageJapanese;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <string>
 #include <unistd.h>
 
@@ -54,6 +55,8 @@ yplat::FileDialogRequest BuildRequest(const OPENFILENAMEW& ofn, bool save) {
         proposed.erase(0, slash + 1);
     }
     request.folder = Absolute(request.folder);
+    // A remembered folder the system cannot open is no place to start in.
+    if (request.folder.size() >= PATH_MAX) request.folder.clear();
     request.fileName = proposed;
     if (IsWindow(ofn.hwndOwner)) request.parentWindow = yplat::ExternalWindowHandle(ofn.hwndOwner);
     return request;

@@ -106,6 +106,28 @@ TEST_F(ExportTest, AFailedWriteIsReportedWithItsCode) {
         std::u16string::npos);
 }
 
+TEST_F(ExportTest, AnIconTooLargeSaysHowLargeAnIconFileCanBe) {
+    const struct {
+        int stitches;
+        bool written;
+    } cases[] = {{128, true}, {129, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stitches);
+        MakeChart(c.stitches, 4);
+        std::filesystem::remove(Path("chart.ico"));
+        const std::vector<Seen> seen = Export(YDlg_Export::kRaw2x2, "chart.ico");
+        EXPECT_EQ(std::filesystem::exists(Path("chart.ico")), c.written);
+        const std::u16string said = u"An ICO file holds at most 256 x 256 pixels.";
+        const bool told = !seen.empty() && seen.back().text.find(said) != std::u16string::npos;
+        EXPECT_EQ(told, !c.written);
+        if (told) {
+            EXPECT_EQ(seen.back().text.rfind(
+                          u"I'm sorry I couldn't write the file.\n" + said + u"\nRC=305\n", 0),
+                      0u);
+        }
+    }
+}
+
 TEST_F(ExportTest, CancelInEitherDialogEndsQuietly) {
     Enter(kEditable);
     EXPECT_EQ(Run(106, Steps{OnDialog<YDlg_Export>(nullptr, YDlgBase::kIdCancel)}).size(), 1u);

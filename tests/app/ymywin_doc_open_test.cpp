@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -241,6 +242,58 @@ TEST_F(DocOpenTest, AMissingOrForeignFileIsNamedAndTheChartKept) {
         EXPECT_STREQ(Win().chartPath.CStr(), Path("current.qxe").string().c_str());
     }
     EXPECT_EQ(Setting("QXE_LastLoadedDir"), dir_.string() + "/");
+}
+
+// A path the system takes no file under: the whole path of 4,096 bytes or
+// more, or one name of more than 255. Whichever way it comes in, the user is
+// told, the chart shown stays and nothing is written.
+TEST_F(DocOpenTest, APathTooLongForTheSystemIsNamedSoByEveryRoute) {
+    const auto pathOf = [](size_t length) {
+        std::string path;
+        while (path.size() + 201 < length)
+            path += "/" + std::string(200, 'd');
+        return path + "/" + std::string(length - path.size() - 1, 'x');
+    };
+    const std::u16string tooLong = u"The file name is too long.\nFile name:[";
+    const std::u16string missing = u"The file doesn't exist.";
+    const struct {
+        std::string path;
+        const std::u16string& text;
+    } cases[] = {
+        {pathOf(4095), missing},
+        {pathOf(4096), tooLong},
+        {pathOf(4097), tooLong},
+        {pathOf(10000), tooLong},
+        {"/tmp/" + std::string(256, 'n') + ".qxe", tooLong},
+    };
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> routes = {
+        {"open", [&](const std::string& path) { Win().LoadChart(Str(path)); }},
+        {"drop", [&](const std::string& path) { Win().OpenDocuments(Str(path + "\n"), 1, 1); }},
+        {"command line",
+         [&](const std::string& path) {
+             const std::u16string wide(path.begin(), path.end());
+             const char16_t* words[] = {u"tandrel", wide.c_str()};
+             Win().OpenCommandLineFile(YCmdLine(2, words));
+         }},
+        {"recent file",
+         [&](const std::string& path) {
+             Win().fileHist.Add(Str(path));
+             Win().DoCommand(YFileHist::kFirstId);
+         }},
+    };
+    MakeChart(3, 3);
+    Win().chartPath = PathStr("current.qxe");
+    for (const auto& [route, open] : routes)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(route) + " " + std::to_string(c.path.size()));
+            const auto boxes = Answering({1}, [&] { open(c.path); });
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].header, u"Open File");
+            EXPECT_EQ(boxes[0].text.substr(0, c.text.size()), c.text);
+            EXPECT_TRUE(Win().hasChart);
+            EXPECT_STREQ(Win().chartPath.CStr(), Path("current.qxe").string().c_str());
+        }
+    EXPECT_TRUE(Files().empty());
 }
 
 // A chart of the size shown is read into the kept copy's memory, and the

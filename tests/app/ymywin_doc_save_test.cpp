@@ -5,11 +5,13 @@
 
 #include "foundation/yfileinfo.h"
 #include "foundation/yleftover.h"
+#include "platform/headless_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -122,12 +124,26 @@ TEST_F(DocSaveTest, TheDocumentHoldsTheListInNumberOrderWithMarkEntriesAndCounts
     EXPECT_EQ(win.stitch.chartInfo.modified.year, 2026) << "the window keeps what was stored";
 }
 
-TEST_F(DocSaveTest, SaveOfAnotherExtensionWritesTheQxeBesideIt) {
-    MakeChart(2, 2);
-    Win().chartPath = PathStr("chart.bak");
-    ASSERT_TRUE(Win().SaveChart());
-    EXPECT_EQ(Files(), std::vector<std::string>{"chart.qxe"});
-    EXPECT_STREQ(Win().fileHist.Entry(1).CStr(), Path("chart.qxe").string().c_str());
+TEST_F(DocSaveTest, SaveOfAnotherExtensionWritesTheQxeBesideItAndNamesItFromThenOn) {
+    const struct {
+        const char* opened;
+        const char* written;
+    } cases[] = {{"chart.bak", "chart.qxe"}, {"rose.qxe.bak", "rose.qxe.qxe"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        MakeChart(2, 2);
+        Win().chartPath = PathStr(c.opened);
+        ASSERT_TRUE(Win().SaveChart());
+        EXPECT_TRUE(fs::exists(Path(c.written)));
+        EXPECT_FALSE(fs::exists(Path(c.opened)));
+        EXPECT_STREQ(Win().fileHist.Entry(1).CStr(), Path(c.written).string().c_str());
+        EXPECT_STREQ(Win().chartPath.CStr(), Path(c.written).string().c_str());
+        EXPECT_EQ(Title(), u"Tandrel : " + WideOf(PathStr(c.written)));
+        // The next Save goes to the same file, with the backup of the last.
+        ASSERT_TRUE(Win().SaveChart());
+        EXPECT_TRUE(fs::exists(Path(std::string(c.written) + ".bak")));
+        EXPECT_FALSE(fs::exists(Path(std::string(c.written) + ".qxe")));
+    }
 }
 
 TEST_F(DocSaveTest, AnExistingFileIsOverwrittenOnlyAfterYesWithItsBackups) {
@@ -223,11 +239,82 @@ TEST_F(DocSaveTest, AFailedSaveShowsItsCodeKeepsTheOldFileAndTheWindowsState) {
     EXPECT_EQ(boxes[0].boxKind, 1024u);
     EXPECT_EQ(boxes[0].header, u"File Save");
     EXPECT_EQ(boxes[0].text, u"I'm sorry I couldn't save the file. Please try to use different "
-                             u"name or folder. RC=1001 LE=0");
+                             u"name or folder.\nThe folder cannot be written. RC=1001 LE=0");
     EXPECT_EQ(ReadFile(Path("old.qxe")), before);
     EXPECT_EQ(StatusText(), u"-");
     EXPECT_STREQ(Win().fileHist.Entry(1).CStr(), Path("other.qxe").string().c_str());
     EXPECT_TRUE(Win().stitch.viewOptions & YDBase::kViewModified);
+}
+
+TEST_F(DocSaveTest, AFailedSaveAsSaysWhyInWordsAndLeavesTheChartChangedAndNamedAsBefore) {
+    const std::string longName(300, 'n');
+    const std::string deep = std::string(4200, 'd');
+    const struct Case {
+        std::string chosen;
+        std::u16string cause;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"gone/new.qxe", u"The folder does not exist.", {}},
+        {longName + ".qxe", u"The file name is too long.", {}},
+        {"/" + std::string(4094, 'p') + ".qxe", u"The file name is too long.", {}},
+        {"/" + deep + "/" + longName + "/x.qxe", u"The file name is too long.", {}},
+        {"denied.qxe", u"The folder cannot be written.",
+         [this] {
+             const std::u16string tag = YProcessTag();
+             hl::DenyFileOpen(
+                 (Path("denied.qxe").string() + ".~" + std::string(tag.begin(), tag.end()) + ".new")
+                     .c_str());
+         }},
+    };
+    MakeChart(2, 2);
+    Win().chartPath = PathStr("kept.qxe");
+    ASSERT_TRUE(Win().SaveChart());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.substr(0, 40));
+        Win().stitch.RefreshView(true);
+        const std::u16string title = Title();
+        const std::string chosen = c.chosen.front() == '/' ? c.chosen : Path(c.chosen).string();
+        hl::PushFileDialogChoice(chosen);
+        if (c.arrange) c.arrange();
+        bool saved = true;
+        const auto boxes = Answering({1}, [&] { saved = Win().SaveChartAs(); });
+        hl::ClearFileOpenDenial();
+        hl::ClearFileWriteFailure();
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].header, u"File Save");
+        EXPECT_NE(boxes[0].text.find(u"\n" + c.cause + u" RC="), std::u16string::npos)
+            << std::string(boxes[0].text.begin(), boxes[0].text.end());
+        EXPECT_TRUE(Win().stitch.viewOptions & YDBase::kViewModified);
+        EXPECT_STREQ(Win().chartPath.CStr(), Path("kept.qxe").string().c_str());
+        EXPECT_EQ(Title(), title);
+    }
+    EXPECT_EQ(Files(), (std::vector<std::string>{"kept.qxe"}));
+}
+
+// The disk fills at each write of a save in turn: every step that fails says so.
+TEST_F(DocSaveTest, AFullDiskAtAnyWriteOfTheSaveIsNamedAndTheOldFileStays) {
+    MakeChart(3, 2);
+    Win().chartPath = PathStr("full.qxe");
+    ASSERT_TRUE(Win().SaveChart());
+    const Bytes before = ReadFile(Path("full.qxe"));
+    int failed = 0;
+    for (int skip = 0; skip < 400; ++skip) {
+        SCOPED_TRACE(skip);
+        Win().stitch.RefreshView(true);
+        hl::FailFileWrite(skip);
+        bool saved = false;
+        const auto boxes = Answering({1}, [&] { saved = Win().SaveChart(); });
+        hl::ClearFileWriteFailure();
+        if (saved) break;
+        ASSERT_EQ(boxes.size(), 1u);
+        if (boxes[0].header != u"File Save") continue; // the temporary folder's own message
+        ++failed;
+        EXPECT_NE(boxes[0].text.find(u"\nThe disk is full. RC="), std::u16string::npos)
+            << std::string(boxes[0].text.begin(), boxes[0].text.end());
+        EXPECT_EQ(ReadFile(Path("full.qxe")), before);
+    }
+    EXPECT_GT(failed, 5);
 }
 
 TEST_F(DocSaveTest, SaveAsWhereNoFileCanBeMadeKeepsThePathAndTheFile) {
@@ -304,6 +391,16 @@ TEST_F(DocSaveJapaneseTest, TheOverwriteQuestionAndSavedAreInTheInterfaceLanguag
               u"指定されたファイルはすでに存在します。\n上書きしますか？\nファイル名=" +
                   WideOf(PathStr("old.qxe")) + u"  ");
     EXPECT_EQ(WideOf(Win().StatusBar().Message()), u"保存しました。");
+}
+
+TEST_F(DocSaveJapaneseTest, TheCauseOfAFailedSaveIsInTheInterfaceLanguage) {
+    MakeChart(2, 2);
+    YSetUILanguage(kUILanguageJapanese);
+    hl::PushFileDialogChoice(Path("gone/new.qxe").string());
+    const auto boxes = Answering({1}, [&] { EXPECT_FALSE(Win().SaveChartAs()); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"ファイルの保存が出来ませんでした。ファイル名や保存先等を変更して試し"
+                             u"てみてください。\n保存先のフォルダがありません。 RC=1001 LE=0");
 }
 
 } // namespace

@@ -151,6 +151,37 @@ TEST_F(E2eStartup, AltF4WithoutAChartExitsWith0AndAnEmptyErrorLog) {
     EXPECT_EQ(program.PresentedWindows().size(), 1u) << "a question or message showed";
 }
 
+// A path on the command line longer than the system takes, of wide letters:
+// its message once came out wider than any window can be and ended the program.
+TEST_F(E2eStartup, ACommandLinePathTooLongForTheSystemIsNamedInABoxOnTheScreen) {
+    std::string path;
+    while (path.size() < 4200)
+        path += "/" + std::string(200, 'W');
+    path += "/chart.qxe";
+    Program program(CopyProgram(root_ / "long", true), root_);
+    program.Start({"-Leng", path});
+    // The box comes while the main window opens; either may be presented first.
+    const Presented first = program.WaitForWindow("Tandrel");
+    ASSERT_FALSE(first.window.empty()) << "no window presented";
+    const Geometry firstAt = WindowGeometry(first.window);
+    const bool mainFirst = firstAt.width == kMainWidth && firstAt.height == kMainHeight;
+    const Presented box = mainFirst ? program.WaitForWindow("Tandrel", kStartMs, 1) : first;
+    ASSERT_FALSE(box.window.empty()) << "no message box";
+    const Geometry at = WindowGeometry(box.window);
+    const Shell screen = RunShell("xdotool getdisplaygeometry");
+    const int screenWidth = std::stoi(screen.output);
+    EXPECT_GE(at.x, 0);
+    EXPECT_LE(at.x + at.width, screenWidth) << "the box runs off the screen";
+    SaveShot(PhotographSettled(box.window), "e2e_long_path_message");
+    PressKeys(box.window, "Return");
+    EXPECT_TRUE(WaitForWindowGone(box.window));
+    EXPECT_TRUE(program.Running());
+    const Presented main = mainFirst ? first : program.WaitForWindow("Tandrel", kStartMs, 1);
+    ASSERT_FALSE(main.window.empty()) << "no main window";
+    PressKeys(main.window, "alt+F4");
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+
 struct FailureCase {
     const char* name;
     bool dataFile;

@@ -108,6 +108,22 @@ TEST_F(FileDialogTest, TooSmallBufferFailsWithTheSizeNeeded) {
     EXPECT_EQ(std::u16string(ofn_.lpstrFile), u"/tmp/abcdefgh.qxe");
 }
 
+TEST_F(FileDialogTest, LongPathsArriveWholeAndAFolderTooLongToOpenIsNoStartFolder) {
+    for (const size_t length : {4095u, 4096u, 4097u, 10000u}) {
+        SCOPED_TRACE(length);
+        const std::string path = "/" + std::string(length - 1, 'd');
+        const std::u16string wide(path.begin(), path.end());
+        ofn_.lpstrInitialDir = reinterpret_cast<LPCWSTR>(wide.c_str());
+        headless::PushFileDialogChoice(path + "/x.qxe");
+        buffer_.assign(32768, u'\0');
+        ofn_.lpstrFile = buffer_.data();
+        ofn_.nMaxFile = static_cast<DWORD>(buffer_.size() - 1);
+        ASSERT_TRUE(GetSaveFileNameW(&ofn_));
+        EXPECT_EQ(std::u16string(ofn_.lpstrFile), wide + u"/x.qxe");
+        EXPECT_EQ(headless::LastFileDialogRequest().folder, length < 4096 ? path : "");
+    }
+}
+
 TEST_F(FileDialogTest, WrongStructureSizeFails) {
     ofn_.lStructSize = 12;
     EXPECT_FALSE(GetOpenFileNameW(&ofn_));
