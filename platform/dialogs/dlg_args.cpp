@@ -74,7 +74,48 @@ std::string AttachId(const std::string& parentWindow) {
     return id ? std::to_string(id) : std::string();
 }
 
+// The end of the bracket expression opening at `open`; npos when it is not closed.
+size_t BracketEnd(std::string_view pattern, size_t open) {
+    size_t at = open + 1;
+    if (at < pattern.size() && (pattern[at] == '!' || pattern[at] == '^')) ++at;
+    if (at < pattern.size() && pattern[at] == ']') ++at;
+    return pattern.find(']', at);
+}
+
 } // namespace
+
+std::string CaseFoldedGlob(std::string_view pattern) {
+    std::string folded;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        const size_t close = c == '[' ? BracketEnd(pattern, i) : std::string_view::npos;
+        if (close != std::string_view::npos) {
+            folded += pattern.substr(i, close - i + 1);
+            i = close;
+        } else if (c == '[') {
+            folded += "[[]"; // a bracket that closes nowhere stands for itself
+        } else if (c == '\\' && i + 1 < pattern.size()) {
+            folded += pattern.substr(i++, 2);
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            const char lower = static_cast<char>(c | 0x20);
+            folded += {'[', lower, static_cast<char>(lower - 0x20), ']'};
+        } else {
+            folded += c;
+        }
+    }
+    return folded;
+}
+
+std::vector<FileFilter> PortalFilters(const FileDialogRequest& request) {
+    std::vector<FileFilter> filters;
+    for (const FileFilter& filter : request.filters) {
+        FileFilter folded{filter.description, {}};
+        for (const std::string& pattern : filter.patterns)
+            folded.patterns.push_back(CaseFoldedGlob(pattern));
+        filters.push_back(std::move(folded));
+    }
+    return filters;
+}
 
 std::vector<FileFilter> ParseFilterList(LPCWSTR filter) {
     std::vector<FileFilter> filters;
@@ -139,7 +180,7 @@ std::vector<std::string> ZenityArguments(const FileDialogRequest& request) {
         const FileFilter& filter = request.filters[index - 1];
         std::string value = Clean(filter.description, "|\n\r") + " |";
         for (const std::string& pattern : filter.patterns)
-            value += " " + Clean(pattern, "| \n\r");
+            value += " " + CaseFoldedGlob(Clean(pattern, "| \n\r"));
         args.push_back("--file-filter=" + value);
     }
     return args;
@@ -163,7 +204,7 @@ std::vector<std::string> KdialogArguments(const FileDialogRequest& request) {
         if (!filters.empty()) filters += "\n";
         std::string patterns;
         for (const std::string& pattern : filter.patterns)
-            patterns += (patterns.empty() ? "" : " ") + Clean(pattern, "| \n\r");
+            patterns += (patterns.empty() ? "" : " ") + CaseFoldedGlob(Clean(pattern, "| \n\r"));
         filters += patterns + "|" + Clean(filter.description, "|\n\r");
     }
     if (!filters.empty()) args.push_back(filters);

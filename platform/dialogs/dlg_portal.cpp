@@ -142,15 +142,16 @@ void AppendFilter(DBusMessageIter* container, const FileFilter& filter) {
 
 void AddFilters(DBusMessageIter* dict, const FileDialogRequest& request) {
     if (request.filters.empty()) return;
+    const std::vector<FileFilter> filters = PortalFilters(request);
     DBusMessageIter entry, variant, array;
     OpenEntry(dict, "filters", "a(sa(us))", &entry, &variant);
     Bus().dbus_message_iter_open_container(&variant, DBUS_TYPE_ARRAY, "(sa(us))", &array);
-    for (const FileFilter& filter : request.filters)
+    for (const FileFilter& filter : filters)
         AppendFilter(&array, filter);
     Bus().dbus_message_iter_close_container(&variant, &array);
     CloseEntry(dict, &entry, &variant);
     OpenEntry(dict, "current_filter", "(sa(us))", &entry, &variant);
-    AppendFilter(&variant, request.filters[request.filterIndex - 1]);
+    AppendFilter(&variant, filters[request.filterIndex - 1]);
     CloseEntry(dict, &entry, &variant);
 }
 

@@ -46,6 +46,12 @@ std::vector<FileFilter> ParseFilterList(LPCWSTR filter);
 bool DecodeFileUri(std::string_view uri, std::string& path);
 // The portal's request object path for a connection's unique name and a token.
 std::string PortalRequestPath(std::string_view uniqueName, std::string_view token);
+// The pattern matching a name without regard to ASCII letter case, for providers
+// whose globs match case: "*.jpg" gives "*.[jJ][pP][gG]"; bracket expressions and
+// escaped characters are kept as they are.
+std::string CaseFoldedGlob(std::string_view pattern);
+// The portal's filter list: each filter's description with its folded globs.
+std::vector<FileFilter> PortalFilters(const FileDialogRequest& request);
 // Argument vectors, program name first; the initial filter is offered first.
 std::vector<std::string> ZenityArguments(const FileDialogRequest& request);
 std::vector<std::string> KdialogArguments(const FileDialogRequest& request);

@@ -24,7 +24,10 @@ Clock::time_point After(int ms) {
 }
 
 // The stand-in file dialog: each call answers the next line of answers.txt in
-// the run folder (empty: cancelled) and records its arguments in asked.txt.
+// the run folder (empty: cancelled) and records its arguments in asked.txt. An
+// answer "?" is the first name of the start folder that the filter offered
+// first lists as zenity lists it (glob patterns, letter case counting); the
+// names it lists go to listed.txt.
 void WriteDialogStandIn(const fs::path& bin, const fs::path& folder) {
     fs::create_directories(bin);
     const fs::path script = bin / "zenity";
@@ -35,6 +38,25 @@ void WriteDialogStandIn(const fs::path& bin, const fs::path& folder) {
                              "echo \"$*\" >>\"$folder/asked.txt\"\n"
                              "answer=$(head -n 1 \"$folder/answers.txt\" 2>/dev/null)\n"
                              "sed -i 1d \"$folder/answers.txt\" 2>/dev/null\n"
+                             "if [ \"$answer\" = '?' ]; then\n"
+                             "  set -f\n"
+                             "  answer= start= filter=\n"
+                             "  for a in \"$@\"; do\n"
+                             "    case \"$a\" in\n"
+                             "      --filename=*) start=${a#--filename=}; start=${start%/*} ;;\n"
+                             "      --file-filter=*) [ -n \"$filter\" ] || filter=${a#*|} ;;\n"
+                             "    esac\n"
+                             "  done\n"
+                             "  : >\"$folder/listed.txt\"\n"
+                             "  for name in $(LC_ALL=C ls \"$start\"); do\n"
+                             "    for pattern in $filter; do\n"
+                             "      case \"$name\" in $pattern)\n"
+                             "        echo \"$name\" >>\"$folder/listed.txt\"\n"
+                             "        answer=${answer:-$start/$name}; break ;;\n"
+                             "      esac\n"
+                             "    done\n"
+                             "  done\n"
+                             "fi\n"
                              "[ -n \"$answer\" ] || exit 1\n"
                              "printf '%s\\n' \"$answer\"\n";
     fs::permissions(script, fs::perms::owner_all);

@@ -88,7 +88,8 @@ public:
 
     // The error log beside the program file.
     std::string ErrorLog() const;
-    // Lines the stand-in file dialog answers next, one a call.
+    // Lines the stand-in file dialog answers next, one a call: a path, empty
+    // (cancelled), or "?" (the first name its filter lists in the start folder).
     void Answer(const std::vector<std::string>& lines);
     // The stand-in's calls so far, one line each.
     std::string Asked() const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fnmatch.h>
 #include <string>
 #include <unistd.h>
 
@@ -219,8 +220,8 @@ TEST(FileDialogHelpers, ZenityArgumentsAreSeparateAndSafe) {
         "--title=Save as",
         "--save",
         "--filename=/home/u/My Charts/--version",
-        "--file-filter=Pictures | *.png *.bmp",
-        "--file-filter=Charts   old | *.qxe",
+        "--file-filter=Pictures | *.[pP][nN][gG] *.[bB][mM][pP]",
+        "--file-filter=Charts   old | *.[qQ][xX][eE]",
     };
     EXPECT_EQ(yplat::ZenityArguments(request), expected);
 }
@@ -234,7 +235,7 @@ TEST(FileDialogHelpers, KdialogArgumentsAreSeparateAndSafe) {
         "Save as",
         "--getopenfilename",
         "/home/u/My Charts/--version",
-        "*.png *.bmp|Pictures\n*.qxe|Charts   old",
+        "*.[pP][nN][gG] *.[bB][mM][pP]|Pictures\n*.[qQ][xX][eE]|Charts   old",
         "--multiple",
         "--separate-output",
     };
@@ -269,6 +270,56 @@ TEST(FileDialogHelpers, ToolsAttachToTheOwnersXWindow) {
             EXPECT_EQ(kdialog.size(), yplat::KdialogArguments(SampleRequest()).size()) << c.parent;
         }
     }
+}
+
+// Globs that match as the letter-case-blind platform filter does, for
+// providers whose globs match case.
+TEST(FileDialogHelpers, FoldedGlobsMatchLettersOfEitherCase) {
+    const struct {
+        const char* pattern;
+        const char* folded;
+    } cases[] = {
+        {"*.jpg", "*.[jJ][pP][gG]"},
+        {"*.JP2", "*.[jJ][pP]2"},
+        {"*.*", "*.*"},
+        {"rose?.Qxe", "[rR][oO][sS][eE]?.[qQ][xX][eE]"},
+        {"*.[ch]", "*.[ch]"},
+        {"a[!b]c", "[aA][!b][cC]"},
+        {"[]x]y", "[]x][yY]"},
+        {"\\*x", "\\*[xX]"},
+        {"[abc", "[[][aA][bB][cC]"},
+        {"\xc3\xa9.png", "\xc3\xa9.[pP][nN][gG]"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(yplat::CaseFoldedGlob(c.pattern), c.folded) << c.pattern;
+}
+
+// The portal's list keeps every filter and its description, its globs folded;
+// each glob, matched with letter case counting as the portal matches it, takes
+// the names the pattern takes regardless of case.
+TEST(FileDialogHelpers, PortalFiltersListNamesOfEitherCase) {
+    FileDialogRequest request;
+    request.filters = yplat::ParseFilterList(
+        u"Image Files(*.bmp;*.jpg;*.png)\0*.bmp;*.jpg;*.png\0Jpeg (*.jpg)\0*.jpg;*.jpeg\0"
+        u"PDF (*.pdf)\0*.pdf\0All file(*.*)\0*.*\0");
+    const std::vector<yplat::FileFilter> filters = yplat::PortalFilters(request);
+    ASSERT_EQ(filters.size(), request.filters.size());
+    const char* names[] = {"IMG_0001.JPG", "PHOTO.PNG", "rose.bmp", "logo.Jpeg",
+                           "page.tiff",    "Print.PDF", "notes",    "a.jpg.txt"};
+    for (size_t i = 0; i < filters.size(); ++i) {
+        EXPECT_EQ(filters[i].description, request.filters[i].description);
+        ASSERT_EQ(filters[i].patterns.size(), request.filters[i].patterns.size());
+        for (size_t p = 0; p < filters[i].patterns.size(); ++p)
+            for (const char* name : names)
+                EXPECT_EQ(fnmatch(filters[i].patterns[p].c_str(), name, 0) == 0,
+                          fnmatch(request.filters[i].patterns[p].c_str(), name, FNM_CASEFOLD) == 0)
+                    << filters[i].patterns[p] << " " << name;
+    }
+    EXPECT_EQ(filters[0].patterns[1], "*.[jJ][pP][gG]");
+    EXPECT_EQ(fnmatch(filters[0].patterns[1].c_str(), "IMG_0001.JPG", 0), 0);
+    EXPECT_NE(fnmatch(filters[0].patterns[1].c_str(), "logo.Jpeg", 0), 0)
+        << ".jpeg is listed under its own filter only";
+    EXPECT_EQ(fnmatch(filters[1].patterns[1].c_str(), "logo.Jpeg", 0), 0);
 }
 
 TEST(FileDialogHelpers, ToolOutputAndFilterMatching) {
