@@ -33,12 +33,14 @@ public:
         return S_OK;
     }
 
+    // Read from the source once: after the drop is finished it may answer no more.
     bool Paths(std::vector<std::u16string>& paths) {
-        if (!read_) {
+        if (!asked_) {
+            asked_ = true;
             auto owner = owner_.lock();
-            if (!files_ || !owner || !owner->ReadPaths(paths_)) return false;
-            read_ = true;
+            read_ = files_ && owner && owner->ReadPaths(paths_);
         }
+        if (!read_) return false;
         paths = paths_;
         return true;
     }
@@ -57,6 +59,7 @@ private:
 
     std::weak_ptr<X11Dnd> owner_;
     bool files_ = false;
+    bool asked_ = false;
     bool read_ = false;
     std::vector<std::u16string> paths_;
     POINT point_{};
@@ -235,20 +238,25 @@ void X11Dnd::OnDrop(const XClientMessageEvent& m) {
     drag_ = Drag{};
     if (drag.version >= 1) dataTime_ = static_cast<Time>(m.data.l[2]);
     drag.keys = KeyState();
-    DWORD effect = DROPEFFECT_NONE;
     if (StillRegistered(drag)) {
         if (drag.effect != DROPEFFECT_NONE) {
-            effect = kAllEffects;
+            // The source is told the drop is done once its files are read: the
+            // target may ask the user before it returns.
+            std::vector<std::u16string> paths;
+            const bool taken = drag.data->Paths(paths) && !paths.empty();
+            SendFinished(drag, taken, drag.effect);
+            DWORD effect = kAllEffects;
             const POINTL pt{drag.point.x, drag.point.y};
-            if (FAILED(drag.target->Drop(drag.data, drag.keys, pt, &effect)))
-                effect = DROPEFFECT_NONE;
+            drag.target->Drop(drag.data, drag.keys, pt, &effect);
         } else {
+            SendFinished(drag, false, DROPEFFECT_NONE);
             drag.target->DragLeave();
         }
-    } else if (!drag.target && drag.hwnd && drag.effect != DROPEFFECT_NONE && DropFiles(drag)) {
-        effect = DROPEFFECT_COPY;
+    } else {
+        const bool dropped =
+            !drag.target && drag.hwnd && drag.effect != DROPEFFECT_NONE && DropFiles(drag);
+        SendFinished(drag, dropped, DROPEFFECT_COPY);
     }
-    SendFinished(drag, effect != DROPEFFECT_NONE, effect);
     Release(drag);
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/yapppaths.h"
 #include "foundation/ytextconv.h"
 #include "frames/yappframe.h"
+#include "frames/ymsgbox.h"
 #include "platform/windisplay.h"
 #include "platform/winuser.h"
 #include "window/ywinapp.h"
@@ -17,7 +18,9 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Xlib last: its macros would clash with the headers above.
@@ -28,13 +31,42 @@ namespace {
 class DocFrame : public YAppFrame_W {
 public:
     std::vector<std::u16string> opened;
+    // Asks a question before it opens, as a changed document does.
+    bool ask = false;
+    // The question's X window once it is up, "0x..."; empty before.
+    std::string questionWindow;
+    std::mutex mutex;
 
     bool OpenDocuments(const YStr& text, int, int fromDrop) override {
         std::u16string wide(static_cast<size_t>(text.Count()) * 2 + 1, u'\0');
         wide.resize(
             static_cast<size_t>(YStr_ToWide(text, wide.data(), static_cast<int>(wide.size()))));
+        if (ask) {
+            SetTimer(Handle(), 1, 20, &DocFrame::NoteQuestion);
+            YStr question;
+            question.AssignText("Save the changes?");
+            YMsgBox_Show(this, 0, question, YStr());
+            KillTimer(Handle(), 1);
+        }
         if (fromDrop == 1) opened.push_back(wide);
         return true;
+    }
+
+    // The question's X window, for the keys that answer it.
+    std::string QuestionWindow() {
+        std::lock_guard lock(mutex);
+        return questionWindow;
+    }
+
+private:
+    static void CALLBACK NoteQuestion(HWND frame, UINT, UINT_PTR, DWORD) {
+        auto* self = static_cast<DocFrame*>(YWin0::FromHandle(frame));
+        const HWND active = GetActiveWindow();
+        if (!self || !active || active == frame) return;
+        const std::string handle = yplat::ExternalWindowHandle(active);
+        if (handle.rfind("x11:", 0) != 0) return;
+        std::lock_guard lock(self->mutex);
+        self->questionWindow = "0x" + handle.substr(4);
     }
 };
 
@@ -156,6 +188,40 @@ TEST_F(AppFrameX11, ThreeDroppedFilesAreOpenedOnceWithTheEffectOfTheKeys) {
         ASSERT_EQ(frame_->opened.size(), 1u) << c.action;
         EXPECT_EQ(frame_->opened[0], Joined());
     }
+}
+
+// A drop that brings a question: the source hears that the drop is done while
+// the question is still open, and the files open once it is answered.
+TEST_F(AppFrameX11, TheDropIsFinishedBeforeTheQuestionItBringsIsAnswered) {
+    const ::Window xwin = XWindow();
+    ASSERT_NE(xwin, 0u);
+    frame_->ask = true;
+    std::future<peer::DragResult> drag = peer_->Drag(xwin, Steps(), {"text/uri-list"}, list_, true);
+    peer::DragResult result;
+    int answered = -1;
+    // The question is answered only once the source has its answer (or gave up
+    // waiting for it, 5 s after the drop).
+    std::thread answerer([&] {
+        using namespace std::chrono_literals;
+        if (drag.wait_for(20s) == std::future_status::ready) result = drag.get();
+        // Return, typed into the question once it is up, answers it.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (frame_->QuestionWindow().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        const std::string box = frame_->QuestionWindow();
+        if (!box.empty())
+            answered = std::system(("xdotool windowfocus --sync " + box + " key Return").c_str());
+    });
+    const bool opened = ytest::PumpUntil([&] { return !frame_->opened.empty(); }, 40000);
+    answerer.join();
+    EXPECT_TRUE(opened) << "the question was answered and the files opened";
+    EXPECT_EQ(answered, 0) << "the question came up";
+    EXPECT_TRUE(result.finished) << "the source heard XdndFinished while the question was open";
+    EXPECT_TRUE(result.dropAccepted);
+    EXPECT_EQ(result.dropAction, "XdndActionCopy");
+    EXPECT_TRUE(result.dataRequested);
+    ASSERT_EQ(frame_->opened.size(), 1u);
+    EXPECT_EQ(frame_->opened[0], Joined());
 }
 
 TEST_F(AppFrameX11, ADragOfTextAloneIsRefused) {
