@@ -258,6 +258,22 @@ TEST_F(X11Clip, APasteGivenUpAfterFiveSecondsNeverLandsLater) {
     CloseClipboard();
 }
 
+// The late answer to a paste given up comes while the next paste waits for its
+// own: it is not taken for that one, which gets the owner's text of now.
+TEST_F(X11Clip, ALateAnswerArrivingDuringTheNextPasteIsNotTakenForIt) {
+    PeerOwns({{"UTF8_STRING", {"UTF8_STRING", 8, Bytes("late")}}});
+    peer_->HoldAnswer("UTF8_STRING");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    SetLastError(0);
+    EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+    CloseClipboard();
+    PeerOwns({{"UTF8_STRING", {"UTF8_STRING", 8, Bytes("now")}}});
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(WideOf(GetClipboardData(CF_UNICODETEXT)), u"now");
+    CloseClipboard();
+}
+
 TEST_F(X11Clip, TextsOfEverySizePasteWholeHoweverTheOwnerSendsThem) {
     struct Sending {
         const char* name;

@@ -157,6 +157,38 @@ void X11Peer::Answer(const XSelectionRequestEvent& req) {
         if (wait < 0) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(wait));
     }
+    const auto offers = offers_.find(req.selection);
+    const std::map<Atom, Offer>* table = offers == offers_.end() ? nullptr : &offers->second;
+    if (auto hold = std::find(toHold_.begin(), toHold_.end(), req.target); hold != toHold_.end()) {
+        toHold_.erase(hold);
+        held_.push_back({req, table ? *table : std::map<Atom, Offer>{}});
+        return;
+    }
+    AnswerHeld(req);
+    Send(req, table);
+}
+
+void X11Peer::AnswerHeld(const XSelectionRequestEvent& next) {
+    const auto held = std::find_if(held_.begin(), held_.end(), [&](const Held& h) {
+        return h.request.selection == next.selection && h.request.target == next.target;
+    });
+    if (held == held_.end()) return;
+    const Held late = *held;
+    held_.erase(held);
+    const XSelectionRequestEvent& req = late.request;
+    const Atom property = req.property ? req.property : req.target;
+    XSelectInput(display_, req.requestor, PropertyChangeMask);
+    Send(req, &late.offers);
+    XEvent ev;
+    Await(
+        [&](const XEvent& e) {
+            return e.type == PropertyNotify && e.xproperty.window == req.requestor &&
+                   e.xproperty.atom == property && e.xproperty.state == PropertyDelete;
+        },
+        &ev, 1000);
+}
+
+void X11Peer::Send(const XSelectionRequestEvent& req, const std::map<Atom, Offer>* offers) {
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
     reply.xselection.requestor = req.requestor;
@@ -164,18 +196,17 @@ void X11Peer::Answer(const XSelectionRequestEvent& req) {
     reply.xselection.target = req.target;
     reply.xselection.time = req.time;
     reply.xselection.property = None;
-    auto offers = offers_.find(req.selection);
     const Atom property = req.property ? req.property : req.target;
-    if (offers != offers_.end()) {
+    if (offers) {
         if (req.target == A("TARGETS")) {
             std::vector<long> atoms{static_cast<long>(A("TARGETS"))};
-            for (const auto& [atom, offer] : offers->second)
+            for (const auto& [atom, offer] : *offers)
                 atoms.push_back(static_cast<long>(atom));
             XChangeProperty(display_, req.requestor, property, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<unsigned char*>(atoms.data()),
                             static_cast<int>(atoms.size()));
             reply.xselection.property = property;
-        } else if (auto found = offers->second.find(req.target); found != offers->second.end()) {
+        } else if (auto found = offers->find(req.target); found != offers->end()) {
             const Offer& o = found->second;
             const Atom type = A(o.type.c_str());
             if (o.claimedSize || o.incr) {
@@ -271,6 +302,15 @@ void X11Peer::DelayAnswers(const std::string& target, std::vector<int> waitsMs) 
     std::promise<void> done;
     Post([&] {
         delays_[A(target.c_str())].assign(waitsMs.begin(), waitsMs.end());
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
+void X11Peer::HoldAnswer(const std::string& target) {
+    std::promise<void> done;
+    Post([&] {
+        toHold_.push_back(A(target.c_str()));
         done.set_value();
     });
     done.get_future().wait();

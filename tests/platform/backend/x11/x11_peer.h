@@ -58,6 +58,11 @@ public:
     // A slow owner: the next requests for the target (TARGETS too) are answered
     // after these waits in turn, -1 never; the peer does nothing meanwhile.
     void DelayAnswers(const std::string& target, std::vector<int> waitsMs);
+    // A late owner: the next request for the target is left unanswered, and
+    // answered with what was offered then when the next request for the target
+    // comes in, just before that one; the peer answers that one after the
+    // requestor deleted the late answer's property, or a second later.
+    void HoldAnswer(const std::string& target);
     // Plays the clipboard manager: the first future tells that the peer owns
     // CLIPBOARD_MANAGER, the second gives the text it saved on SAVE_TARGETS.
     std::pair<std::future<bool>, std::future<Reply>> ManageClipboard();
@@ -81,6 +86,9 @@ private:
     bool Await(const std::function<bool(const XEvent&)>& match, XEvent* out, int ms = 5000);
     void Serve(XEvent& ev);
     void Answer(const XSelectionRequestEvent& req);
+    void Send(const XSelectionRequestEvent& req, const std::map<Atom, Offer>* offers);
+    // Sends the held answer before the request for the same target.
+    void AnswerHeld(const XSelectionRequestEvent& next);
     Reply DoPaste(const std::string& target);
     DragResult DoDrag(::Window target, const std::vector<DragStep>& steps,
                       const std::vector<std::string>& types, const std::string& uriList, bool drop);
@@ -96,6 +104,12 @@ private:
     std::map<Atom, std::map<Atom, Offer>> offers_; // selection -> target -> offer
     std::vector<Sending> sending_;
     std::map<Atom, std::deque<int>> delays_; // target -> waits of its next answers
+    struct Held {
+        XSelectionRequestEvent request;
+        std::map<Atom, Offer> offers;
+    };
+    std::vector<Atom> toHold_; // targets whose next request is held
+    std::vector<Held> held_;
     bool dataRequested_ = false;
     std::shared_ptr<std::promise<Reply>> saved_;
     std::thread thread_;
