@@ -4,6 +4,8 @@
 // the empty editor, selected whole and copied, deleted, and the paste and the
 // deletion undone and redone; each through the command engine and the view
 // update. Beside them a copy of the same bytes, the least any of them can do.
+// Each command at 1 MB and 4 MB: a command whose time grows far more than
+// fourfold (sixteenfold, when it walks the rows quadratically) fails the run.
 #include "sedit_scene.h"
 
 #include "foundation/ystr.h"
@@ -11,7 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,11 +102,15 @@ void BM_Edit(benchmark::State& state, Step step) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
 }
 
+// The sizes compared; the larger is kGrowth times the smaller.
+constexpr int kSmall = kMB;
+constexpr int kGrowth = 4;
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"bytes", "oneRow"});
-    for (int mb : {1, 5})
-        b->Args({mb * kMB, 0});
-    b->Args({5 * kMB, 1});
+    for (int oneRow : {0, 1})
+        for (int bytes : {kSmall, kGrowth * kSmall})
+            b->Args({bytes, oneRow});
     b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 }
 
@@ -126,4 +135,50 @@ void BM_CopyBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyBytes)->Arg(kMB)->Arg(5 * kMB)->Unit(benchmark::kMillisecond);
 
+// The console's report, keeping each BM_Edit run's CPU time by its name.
+class GrowthReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred)
+                seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime() / 1e3;
+    }
+
+    // Each command's time at the larger size against the smaller; false when
+    // one grew far beyond linear. Below a few milliseconds the clock decides.
+    bool GrowthIsLinear() const {
+        constexpr double kFarOff = 10; // linear: about 4; quadratic: about 16
+        constexpr double kNoise = 0.02;
+        const std::string small = "/bytes:" + std::to_string(kSmall) + "/";
+        const std::string large = "/bytes:" + std::to_string(kGrowth * kSmall) + "/";
+        bool linear = true;
+        for (const auto& [name, seconds] : seconds_) {
+            const size_t at = name.find(small);
+            if (name.rfind("BM_Edit/", 0) != 0 || at == std::string::npos) continue;
+            const std::string other = name.substr(0, at) + large + name.substr(at + small.size());
+            const auto found = seconds_.find(other);
+            if (found == seconds_.end()) continue;
+            const double ratio = found->second / std::max(seconds, 1e-6);
+            const bool ok = found->second <= kFarOff * seconds + kNoise;
+            std::printf("%s: %.1f times the time at %d times the size%s\n", other.c_str(), ratio,
+                        kGrowth, ok ? "" : " -- FAILED, far beyond linear");
+            linear = linear && ok;
+        }
+        return linear;
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
 } // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.GrowthIsLinear() ? 0 : 1;
+}

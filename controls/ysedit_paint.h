@@ -5,6 +5,8 @@
 
 #include "controls/ysedit.h"
 
+#include <cstdint>
+
 class YMemDC;
 
 class YSEditPainter {
@@ -62,3 +64,7 @@ private:
     int right_ = 0;
     int endY_ = 0;
 };
+
+// The characters the painters of this thread have laid out, to measure or to
+// draw them: a test bounds a paint's work on a long row with it.
+std::uint64_t YSEditPaint_LaidOutCharacters();

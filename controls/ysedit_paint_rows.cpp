@@ -46,6 +46,8 @@ constexpr int kStrokeLength = 3;
 // only where the text area shows them.
 constexpr int kLongRun = 4096;
 
+thread_local std::uint64_t t_laidOut = 0;
+
 COLORREF LineEndColour(int endType) {
     switch (endType) {
     case YSEditLineData::kEndCR:
@@ -126,6 +128,7 @@ void YSEditPainter::Run() {
 }
 
 int YSEditPainter::Width(const YSubStr& text) {
+    t_laidOut += static_cast<std::uint64_t>(std::max(0, text.charCount));
     return YSEdit::MeasureText(mem_, style_, text);
 }
 
@@ -313,6 +316,7 @@ void YSEditPainter::PaintPart(const YSubStr& run, int x, bool selected, const YR
                               const YRect& rowRect, int baseline) {
     YBrush* brush = selected ? YUIColors_Brush(kSelectionBrush) : background_;
     const COLORREF colour = selected ? YUIColors_Color(kSelectionText) : textColour_;
+    t_laidOut += static_cast<std::uint64_t>(std::max(0, run.charCount));
     e_->PaintTextRun(mem_, area, {x, rowRect.top, rowRect.right, rowRect.bottom}, brush, colour, x,
                      baseline, &run, style_);
 }
@@ -398,4 +402,8 @@ void YSEditPainter::PaintGutter() {
         const int lineY = e_->rowHeight * e_->caretRow + e_->topMargin - 1;
         DrawLineWith(mem_, kGreen, {left, lineY}, {right, lineY});
     }
+}
+
+std::uint64_t YSEditPaint_LaidOutCharacters() {
+    return t_laidOut;
 }

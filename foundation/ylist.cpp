@@ -1,5 +1,6 @@
 #include "foundation/ylist.h"
 
+#include "foundation/ylist_steps.h"
 #include "foundation/ylistiter.h"
 
 #include <cstdint>
@@ -75,17 +76,31 @@ YListNode* YListClass::InsertOrdered(void* item) {
     return AddSorted(item, true);
 }
 
+namespace {
+
+thread_local std::uint64_t t_walkSteps = 0;
+
+} // namespace
+
 YListNode* YListClass::NodeAt(int i) const {
     if (i >= count_ / 2) {
         YListNode* node = tail_;
-        for (int k = count_; node && k > i; --k)
+        int k = count_;
+        for (; node && k > i; --k)
             node = node->prev;
+        t_walkSteps += static_cast<std::uint64_t>(count_ - k);
         return i <= count_ ? node : nullptr;
     }
     YListNode* node = head_;
-    for (int k = 1; node && k < i; ++k)
+    int k = 1;
+    for (; node && k < i; ++k)
         node = node->next;
+    t_walkSteps += static_cast<std::uint64_t>(k - 1);
     return i >= 1 ? node : nullptr;
+}
+
+std::uint64_t YList_WalkSteps() {
+    return t_walkSteps;
 }
 
 YListNode* YListClass::GetNode(int i) const {

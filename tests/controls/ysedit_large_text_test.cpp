@@ -4,11 +4,14 @@
 #include "controlsfixture.h"
 
 #include "controls/ysedit.h"
+#include "controls/ysedit_paint.h"
+#include "foundation/ylist_steps.h"
 #include "foundation/ytextconv.h"
 #include "window/yclipboard.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -186,6 +189,85 @@ TEST_P(SEditLargeText, APasteOverASelectionInsideATextIsUndoneInOneStep) {
     EXPECT_TRUE(SameRows(EditRows(*edit_), RowsOf(u"fir" + text + u"cond row\r\nthird row")));
 }
 
+// The work of each step of the paste, copy, delete, undo and redo above, and
+// of a deletion of the first half of the rows: the row steps of the list
+// walks, and the characters laid out to be measured or drawn.
+struct Work {
+    const char* step;
+    std::uint64_t rowSteps;
+    std::uint64_t laidOut;
+};
+
+class SEditLargeTextWork : public SEditLargeText {
+protected:
+    // In an editor of its own, as the fixture's.
+    std::vector<Work> WorkOf(const std::u16string& text, int id) {
+        edit_ = Keep(new YSEdit);
+        edit_->SetMode(YSEdit::kModeMultiLine);
+        EXPECT_TRUE(edit_->YWin0::Create({10, 10, 309, 209}, dlg_, id));
+        edit_->SetFocus();
+        Pump();
+        Offer(text);
+        std::vector<Work> work;
+        const auto step = [&](const char* name, int command) {
+            const std::uint64_t steps = YList_WalkSteps();
+            const std::uint64_t laidOut = YSEditPaint_LaidOutCharacters();
+            Run(command);
+            work.push_back(
+                {name, YList_WalkSteps() - steps, YSEditPaint_LaidOutCharacters() - laidOut});
+        };
+        step("paste", YSEdit::kCmdPaste);
+        step("select all", YSEdit::kCmdSelectAll);
+        step("copy", YSEdit::kCmdCopy);
+        step("select all again", YSEdit::kCmdSelectAll);
+        step("delete", YSEdit::kCmdDeleteForward);
+        step("undo the deletion", YSEdit::kCmdUndo);
+        step("undo the paste", YSEdit::kCmdUndo);
+        step("redo the paste", YSEdit::kCmdRedo);
+        step("redo the deletion", YSEdit::kCmdRedo);
+        EXPECT_TRUE(SameRows(EditRows(*edit_), kEmpty));
+        // The first half deleted, to a row far from both ends of the list (to
+        // the middle of the row in one row).
+        step("undo the deletion again", YSEdit::kCmdUndo);
+        const std::vector<std::u16string> rows = RowsOf(text);
+        const int half = static_cast<int>(rows.size() + 1) / 2;
+        const int column = rows.size() == 1 ? static_cast<int>(rows[0].size() / 2) + 1 : 1;
+        std::vector<std::u16string> rest(rows.begin() + half - 1, rows.end());
+        rest.front().erase(0, static_cast<size_t>(column - 1));
+        edit_->GoTo(1, 1);
+        edit_->SetSelectionKind(YSEditSelection::kKindStream);
+        edit_->BeginSelection();
+        edit_->GoTo(column, half);
+        edit_->ExtendSelection();
+        step("delete the first half", YSEdit::kCmdDeleteForward);
+        EXPECT_TRUE(SameRows(EditRows(*edit_), rest));
+        step("undo that", YSEdit::kCmdUndo);
+        EXPECT_TRUE(SameRows(EditRows(*edit_), rows));
+        return work;
+    }
+};
+
+// Four times the text takes at most about four times the row steps (a walk
+// along the list from a neighbour, not from the list's ends for each row, which
+// takes sixteen times), and a paint lays out about the same characters (those
+// of a row that show, not the whole row).
+TEST_P(SEditLargeTextWork, FourTimesTheTextTakesFourTimesTheRowStepsAndTheSamePaints) {
+    constexpr int kMB = 1 << 20;
+    const std::vector<Work> one = WorkOf(LargeText(kMB, GetParam()), 141);
+    const std::vector<Work> four = WorkOf(LargeText(4 * kMB, GetParam()), 142);
+    ASSERT_EQ(one.size(), four.size());
+    // Room for the few walks any text takes.
+    constexpr std::uint64_t kFew = 10000;
+    for (size_t i = 0; i < one.size(); ++i) {
+        EXPECT_LE(four[i].rowSteps, 6 * one[i].rowSteps + kFew)
+            << one[i].step << ": " << one[i].rowSteps << " row steps at 1 MB, " << four[i].rowSteps
+            << " at 4 MB";
+        EXPECT_LE(four[i].laidOut, 2 * one[i].laidOut + kFew)
+            << one[i].step << ": " << one[i].laidOut << " characters laid out at 1 MB, "
+            << four[i].laidOut << " at 4 MB";
+    }
+}
+
 // A row long enough to be drawn only where it shows paints as a short row of
 // the characters shown does, scrolled to a character and with a selection.
 class SEditLongRow : public ControlsTest {
@@ -240,9 +322,11 @@ TEST_F(SEditLongRow, PaintsAsTheShortRowOfWhatItShows) {
     EXPECT_TRUE(FirstRow(longRow) == FirstRow(shortRow)) << "scrolled, with a selection";
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SEditLargeText, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "OneRow" : "Rows");
-                         });
+std::string ShapeName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "OneRow" : "Rows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SEditLargeText, ::testing::Values(false, true), ShapeName);
+INSTANTIATE_TEST_SUITE_P(Texts, SEditLargeTextWork, ::testing::Values(false, true), ShapeName);
 
 } // namespace
