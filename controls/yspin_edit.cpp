@@ -145,8 +145,6 @@ void YSpinEdit::OnCommand(std::uint16_t id, std::uint16_t code, HWND) {
     switch (code) {
     case YSEdit::kCodeFocus:
         RestoreFocus();
-        // The window whose tab order lists the spin edit walks on from it.
-        if (YWin3* target = YWin3_KeyLevel(KeyTarget())) target->SyncTabStop(this);
         return;
     case YSEdit::kCodeFocusLost:
         return;

@@ -215,6 +215,16 @@ void YToolBar::Leave() {
     YPopupHelp_Hide();
 }
 
+// The capture taken from the bar (its window hidden, disabled or covered, or
+// another window took it): it lets go as when the pointer leaves, keeping the
+// pressed id for the owner.
+void YToolBar::OnCaptureChanged() {
+    if (!(StateWord() & kStateCapture)) return;
+    const int id = pressedId_;
+    Leave();
+    pressedId_ = id;
+}
+
 void YToolBar::Hover(const YMouseEvent& event) {
     YButtonItem* item = nullptr;
     const int index = HitTest(event.x, event.y, &item);

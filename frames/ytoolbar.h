@@ -58,6 +58,7 @@ public:
     void OnDoubleClick(YMouseEvent event) override;           // 52
     void OnMouseMove(YMouseEvent event) override;             // 53
     void OnButtonUp(YMouseEvent event) override;              // 55
+    void OnCaptureChanged() override;                         // 56
     void OnKillFocus() override;                              // 72
 
     // Appends the buttons of a description text; always false.

@@ -86,9 +86,10 @@ void YWin0::SetCapture() {
     state_ |= kStateCapture;
 }
 
+// The bit goes first: the window told of the change knows it let go itself.
 void YWin0::ReleaseCapture() {
-    if (hwnd_) ::ReleaseCapture();
     state_ &= ~kStateCapture;
+    if (hwnd_) ::ReleaseCapture();
 }
 
 void YWin0::SetFocus() {

@@ -114,7 +114,9 @@ void YWin3::RestoreFocus() {
         if (YWin0* target = KeyTarget()) target->RestoreFocus();
         return;
     }
-    if (list && (focusFlags_ & kFocusRoot)) {
+    // A window with stops of its own re-focuses the current one; a control whose
+    // children are its own parts (an edit's scroll bars) is a stop itself.
+    if (list && (focusFlags_ & kFocusRoot) && list->tabOrder.Count() > 0) {
         FocusNextControl(-1);
         return;
     }

@@ -251,10 +251,11 @@ bool ConvertKeyEvent(const RawEvent& raw, MSG* out) {
     State& s = S();
     const HWND target = s.focus ? s.focus : s.active;
     *out = KeyMessage(raw, target);
-    // A disabled window takes no keys, as it takes no clicks: a modal loop runs over it.
+    // A disabled window takes no keys, as it takes no clicks: a modal loop runs over it;
+    // nor does a hidden one.
     // The key state still follows, so that a Ctrl let go meanwhile is up afterwards.
     auto w = Get(target);
-    if (!w || !ChainEnabled(*w)) {
+    if (!w || !ChainEnabled(*w) || !ChainVisible(*w)) {
         NoteKeyState(*out);
         return false;
     }
@@ -326,8 +327,12 @@ void WindowGoingAway(HWND hwnd, bool destroyed) {
         ActivateWindow(NextToActivate(hwnd), WA_ACTIVE);
         if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))) SetFocus(nullptr);
     }
-    if (s.capture && (s.capture == hwnd || IsChild(hwnd, s.capture)) && destroyed)
-        s.capture = nullptr;
+    if (s.capture && (s.capture == hwnd || IsChild(hwnd, s.capture))) {
+        if (destroyed || w->destroying)
+            s.capture = nullptr;
+        else
+            ReleaseCapture();
+    }
 }
 
 } // namespace yplat::wm

@@ -130,6 +130,36 @@ void NotifyMouseLeave() {
     if (left && Get(left)) PostMessageW(left, WM_MOUSELEAVE, 0, 0);
 }
 
+// Another window with a caption lies over the holder's top-level window at
+// the point: a dialog or a window that stands in for it. Menus, lists and
+// tips, captionless, do not count.
+bool CoveredAt(HWND holder, POINT p) {
+    const HWND root = RootOf(holder);
+    for (HWND t : S().topLevels) {
+        auto w = Get(t);
+        if (!w || !(w->style & WS_VISIBLE) || IsOverlay(*w)) continue;
+        if (t == root) return false;
+        if ((w->style & WS_CAPTION) == WS_CAPTION && Contains(w->rect, p)) {
+            auto r = Get(root);
+            return r && Contains(r->rect, p);
+        }
+    }
+    return false;
+}
+
+// The capture's holder, when it may take the pointer: a hidden or disabled
+// holder loses the capture, whatever its press left behind, and so does a
+// covered one at a press or a move with no button held.
+HWND CaptureTarget(POINT p, bool free) {
+    State& s = S();
+    auto w = Get(s.capture);
+    if (!w) return nullptr;
+    if (ChainVisible(*w) && ChainEnabled(*w) && !(free && CoveredAt(s.capture, p)))
+        return s.capture;
+    ReleaseCapture();
+    return nullptr;
+}
+
 bool ConvertMouse(const RawEvent& raw, MSG* out) {
     State& s = S();
     const BackendEvent& e = raw.e;
@@ -142,7 +172,9 @@ bool ConvertMouse(const RawEvent& raw, MSG* out) {
     if (e.type == BackendEvent::Type::Wheel) msg = e.horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
 
     int hit = HTCLIENT;
-    HWND target = s.capture && Get(s.capture) ? s.capture : nullptr;
+    const bool up = e.type == BackendEvent::Type::ButtonUp;
+    const bool held = raw.mk & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON);
+    HWND target = CaptureTarget(p, down || (!up && !held));
     const bool captured = target != nullptr;
     if (!captured) target = HitTestWindow(p, &hit);
     if (!captured && target != s.leaveTracked) NotifyMouseLeave();

@@ -206,6 +206,7 @@ int SysColorOf(int index);
 std::u16string WidenAnsi(const char* text);
 
 // Geometry.
+bool Contains(const RECT& r, POINT p);     // right and bottom exclusive
 RECT NcInsets(DWORD style, DWORD exStyle); // frame thickness per side, caption included in top
 RECT ScreenWindowRect(const Window& w);
 RECT ScreenClientRect(const Window& w);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -339,6 +340,87 @@ TEST_F(PreviewKeysTest, PrintAndBackByKeys) {
             Keys({}, key);
             ExpectClosed();
         }
+    }
+}
+
+} // namespace
+} // namespace commandtest
+
+namespace commandtest {
+namespace {
+
+// A click into each text field of each page, after Tab went elsewhere: Tab and
+// Shift+Tab go on to its neighbours in the page's order, and a margin typed
+// and left by Tab is the job's margin.
+class PreviewClickTabTest : public PreviewKeysTest {
+protected:
+    static void ClickInto(YWin0* field) {
+        const YRect r = field->GetClientRect();
+        const YPoint p = field->ClientToScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        hl::AdvanceTime(1000); // no double click
+        hl::Click(p.x, p.y);
+        Pump();
+    }
+    void WalkTo(YPreview& preview, int id) {
+        for (int i = 0; i < 40 && FocusedId(preview) != id; ++i)
+            Keys({}, VK_TAB);
+    }
+    void ExpectClicksSetTheStop(YPreview& preview, const std::vector<int>& page,
+                                const std::vector<int>& fields) {
+        const size_t n = page.size();
+        for (const int id : fields) {
+            const size_t i =
+                static_cast<size_t>(std::find(page.begin(), page.end(), id) - page.begin());
+            ASSERT_LT(i, n);
+            for (const bool back : {false, true}) {
+                SCOPED_TRACE(std::to_string(id) + (back ? " Shift+Tab" : " Tab"));
+                WalkTo(preview, page[(i + n / 2 + 1) % n]);
+                ClickInto(Member(preview, id));
+                ASSERT_EQ(FocusedId(preview), id) << "the click gives the focus";
+                Keys(back ? std::vector<UINT>{VK_SHIFT} : std::vector<UINT>{}, VK_TAB);
+                EXPECT_EQ(FocusedId(preview), page[(i + (back ? n - 1 : 1)) % n]);
+            }
+        }
+    }
+};
+
+TEST_F(PreviewClickTabTest, AClickIntoAFieldIsWhereTabGoesOnFrom) {
+    const std::vector<int> margins = {P::kMarginTopId, P::kMarginLeftId, P::kMarginRightId,
+                                      P::kMarginBottomId};
+    for (const int language : kLanguages) {
+        SCOPED_TRACE(language);
+        YSetUILanguage(language);
+        YPreviewQXE* preview = OpenByKeys();
+        ASSERT_NE(preview, nullptr);
+        ExpectClicksSetTheStop(*preview, kPreviewPage, {P::kPageRangeId});
+        Keys({VK_CONTROL}, VK_TAB);
+        ASSERT_EQ(preview->Tabs().CurrentPage(), 2);
+        std::vector<int> fields = margins;
+        fields.push_back(P::kDetailTextId);
+        ExpectClicksSetTheStop(*preview, kDetailPage, fields);
+        // In mm, each margin typed 7 more than it was.
+        ClickInto(Member(*preview, P::kUnitMmId));
+        ASSERT_TRUE(preview->UnitMm().IsChecked());
+        const int order[] = {YPrintJob::kMarginTop, YPrintJob::kMarginLeft, YPrintJob::kMarginRight,
+                             YPrintJob::kMarginBottom};
+        for (size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(margins[k]);
+            const double before = preview->job.margins[order[k]];
+            WalkTo(*preview, kBar);
+            WalkTo(*preview, P::kUnitMmId);
+            ClickInto(Member(*preview, margins[k]));
+            Keys({VK_CONTROL}, 'A');
+            const int typed = static_cast<int>(before) + 7;
+            const std::string value = std::to_string(typed);
+            hl::TypeText(std::u16string(value.begin(), value.end()));
+            Pump();
+            EXPECT_DOUBLE_EQ(preview->job.margins[order[k]], before) << "not before it is left";
+            Keys({}, VK_TAB);
+            EXPECT_NE(FocusedId(*preview), margins[k]);
+            EXPECT_DOUBLE_EQ(preview->job.margins[order[k]], typed);
+        }
+        Keys({}, VK_ESCAPE);
+        ExpectClosed();
     }
 }
 

@@ -164,6 +164,47 @@ TEST_F(ToolBarTest, PressButtonClicksWithoutNotifyingAndKeepsAnotherWindowsCaptu
     other->ReleaseCapture();
 }
 
+// A button whose command hides or disables the bar's window, or a window
+// taking the capture: the bar lets go of the hover, its tip hides, and it
+// shows plain when it shows again.
+TEST_F(ToolBarTest, ABarThatLosesItsCaptureLetsGoOfTheHover) {
+    const struct {
+        const char* name;
+        void (*lose)(YWin0* dlg, YWin0* other);
+        void (*undo)(YWin0* dlg, YWin0* other);
+    } rows[] = {
+        {"hidden", [](YWin0* dlg, YWin0*) { dlg->Hide(); },
+         [](YWin0* dlg, YWin0*) { dlg->Show(); }},
+        {"disabled", [](YWin0* dlg, YWin0*) { EnableWindow(dlg->Handle(), FALSE); },
+         [](YWin0* dlg, YWin0*) { EnableWindow(dlg->Handle(), TRUE); }},
+        {"captured elsewhere", [](YWin0*, YWin0* other) { other->SetCapture(); },
+         [](YWin0*, YWin0* other) { other->ReleaseCapture(); }},
+    };
+    MakeBar();
+    ywintest::WinProbe* other = Kid(dlg_, {0, 100, 99, 199}, "other:");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        To(10, 10);
+        To(11, 10);
+        hl::AdvanceTime(YPopupHelp::kInterval + 10);
+        Pump();
+        YPopupHelp* tip = YPopupHelp_Get();
+        ASSERT_NE(tip, nullptr);
+        ASSERT_TRUE(tip->IsVisible());
+        ASSERT_EQ(bar_->HotId(), 101);
+        row.lose(dlg_, other);
+        Pump();
+        EXPECT_EQ(bar_->HotId(), 0);
+        EXPECT_EQ(bar_->HotIndex(), 0);
+        EXPECT_EQ(bar_->StateWord() & YWin0::kStateCapture, 0);
+        EXPECT_FALSE(tip->IsVisible());
+        To(100, 60); // off the bar
+        row.undo(dlg_, other);
+        Pump();
+        EXPECT_EQ(Pixel(bar_, 1, 8), YUIColors_Color(YToolBar::kBackground)) << "flat again";
+    }
+}
+
 TEST_F(ToolBarTest, ButtonStatesByIdAndType) {
     MakeBar("A`5;B`5;Pen`201````g!800;Brush`202````g800");
     EXPECT_TRUE(bar_->SetButtonState(3, YToolBar::kTypeState, 5));

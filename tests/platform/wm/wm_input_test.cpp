@@ -337,6 +337,116 @@ TEST_F(InputTest, DisabledWindowsGetNoInput) {
     EXPECT_TRUE(Recorder::Get().Of(WM_KEYDOWN).empty());
 }
 
+// A window that stands in for another: "bar" in "main" holds the capture as a
+// hover leaves it, and "control" of the captioned "preview" over it lies at the
+// same place. Whatever happens to the holder, the press goes to the window the
+// user sees, and the holder is told that it lost the capture.
+TEST_F(InputTest, AHiddenDisabledOrCoveredHolderOfTheCaptureTakesNoPress) {
+    const struct {
+        const char* name;
+        bool preview; // the stand-in is shown over main
+        void (*step)(HWND main, HWND bar);
+        const char* pressed; // the window that gets the press
+    } rows[] = {
+        {"main hidden", true, [](HWND main, HWND) { ShowWindow(main, SW_HIDE); }, "control"},
+        {"the holder hidden", false, [](HWND, HWND bar) { ShowWindow(bar, SW_HIDE); }, "main"},
+        {"capture taken while hidden", true,
+         [](HWND main, HWND bar) {
+             ShowWindow(main, SW_HIDE);
+             SetCapture(bar);
+         },
+         "control"},
+        {"main disabled", true, [](HWND main, HWND) { EnableWindow(main, FALSE); }, "control"},
+        {"main covered", true, [](HWND, HWND) {}, "control"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        HWND main = Popup("main", 0, 0, 300, 200);
+        HWND bar = Child("bar", main, {0, 0, 300, 30});
+        ShowWindow(main, SW_SHOW);
+        HWND preview =
+            TopLevel("preview", {0, 0, 300, 200}, WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN);
+        HWND control = Child("control", preview, {0, 0, 200, 50});
+        hl::MoveMouse(20, 10);
+        hl::PumpMessages();
+        SetCapture(bar);
+        if (row.preview) ShowWindow(preview, SW_SHOW);
+        row.step(main, bar);
+        hl::PumpMessages();
+        ClearLog();
+        POINT p{20, 5};
+        if (row.preview) ClientToScreen(control, &p);
+        hl::MoveMouse(p.x, p.y);
+        hl::Click(p.x, p.y);
+        hl::PumpMessages();
+        const auto downs = Recorder::Get().Of(WM_LBUTTONDOWN);
+        ASSERT_EQ(downs.size(), 1u);
+        const HWND expected = std::string(row.pressed) == "control" ? control : main;
+        EXPECT_EQ(downs[0].hwnd, expected);
+        for (const auto& seen : Recorder::Get().log)
+            if (seen.msg != WM_CAPTURECHANGED)
+                EXPECT_NE(seen.hwnd, bar) << "the holder got message " << seen.msg;
+        EXPECT_NE(GetCapture(), bar);
+        DestroyWindow(preview);
+        DestroyWindow(main);
+    }
+}
+
+// The holder is told once when a hide takes the capture away; a drag that
+// began in a window goes on over a window that covers it.
+TEST_F(InputTest, HidingTheHolderReleasesTheCaptureAndADragKeepsIt) {
+    HWND main = Popup("main", 0, 0, 300, 200);
+    HWND bar = Child("bar", main, {0, 0, 300, 30});
+    ShowWindow(main, SW_SHOW);
+    SetCapture(bar);
+    ClearLog();
+    ShowWindow(main, SW_HIDE);
+    EXPECT_EQ(GetCapture(), nullptr);
+    const auto changed = Recorder::Get().Of(WM_CAPTURECHANGED);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].hwnd, bar);
+
+    ShowWindow(main, SW_SHOW);
+    HWND preview = TopLevel("preview", {100, 0, 300, 200}, WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN);
+    ShowWindow(preview, SW_SHOWNOACTIVATE);
+    Recorder::Get().ignored.erase(std::remove(Recorder::Get().ignored.begin(),
+                                              Recorder::Get().ignored.end(),
+                                              static_cast<UINT>(WM_MOUSEMOVE)),
+                                  Recorder::Get().ignored.end());
+    hl::MoveMouse(20, 10);
+    hl::PumpMessages();
+    hl::PressButton();
+    hl::PumpMessages();
+    SetCapture(bar);
+    ClearLog();
+    hl::MoveMouse(150, 10); // over the preview
+    hl::ReleaseButton();
+    hl::PumpMessages();
+    const auto moves = Recorder::Get().Of(WM_MOUSEMOVE);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves[0].hwnd, bar);
+    const auto ups = Recorder::Get().Of(WM_LBUTTONUP);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].hwnd, bar);
+    EXPECT_EQ(GetCapture(), bar);
+}
+
+// Keys for a window that is not shown are dropped, as for a disabled one.
+TEST_F(InputTest, AHiddenWindowWithTheFocusTakesNoKeys) {
+    HWND main = Popup("main", 0, 0, 300, 200);
+    HWND field = Child("field", main, {10, 10, 60, 40});
+    ShowWindow(main, SW_SHOW);
+    SetFocus(field);
+    ShowWindow(main, SW_HIDE);
+    SetFocus(field);
+    ClearLog();
+    hl::KeyDown(VK_ESCAPE);
+    hl::KeyUp(VK_ESCAPE);
+    hl::PumpMessages();
+    EXPECT_TRUE(Recorder::Get().Of(WM_KEYDOWN).empty());
+    EXPECT_TRUE(Recorder::Get().Of(WM_KEYUP).empty());
+}
+
 TEST_F(InputTest, NoParentNotifyChildrenDoNotReportPresses) {
     HWND top = Popup("top", 0, 0, 300, 200);
     HWND quiet =
