@@ -245,6 +245,16 @@ MSG KeyMessage(const RawEvent& raw, HWND target) {
                s.cursorPos};
 }
 
+// A hidden top-level window one of whose own windows is shown in its place
+// (the print preview over the main window).
+bool StoodInFor(HWND root) {
+    auto r = Get(root);
+    if (!r || (r->style & WS_VISIBLE)) return false;
+    for (HWND t : S().topLevels)
+        if (auto w = Get(t); w && w->owner == root && (w->style & WS_VISIBLE)) return true;
+    return false;
+}
+
 } // namespace
 
 bool ConvertKeyEvent(const RawEvent& raw, MSG* out) {
@@ -252,10 +262,10 @@ bool ConvertKeyEvent(const RawEvent& raw, MSG* out) {
     const HWND target = s.focus ? s.focus : s.active;
     *out = KeyMessage(raw, target);
     // A disabled window takes no keys, as it takes no clicks: a modal loop runs over it;
-    // nor does a hidden one.
+    // nor does one hidden behind a window that stands in for it.
     // The key state still follows, so that a Ctrl let go meanwhile is up afterwards.
     auto w = Get(target);
-    if (!w || !ChainEnabled(*w) || !ChainVisible(*w)) {
+    if (!w || !ChainEnabled(*w) || StoodInFor(RootOf(target))) {
         NoteKeyState(*out);
         return false;
     }

@@ -112,7 +112,11 @@ protected:
 };
 
 TEST_P(E2ePreviewClicks, EveryClickLandsOnThePreview) {
-    ASSERT_NO_FATAL_FAILURE(NewChart(20, 30));
+    // A new chart of the first size, 20 x 30.
+    const std::string dialog = AfterOpens("Tandrel", [&] { PressKeys(main_, "ctrl+n"); });
+    ASSERT_FALSE(dialog.empty());
+    Click(dialog, kNewOk);
+    ASSERT_TRUE(WaitForWindowGone(dialog, kWaitMs)) << "OK did not close the dialog";
     const fs::path path = program_->Folder() / "docs" / "clicks.qxe";
     program_->Answer({path.string()});
     PressKeys(main_, "ctrl+s");

@@ -431,12 +431,15 @@ TEST_F(InputTest, HidingTheHolderReleasesTheCaptureAndADragKeepsIt) {
     EXPECT_EQ(GetCapture(), bar);
 }
 
-// Keys for a window that is not shown are dropped, as for a disabled one.
-TEST_F(InputTest, AHiddenWindowWithTheFocusTakesNoKeys) {
+// Keys for a window hidden behind one of its own that stands in for it are
+// dropped, as for a disabled one.
+TEST_F(InputTest, AWindowHiddenBehindItsStandInTakesNoKeys) {
     HWND main = Popup("main", 0, 0, 300, 200);
     HWND field = Child("field", main, {10, 10, 60, 40});
+    HWND preview =
+        TopLevel("preview", {0, 0, 300, 200}, WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN, 0, main);
     ShowWindow(main, SW_SHOW);
-    SetFocus(field);
+    ShowWindow(preview, SW_SHOW);
     ShowWindow(main, SW_HIDE);
     SetFocus(field);
     ClearLog();
