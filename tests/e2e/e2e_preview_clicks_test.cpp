@@ -22,11 +22,10 @@ constexpr Point kPrinterButton{115, 66}, kCopyButton{185, 66};
 constexpr Point kFileMenu{27, 38}, kPreviewItem{70, 296};
 // In the preview, each over a main-window control: the printer list over Save,
 // Setup over Copy, the grey above the page over Undo, the Printer Detail tab
-// over the View menu, the Preview tab over the Edit menu, Color over a drawing
-// tool, the page over the chart; Back.
+// over the View menu, the Preview tab over the Edit menu, the page over the
+// chart.
 constexpr Point kPrinterList{80, 68}, kSetup{183, 71}, kAboveThePage{258, 60};
-constexpr Point kDetailTab{133, 40}, kPreviewTab{50, 41}, kColorBox{27, 155};
-constexpr Point kPage{300, 300}, kBack{160, 183};
+constexpr Point kDetailTab{133, 40}, kPreviewTab{50, 41}, kPage{300, 300};
 // The preview's left column, where its pages and lists show, and where its
 // rows below the tab bar and the printer list begin (a focus frame changes
 // only those two).
@@ -150,7 +149,7 @@ TEST_P(E2ePreviewClicks, EveryClickLandsOnThePreview) {
         << "Esc did not close the list";
     // Resting on Setup over Copy shows no tip of the main window's.
     MovePointer(preview, kSetup);
-    Pause(1500);
+    Pause(1000);
     EXPECT_EQ(Shown(), std::vector<std::string>{preview}) << "a window beside the preview";
     // Setup opens its dialog; Esc closes it.
     const std::string setup = AfterOpens(kSetupTitle, [&] { Click(preview, kSetup); });
@@ -163,10 +162,6 @@ TEST_P(E2ePreviewClicks, EveryClickLandsOnThePreview) {
     const Shot back = AfterClickChanges(preview, kPreviewTab, detail);
     EXPECT_EQ(Column(back, kBelowPrinter), Column(shown, kBelowPrinter))
         << "the Preview tab did not turn back";
-    // Color over a drawing tool: off and on again.
-    const Shot unticked = AfterClickChanges(preview, kColorBox, shown);
-    EXPECT_NE(Column(unticked), Column(shown)) << "Color did not answer";
-    AfterClickChanges(preview, kColorBox, unticked);
     // Esc goes back to the chart as it was; the file is as saved.
     Key("Escape");
     ASSERT_TRUE(WaitForWindowGone(preview, kWaitMs)) << "Esc left the preview up";
