@@ -137,13 +137,18 @@ bool Table(Context& c, const YRichFormula& f, Extent& e) {
     const Extent closeGlyph =
         Bracket(c, close, height, firstColumn + columns, bottom, c.draw && close != u'_');
     if (c.draw) {
+        // Drawn as measured: each cell from the formula's style, which the cells'
+        // style codes and metrics leave as it was.
+        YTextStyle copy(c.dc);
         int rowTop = c.y - ascent + s;
         for (int r = 0; r < rows; ++r) {
             const int baseline = rowTop + rowAscent[r];
             int column = firstColumn;
             for (int k = 0; k < cols; ++k) {
                 const std::size_t i = static_cast<std::size_t>(r * cols + k);
-                DrawOperand(c, cells[i], column + colWidth[k] - sizes[i].width, baseline, false);
+                copy.Assign(*c.style);
+                YRichText::DrawRuns(c.dc, column + colWidth[k] - sizes[i].width, baseline, cells[i],
+                                    &copy, true);
                 column += colWidth[k] + s;
             }
             rowTop = baseline + rowDescent[r] + s;

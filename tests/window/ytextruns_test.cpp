@@ -345,3 +345,32 @@ TEST(RichRuns, FormulasAndMarksDrawThroughAGdiPlusBinding) {
     }
     Gdiplus::GdiplusShutdown(token);
 }
+
+// Texts once found laid out one way when measured and another when drawn; the
+// bytes come in as a loaded document's text does.
+TEST(RichRuns, DrawingLaysTheTextOutAsMeasuringDoes) {
+    const std::vector<std::vector<std::uint8_t>> texts = {
+        // A table construct with font switches.
+        {0x1b, 0xfe, 0x0f, 0x54, 0x42, 0x4c, 0x30, 0x90, 0x32, 0x30, 0x32, 0x5b, 0x0e, 0x1b, 0xfd,
+         0x0e, 0x28, 0x31},
+        // A table whose first cell sets a font height, and text after it.
+        {0x1b, 0xfe, 0x20, 0x0f, 'T',  'B',  'L',  '0',  '0',  '1',  '0',  '0',
+         '2',  0x0f, 0x1b, 0xff, 0x20, 'H',  '0',  '2',  '0',  0x1b, 0x20, 0xff,
+         'W',  0x0e, 0x0f, 'W',  0x0e, 0x0e, 0x1b, 0x20, 0xfe, 'W',  'W',  'W'},
+    };
+    for (const std::vector<std::uint8_t>& bytes : texts) {
+        SCOPED_TRACE(bytes.size());
+        Page page(96, 48);
+        YStr text;
+        text.Assign(static_cast<int>(bytes.size()), bytes.data(), false);
+        text.Normalize();
+        const YSubStr view = YSubStr::Of(text);
+        YTextStyle measured(page.dc());
+        YRichText::Measure(page.dc(), view, &measured);
+        YTextStyle drawn(page.dc());
+        YRichText::DrawRuns(page.dc(), 2, 30, view, &drawn, true);
+        EXPECT_EQ(measured.box.right - measured.box.left, drawn.box.right - drawn.box.left);
+        EXPECT_EQ(measured.box.top, drawn.box.top - 30);
+        EXPECT_EQ(measured.box.bottom, drawn.box.bottom - 30);
+    }
+}
