@@ -142,6 +142,10 @@ public:
     virtual void WarpPointer(POINT screen) = 0;
     // Asks the desktop to give a native its keyboard focus (activation).
     virtual void FocusNative(int id) = 0;
+    // Hands a move of a top-level native by the left button held down to the
+    // desktop's window manager; false when the desktop leaves moves to us. Once
+    // handed over, the button's release goes to the desktop.
+    virtual bool MoveNativeByPointer(int) { return false; }
 
     // Input and desktop events: non-blocking fetch, and a wait that returns when an
     // event arrives, Wake() is called, or `timeoutMs` of the back end clock pass.

@@ -101,7 +101,7 @@ LRESULT PositionChanged(HWND hwnd, LPARAM lParam) {
     return 0;
 }
 
-LRESULT SysCommand(HWND hwnd, WPARAM wParam) {
+LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
     case SC_CLOSE:
         return SendInternal(hwnd, WM_CLOSE, 0, 0);
@@ -113,6 +113,10 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam) {
         return 0;
     case SC_RESTORE:
         ShowWindow(hwnd, SW_RESTORE);
+        return 0;
+    case SC_MOVE:
+        if ((wParam & 0x000F) == HTCAPTION)
+            MoveByCaption(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     default:
         return 0;
@@ -212,10 +216,13 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGED:
         return PositionChanged(hwnd, lParam);
     case WM_SYSCOMMAND:
-        return SysCommand(hwnd, wParam);
+        return SysCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (static_cast<DWORD>(lParam) & (1u << 29)))
             PostMessageW(RootOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTCAPTION) SendInternal(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
         return 0;
     case WM_NCLBUTTONDBLCLK:
         if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))

@@ -219,6 +219,8 @@ void SyncNativeIcons(const Window& w);
 void SyncClassIcons(const WindowClass& cls); // every top-level window of the class
 // The desktop minimised, maximised or restored a top-level window.
 void ApplyDesktopState(HWND hwnd, NativeState state);
+// A press on the caption at `start` (screen) moves the top-level window.
+void MoveByCaption(HWND hwnd, POINT start);
 LRESULT DefSetIcon(HWND hwnd, WPARAM which, LPARAM icon);
 LRESULT DefGetIcon(HWND hwnd, WPARAM which);
 void Restack();

@@ -48,6 +48,7 @@ public:
     void SetCursorImage(const std::shared_ptr<const IconImage>& image) override;
     void WarpPointer(POINT screen) override;
     void FocusNative(int id) override;
+    bool MoveNativeByPointer(int id) override;
     bool NextEvent(BackendEvent* event) override;
     void Wait(DWORD timeoutMs) override;
     void Wake() override;
@@ -153,7 +154,7 @@ private:
     // The native's rectangle as the desktop set it, told once per batch of events.
     void QueueConfigured(Native& n, int id, const RECT& r);
     // A pointer event's point in the screen coordinates the natives are placed in.
-    POINT PointerPoint(::Window window, int x, int y, int rootX, int rootY);
+    POINT PointerPoint(const XAnyEvent& ev, int x, int y, int rootX, int rootY);
     void Queue(BackendEvent e);
 
     // The clipboard selection and file drops, in x11_exchange.cpp.

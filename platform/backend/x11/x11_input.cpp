@@ -54,8 +54,8 @@ void X11Backend::Translate(XEvent& ev) {
     case ButtonPress:
     case ButtonRelease: {
         const unsigned b = ev.xbutton.button;
-        e.point = PointerPoint(ev.xbutton.window, ev.xbutton.x, ev.xbutton.y, ev.xbutton.x_root,
-                               ev.xbutton.y_root);
+        e.point =
+            PointerPoint(ev.xany, ev.xbutton.x, ev.xbutton.y, ev.xbutton.x_root, ev.xbutton.y_root);
         if (b >= 4 && b <= 7) {
             if (ev.type == ButtonRelease) return;
             e.type = BackendEvent::Type::Wheel;
@@ -72,16 +72,16 @@ void X11Backend::Translate(XEvent& ev) {
         return;
     }
     case MotionNotify:
-        e.point = PointerPoint(ev.xmotion.window, ev.xmotion.x, ev.xmotion.y, ev.xmotion.x_root,
-                               ev.xmotion.y_root);
+        e.point =
+            PointerPoint(ev.xany, ev.xmotion.x, ev.xmotion.y, ev.xmotion.x_root, ev.xmotion.y_root);
         Queue(e);
         return;
     case EnterNotify:
     case LeaveNotify:
         // Leaving all our windows delivers a last move there, so hover never sticks.
         if (ev.xcrossing.detail == NotifyInferior) return;
-        e.point = PointerPoint(ev.xcrossing.window, ev.xcrossing.x, ev.xcrossing.y,
-                               ev.xcrossing.x_root, ev.xcrossing.y_root);
+        e.point = PointerPoint(ev.xany, ev.xcrossing.x, ev.xcrossing.y, ev.xcrossing.x_root,
+                               ev.xcrossing.y_root);
         Queue(e);
         return;
     case KeyPress:
@@ -210,10 +210,11 @@ void X11Backend::QueueConfigured(Native& n, int id, const RECT& r) {
 }
 
 // Over one of our windows the point is where that window is drawn, whatever the
-// desktop has told of its position so far.
-POINT X11Backend::PointerPoint(::Window window, int x, int y, int rootX, int rootY) {
-    const Native* n = FindByWindow(window);
-    if (!n) return {rootX, rootY};
+// desktop has told of its position so far; before the server took our last move
+// of it, the window was drawn where the server had it.
+POINT X11Backend::PointerPoint(const XAnyEvent& ev, int x, int y, int rootX, int rootY) {
+    const Native* n = FindByWindow(ev.window);
+    if (!n || ev.serial < n->configSerial) return {rootX, rootY};
     return {n->rect.left + x, n->rect.top + y};
 }
 

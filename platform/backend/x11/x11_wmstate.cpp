@@ -1,5 +1,6 @@
 // Minimised and maximised state between the window manager and the desktop
-// (WM_STATE, _NET_WM_STATE, WM_CHANGE_STATE), and the desktop's frame extents.
+// (WM_STATE, _NET_WM_STATE, WM_CHANGE_STATE), moves by the manager
+// (_NET_WM_MOVERESIZE), and the desktop's frame extents.
 //
 // Top-level windows ask the desktop for no decorations (the window manager draws
 // its own frame), so the extents are normally zero. A desktop that frames them
@@ -22,6 +23,7 @@ namespace {
 constexpr long kNetStateRemove = 0;
 constexpr long kNetStateAdd = 1;
 constexpr long kSourceApplication = 1;
+constexpr long kMoveResizeMove = 8;
 
 // A 32-bit property as longs (Xlib's form of them); empty when absent or of another type.
 std::vector<long> ReadLongs(Display* display, ::Window window, Atom property, Atom type,
@@ -58,7 +60,8 @@ void X11Backend::InitDesktop() {
                                 {"_NET_FRAME_EXTENTS", &desk_.netFrameExtents},
                                 {"_NET_REQUEST_FRAME_EXTENTS", &desk_.netRequestFrameExtents},
                                 {"_NET_SUPPORTED", &desk_.netSupported},
-                                {"_NET_WM_ICON", &desk_.netWmIcon}});
+                                {"_NET_WM_ICON", &desk_.netWmIcon},
+                                {"_NET_WM_MOVERESIZE", &desk_.netMoveResize}});
     dpi_ = LogicalDpiOf(XResourceManagerString(display_), std::getenv("Y_SCALE"));
 }
 
@@ -85,6 +88,35 @@ void X11Backend::SetNativeState(int id, NativeState state) {
     n->stateAsked = n->visible;
     n->stateAskedAt = std::chrono::steady_clock::now();
     XFlush(display_);
+}
+
+// The window manager moves the window while the button stays down, once our
+// hold on the pointer is let go.
+bool X11Backend::MoveNativeByPointer(int id) {
+    Native* n = Find(id);
+    if (!n || n->kind != NativeKind::TopLevel || !n->mapped || !WmSupports(desk_.netMoveResize))
+        return false;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(display_, n->window, &root, &child, &rootX, &rootY, &x, &y, &mask) ||
+        !(mask & Button1Mask))
+        return false;
+    XUngrabPointer(display_, CurrentTime);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = n->window;
+    ev.xclient.message_type = desk_.netMoveResize;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = rootX;
+    ev.xclient.data.l[1] = rootY;
+    ev.xclient.data.l[2] = kMoveResizeMove;
+    ev.xclient.data.l[3] = Button1;
+    ev.xclient.data.l[4] = kSourceApplication;
+    XSendEvent(display_, RootWindow(display_, screen_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(display_);
+    return true;
 }
 
 // Before mapping, the window says how it wants to start itself.

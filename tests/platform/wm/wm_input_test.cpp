@@ -481,6 +481,72 @@ TEST_F(InputTest, NonClientPressesCarryTheHitCodeAndScreenPoint) {
     EXPECT_TRUE(Recorder::Get().Of(WM_LBUTTONDOWN).empty());
 }
 
+// A press on the caption and a drag move the window by the pointer's travel
+// when the desktop leaves moves to the program; Esc puts it back; a maximised
+// window and a press elsewhere stay put.
+TEST_F(InputTest, ADragOnTheCaptionMovesTheWindow) {
+    struct Case {
+        const char* name;
+        bool maximised;
+        POINT press;
+        bool escape;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {"caption", false, {200, 110}, false, {220, 140, 520, 340}},
+        {"caption, Esc", false, {200, 110}, true, {100, 100, 400, 300}},
+        {"client", false, {200, 200}, false, {100, 100, 400, 300}},
+        {"maximised", true, {200, 10}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND top = TopLevel("top", {100, 100, 400, 300});
+        ShowWindow(top, c.maximised ? SW_SHOWMAXIMIZED : SW_SHOW);
+        RECT before{};
+        GetWindowRect(top, &before);
+        hl::MoveMouse(c.press.x, c.press.y);
+        hl::PressButton();
+        hl::MoveMouse(c.press.x + 50, c.press.y + 10);
+        hl::MoveMouse(c.press.x + 120, c.press.y + 40);
+        if (c.escape) hl::PressKey(VK_ESCAPE);
+        hl::ReleaseButton();
+        hl::PumpMessages();
+        RECT r{};
+        GetWindowRect(top, &r);
+        EXPECT_TRUE(r == (c.maximised ? before : c.expected))
+            << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+        DestroyWindow(top);
+    }
+}
+
+// The restored place a drag gave is the window's normal placement, and a
+// double click on the caption still maximises it.
+TEST_F(InputTest, ADraggedWindowKeepsItsPlaceAndMaximisesOnADoubleClick) {
+    HWND top = TopLevel("top", {100, 100, 400, 300});
+    ShowWindow(top, SW_SHOW);
+    hl::MoveMouse(200, 110);
+    hl::PressButton();
+    hl::MoveMouse(260, 150);
+    hl::ReleaseButton();
+    hl::PumpMessages();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(GetWindowPlacement(top, &placement));
+    const RECT work = [] {
+        RECT r{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+        return r;
+    }();
+    EXPECT_EQ(placement.rcNormalPosition.left + work.left, 160);
+    EXPECT_EQ(placement.rcNormalPosition.top + work.top, 140);
+    hl::Click(300, 150);
+    hl::Click(300, 150);
+    hl::PumpMessages();
+    EXPECT_TRUE(IsZoomed(top));
+}
+
 TEST_F(InputTest, SetCursorShowsTheClassCursorOverTheClient) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;

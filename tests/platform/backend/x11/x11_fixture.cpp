@@ -3,9 +3,35 @@
 #include "platform/windisplay.h"
 #include "ytest_require.h"
 
+#include <X11/Xatom.h>
+
 #include <cstdlib>
 
 namespace x11test {
+
+namespace {
+
+::Window CheckWindowOf(Display* display, ::Window w) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ::Window found = 0;
+    if (XGetWindowProperty(display, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && count == 1)
+        found = *reinterpret_cast<::Window*>(data);
+    if (data) XFree(data);
+    return found;
+}
+
+} // namespace
+
+bool RunningManager(Display* display) {
+    const ::Window check = CheckWindowOf(display, DefaultRootWindow(display));
+    return check && CheckWindowOf(display, check) == check;
+}
 
 void DisplayTest::SetUp() {
     Y_REQUIRE(std::getenv("DISPLAY"), "no DISPLAY");

@@ -23,6 +23,10 @@ protected:
     yplat::X11Backend* x11_ = nullptr;
 };
 
+// Whether a window manager runs: the root names a check window that names itself
+// (one that ended leaves the root's property behind).
+bool RunningManager(Display* display);
+
 // Dispatches the messages already waiting.
 void PumpPosted();
 // Pumps messages until `done` holds, for ten seconds (or ms) at the most; whether it held.

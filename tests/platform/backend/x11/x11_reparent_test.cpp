@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,32 +23,12 @@ namespace {
 using namespace x11test;
 
 std::vector<HWND> gPressed;
+int gCaptureChanges = 0;
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_LBUTTONDOWN) gPressed.push_back(hwnd);
+    if (msg == WM_CAPTURECHANGED) ++gCaptureChanges;
     return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
-::Window CheckWindowOf(Display* display, ::Window w) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    ::Window found = 0;
-    if (XGetWindowProperty(display, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                           &after, &data) == Success &&
-        data && count == 1)
-        found = *reinterpret_cast<::Window*>(data);
-    if (data) XFree(data);
-    return found;
-}
-
-// Whether a window manager runs: the root names a check window that names itself
-// (one that ended leaves the root's property behind).
-bool RunningManager(Display* display) {
-    const ::Window check = CheckWindowOf(display, DefaultRootWindow(display));
-    return check && CheckWindowOf(display, check) == check;
 }
 
 bool HaveProgram(const char* name) {
@@ -191,6 +172,85 @@ TEST_F(X11Reparented, ADialogShowsWherePlacedAndTakesTheFirstClick) {
         DestroyWindow(dialog);
     }
     DestroyWindow(owner);
+}
+
+// The main window's kind and a dialog's, pressed on the caption and dragged:
+// the window manager moves them (the program holds no capture for it), and
+// the program's place and restored placement follow the server's.
+TEST_F(X11Reparented, ACaptionDragMovesTheWindowThroughTheManager) {
+    HWND owner = Make(WS_OVERLAPPEDWINDOW, nullptr, {100, 100, 600, 500});
+    ShowWindow(owner, SW_SHOW);
+    UpdateWindow(owner);
+    ASSERT_TRUE(PumpUntil([&] { return Managed(x11_->XWindowOf(yplat::wm::Get(owner)->native)); }));
+    HWND dialog = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU, owner, {700, 200, 1040, 440});
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    UpdateWindow(dialog);
+    ASSERT_TRUE(
+        PumpUntil([&] { return Managed(x11_->XWindowOf(yplat::wm::Get(dialog)->native)); }));
+    XSync(x11_->Connection(), False);
+    PumpUntil([] { return false; }, 200);
+    for (HWND w : {owner, dialog}) {
+        SCOPED_TRACE(w == owner ? "main window" : "dialog");
+        const POINT from = Shown(w);
+        const auto xy = [](int x, int y) {
+            return " " + std::to_string(x) + " " + std::to_string(y);
+        };
+        const std::string drag = "xdotool mousemove --sync" + xy(from.x + 120, from.y + 12) +
+                                 " mousedown 1 sleep 0.3 mousemove" +
+                                 xy(from.x + 160, from.y + 32) + " sleep 0.1 mousemove" +
+                                 xy(from.x + 270, from.y + 102) +
+                                 " sleep 0.3 mouseup 1 2>/dev/null";
+        gCaptureChanges = 0;
+        const bool ran = Pumped(
+            std::async(std::launch::async, [drag] { return std::system(drag.c_str()) == 0; }));
+        ASSERT_TRUE(ran);
+        const POINT to{from.x + 150, from.y + 90};
+        EXPECT_TRUE(PumpUntil([&] {
+            RECT r{};
+            GetWindowRect(w, &r);
+            const POINT s = Shown(w);
+            return r.left == to.x && r.top == to.y && s.x == to.x && s.y == to.y;
+        })) << "shown at "
+            << Shown(w).x << "," << Shown(w).y;
+        EXPECT_EQ(gCaptureChanges, 0) << "moved by the program, not the manager";
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        ASSERT_TRUE(GetWindowPlacement(w, &placement));
+        RECT work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        EXPECT_EQ(placement.rcNormalPosition.left + work.left, to.x);
+        EXPECT_EQ(placement.rcNormalPosition.top + work.top, to.y);
+        EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+    }
+    DestroyWindow(owner);
+}
+
+// A window maximised as soon as it shows, then restored: the manager's state
+// from before it took each request does not undo it, and the restored window
+// is back at its normal place and size.
+TEST_F(X11Reparented, AMaximiseAndARestoreAskedForHold) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt + 1));
+        HWND w = Make(WS_OVERLAPPEDWINDOW, nullptr, {200, 150, 700, 550});
+        ShowWindow(w, SW_SHOW);
+        ShowWindow(w, SW_MAXIMIZE);
+        const ::Window window = x11_->XWindowOf(yplat::wm::Get(w)->native);
+        ASSERT_TRUE(PumpUntil([&] { return Managed(window); }));
+        PumpUntil([] { return false; }, 1200);
+        EXPECT_TRUE(IsZoomed(w)) << "the maximise was undone";
+        ShowWindow(w, SW_RESTORE);
+        PumpUntil([] { return false; }, 1200);
+        EXPECT_FALSE(IsZoomed(w)) << "the restore was undone";
+        RECT r{};
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left, 200);
+        EXPECT_EQ(r.top, 150);
+        EXPECT_EQ(r.right - r.left, 500);
+        EXPECT_EQ(r.bottom - r.top, 400);
+        EXPECT_EQ(Shown(w).x, 200);
+        EXPECT_EQ(Shown(w).y, 150);
+        DestroyWindow(w);
+    }
 }
 
 } // namespace
