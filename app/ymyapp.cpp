@@ -19,6 +19,14 @@ YStr Plain(const char* text) {
     return s;
 }
 
+// The program's show command; a plain show keeps the maximised state the
+// frame's saved placement asked for.
+int FrameShowCommand(int saved) {
+    const int program = YMain_ShowCommand();
+    const bool plain = program == SW_SHOWNORMAL || program == SW_SHOWDEFAULT || program == SW_SHOW;
+    return plain && saved == SW_SHOWMAXIMIZED ? saved : program;
+}
+
 } // namespace
 
 YWinApp* YMyApp_Make() {
@@ -55,7 +63,7 @@ void YMyApp::InitInstance() {
     {
         YForm<YMyWin> form;
         if (form.Create(nullptr, 0)) {
-            form.Get()->SetShowCommand(YMain_ShowCommand());
+            form.Get()->SetShowCommand(FrameShowCommand(form.Get()->ShowCommand()));
             form.Show();
         }
         YSplash_Close();

@@ -4,6 +4,7 @@
 #include "foundation/yfmt.h"
 #include "foundation/yparse.h"
 #include "foundation/yservices.h"
+#include "frames/ywin_center.h"
 #include "window/yform.h"
 #include "window/yuicolors.h"
 
@@ -123,6 +124,7 @@ void YPrinterProps::OnCreate(bool* cancel) {
     color_.SelectByData(Decimal(devMode_->dmColor));
     YTabOrderBuilder order(this);
     order.Add(&paper_).Add(&orientation_).Add(&color_).Add(&copies_).Add(&ok_).Add(&cancel_);
+    YWin_CenterOver(Parent(), this, 0, 0);
 }
 
 void YPrinterProps::OnPaint(YDC* dc, YRect inner, YRect) {

@@ -36,6 +36,7 @@ struct DialogScript {
     std::string orientationShown;
     std::string colourShown;
     std::string copiesShown;
+    YRect rect{};
 };
 DialogScript script;
 
@@ -53,6 +54,7 @@ void CALLBACK Act(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     YPrinterProps* dialog = OpenDialog();
     if (!dialog) return;
     script.shown = true;
+    script.rect = dialog->GetWindowRect();
     script.paperShown = dialog->PaperList().GetCaption().CStr();
     script.orientationShown = dialog->OrientationList().GetCaption().CStr();
     script.colourShown = dialog->ColorList().GetCaption().CStr();
@@ -105,6 +107,22 @@ TEST_F(PreviewProps, WithoutTheHookSetupChangesNothing) {
     const DEVMODEW before = *preview->Printer().DevMode();
     EXPECT_FALSE(preview->Printer().ShowProperties()) << "IDCANCEL without a dialog";
     EXPECT_EQ(std::memcmp(&before, preview->Printer().DevMode(), sizeof before), 0);
+}
+
+// The dialog comes up centred over the preview, wherever the preview was moved.
+TEST_F(PreviewProps, TheDialogOpensCentredOverThePreview) {
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    for (const YPoint at : {YPoint{0, 0}, YPoint{430, 170}}) {
+        preview->Move(at.x, at.y);
+        Choice cancel;
+        cancel.ok = false;
+        RunSetup(preview, cancel);
+        ASSERT_TRUE(script.shown);
+        const YRect p = preview->GetWindowRect(), d = script.rect;
+        EXPECT_NEAR(d.left - p.left, p.right - d.right, 1) << at.x;
+        EXPECT_NEAR(d.top - p.top, p.bottom - d.bottom, 1) << at.y;
+    }
 }
 
 TEST_F(PreviewProps, TheDialogShowsTheDevModeAndCancelKeepsIt) {

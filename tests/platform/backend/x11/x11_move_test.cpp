@@ -212,9 +212,8 @@ TEST_F(X11Unmanaged, AStandInToldBeforeTheWindowShowsIsNotItsPlace) {
             return false;
         },
         200);
-    for (const Moved& m : gMoves) {
-        if (m.hwnd == w) EXPECT_FALSE(m.at.x == 0 && m.at.y == 0) << "placed at the stand-in";
-    }
+    for (const Moved& m : gMoves)
+        EXPECT_FALSE(m.hwnd == w && m.at.x == 0 && m.at.y == 0) << "placed at the stand-in";
     EXPECT_EQ(Placed(w).x, 300);
     EXPECT_EQ(Placed(w).y, 200);
     EXPECT_EQ(Shown(w).x, 300);
