@@ -124,7 +124,7 @@ public:
     void ReduceImportColors(const YDIB& stitches, int colors, YColTableList& list);
     // To the palette's conversion list, else to the palette's colours; duplicates removed.
     void MapImportColors(YColTableList& list);
-    void AddImportColors(const YColTableList& list);
+    void AddImportColors(const YColTableList& list, const YDIB& stitches);
     // One pixel a stitch enlarged into the colour plane, odd columns or rows
     // shifted by the fabric's half-drop mode.
     void PlaceImportPicture(const YDIB& stitches);

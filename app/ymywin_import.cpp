@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,21 @@ bool ToTrueColour(YDIB& picture) {
         for (int x = 0; x < picture.Width(); ++x)
             copy.SetPixel24(x, y, YImageFile_PixelColour(picture, x, y));
     return picture.CopyFrom(copy);
+}
+
+// The picture's colours, sorted.
+std::vector<COLORREF> ColoursOf(const YDIB& picture) {
+    std::vector<COLORREF> colours;
+    COLORREF last = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const COLORREF colour = picture.GetRGB24(x, y);
+            if (!colours.empty() && colour == last) continue;
+            last = colour;
+            const auto at = std::lower_bound(colours.begin(), colours.end(), colour);
+            if (at == colours.end() || *at != colour) colours.insert(at, colour);
+        }
+    return colours;
 }
 
 YRect WholeRect(const YDIB& picture) {
@@ -167,9 +183,14 @@ void YMyWin::MapImportColors(YColTableList& list) {
     YColTable_RemoveDuplicates(list);
 }
 
-void YMyWin::AddImportColors(const YColTableList& list) {
+// Only colours that stitch: a colour no pixel took, or the fabric's own (its
+// pixels come in unstitched), gets no row.
+void YMyWin::AddImportColors(const YColTableList& list, const YDIB& stitches) {
+    const std::vector<COLORREF> used = ColoursOf(stitches);
+    const COLORREF fabric = FabricColor();
     for (int i = 0; i < list.GetCount(); ++i) {
         const COLORREF colour = list.ColourAt(i);
+        if (colour == fabric || !std::binary_search(used.begin(), used.end(), colour)) continue;
         int row = 0, column = 0;
         YStr name;
         if (!YPalWin_FindColor(&row, &column, &palette, colour, name))
@@ -223,7 +244,7 @@ void YMyWin::ImportImage(const YStr& path) {
     ShowImportProgress(40, YLangText("Decreasing Colors ...", u"減色中 ..."));
     YImageFilter_ReplaceC().Run(&stitches, stitches, list);
     ShowImportProgress(50, YLangText("Converting ...", u"変換中 ..."));
-    AddImportColors(list);
+    AddImportColors(list, stitches);
     ShowImportProgress(70, YLangText("Converting ...", u"変換中 ..."));
     PlaceImportPicture(stitches);
     SyncColorTable();

@@ -115,20 +115,30 @@ void YMyWin::RecountStitches() {
     stitch.stitchTotal = 0;
     const auto cells = CountCells(stitch);
     const auto shapes = CountShapes(stitch);
+    const auto count = [&](int type, COLORREF colour) {
+        return type == 0 ? CountOf(cells, colour) : CountOf(shapes, ShapeKey(type, colour));
+    };
     const int rows = colorList.Count();
     std::vector<std::int32_t> cross(static_cast<std::size_t>(rows) + 1, 0);
     std::vector<std::int32_t> others(static_cast<std::size_t>(rows) + 1, 0);
+    for (int i = 1; i <= rows; ++i) {
+        const YLBItem_Col* row = colorList.GetItem(i);
+        const auto k = static_cast<std::size_t>(i);
+        for (int t = 0; row && t < kStitchTypes; ++t)
+            if (t != kCutLine) (t == 0 ? cross : others)[k] += count(t, row->color);
+        stitch.stitchTotal += cross[k] + others[k];
+    }
     for (int t = 0; t < kStitchTypes; ++t) {
         if (t == kCutLine) continue;
         bool headed = false;
         for (int i = 1; i <= rows; ++i) {
             const YLBItem_Col* row = colorList.GetItem(i);
             if (!row) continue;
-            const std::int32_t n =
-                t == 0 ? CountOf(cells, row->color) : CountOf(shapes, ShapeKey(t, row->color));
-            (t == 0 ? cross : others)[static_cast<std::size_t>(i)] += n;
-            stitch.stitchTotal += n;
-            if (n <= 0) continue;
+            const std::int32_t n = count(t, row->color);
+            // A colour without stitches is listed with the cross stitches, counted 0:
+            // the table shows every colour the chart counts.
+            const auto k = static_cast<std::size_t>(i);
+            if (n <= 0 && (t != 0 || cross[k] + others[k] > 0)) continue;
             if (!headed) stitch.colTable.Add(HeaderRow(t));
             headed = true;
             YStitch_ColTable_Item item;

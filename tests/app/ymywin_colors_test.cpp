@@ -202,9 +202,11 @@ TEST_F(ColorTableTest, RecountShowsCrossesPlusOtherStitchesAndBuildsTheTableRows
         COLORREF colour;
         int count;
     };
+    // Colour 2 has no stitch: it is listed with the crosses, counted 0.
     const std::vector<Row> expected = {
-        {0, 0, -1}, {0, Colour(1), 10}, {0, Colour(3), 1}, {1, 0, -1},       {1, Colour(1), 2},
-        {2, 0, -1}, {2, Colour(3), 1},  {9, 0, -1},        {9, 0x0000FF, 1},
+        {0, 0, -1}, {0, Colour(1), 10}, {0, Colour(2), 0}, {0, Colour(3), 1},
+        {1, 0, -1}, {1, Colour(1), 2},  {2, 0, -1},        {2, Colour(3), 1},
+        {9, 0, -1}, {9, 0x0000FF, 1},
     };
     ASSERT_EQ(View().colTable.GetCount(), static_cast<int>(expected.size()));
     for (int i = 1; i <= View().colTable.GetCount(); ++i) {
@@ -218,7 +220,7 @@ TEST_F(ColorTableTest, RecountShowsCrossesPlusOtherStitchesAndBuildsTheTableRows
     EXPECT_EQ(first.markCode, 0x2023u);
     EXPECT_EQ(Str(first.threadName), "P1");
     EXPECT_EQ(first.textColor, YColor_Contrast(Colour(1)));
-    const YStitch_ColTable_Item& cut = *View().colTable.GetAt(9);
+    const YStitch_ColTable_Item& cut = *View().colTable.GetAt(10);
     EXPECT_EQ(cut.markCode, 0x20u);
     EXPECT_EQ(cut.lineKind, 1);
     EXPECT_EQ(cut.lineValue1, 3);
@@ -240,16 +242,25 @@ TEST_F(ColorTableTest, RecountCountsCellsByColourEvenUnderAnotherEntry) {
     EXPECT_EQ(View().stitchTotal, 5);
 }
 
-TEST_F(ColorTableTest, RecountOfAnEmptyChartEmptiesTheTable) {
+// An erased chart keeps its colour in the table, counted 0; without colours the
+// table is empty.
+TEST_F(ColorTableTest, RecountOfAnErasedChartListsItsColourCountedZero) {
     Add(1);
     Stitch(1, {{0, 0}});
     Win().RecountStitches();
     ASSERT_EQ(View().colTable.GetCount(), 2);
     Planes().A()->Fill(0);
     Win().RecountStitches();
-    EXPECT_EQ(View().colTable.GetCount(), 0);
+    ASSERT_EQ(View().colTable.GetCount(), 2);
+    EXPECT_TRUE(View().colTable.GetAt(1)->IsHeader());
+    EXPECT_EQ(View().colTable.GetAt(1)->stitchType, YStitch_ColTable_Item::kCross);
+    EXPECT_EQ(View().colTable.GetAt(2)->color, Colour(1));
+    EXPECT_EQ(View().colTable.GetAt(2)->count, 0);
     EXPECT_EQ(View().usedColors, 0);
     EXPECT_EQ(Column(*Win().colorList.GetItem(1), 5), "0");
+    Win().colorList.Clear();
+    Win().RecountStitches();
+    EXPECT_EQ(View().colTable.GetCount(), 0);
 }
 
 TEST_F(ColorTableTest, ColourInUseTellsStitchesFromBackStitchesFromFabric) {

@@ -9,11 +9,13 @@
 #include "imaging/yadib.h"
 #include "imaging/yimagefile.h"
 #include "imaging/ypalwin.h"
+#include "tests/window/pngwrite.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace lifecycletest {
@@ -357,6 +359,51 @@ TEST_F(ImportTest, WithoutAConversionListTheReducedColoursStayAndStrangersAreUnn
         EXPECT_EQ(Std(row->name), "???");
     }
     ExpectConsistentChart();
+}
+
+// Five colours in bands over a part that is transparent or white: that part
+// comes in as unstitched fabric, and every colour the list gets has stitches,
+// so that the main window, the colour table and the print count the same.
+TEST_F(ImportTest, APartOfFabricWhiteAddsNoColourWithoutStitches) {
+    const COLORREF bands[] = {RGB(190, 20, 30), RGB(20, 60, 170), RGB(30, 150, 40),
+                              RGB(240, 200, 20), RGB(120, 40, 140)};
+    struct PartCase {
+        const char* name;
+        bool transparent;
+    };
+    for (const PartCase& c : {PartCase{"transparent", true}, PartCase{"white", false}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<COLORREF> pixels;
+        std::vector<std::uint8_t> alphas;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool part = y >= 20;
+                pixels.push_back(part ? (c.transparent ? RGB(0, 0, 0) : RGB(255, 255, 255))
+                                      : bands[x / 8]);
+                alphas.push_back(part && c.transparent ? 0 : 255);
+            }
+        const std::string file = std::string(c.name) + ".png";
+        ASSERT_TRUE(pngtest::WritePng((dir_ / file).string(), 40, 30, pixels,
+                                      c.transparent ? &alphas : nullptr));
+        AnswerImport(16);
+        Win().ImportImage(Path(file));
+        ExpectConsistentChart();
+        const YListBox_Col& list = Win().colorList;
+        ASSERT_GE(list.Count(), 5);
+        for (int i = 1; i <= list.Count(); ++i) {
+            EXPECT_NE(list.GetItem(i)->color, Win().FabricColor()) << "row " << i;
+            EXPECT_NE(Std(YListBox_Field(list.GetItem(i)->text, 5)), "0") << "row " << i;
+        }
+        EXPECT_EQ(View().usedColors, list.Count());
+        EXPECT_EQ(Std(Win().countLabel.GetCaption())
+                      .rfind(" Total " + std::to_string(list.Count()) + " Color /", 0),
+                  0u)
+            << Std(Win().countLabel.GetCaption());
+        int rows = 0;
+        for (int i = 1; i <= View().colTable.GetCount(); ++i)
+            rows += !View().colTable.GetAt(i)->IsHeader();
+        EXPECT_EQ(rows, list.Count()) << "the table's rows";
+    }
 }
 
 TEST_F(ImportTest, AnUnusableTemporaryFolderIsReportedAndTheImportStillEnds) {

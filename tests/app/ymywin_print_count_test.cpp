@@ -1,5 +1,5 @@
 // The colour count the chart prints is the one the main window shows, a colour
-// of the list without stitches counted by both.
+// of the list without stitches counted by both and listed in the printed table.
 #include "colortable_fixture.h"
 
 #include "frames/yprintjob.h"
@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +59,11 @@ TEST_F(ColorTableTest, ThePrintedColourCountIsTheMainWindows) {
             if (std::abs(w.y1 - label.y1) < 0.5 && w.x0 > label.x0) line += " " + w.text;
     }
     EXPECT_EQ(line, " 3 Colors");
+    // The table lists the colours counted: colour 2's row with its count 0.
+    std::vector<std::string> counts;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (words[i].text == "ct)") counts.push_back(words[i - 1].text);
+    EXPECT_EQ(counts, (std::vector<std::string>{"(2", "(0", "(1"}));
     std::remove(pdf.c_str());
 }
 

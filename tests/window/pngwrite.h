@@ -1,4 +1,5 @@
-// A PNG writer for test artifacts: 8-bit RGB, deflate in stored blocks.
+// A PNG writer for test artifacts and pictures: 8-bit RGB or RGBA, deflate in
+// stored blocks.
 #pragma once
 
 #include "platform/wingdi.h"
@@ -65,24 +66,28 @@ inline std::vector<std::uint8_t> Stored(const std::vector<std::uint8_t>& raw) {
     return z;
 }
 
-// Pixels row by row as COLORREF values; false when the file cannot be written.
+// Pixels row by row as COLORREF values, with an alpha value each when alphas is
+// given (colour type 6), else opaque RGB; false when the file cannot be written.
 inline bool WritePng(const std::string& path, int width, int height,
-                     const std::vector<COLORREF>& pixels) {
+                     const std::vector<COLORREF>& pixels,
+                     const std::vector<std::uint8_t>* alphas = nullptr) {
     std::vector<std::uint8_t> raw;
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);
         for (int x = 0; x < width; ++x) {
-            const COLORREF c = pixels[static_cast<std::size_t>(y) * width + x];
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            const COLORREF c = pixels[i];
             raw.push_back(GetRValue(c));
             raw.push_back(GetGValue(c));
             raw.push_back(GetBValue(c));
+            if (alphas) raw.push_back((*alphas)[i]);
         }
     }
     std::vector<std::uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
     PutBig32(header, static_cast<std::uint32_t>(width));
     PutBig32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});
+    header.insert(header.end(), {8, static_cast<std::uint8_t>(alphas ? 6 : 2), 0, 0, 0});
     PutChunk(file, "IHDR", header);
     PutChunk(file, "IDAT", Stored(raw));
     PutChunk(file, "IEND", {});
