@@ -172,10 +172,15 @@ void YMyWin::SelectColorRowOfCurrent(bool select, bool chain) {
     if (!SelectColorRow(stitch.foreground[0])) AddCurrentPaletteColor(select, chain);
 }
 
+// Only a tool that stitches in the drawing colour adds it: a selection, the
+// press that places a paste, the eraser and the picker leave the list alone.
 void YMyWin::OnChartPress() {
-    SelectColorRowOfCurrent(true, true);
-    if (!PlacesDrawingColor(stitch.tool) || stitch.markTable.IndexOfColor(stitch.foreground[0]))
+    if (!PlacesDrawingColor(stitch.tool)) {
+        SelectColorRow(stitch.foreground[0]);
         return;
+    }
+    SelectColorRowOfCurrent(true, true);
+    if (stitch.markTable.IndexOfColor(stitch.foreground[0])) return;
     stitch.RefusePress();
     ShowColorTableFull();
 }
