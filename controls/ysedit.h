@@ -12,6 +12,7 @@
 #include "window/ytimer.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class YBrush;
@@ -31,8 +32,17 @@ struct YSEditStatus {
     int langId = 0; // the keyboard layout's language
 };
 
+// How much of the status text a narrow status line leaves out, each step
+// leaving out what the one before did as well.
+enum YSEditStatusShortening {
+    kStatusWhole = 0,
+    kStatusUnpadded = 1,   // no blanks in place of "* ", "Rec " and column digits
+    kStatusNoLanguage = 2, // no keyboard language
+    kStatusNoCharset = 3,  // no charset name
+};
+
 // The status text of the facts, as the status line shows it.
-void YSEdit_FormatStatus(const YSEditStatus& status, YStr* out);
+void YSEdit_FormatStatus(const YSEditStatus& status, YStr* out, int shortening = kStatusWhole);
 
 class YSEdit : public YFrame {
 public:
@@ -477,6 +487,10 @@ public:
     YChar GetCharAtCaret() const;
     YSEditStatus StatusFacts() const;
     void BuildStatusText(YStr* out) const;
+    // The longest form of the status text that fits; whether one does, which the
+    // status line then reports until its next paint.
+    void BuildStatusText(YStr* out, const std::function<bool(const YStr&)>& fits);
+    bool StatusLineFits() const { return statusLineFits_; }
     // The editor frame: two rings inside the rectangle.
     static void DrawEditFrame(YDC* dc, int left, int top, int right, int bottom, int frameStyle,
                               bool enabled);
@@ -489,6 +503,7 @@ public:
     static int MeasureText(YDC* dc, YTextStyle* style, const YSubStr& text);
 
 private:
+    bool statusLineFits_ = true;
     // A pointer event's point in client coordinates.
     YPoint ClientPoint(const YMouseEvent& event) const;
     // The caret's column from goalX on the row it now stands on.

@@ -140,8 +140,6 @@ void YSEditPainter::PaintTopStrip() {
             e_->PaintBackground(dc_, {inner.left, inner.top, inner.right, top - 1}, background_);
         return;
     }
-    YStr text;
-    e_->BuildStatusText(&text);
     OffScreen buffer(dc_, e_->GetClientRect());
     if (!buffer.Ok()) return;
     YMemDC* mem = buffer.DC();
@@ -149,6 +147,10 @@ void YSEditPainter::PaintTopStrip() {
     style.fontSetIndex = kInterfaceFontSet;
     style.SetPixelHeight(kSmallFontSize);
     const YRect strip{inner.left, inner.top, inner.right, top - 2};
+    YStr text;
+    e_->BuildStatusText(&text, [&](const YStr& s) {
+        return 2 + YSEdit::MeasureText(mem, &style, YSubStr::Of(s)) <= strip.right + 1;
+    });
     const YSubStr view = YSubStr::Of(text);
     e_->PaintTextRun(mem, strip, strip, YUIColors_Brush(kStatusBrush), YUIColors_Color(kStatusText),
                      2, top - 2 - e_->rowPadding, &view, &style);

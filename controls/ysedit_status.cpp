@@ -44,24 +44,29 @@ void AppendCharDescription(YChar c, YStr* out) {
 
 } // namespace
 
-void YSEdit_FormatStatus(const YSEditStatus& status, YStr* out) {
+void YSEdit_FormatStatus(const YSEditStatus& status, YStr* out, int shortening) {
+    const bool padded = shortening < kStatusUnpadded;
     out->Clear();
-    out->SetText(status.modified ? "* " : "  ", true);
-    out->SetText(status.recording ? "Rec " : "    ", true);
-    YStr_AppendFormat(*out, YFmtArg_Spec("%4d :", status.column));
+    if (padded || status.modified) out->SetText(status.modified ? "* " : "  ", true);
+    if (padded || status.recording) out->SetText(status.recording ? "Rec " : "    ", true);
+    YStr_AppendFormat(*out, YFmtArg_Spec(padded ? "%4d :" : "%d :", status.column));
     YStr_AppendFormat(*out, YFmtArg_Spec("%d", status.rowNumber));
     YStr_AppendFormat(*out, YFmtArg_Spec("/%d ", status.lineCount));
     YStr_AppendFormat(*out, YFmtArg_Spec(" (%d) ", status.line));
     out->SetText(status.insert ? "INS" : "OVR", true);
     AppendCharDescription(status.atCaret, out);
     YStr name;
-    YCharsetName(name, status.atCaret.charset);
-    out->SetText(" ", true);
-    out->AppendStr(name);
-    YLangName(status.langId, name);
-    out->SetText(" [", true);
-    out->AppendStr(name);
-    out->SetText("]", true);
+    if (shortening < kStatusNoCharset) {
+        YCharsetName(name, status.atCaret.charset);
+        out->SetText(" ", true);
+        out->AppendStr(name);
+    }
+    if (shortening < kStatusNoLanguage) {
+        YLangName(status.langId, name);
+        out->SetText(" [", true);
+        out->AppendStr(name);
+        out->SetText("]", true);
+    }
 }
 
 YSEditStatus YSEdit::StatusFacts() const {
@@ -89,4 +94,15 @@ void YSEdit::ClearModified() {
 
 void YSEdit::BuildStatusText(YStr* out) const {
     YSEdit_FormatStatus(StatusFacts(), out);
+}
+
+// The whole text when it fits the width; else without the padding blanks, then
+// without the keyboard's language, then without the charset's name.
+void YSEdit::BuildStatusText(YStr* out, const std::function<bool(const YStr&)>& fits) {
+    const YSEditStatus facts = StatusFacts();
+    for (int shortening = kStatusWhole; shortening <= kStatusNoCharset; ++shortening) {
+        YSEdit_FormatStatus(facts, out, shortening);
+        statusLineFits_ = fits(*out);
+        if (statusLineFits_) return;
+    }
 }

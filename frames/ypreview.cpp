@@ -294,7 +294,7 @@ void YPreview::FillPrinterList() {
         YPrinterEntry entry;
         YPrinter_Enumerate(i, &entry, true);
         if (entry.name.Length() == 0) continue;
-        list.AddItem(entry.name, entry.name);
+        list.AddItem(YPrinterProps_ShownName(entry.name), entry.name);
     }
     printerList_.SelectByData(printer_.PrinterName());
 }

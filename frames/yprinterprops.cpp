@@ -38,6 +38,13 @@ YStr YPrinterProps_Caption(const char* english, const char16_t* japanese) {
     return s;
 }
 
+YStr YPrinterProps_ShownName(const YStr& printerName) {
+    YStr pdf;
+    pdf.SetWide(yplat::kPdfPrinterName, kCharsetBasic);
+    if (!YStr::Equals(printerName, pdf)) return printerName;
+    return YPrinterProps_Caption("Save as PDF", u"PDFとして保存");
+}
+
 YPrinterProps::YPrinterProps(const YStr& printerName, DEVMODEW* devMode)
     : printerName_(printerName), devMode_(devMode) {
     SetKind(kCaptionPopup);
@@ -86,7 +93,7 @@ void YPrinterProps::FillPapers() {
 
 void YPrinterProps::OnCreate(bool* cancel) {
     YStr title = YPrinterProps_Caption("Printer Properties: ", u"プリンターのプロパティ: ");
-    title.AppendStr(printerName_);
+    title.AppendStr(YPrinterProps_ShownName(printerName_));
     SetText(title);
     const int copies = std::clamp<int>(devMode_->dmCopies, 1, kMaxCopies);
     copies_.SetRange(YLEdit::kInputInteger, copies, 1, kMaxCopies, 1);

@@ -66,6 +66,10 @@ private:
 // The caption of the user-interface language.
 YStr YPrinterProps_Caption(const char* english, const char16_t* japanese);
 
+// A printer's name as the user reads it: the built-in PDF printer's in the
+// user-interface language, a queue's as it stands.
+YStr YPrinterProps_ShownName(const YStr& printerName);
+
 // Shows the dialog modally over the owner window for DocumentPropertiesW;
 // IDOK with the DEVMODE changed, IDCANCEL with it untouched.
 LONG YPrinterProps_Prompt(HWND owner, LPCWSTR printerName, DEVMODEW& devMode);

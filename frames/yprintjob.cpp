@@ -69,7 +69,7 @@ bool EndsInPdf(const YStr& path) {
 
 // The PDF file the user chose: ".pdf" added to a name that does not end in it,
 // an existing file kept unless the user wants it replaced. False writes nothing.
-// The dialog's title is the printer's name.
+// The dialog's title is the printer's name as the printer list shows it.
 bool ChoosePdfFile(const YPrinter& printer, const YStr& documentName, YStr& path) {
     YWin0* owner = printer.Owner();
     YFileDialog dialog(owner);
@@ -77,7 +77,7 @@ bool ChoosePdfFile(const YPrinter& printer, const YStr& documentName, YStr& path
     documentName.CopyTo(dialog.fileName);
     dialog.fileName.ReplaceChar(YChar{'/', kCharsetBasic}, YChar{'_', kCharsetBasic});
     dialog.fileName.SetText(".pdf", true);
-    printer.PrinterName().CopyTo(dialog.title);
+    YPrinterProps_ShownName(printer.PrinterName()).CopyTo(dialog.title);
     if (!dialog.Run(true)) return false;
     dialog.fileName.CopyTo(path);
     if (!EndsInPdf(path)) path.SetText(".pdf", true);
@@ -88,7 +88,7 @@ bool ChoosePdfFile(const YPrinter& printer, const YStr& documentName, YStr& path
     text.AppendStr(path);
     text.SetText("  ", true);
     return YMsgBox_Show(owner, YDlgBase::kBarYesNo, text,
-                        YPrinterProps_Caption("Save as PDF", u"PDFとして保存")) == YDlgBase::kIdYes;
+                        YPrinterProps_ShownName(printer.PrinterName())) == YDlgBase::kIdYes;
 }
 
 // Pages first to last; a failing page of a lone page number or of the whole

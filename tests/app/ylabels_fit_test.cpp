@@ -4,7 +4,8 @@
 // The preview's option panels show every control whole.
 // Buttons, labels, check boxes and radio buttons report whether their caption
 // lay whole inside its room at their last paint, tab strips whether every
-// caption fitted its tab, frames whether their caption fitted the top edge.
+// caption fitted its tab, frames whether their caption fitted the top edge,
+// editors whether their status line fitted.
 #include "deskscript_fixture.h"
 #include "mywin_create_fixture.h"
 
@@ -15,6 +16,7 @@
 #include "app/ydlg_selmark.h"
 #include "chart/ystitch_marks.h"
 #include "controls/ybutton.h"
+#include "controls/ysedit.h"
 #include "controls/ystatic.h"
 #include "foundation/yosfile.h"
 #include "frames/ytabbar.h"
@@ -54,6 +56,8 @@ std::string CutCaptions(YWin0* window) {
             cut += "\n  tabs " + Utf8(t->Tab(1)->caption);
         if (auto* f = dynamic_cast<YStaticFrame*>(w); f && !f->CaptionFits())
             cut += "\n  frame " + Utf8(f->GetCaption());
+        if (auto* e = dynamic_cast<YSEdit*>(w); e && e->HasStatusLine() && !e->StatusLineFits())
+            cut += "\n  status line of an editor";
     }
     return cut;
 }
@@ -112,12 +116,14 @@ TEST_P(LabelsFit, TheMainWindowItsDialogsAndThePreview) {
     EXPECT_EQ(CutCaptions(win_), "") << "no chart";
     EXPECT_EQ(DialogOf(101, YDlgBase::kIdOk), "") << "New";
     ASSERT_TRUE(win_->hasChart);
-    for (int page : {1, 2, 3}) {
+    // Each stitch page as its tab shows it: the COMMENT page with its editor.
+    for (int page : {1, 2, 3, 1}) {
+        win_->stitchTabs.TabBar().SetCurrent(page);
         win_->stitchTabs.SelectPage(page);
+        win_->OnStitchTabChanged();
         Pump();
         EXPECT_EQ(CutCaptions(win_), "") << "stitch page " << page;
     }
-    win_->stitchTabs.SelectPage(1);
     for (int page : {2, 1}) {
         win_->paletteTabs.SelectPage(page);
         Pump();

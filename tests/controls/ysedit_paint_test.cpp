@@ -64,6 +64,32 @@ TEST(SEditStatus, FormatsEachStateOfTheLine) {
     }
 }
 
+// A narrow status line leaves out the padding, then the keyboard's language,
+// then the charset's name.
+TEST(SEditStatus, EachShorteningLeavesOutMore) {
+    const YSEditStatus status{false, false, 5, 3, 10, 3, true, {'A', kCharsetBasic}, 1033};
+    const YSEditStatus marked{true, true, 5, 3, 10, 3, true, {'A', kCharsetBasic}, 1033};
+    struct Case {
+        const YSEditStatus* status;
+        int shortening;
+        const char* text;
+    };
+    const Case cases[] = {
+        {&status, kStatusWhole,
+         "         5 :3/10  (3) INS [41] Latin (Basic) [English (United States)]"},
+        {&status, kStatusUnpadded, "5 :3/10  (3) INS [41] Latin (Basic) [English (United States)]"},
+        {&marked, kStatusUnpadded,
+         "* Rec 5 :3/10  (3) INS [41] Latin (Basic) [English (United States)]"},
+        {&status, kStatusNoLanguage, "5 :3/10  (3) INS [41] Latin (Basic)"},
+        {&status, kStatusNoCharset, "5 :3/10  (3) INS [41]"},
+    };
+    for (const Case& c : cases) {
+        YStr text;
+        YSEdit_FormatStatus(*c.status, &text, c.shortening);
+        EXPECT_EQ(Plain(text), c.text) << c.shortening;
+    }
+}
+
 TEST(SEditStatus, NamesTheControlCharactersUnderTheCaret) {
     struct Case {
         char code;

@@ -1,6 +1,7 @@
 // The print preview: opening over its owner and giving it back, the controls'
 // first state, zoom and fit, page turning, "[Print]" settings, paper codes and printing;
 // the page and zoom bars under the keys, and the focus shown at every stop.
+#include "droptest.h"
 #include "ypreview_fixture.h"
 
 #include "ytest_printer.h"
@@ -306,6 +307,31 @@ TEST_F(PreviewTest, AFailedPrintIsSaidAndACancelledFileChoiceIsNot) {
     EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultNotEnded);
     EXPECT_EQ(preview->StatusBar().ShownGroup(), 0);
     EXPECT_STREQ(preview->StatusBar().Message().CStr(), "Printing on \"Save as PDF\" failed.");
+}
+
+// The built-in PDF printer is named in the interface's language, in the printer
+// list and as the title of the file dialog its print asks with.
+TEST_F(PreviewTest, ThePdfPrinterIsNamedInTheInterfacesLanguage) {
+    struct Case {
+        int language;
+        const char16_t* name;
+        const char* title; // UTF-8
+    };
+    for (const Case& c : {Case{kUILanguageEnglish, u"Save as PDF", "Save as PDF"},
+                          Case{kUILanguageJapanese, u"PDFとして保存", "PDFとして保存"}}) {
+        SCOPED_TRACE(c.language);
+        YSetUILanguage(c.language);
+        YPreview* preview = OpenPreview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(droptest::WideOf(preview->PrinterList().GetCaption()), c.name);
+        EXPECT_TRUE(preview->Printer().PrinterName().EqualsAnsi("Save as PDF"));
+        hl::PushFileDialogCancel();
+        preview->Print();
+        EXPECT_TRUE(preview->job.cancelled);
+        EXPECT_EQ(hl::LastFileDialogRequest().title, c.title);
+        CloseForm();
+        Pump();
+    }
 }
 
 TEST_F(PreviewTest, TheDetailPageHoldsTheTextAndTheMarginControls) {
