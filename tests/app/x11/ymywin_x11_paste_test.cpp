@@ -16,16 +16,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -55,33 +50,28 @@ void Drag(YMyWin& win, YPoint from, YPoint to) {
     ASSERT_TRUE(ytest::Settle());
 }
 
+// xclip in the background, holding the clipboard with a file's bytes as a target
+// until it is ended.
 class XclipOwner {
 public:
-    // xclip takes the clipboard with the bytes as the format's target.
-    bool Start(const std::string& file, const std::string& target) {
-        std::vector<std::string> args = {"xclip", "-selection", "clipboard", "-t",
-                                         target,  "-i",         file,        "-quiet"};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        const bool started =
-            posix_spawnp(&pid_, "xclip", &quiet, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&quiet);
-        return started;
+    bool Start(const std::filesystem::path& folder, const std::string& file,
+               const std::string& target) {
+        const std::filesystem::path pidFile = folder / "xclip.pid";
+        const std::string command = "xclip -selection clipboard -t '" + target + "' -i '" + file +
+                                    "' -quiet >/dev/null 2>&1 & echo $! >'" + pidFile.string() +
+                                    "'";
+        if (std::system(command.c_str()) != 0) return false;
+        std::ifstream(pidFile) >> pid_;
+        return !pid_.empty();
     }
     ~XclipOwner() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        if (pid_.empty()) return;
+        const std::string command = "kill " + pid_ + " 2>/dev/null";
+        [[maybe_unused]] const int ended = std::system(command.c_str());
     }
 
 private:
-    pid_t pid_ = 0;
+    std::string pid_;
 };
 
 TEST(YMyWinX11PasteTest, APasteFromAnotherProgramAddsOnlyItsThread) {
@@ -133,7 +123,7 @@ TEST(YMyWinX11PasteTest, APasteFromAnotherProgramAddsOnlyItsThread) {
         .write(block.data(), static_cast<std::streamsize>(block.size()));
 
     XclipOwner xclip;
-    ASSERT_TRUE(xclip.Start(file, win.stitch.clipboardName.CStr()));
+    ASSERT_TRUE(xclip.Start(folder, file, win.stitch.clipboardName.CStr()));
     ASSERT_TRUE(ytest::PumpUntil([&] { return GetClipboardOwner() == nullptr; }))
         << "xclip holds the clipboard";
 
