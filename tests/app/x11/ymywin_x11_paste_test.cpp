@@ -7,6 +7,7 @@
 #include "tests/app/chart_pointer.h"
 #include "ytest_app.h"
 #include "ytest_display.h"
+#include "ytest_paths.h"
 #include "ytest_tempdir.h"
 
 #include "foundation/yservices.h"
@@ -85,7 +86,7 @@ TEST(YMyWinX11PasteTest, APasteFromAnotherProgramAddsOnlyItsThread) {
     ASSERT_TRUE(session.Ready());
     YSetUILanguage(kUILanguageEnglish);
     YStr programFolder;
-    programFolder.AssignText(Y_PROGRAM_DIR "/");
+    programFolder.AssignText((ytest::ProgramDir().string() + "/").c_str());
     YMyWin::SetProgramFolder(programFolder);
     YForm<YMyWin> form;
     ASSERT_TRUE(form.Create(nullptr, 0));
