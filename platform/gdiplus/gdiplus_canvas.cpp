@@ -1,4 +1,5 @@
 #include "platform/gdiplus/gdiplus_canvas.h"
+#include "platform/gdiplus/gdiplus_ink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,11 +84,16 @@ bool Canvas::BeginRecording(cairo_surface_t* recording) {
     page_ = cr_;
     cr_ = cr;
     recording_ = cairo_surface_reference(recording);
+    ink_ = std::make_unique<Ink>();
     return true;
 }
 
-cairo_surface_t* Canvas::EndRecording() {
+cairo_surface_t* Canvas::EndRecording(std::unique_ptr<Ink>* ink) {
     if (!page_) return nullptr;
+    if (ink)
+        *ink = std::move(ink_);
+    else
+        ink_.reset();
     cairo_destroy(cr_);
     cr_ = page_;
     page_ = nullptr;

@@ -11,6 +11,8 @@
 
 namespace yplat::gdip {
 
+struct Ink;
+
 class Canvas {
 public:
     static std::unique_ptr<Canvas> Create(const PixelView& target);
@@ -27,9 +29,12 @@ public:
     // Draws on `recording` instead of the target until EndRecording; false when no context
     // can be made for it.
     bool BeginRecording(cairo_surface_t* recording);
-    // Back to the target; the recording surface, which the caller releases (null when none).
-    cairo_surface_t* EndRecording();
+    // Back to the target; the recording surface, which the caller releases (null when none),
+    // and what it drew as outlines.
+    cairo_surface_t* EndRecording(std::unique_ptr<Ink>* ink = nullptr);
     bool Recording() const { return page_ != nullptr; }
+    // What the recording draws, kept as outlines; null when not recording.
+    Ink* RecordingInk() { return ink_.get(); }
     int Width() const { return target_.width; }
     int Height() const { return target_.height; }
     // Called before drawing into `area` (device pixels, clipped to the target here).
@@ -53,6 +58,7 @@ private:
     cairo_t* cr_ = nullptr;
     cairo_t* page_ = nullptr; // the target's context while cr_ records
     cairo_surface_t* recording_ = nullptr;
+    std::unique_ptr<Ink> ink_;
     // Scratch bookkeeping in tiles of kTile pixels: whether a tile was read in, and the
     // bounds of what was drawn in it since the last flush.
     static constexpr int kTile = 64;

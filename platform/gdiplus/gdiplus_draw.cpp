@@ -1,4 +1,5 @@
 #include "platform/gdiplus/gdiplus_canvas.h"
+#include "platform/gdiplus/gdiplus_ink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -274,19 +275,22 @@ void StrokeHairline(GpGraphics& g, cairo_t* cr, const GpPen& pen, const Shape& s
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     SetSourceColor(cr, pen.color);
-    cairo_fill(cr);
+    FillInk(g, cr);
 }
 
 // A one-pixel outline of no area (a point, or a figure folded onto a straight axis-aligned
 // line) is drawn as the box a square-capped line would cover; closed figures get no caps.
-bool FillDegenerate(cairo_t* cr) {
-    if (!cairo_has_current_point(cr)) return true;
+bool FillDegenerate(GpGraphics& g, cairo_t* cr) {
+    if (!cairo_has_current_point(cr)) {
+        FillInk(g, cr); // nothing, as a stroke of no figure draws
+        return true;
+    }
     double x1, y1, x2, y2;
     cairo_path_extents(cr, &x1, &y1, &x2, &y2);
     if (x2 - x1 > 1e-9 && y2 - y1 > 1e-9) return false;
     cairo_new_path(cr);
     cairo_rectangle(cr, x1 - 0.5, y1 - 0.5, x2 - x1 + 1, y2 - y1 + 1);
-    cairo_fill(cr);
+    FillInk(g, cr);
     return true;
 }
 
@@ -311,8 +315,8 @@ void StrokeWide(GpGraphics& g, cairo_t* cr, const GpPen& pen, double deviceWidth
     cairo_set_dash(cr, dash.data(), static_cast<int>(dash.size()), 0);
     g.canvas->Touch(PathBounds(cr, std::max(deviceWidth, 1.0) * 5 + 2));
     SetSourceColor(cr, pen.color);
-    if (thin && dash.empty() && FillDegenerate(cr)) return;
-    cairo_stroke(cr);
+    if (thin && dash.empty() && FillDegenerate(g, cr)) return;
+    StrokeInk(g, cr);
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
@@ -370,7 +374,7 @@ GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, const Shape& shape, GpF
                                                     : CAIRO_FILL_RULE_EVEN_ODD);
     g->canvas->Touch(PathBounds(cr, 1));
     SetSourceColor(cr, b->color);
-    cairo_fill(cr);
+    FillInk(*g, cr);
     return Finish(*g, Ok);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/gdiplus/gdiplus_canvas.h"
+#include "platform/gdiplus/gdiplus_ink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,26 +98,7 @@ namespace {
 void ApplyClip(GpGraphics& g, cairo_t* cr) {
     cairo_reset_clip(cr);
     cairo_identity_matrix(cr);
-    cairo_new_path(cr);
-    if (g.hasDcClip) {
-        for (const RECT& r : g.dcClip.Rects())
-            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-        cairo_clip(cr);
-    }
-    if (!g.hasClip) return;
-    const ClipQuad& q = g.clip;
-    RECT pixels;
-    if (PixelClip(q, &pixels)) {
-        cairo_rectangle(cr, pixels.left, pixels.top, pixels.right - pixels.left,
-                        pixels.bottom - pixels.top);
-    } else {
-        cairo_move_to(cr, q.x[0], q.y[0]);
-        for (int i = 1; i < 4; ++i)
-            cairo_line_to(cr, q.x[i], q.y[i]);
-        cairo_close_path(cr);
-        cairo_set_antialias(cr, Antialiased(g) ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-    }
-    cairo_clip(cr);
+    ClipTo(cr, ClipOf(g));
 }
 
 } // namespace
@@ -154,6 +136,7 @@ cairo_matrix_t DeviceMatrix(const GpGraphics& g) {
 }
 
 void PrepareContext(GpGraphics& g) {
+    NoteDrawing(g);
     cairo_t* cr = g.canvas->Context();
     if (!g.clipApplied) {
         ApplyClip(g, cr);

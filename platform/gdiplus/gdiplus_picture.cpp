@@ -1,10 +1,14 @@
-// Pictures (winpicture.h): Cairo recording surfaces in device space. The PDF writer keeps one
-// form of each recording surface it is given and refers to it wherever it is painted.
+// Pictures (winpicture.h): what was recorded in device space. Fills and strokes of one colour
+// are drawn again as outlines (gdiplus_ink.h); anything else is a Cairo recording surface,
+// which the PDF writer keeps as one form but names again in the page's resources wherever it
+// is painted.
 #include "platform/gdiplus/gdiplus_canvas.h"
+#include "platform/gdiplus/gdiplus_ink.h"
 #include "platform/winpicture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 using namespace Gdiplus;
@@ -14,6 +18,8 @@ using yplat::gdip::UsableGraphics;
 
 struct YPicture {
     cairo_pattern_t* pattern = nullptr; // of the recording surface
+    std::unique_ptr<yplat::gdip::Ink> ink; // what it drew as outlines; null when not all outlines
+    cairo_rectangle_t box{};            // the recording's device box
     cairo_matrix_t matrix;              // world to the recording's device space
 };
 
@@ -80,12 +86,15 @@ GpStatus YPicture_End(GpGraphics* graphics, YPicture** picture) {
     *picture = nullptr;
     if (!g->recording.active) return Record(g, WrongState);
     const bool drawn = cairo_status(g->canvas->Context()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_t* surface = g->canvas->EndRecording();
+    std::unique_ptr<yplat::gdip::Ink> ink;
+    cairo_surface_t* surface = g->canvas->EndRecording(&ink);
     SwapClips(*g);
     g->recording.active = false;
     auto* p = drawn ? new (std::nothrow) YPicture : nullptr;
     if (p) {
         p->pattern = cairo_pattern_create_for_surface(surface);
+        cairo_recording_surface_get_extents(surface, &p->box);
+        if (yplat::gdip::Outlines(ink.get())) p->ink = std::move(ink);
         p->matrix = g->recording.matrix;
     }
     cairo_surface_destroy(surface);
@@ -115,6 +124,13 @@ GpStatus YPicture_Draw(GpGraphics* graphics, const YPicture* picture, Gdiplus::R
     yplat::gdip::PrepareContext(*g);
     cairo_t* cr = g->canvas->Context();
     cairo_identity_matrix(cr);
+    if (p->ink) {
+        cairo_matrix_t toDevice = m;
+        if (cairo_matrix_invert(&toDevice) != CAIRO_STATUS_SUCCESS)
+            return Record(g, InvalidParameter);
+        yplat::gdip::DrawInk(cr, *p->ink, p->box, toDevice);
+        return yplat::gdip::Finish(*g, Ok);
+    }
     cairo_pattern_set_matrix(p->pattern, &m);
     cairo_set_source(cr, p->pattern);
     cairo_paint(cr);

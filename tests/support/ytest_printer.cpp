@@ -4,6 +4,7 @@
 #include "ytest_paths.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -225,6 +227,77 @@ bool PageImage::Box(const std::function<bool(int, int, int)>& match, double box[
     box[0] = (x0 + origin_.x) * mm, box[1] = (y0 + origin_.y) * mm;
     box[2] = (x1 + 1 + origin_.x) * mm, box[3] = (y1 + 1 + origin_.y) * mm;
     return x1 >= 0;
+}
+
+namespace {
+
+bool IsDelimiter(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) || std::strchr("()<>[]{}/%", c);
+}
+
+// The end of the value that starts at `at`: a dictionary, an array, a string, a name or a
+// number with an optional "G R" of a reference after it.
+std::size_t SkipValue(const std::string& d, std::size_t at) {
+    const auto skipBlank = [&](std::size_t i) {
+        while (i < d.size() && std::isspace(static_cast<unsigned char>(d[i])))
+            ++i;
+        return i;
+    };
+    if (d.compare(at, 2, "<<") == 0 || d[at] == '[') {
+        int depth = 0;
+        for (std::size_t i = at; i < d.size(); ++i) {
+            if (d.compare(i, 2, "<<") == 0 || d[i] == '[') {
+                depth += 1;
+                i += d[i] == '[' ? 0 : 1;
+            } else if (d.compare(i, 2, ">>") == 0 || d[i] == ']') {
+                depth -= 1;
+                i += d[i] == ']' ? 0 : 1;
+                if (depth == 0) return i + 1;
+            }
+        }
+        return d.size();
+    }
+    if (d[at] == '(') return d.find(')', at) + 1;
+    std::size_t i = at + (d[at] == '/' ? 1 : 0);
+    while (i < d.size() && !IsDelimiter(d[i]))
+        ++i;
+    // "N G R": a reference.
+    const std::size_t g = skipBlank(i);
+    std::size_t e = g;
+    while (e < d.size() && std::isdigit(static_cast<unsigned char>(d[e])))
+        ++e;
+    if (e > g) {
+        const std::size_t r = skipBlank(e);
+        if (r < d.size() && d[r] == 'R') return r + 1;
+    }
+    return i;
+}
+
+} // namespace
+
+int RepeatedResourceKeys(const std::string& pdf) {
+    const std::string d = ReadAll(pdf);
+    static const std::regex kind("/(XObject|Font|ExtGState|Pattern|Shading|ColorSpace|Properties)"
+                                 "\\s*<<");
+    int repeats = 0;
+    for (auto it = std::sregex_iterator(d.begin(), d.end(), kind); it != std::sregex_iterator();
+         ++it) {
+        std::size_t i = static_cast<std::size_t>(it->position() + it->length());
+        std::set<std::string> keys;
+        for (;;) {
+            while (i < d.size() && std::isspace(static_cast<unsigned char>(d[i])))
+                ++i;
+            if (i >= d.size() || d[i] != '/') break;
+            std::size_t end = i + 1;
+            while (end < d.size() && !IsDelimiter(d[end]))
+                ++end;
+            if (!keys.insert(d.substr(i, end - i)).second) ++repeats;
+            while (end < d.size() && std::isspace(static_cast<unsigned char>(d[end])))
+                ++end;
+            i = SkipValue(d, end);
+        }
+    }
+    return repeats;
 }
 
 int FormCount(const std::string& pdf) {

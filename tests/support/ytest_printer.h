@@ -71,6 +71,10 @@ struct PdfWord {
 std::vector<PdfWord> PdfWords(const std::string& pdf, int page);
 // How many drawings the PDF keeps as forms to be referenced (its form XObjects).
 int FormCount(const std::string& pdf);
+// Keys written more than once in one resource dictionary of the PDF (its XObject, Font,
+// ExtGState, Pattern, Shading, ColorSpace and Properties dictionaries), counted once per
+// repeat; the file's objects are read as written, outside compressed streams.
+int RepeatedResourceKeys(const std::string& pdf);
 // The page count pdfinfo gives for a file; -1 when it gives none.
 int PageCount(const std::string& pdf);
 // Expects pages 1 to `count` of the PDF, and no more among them, each the size

@@ -1,4 +1,4 @@
-// Pictures on printer pages: recorded once, put down by reference, moved, through the clip.
+// Pictures on printer pages: recorded once, put down again, moved, through the clip.
 #include "tests/platform/gdiplus/gdiplus_fixture.h"
 #include "ytest_printer.h"
 #include "ytest_require.h"
@@ -63,27 +63,41 @@ Offset DeviceOrigin() {
     return offset;
 }
 
-// A mark of a cell at (x, y): a red disc and a thick blue stroke cut by the cell's clip.
-void DrawMark(GpGraphics* g, int x, int y, int cell) {
+// The disc's and the stroke's colours: a mark of two colours, or of one.
+struct Colours {
+    ARGB disc = kArgbRed;
+    ARGB stroke = kArgbBlue;
+};
+constexpr Colours kTwoColours{};
+constexpr Colours kOneColour{kArgbBlue, kArgbBlue};
+
+// A mark of a cell at (x, y): a disc and a thick stroke cut by the cell's clip, a thin
+// outline of the cell and a one-pixel dot at its corner.
+void DrawMark(GpGraphics* g, int x, int y, int cell, Colours colours = kTwoColours) {
     GraphicsState state = 0;
     GdipSaveGraphics(g, &state);
     GdipSetClipRectI(g, x, y, cell, cell, CombineModeIntersect);
-    GpSolidFill* red = nullptr;
-    GdipCreateSolidFill(kArgbRed, &red);
-    GdipFillEllipseI(g, red, x + cell / 4, y + cell / 4, cell / 2, cell / 2);
-    GdipDeleteBrush(red);
-    GpPen* blue = nullptr;
-    GdipCreatePen1(kArgbBlue, static_cast<REAL>(cell) / 6, UnitWorld, &blue);
-    GdipDrawLineI(g, blue, x - cell / 2, y + cell, x + cell + cell / 2, y);
-    GdipDeletePen(blue);
+    GpSolidFill* disc = nullptr;
+    GdipCreateSolidFill(colours.disc, &disc);
+    GdipFillEllipseI(g, disc, x + cell / 4, y + cell / 4, cell / 2, cell / 2);
+    GdipDeleteBrush(disc);
+    GpPen* thick = nullptr;
+    GdipCreatePen1(colours.stroke, static_cast<REAL>(cell) / 6, UnitWorld, &thick);
+    GdipDrawLineI(g, thick, x - cell / 2, y + cell, x + cell + cell / 2, y);
+    GdipDeletePen(thick);
+    GpPen* thin = nullptr;
+    GdipCreatePen1(colours.stroke, 1, UnitPixel, &thin);
+    GdipDrawRectangleI(g, thin, x + 1, y + 1, cell - 3, cell - 3);
+    GdipDrawLineI(g, thin, x, y, x, y);
+    GdipDeletePen(thin);
     GdipRestoreGraphics(g, state);
 }
 
 // The mark recorded in the cell at the origin.
-YPicture* RecordMark(GpGraphics* g, int cell) {
+YPicture* RecordMark(GpGraphics* g, int cell, Colours colours = kTwoColours) {
     const GpRect bounds{0, 0, cell, cell};
     if (YPicture_Begin(g, &bounds) != Ok) return nullptr;
-    DrawMark(g, 0, 0, cell);
+    DrawMark(g, 0, 0, cell, colours);
     YPicture* picture = nullptr;
     EXPECT_EQ(YPicture_End(g, &picture), Ok);
     return picture;
@@ -103,70 +117,94 @@ struct Grid {
 
 class PictureTest : public printtest::PrinterDcFixture {};
 
+// A mark of one colour goes into the document as its outlines wherever it is placed, one of
+// two colours as a form named at each place; either looks like the drawing it records.
+struct PictureRow {
+    const char* name;
+    Colours colours;
+    int forms; // in a document that places the mark 60 times
+    int repeatedKeys;
+};
+constexpr PictureRow kPictureRows[] = {
+    {"one colour: outlines", kOneColour, 0, 0},
+    {"two colours: a form, named again at each place", kTwoColours, 1, 58},
+};
+
 TEST_F(PictureTest, PlacedPicturesLookLikeTheDrawingTheyRecord) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
-    const Painting direct = [](GpGraphics* g, int dpi) {
-        const Grid grid(dpi);
-        grid.Clip(g);
-        for (int row = 0; row < 4; ++row)
-            for (int column = 0; column < 6; ++column)
-                DrawMark(g, grid.X(column), grid.Y(row), grid.cell);
-    };
-    const Painting placed = [](GpGraphics* g, int dpi) {
-        const Grid grid(dpi);
-        grid.Clip(g);
-        YPicture* mark = RecordMark(g, grid.cell);
-        ASSERT_NE(mark, nullptr);
-        for (int row = 0; row < 4; ++row)
-            for (int column = 0; column < 6; ++column)
-                EXPECT_EQ(YPicture_Draw(g, mark, static_cast<REAL>(grid.X(column)),
-                                        static_cast<REAL>(grid.Y(row))),
-                          Ok);
-        EXPECT_EQ(YPicture_Delete(mark), Ok);
-    };
-    const std::string pdf = printtest::OutPath("picture-placed.pdf");
-    ASSERT_TRUE(PrintPages(pdf, {direct, placed}));
-    const RECT crop{0, 0, 500, 500};
-    const printtest::PageImage one(pdf, 1, 200, &crop, false), two(pdf, 2, 200, &crop, false);
-    ASSERT_TRUE(one.Loaded() && two.Loaded());
-    const RECT inside{1, 1, crop.right - 1, crop.bottom - 1};
-    const int ink = one.Ink(inside);
-    EXPECT_GT(ink, 3000) << "the marks were drawn";
-    EXPECT_EQ(one.Unmatched(two, inside), 0) << "of " << ink << " ink pixels";
-    // The cell clip cuts the stroke on the left, the graphics' clip in the last column.
-    double blue[4];
-    ASSERT_TRUE(two.Box([](int r, int g, int b) { return b > 200 && r < 80 && g < 80; }, blue));
-    const Offset offset = DeviceOrigin();
-    const double mm = 25.4 / 10, left = 20 + offset.x, step = mm * 1.5;
-    EXPECT_NEAR(blue[0], left, 0.3);
-    EXPECT_NEAR(blue[2], left + 5 * step + mm / 2, 0.3);
+    for (const PictureRow& row : kPictureRows) {
+        SCOPED_TRACE(row.name);
+        const Colours colours = row.colours;
+        const Painting direct = [&](GpGraphics* g, int dpi) {
+            const Grid grid(dpi);
+            grid.Clip(g);
+            for (int r = 0; r < 4; ++r)
+                for (int column = 0; column < 6; ++column)
+                    DrawMark(g, grid.X(column), grid.Y(r), grid.cell, colours);
+        };
+        const Painting placed = [&](GpGraphics* g, int dpi) {
+            const Grid grid(dpi);
+            grid.Clip(g);
+            YPicture* mark = RecordMark(g, grid.cell, colours);
+            ASSERT_NE(mark, nullptr);
+            for (int r = 0; r < 4; ++r)
+                for (int column = 0; column < 6; ++column)
+                    EXPECT_EQ(YPicture_Draw(g, mark, static_cast<REAL>(grid.X(column)),
+                                            static_cast<REAL>(grid.Y(r))),
+                              Ok);
+            EXPECT_EQ(YPicture_Delete(mark), Ok);
+        };
+        const std::string pdf = printtest::OutPath("picture-placed.pdf");
+        ASSERT_TRUE(PrintPages(pdf, {direct, placed}));
+        const RECT crop{0, 0, 500, 500};
+        const printtest::PageImage one(pdf, 1, 200, &crop, false), two(pdf, 2, 200, &crop, false);
+        ASSERT_TRUE(one.Loaded() && two.Loaded());
+        const RECT inside{1, 1, crop.right - 1, crop.bottom - 1};
+        const int ink = one.Ink(inside);
+        EXPECT_GT(ink, 3000) << "the marks were drawn";
+        EXPECT_EQ(one.Unmatched(two, inside), 0) << "of " << ink << " ink pixels";
+        // The cell clip cuts the stroke on the left, the graphics' clip in the last column.
+        double blue[4];
+        ASSERT_TRUE(
+            two.Box([](int r, int g, int b) { return b > 200 && r < 80 && g < 80; }, blue));
+        const Offset offset = DeviceOrigin();
+        const double mm = 25.4 / 10, left = 20 + offset.x, step = mm * 1.5;
+        EXPECT_NEAR(blue[0], left, 0.3);
+        EXPECT_NEAR(blue[2], left + 5 * step + mm / 2, 0.3);
+    }
 }
 
 TEST_F(PictureTest, APictureIsWrittenOnceWhereverItGoes) {
-    YPicture* mark = nullptr;
-    const Painting record = [&](GpGraphics* g, int dpi) {
-        mark = RecordMark(g, Cell(dpi));
-        ASSERT_NE(mark, nullptr);
-    };
-    const Painting place = [&](GpGraphics* g, int dpi) {
-        const Grid grid(dpi);
-        for (int i = 0; i < 30; ++i)
-            EXPECT_EQ(YPicture_Draw(g, mark, static_cast<REAL>(grid.X(i % 6)),
-                                    static_cast<REAL>(grid.Y(i / 6))),
-                      Ok);
-    };
-    const std::string pdf = printtest::OutPath("picture-once.pdf");
-    ASSERT_TRUE(PrintPages(pdf, {record, place, place}));
-    EXPECT_EQ(printtest::FormCount(pdf), 1) << "60 places, one drawing";
-    // A picture outlives its document: the next one writes it again, once.
-    const std::string next = printtest::OutPath("picture-next.pdf");
-    ASSERT_TRUE(PrintPages(next, {place}));
-    EXPECT_EQ(printtest::FormCount(next), 1);
-    EXPECT_EQ(YPicture_Delete(mark), Ok);
-    const Painting direct = [](GpGraphics* g, int dpi) { DrawMark(g, 100, 100, Cell(dpi)); };
-    const std::string none = printtest::OutPath("picture-none.pdf");
-    ASSERT_TRUE(PrintPages(none, {direct}));
-    EXPECT_EQ(printtest::FormCount(none), 0);
+    for (const PictureRow& row : kPictureRows) {
+        SCOPED_TRACE(row.name);
+        YPicture* mark = nullptr;
+        const Painting record = [&](GpGraphics* g, int dpi) {
+            mark = RecordMark(g, Cell(dpi), row.colours);
+            ASSERT_NE(mark, nullptr);
+        };
+        const Painting place = [&](GpGraphics* g, int dpi) {
+            const Grid grid(dpi);
+            for (int i = 0; i < 30; ++i)
+                EXPECT_EQ(YPicture_Draw(g, mark, static_cast<REAL>(grid.X(i % 6)),
+                                        static_cast<REAL>(grid.Y(i / 6))),
+                          Ok);
+        };
+        const std::string pdf = printtest::OutPath("picture-once.pdf");
+        ASSERT_TRUE(PrintPages(pdf, {record, place, place}));
+        EXPECT_EQ(printtest::FormCount(pdf), row.forms) << "60 places, one drawing";
+        EXPECT_EQ(printtest::RepeatedResourceKeys(pdf), row.repeatedKeys);
+        // A picture outlives its document: the next one writes it again, once.
+        const std::string next = printtest::OutPath("picture-next.pdf");
+        ASSERT_TRUE(PrintPages(next, {place}));
+        EXPECT_EQ(printtest::FormCount(next), row.forms);
+        EXPECT_EQ(YPicture_Delete(mark), Ok);
+        const Painting direct = [&](GpGraphics* g, int dpi) {
+            DrawMark(g, 100, 100, Cell(dpi), row.colours);
+        };
+        const std::string none = printtest::OutPath("picture-none.pdf");
+        ASSERT_TRUE(PrintPages(none, {direct}));
+        EXPECT_EQ(printtest::FormCount(none), 0);
+    }
 }
 
 TEST_F(PictureTest, PlacesFollowTheTransformAndTheMove) {
