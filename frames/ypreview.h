@@ -185,6 +185,7 @@ private:
     int OptionShortfall() const;
     void FitOptions();
     void SetStatus(const YStr& text);
+    void ShowPrintProgress(const YStr& status, int done, int total);
 
     YPrinter printer_;
     YList<YPrinterPaperInfo> papers_;

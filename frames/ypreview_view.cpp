@@ -7,6 +7,7 @@
 #include "frames/yprintbody.h"
 #include "frames/yprinterprops.h"
 #include "window/ymouseevent.h"
+#include "window/ywinapp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -241,13 +242,16 @@ void YPreview::Print() {
     YStr status = YPrinterProps_Caption("Printing...", u"印刷中...");
     AppendText(status, " : ");
     status.AppendStr(job.pageRange);
-    SetStatus(status);
-    statusBar_.Redraw();
+    job.onProgress = [this, status](int done, int total) { ShowPrintProgress(status, done, total); };
+    ShowPrintProgress(status, 0, job.RangePageCount());
     // Printing walks the job's current page through the printed pages; the
     // preview keeps showing the page it showed.
     const int shown = job.currentPage;
     job.PrintPages();
+    job.onProgress = nullptr;
     job.currentPage = shown;
+    // Input that came while the document was delivered is dropped too.
+    YWinApp_PumpBusy();
     YCursor_SetArrow();
     // A cancelled choice of the PDF file is the user's decision and starts no
     // job, so the spooler's last trouble is not this print's; a job held by a
@@ -258,6 +262,19 @@ void YPreview::Print() {
     SetStatus(said ? YPreview_FailureText(YPrinterProps_ShownName(printer_.PrinterName()), failure)
                    : YStr());
     UpdateZoom(false);
+}
+
+// The status text, the pages done of those to print after it, on the screen
+// while the job goes on: the windows keep painting, input is dropped.
+void YPreview::ShowPrintProgress(const YStr& status, int done, int total) {
+    YStr text = status;
+    AppendText(text, "  ");
+    text.AppendStr(Decimal(done));
+    text.AddChar('/', kCharsetBasic);
+    text.AppendStr(Decimal(total));
+    SetStatus(text);
+    statusBar_.Redraw();
+    YWinApp_PumpBusy();
 }
 
 // ---- Printer detail ---------------------------------------------------------------------------

@@ -194,10 +194,15 @@ void YPrintJob::PrintPages() {
         return;
     }
     dc = printer->DC();
+    const int total = RangePageCount();
+    int done = 0;
+    if (onProgress) onProgress(done, total);
     for (const PageSpan& span : spans) {
         bool drawn = true;
-        for (int page = span.first; drawn && page <= span.last; ++page)
+        for (int page = span.first; drawn && page <= span.last; ++page) {
             drawn = PrintOnePage(page);
+            if (onProgress) onProgress(++done, total);
+        }
         if (!drawn && span.endsPrinting) break;
     }
     SetLastError(0);
@@ -211,6 +216,13 @@ void YPrintJob::PrintPages() {
 
 bool YPrintJob::RangeHasPages() const {
     return !Spans(pageRange, pageCount).empty();
+}
+
+int YPrintJob::RangePageCount() const {
+    int pages = 0;
+    for (const PageSpan& span : Spans(pageRange, pageCount))
+        pages += span.last - span.first + 1;
+    return pages;
 }
 
 bool YPrintJob::PrintOnePage(int page) {

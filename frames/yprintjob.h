@@ -7,6 +7,7 @@
 #include "foundation/ystr.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class YDC;
@@ -50,6 +51,8 @@ public:
     bool PrintOnePage(int page);
     // True when the page range names at least one page of the document.
     bool RangeHasPages() const;
+    // The pages the page range names, each time it names one.
+    int RangePageCount() const;
 
     int phase = kPhaseLayout;
     YDC* dc = nullptr;
@@ -70,6 +73,9 @@ public:
     YPoint previewOrigin{};
     // The user cancelled the delivery of the last document (the PDF file choice).
     bool cancelled = false;
+    // Told once the document is started and after each page, with the pages
+    // done so far and the pages the range names.
+    std::function<void(int done, int total)> onProgress;
 
 private:
     // Device pages started in the current document.

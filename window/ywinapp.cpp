@@ -151,6 +151,23 @@ void YWinApp_PumpPending() {
     }
 }
 
+void YWinApp_PumpBusy() {
+    static constexpr UINT kDropped[][2] = {{WM_KEYFIRST, WM_KEYLAST},
+                                           {WM_MOUSEFIRST, WM_MOUSELAST},
+                                           {WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK},
+                                           {WM_SYSCOMMAND, WM_SYSCOMMAND}};
+    // Enough for every window of the program, and no loop on one that stays invalid.
+    constexpr int kMessagesPerKind = 256;
+    MSG msg;
+    for (const auto& range : kDropped)
+        while (PeekMessageW(&msg, nullptr, range[0], range[1], PM_REMOVE)) {
+        }
+    for (const UINT kind : {UINT{WM_PAINT}, UINT{WM_TIMER}})
+        for (int i = 0; i < kMessagesPerKind && PeekMessageW(&msg, nullptr, kind, kind, PM_REMOVE);
+             ++i)
+            DispatchMessageW(&msg);
+}
+
 void YWinApp_Exit(int code) {
     YWinApp_Trace("YwExit");
     exitCode = code;

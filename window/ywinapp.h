@@ -72,6 +72,11 @@ const YStr* YWinApp_TraceText();
 void YWinApp_PumpUntil(std::uint8_t* flag);
 // Dispatches the messages already queued.
 void YWinApp_PumpPending();
+// While the thread works outside any message loop: the windows are painted and
+// timers run, and the input that came meanwhile (keys, the mouse, the desktop's
+// requests such as a close) is dropped, as a modal wait drops input to the
+// windows it disables. Other posted messages wait for the loop.
+void YWinApp_PumpBusy();
 // The exit code of a program whose start-up failed.
 constexpr int kExitStartFailed = 1;
 // Ends the main loop, which then returns the code (0 while none is asked; a new

@@ -1,11 +1,15 @@
 // The preview's status line after Print: a range that names no page starts no
-// job, and a print the spooler refuses or holds says why, in both languages.
+// job, and a print the spooler refuses or holds says why, in both languages;
+// while the job runs it counts the pages, the windows keep painting and input
+// is dropped.
 #include "droptest.h"
 #include "ypreview_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -14,6 +18,36 @@ using previewtest::PreviewTest;
 using previewtest::Text;
 using yplat::PrintTrouble;
 namespace hl = yplat::headless;
+
+// A body that looks at the preview while it prints: the status text at each
+// page; before page 2 a click on Back, a close asked by the desktop and a label
+// to repaint, and at page 3 whether the label was painted.
+class WatchedBody : public previewtest::SquareBody {
+public:
+    bool Draw(YGraphics* graphics, YDC* dc, YPrinter* printer, YPrintJob* job) override {
+        if (job->phase != YPrintJob::kPhasePrint)
+            return SquareBody::Draw(graphics, dc, printer, job);
+        statuses.push_back(preview->StatusBar().Message().CStr());
+        wide.push_back(WideOf(preview->StatusBar().Message()));
+        HWND label = preview->ZoomLabel().Handle();
+        if (statuses.size() == 2) {
+            const YRect back = preview->BackButton().GetClientRect();
+            const YPoint at = preview->BackButton().ClientToScreen(back.right / 2, back.bottom / 2);
+            hl::Click(at.x, at.y);
+            hl::RequestClose(preview->Handle());
+            InvalidateRect(label, nullptr, TRUE);
+        }
+        if (statuses.size() == 3) {
+            RECT dirty;
+            repainted = !GetUpdateRect(label, &dirty, FALSE);
+        }
+        return SquareBody::Draw(graphics, dc, printer, job);
+    }
+    YPreview* preview = nullptr;
+    std::vector<std::string> statuses;
+    std::vector<std::u16string> wide;
+    bool repainted = false;
+};
 
 struct NoPageCase {
     const char* range;
@@ -110,6 +144,50 @@ TEST_F(PreviewTest, ARangeThatNamesNoPageIsSaidAndStartsNoJob) {
     preview->Print();
     EXPECT_EQ(printtest::PageCount(pdf), 2) << "5-9 of 6 pages prints 5 and 6";
     EXPECT_EQ(preview->StatusBar().ShownGroup(), 1) << "the text goes with a good print";
+}
+
+struct ProgressCase {
+    int language;
+    const char* range;
+    std::vector<std::u16string> statuses; // at each page printed
+};
+
+TEST_F(PreviewTest, WhilePrintingTheStatusCountsThePagesAndInputIsDropped) {
+    body_.pages = 8;
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const ProgressCase cases[] = {
+        {kUILanguageEnglish,
+         "2-4,7",
+         {u"Printing... : 2-4,7  0/4", u"Printing... : 2-4,7  1/4", u"Printing... : 2-4,7  2/4",
+          u"Printing... : 2-4,7  3/4"}},
+        {kUILanguageJapanese,
+         "",
+         {u"印刷中... :   0/8", u"印刷中... :   1/8", u"印刷中... :   2/8", u"印刷中... :   3/8",
+          u"印刷中... :   4/8", u"印刷中... :   5/8", u"印刷中... :   6/8", u"印刷中... :   7/8"}},
+    };
+    int n = 0;
+    for (const ProgressCase& c : cases) {
+        SCOPED_TRACE(c.range);
+        YSetUILanguage(c.language);
+        WatchedBody watched;
+        watched.preview = preview;
+        watched.pages = body_.pages;
+        preview->job.body = &watched;
+        YRadioButton& pages = preview->PagesRadio(*c.range ? 2 : 0);
+        preview->PageRange().SetCaption(Text(c.range));
+        pages.SetCheck(true, false);
+        pages.Group()->SelectButton(&pages);
+        hl::PushFileDialogChoice(PdfPath("watched-" + std::to_string(++n) + ".pdf"));
+        preview->Print();
+        EXPECT_EQ(watched.wide, c.statuses);
+        EXPECT_TRUE(watched.repainted) << "the label was painted while the job ran";
+        Pump();
+        EXPECT_TRUE(preview->IsVisible()) << "the click on Back and the close were dropped";
+        EXPECT_EQ(preview->StatusBar().ShownGroup(), 1) << "the count goes with the job";
+        preview->job.body = &body_;
+    }
+    YSetUILanguage(0);
 }
 
 TEST_F(PreviewTest, AQueueWithoutServerSaysSoAndNamesThePrinter) {
