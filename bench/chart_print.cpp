@@ -2,22 +2,29 @@
 // Chart printing of a 2000 x 2000 chart of 200 colours with 10,000 back
 // stitches, Fill, Mark and Mesh on, on A4: one chart page in the print preview
 // at 100 and 400 percent, and the first 10 and 50 pages to "Save as PDF" with
-// the memory they take beyond the loaded chart.
+// the memory they take beyond the loaded chart, the pages counted in a status
+// bar as the preview counts them; CUPS's pdftopdf on the 50 pages, and on the
+// same document rewritten by qpdf (which keeps one of each repeated resource
+// key), when both are installed.
 #include "chart/yprintqxe.h"
 #include "chart/ystitch.h"
 #include "chart_scene.h"
 #include "editview_desktop.h"
 #include "frames/ypreview_image.h"
 #include "frames/yprintjob.h"
+#include "frames/ystatusbar.h"
 #include "imaging/yshape.h"
 #include "platform/headless_services.h"
 #include "platform/wingdi_print.h"
 #include "platform/winprocess.h"
 #include "window/yprinter.h"
+#include "window/ywinapp.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -86,6 +93,20 @@ struct Scene {
         body.DoPage(&job);
         preview.Create({0, 0, 399, 299}, &desktop.host, 23010);
         preview.job = &job;
+        YStr empty;
+        status.Panes().Allocate(1);
+        status.SetFirstPane(400, empty);
+        status.SetPaneCount(1);
+        status.Create({0, 300, 399, 320}, &desktop.host, 21003);
+        job.onProgress = [this](int done, int total) {
+            YStr text;
+            text.AssignText(("Printing... : " + std::string(job.pageRange.CStr()) + "  " +
+                             std::to_string(done) + "/" + std::to_string(total))
+                                .c_str());
+            status.SetText(text);
+            status.Redraw();
+            YWinApp_PumpBusy();
+        };
         yplat::headless::PumpMessages();
     }
     Desktop desktop;
@@ -94,6 +115,7 @@ struct Scene {
     YPrintQXE body;
     YPrintJob job;
     YPreview_Image preview;
+    YStatusBar status;
 };
 
 Scene& TheScene() {
@@ -128,5 +150,52 @@ void BM_PrintPagesToPdf(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_PrintPagesToPdf)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr char kPdfToPdf[] = "/usr/lib/cups/filter/pdftopdf";
+
+// Seconds a command took; negative when it failed.
+double Seconds(const std::string& command) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The time of CUPS's pdftopdf, as a queue runs it, on the first 50 pages, and the same
+// document with each repeated resource key kept once (qpdf rewrites the dictionaries).
+void BM_PdfToPdfOnTheJob(benchmark::State& state) {
+    if (std::system("command -v qpdf > /dev/null") != 0 ||
+        std::system((std::string("test -x ") + kPdfToPdf).c_str()) != 0) {
+        state.SkipWithError("qpdf or CUPS's pdftopdf is not installed");
+        return;
+    }
+    Scene& s = TheScene();
+    const std::string job = "/tmp/bench_pdftopdf_job.pdf",
+                      rewritten = "/tmp/bench_pdftopdf_qpdf.pdf";
+    s.job.pageRange.AssignText("1-50");
+    yplat::headless::PushFileDialogChoice(job);
+    s.job.PrintPages();
+    const std::string filter = std::string(kPdfToPdf) + " 1 bench bench 1 '' ";
+    double asPrinted = 0, once = 0;
+    for (auto _ : state) {
+        asPrinted = Seconds(filter + job + " > /dev/null 2> /tmp/bench_pdftopdf.err");
+        // qpdf warns of each key it drops and exits 3 when it did.
+        std::system(("qpdf " + job + " " + rewritten + " 2> /dev/null").c_str());
+        once = Seconds(filter + rewritten + " > /dev/null 2> /dev/null");
+    }
+    state.counters["job_s"] = asPrinted;
+    state.counters["keys_once_s"] = once;
+    std::FILE* err = std::fopen("/tmp/bench_pdftopdf.err", "rb");
+    long bytes = 0;
+    if (err) {
+        std::fseek(err, 0, SEEK_END);
+        bytes = std::ftell(err);
+        std::fclose(err);
+    }
+    state.counters["stderr_bytes"] = static_cast<double>(bytes);
+    std::remove(job.c_str());
+    std::remove(rewritten.c_str());
+    std::remove("/tmp/bench_pdftopdf.err");
+}
+BENCHMARK(BM_PdfToPdfOnTheJob)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace yplat::gdip {
 
@@ -48,26 +51,181 @@ void Keep(GpGraphics& g, cairo_t* cr, bool stroke) {
     ink->ops.push_back(std::move(op));
 }
 
-void Replay(cairo_t* cr, const InkOp& op) {
+// `clipped`: through the op's own clip.
+void Replay(cairo_t* cr, const InkOp& op, bool clipped = true) {
     cairo_save(cr);
-    ClipTo(cr, op.clip);
+    if (clipped) ClipTo(cr, op.clip);
     cairo_transform(cr, &op.ctm);
     cairo_new_path(cr);
     const cairo_path_t path{CAIRO_STATUS_SUCCESS, const_cast<cairo_path_data_t*>(op.path.data()),
                             static_cast<int>(op.path.size())};
     cairo_append_path(cr, &path);
     if (op.stroke) {
-        cairo_set_line_width(cr, op.lineWidth);
+        // A pen of even width is stroked in device space, its width and dashes scaled there.
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        double scale = 1;
+        std::vector<double> dash = op.dash;
+        if (m.xy == 0 && m.yx == 0 && std::fabs(m.xx) == std::fabs(m.yy)) {
+            scale = std::fabs(m.xx);
+            cairo_identity_matrix(cr);
+            for (double& d : dash)
+                d *= scale;
+        }
+        cairo_set_line_width(cr, op.lineWidth * scale);
         cairo_set_miter_limit(cr, op.miterLimit);
         cairo_set_line_cap(cr, op.cap);
         cairo_set_line_join(cr, op.join);
-        cairo_set_dash(cr, op.dash.data(), static_cast<int>(op.dash.size()), op.dashOffset);
+        cairo_set_dash(cr, dash.data(), static_cast<int>(dash.size()), op.dashOffset * scale);
         cairo_stroke(cr);
     } else {
         cairo_set_fill_rule(cr, op.fillRule);
         cairo_fill(cr);
     }
     cairo_restore(cr);
+}
+
+// The ink's bytes, so that the same drawing recorded again is the same glyph.
+std::string ContentOf(const Ink& ink, const cairo_rectangle_t& box, bool clipped) {
+    std::string bytes;
+    const auto add = [&](const void* data, std::size_t size) {
+        bytes.append(static_cast<const char*>(data), size);
+    };
+    add(&box, sizeof box);
+    for (const InkOp& op : ink.ops) {
+        add(&op.stroke, sizeof op.stroke);
+        add(&op.ctm, sizeof op.ctm);
+        add(op.path.data(), op.path.size() * sizeof(cairo_path_data_t));
+        add(&op.fillRule, sizeof op.fillRule);
+        add(&op.lineWidth, sizeof op.lineWidth);
+        add(&op.miterLimit, sizeof op.miterLimit);
+        add(&op.cap, sizeof op.cap);
+        add(&op.join, sizeof op.join);
+        add(op.dash.data(), op.dash.size() * sizeof(double));
+        add(&op.dashOffset, sizeof op.dashOffset);
+        if (clipped) {
+            add(&op.clip.hasClip, sizeof op.clip.hasClip);
+            add(&op.clip.clip, sizeof op.clip.clip);
+            add(&op.clip.antialiased, sizeof op.clip.antialiased);
+        }
+        bytes.push_back('|');
+    }
+    return bytes;
+}
+
+// The glyphs of the thread's ink font, one face for every picture. Cairo 1.16's PDF writer
+// tells its fonts apart by the address of their scaled font, which a scaled font freed within
+// a document may share with a later one of another size: every scaled font shown is kept. A
+// glyph is never taken back: a document may still show it.
+struct InkGlyph {
+    std::unique_ptr<Ink> ink;
+    cairo_rectangle_t box;
+    bool clipped; // through its ops' own clips
+};
+struct InkFace {
+    cairo_font_face_t* face = nullptr;
+    std::vector<InkGlyph> glyphs;
+    std::unordered_map<std::string, unsigned long> byContent;
+    std::unordered_set<cairo_scaled_font_t*> shown; // each referenced once
+};
+
+const cairo_user_data_key_t kInkKey{};
+
+const InkGlyph* GlyphOf(cairo_scaled_font_t* font, unsigned long index) {
+    const auto* glyphs = static_cast<const InkFace*>(
+        cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(font), &kInkKey));
+    return glyphs && index < glyphs->glyphs.size() ? &glyphs->glyphs[index] : nullptr;
+}
+
+// Cairo bounds a run of glyphs by its origins grown by the font's height and widest advance,
+// and the PDF writer clips the run to that: larger than any page.
+cairo_status_t InitInk(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
+    constexpr double kBeyondPages = 10000;
+    *extents = cairo_font_extents_t{0, kBeyondPages, kBeyondPages, kBeyondPages, 0};
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Glyph space is the recording's device space moved to the box and taken to the units of the
+// surface's device scale (the font's own ctm; ShowInk shows the glyph under no other), so that
+// Cairo's font scale stays near one: its Type 3 glyphs write a pen's width in the units of the
+// glyph's drawing. A glyph draws no clip: Cairo 1.16 ends each clip of a Type 3 glyph with the
+// graphics state it began with, and then writes no pen again that it wrote before: a glyph
+// that clips draws one op.
+cairo_status_t RenderInk(cairo_scaled_font_t* font, unsigned long index, cairo_t* cr,
+                         cairo_text_extents_t* extents) {
+    const InkGlyph* glyph = GlyphOf(font, index);
+    if (!glyph) return CAIRO_STATUS_SUCCESS;
+    cairo_matrix_t device;
+    cairo_scaled_font_get_ctm(font, &device);
+    device.x0 = device.y0 = 0;
+    double w = glyph->box.width, h = glyph->box.height;
+    cairo_matrix_transform_distance(&device, &w, &h);
+    *extents = cairo_text_extents_t{0, 0, std::fabs(w), std::fabs(h), 0, 0};
+    cairo_transform(cr, &device);
+    cairo_translate(cr, -glyph->box.x, -glyph->box.y);
+    for (const InkOp& op : glyph->ink->ops)
+        Replay(cr, op, glyph->clipped);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+InkFace& ThreadFace() {
+    thread_local InkFace* glyphs = [] {
+        auto* made = new InkFace;
+        made->face = cairo_user_font_face_create();
+        cairo_font_face_set_user_data(made->face, &kInkKey, made, nullptr);
+        cairo_user_font_face_set_init_func(made->face, InitInk);
+        cairo_user_font_face_set_render_glyph_func(made->face, RenderInk);
+        return made;
+    }();
+    return *glyphs;
+}
+
+// The op's clip leaves the box whole.
+bool ClipHolds(const InkClip& clip, const cairo_rectangle_t& box) {
+    if (clip.hasDcClip) return false;
+    if (!clip.hasClip) return true;
+    RECT r;
+    return PixelClip(clip.clip, &r) && r.left <= box.x && r.top <= box.y &&
+           r.right >= box.x + box.width && r.bottom >= box.y + box.height;
+}
+
+// The op draws inside the box, and its clip leaves the box whole: it needs no clip there.
+bool UnclippedInside(const InkOp& op, const cairo_rectangle_t& box) {
+    if (!ClipHolds(op.clip, box)) return false;
+    thread_local cairo_t* measure = [] {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cairo_t* cr = cairo_create(surface);
+        cairo_surface_destroy(surface);
+        return cr;
+    }();
+    cairo_save(measure);
+    cairo_set_matrix(measure, &op.ctm);
+    cairo_new_path(measure);
+    const cairo_path_t path{CAIRO_STATUS_SUCCESS, const_cast<cairo_path_data_t*>(op.path.data()),
+                            static_cast<int>(op.path.size())};
+    cairo_append_path(measure, &path);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (op.stroke) {
+        cairo_set_line_width(measure, op.lineWidth);
+        cairo_set_miter_limit(measure, op.miterLimit);
+        cairo_set_line_cap(measure, op.cap);
+        cairo_set_line_join(measure, op.join);
+        cairo_stroke_extents(measure, &x0, &y0, &x1, &y1);
+    } else {
+        cairo_fill_extents(measure, &x0, &y0, &x1, &y1);
+    }
+    cairo_new_path(measure);
+    cairo_restore(measure);
+    // The user-space box's corners in device space.
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    for (int corner = 0; corner < 4; ++corner) {
+        double x = corner & 1 ? x1 : x0, y = corner & 2 ? y1 : y0;
+        cairo_matrix_transform_point(&op.ctm, &x, &y);
+        left = std::min(left, x), top = std::min(top, y);
+        right = std::max(right, x), bottom = std::max(bottom, y);
+    }
+    return left >= box.x && top >= box.y && right <= box.x + box.width &&
+           bottom <= box.y + box.height;
 }
 
 } // namespace
@@ -123,16 +281,69 @@ bool Outlines(const Ink* ink) {
     return ink && ink->outlines && ink->drawings == static_cast<int>(ink->ops.size());
 }
 
-void DrawInk(cairo_t* cr, const Ink& ink, const cairo_rectangle_t& box,
-             const cairo_matrix_t& toDevice) {
+bool Glyphable(const Ink* ink) {
+    return Outlines(ink) && std::none_of(ink->ops.begin(), ink->ops.end(),
+                                         [](const InkOp& op) { return op.clip.hasDcClip; });
+}
+
+std::vector<unsigned long> InkGlyphsOf(std::unique_ptr<Ink> ink, const cairo_rectangle_t& box) {
+    InkFace& face = ThreadFace();
+    const auto glyphOf = [&](std::unique_ptr<Ink> drawn, bool clipped) {
+        std::string content = ContentOf(*drawn, box, clipped);
+        const auto found = face.byContent.find(content);
+        if (found != face.byContent.end()) return found->second;
+        face.glyphs.push_back({std::move(drawn), box, clipped});
+        const unsigned long index = face.glyphs.size() - 1;
+        face.byContent.emplace(std::move(content), index);
+        return index;
+    };
+    std::vector<unsigned long> glyphs;
+    if (std::all_of(ink->ops.begin(), ink->ops.end(),
+                    [&](const InkOp& op) { return UnclippedInside(op, box); })) {
+        glyphs.push_back(glyphOf(std::move(ink), false));
+        return glyphs;
+    }
+    for (InkOp& op : ink->ops) {
+        const bool clipped = !UnclippedInside(op, box);
+        auto one = std::make_unique<Ink>();
+        std::copy(ink->rgba, ink->rgba + 4, one->rgba);
+        one->drawings = 1;
+        one->ops.push_back(std::move(op));
+        glyphs.push_back(glyphOf(std::move(one), clipped));
+    }
+    return glyphs;
+}
+
+void ShowInk(cairo_t* cr, const std::vector<unsigned long>& glyphs, const double rgba[4],
+             const cairo_matrix_t& glyphToDevice) {
+    InkFace& face = ThreadFace();
+    std::vector<cairo_glyph_t> shown;
+    shown.reserve(glyphs.size());
+    for (unsigned long index : glyphs)
+        if (index < face.glyphs.size())
+            shown.push_back({index, glyphToDevice.x0, glyphToDevice.y0});
+    if (shown.empty()) return;
+    // Glyph space in the units of the surface's device scale (RenderInk).
+    double dx = 1, dy = 1;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &dx, &dy);
+    cairo_matrix_t scale = glyphToDevice;
+    scale.x0 = scale.y0 = 0;
+    cairo_matrix_t unscale;
+    cairo_matrix_init_scale(&unscale, 1 / dx, 1 / dy);
+    cairo_matrix_multiply(&scale, &unscale, &scale);
     cairo_save(cr);
-    cairo_set_matrix(cr, &toDevice);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-    cairo_clip(cr);
-    cairo_set_source_rgba(cr, ink.rgba[0], ink.rgba[1], ink.rgba[2], ink.rgba[3]);
-    for (const InkOp& op : ink.ops)
-        Replay(cr, op);
+    cairo_identity_matrix(cr);
+    cairo_set_font_face(cr, face.face);
+    cairo_set_font_matrix(cr, &scale);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    if (face.shown.insert(font).second) cairo_scaled_font_reference(font);
+    cairo_set_source_rgba(cr, rgba[0], rgba[1], rgba[2], rgba[3]);
+    cairo_show_glyphs(cr, shown.data(), static_cast<int>(shown.size()));
     cairo_restore(cr);
 }
 

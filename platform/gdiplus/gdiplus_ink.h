@@ -54,9 +54,17 @@ void ClipTo(cairo_t* cr, const InkClip& clip);
 
 // Whether the recording drew nothing but fills and strokes of one solid colour.
 bool Outlines(const Ink* ink);
-// Draws the ink again on cr, through its clip: `toDevice` maps the recording's device space to
-// cr's device space; the ink stays inside `box`, the recording's bounds in its device space.
-void DrawInk(cairo_t* cr, const Ink& ink, const cairo_rectangle_t& box,
-             const cairo_matrix_t& toDevice);
+// Whether the ink can be drawn by glyphs of the thread's ink font: outlines with no clip of
+// the device context.
+bool Glyphable(const Ink* ink);
+// The glyphs that draw the ink shown at one origin, the corner of the box (the recording's
+// bounds in its device space): one glyph when it draws inside the box with no clip to keep,
+// else one for each of its fills and strokes. The same drawing in the same box is the same
+// glyphs, of whatever colour.
+std::vector<unsigned long> InkGlyphsOf(std::unique_ptr<Ink> ink, const cairo_rectangle_t& box);
+// Shows the glyphs on cr in the colour, all at glyph space's origin: glyph space to cr's device
+// space is `glyphToDevice`.
+void ShowInk(cairo_t* cr, const std::vector<unsigned long>& glyphs, const double rgba[4],
+             const cairo_matrix_t& glyphToDevice);
 
 } // namespace yplat::gdip

@@ -1,7 +1,7 @@
 // Pictures (winpicture.h): what was recorded in device space. Fills and strokes of one colour
-// are drawn again as outlines (gdiplus_ink.h); anything else is a Cairo recording surface,
-// which the PDF writer keeps as one form but names again in the page's resources wherever it
-// is painted.
+// are shown again as glyphs of the thread's ink font (gdiplus_ink.h), which the PDF writer
+// names once a page; anything else is a Cairo recording surface, which the PDF writer keeps as
+// one form but names again in the page's resources wherever it is painted.
 #include "platform/gdiplus/gdiplus_canvas.h"
 #include "platform/gdiplus/gdiplus_ink.h"
 #include "platform/winpicture.h"
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 using namespace Gdiplus;
 using yplat::gdip::Kind;
@@ -18,8 +19,9 @@ using yplat::gdip::UsableGraphics;
 
 struct YPicture {
     cairo_pattern_t* pattern = nullptr; // of the recording surface
-    std::unique_ptr<yplat::gdip::Ink> ink; // what it drew as outlines; null when not all outlines
     cairo_rectangle_t box{};            // the recording's device box
+    std::vector<unsigned long> glyphs;  // of the thread's ink font, drawing the ink; or none
+    double rgba[4] = {0, 0, 0, 1};      // the glyph's colour
     cairo_matrix_t matrix;              // world to the recording's device space
 };
 
@@ -94,7 +96,10 @@ GpStatus YPicture_End(GpGraphics* graphics, YPicture** picture) {
     if (p) {
         p->pattern = cairo_pattern_create_for_surface(surface);
         cairo_recording_surface_get_extents(surface, &p->box);
-        if (yplat::gdip::Outlines(ink.get())) p->ink = std::move(ink);
+        if (yplat::gdip::Glyphable(ink.get())) {
+            std::copy(ink->rgba, ink->rgba + 4, p->rgba);
+            p->glyphs = yplat::gdip::InkGlyphsOf(std::move(ink), p->box);
+        }
         p->matrix = g->recording.matrix;
     }
     cairo_surface_destroy(surface);
@@ -124,11 +129,14 @@ GpStatus YPicture_Draw(GpGraphics* graphics, const YPicture* picture, Gdiplus::R
     yplat::gdip::PrepareContext(*g);
     cairo_t* cr = g->canvas->Context();
     cairo_identity_matrix(cr);
-    if (p->ink) {
+    if (!p->glyphs.empty()) {
         cairo_matrix_t toDevice = m;
         if (cairo_matrix_invert(&toDevice) != CAIRO_STATUS_SUCCESS)
             return Record(g, InvalidParameter);
-        yplat::gdip::DrawInk(cr, *p->ink, p->box, toDevice);
+        cairo_matrix_t glyphToDevice;
+        cairo_matrix_init_translate(&glyphToDevice, p->box.x, p->box.y);
+        cairo_matrix_multiply(&glyphToDevice, &glyphToDevice, &toDevice);
+        yplat::gdip::ShowInk(cr, p->glyphs, p->rgba, glyphToDevice);
         return yplat::gdip::Finish(*g, Ok);
     }
     cairo_pattern_set_matrix(p->pattern, &m);

@@ -18,6 +18,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace commandtest {
@@ -37,18 +38,18 @@ LONG ChooseA5(HWND, LPCWSTR, DEVMODEW& devMode) {
 
 struct PrintRow {
     const char* name;
-    int paperCode = DMPAPER_A4 * 16;   // the chart's; a new chart's is 256
-    const char* printer = nullptr;     // chosen in the list; null: the default queue
-    const char* paper = nullptr;       // paper number chosen in the list; null: as opened
-    const char* orientation = nullptr; // "P" or "L" chosen in the list; null: as opened
+    int paperCode = DMPAPER_A4 * 16;          // the chart's; a new chart's is 256
+    const char* printer = nullptr;            // chosen in the list; null: the default queue
+    const char* paper = nullptr;              // paper number chosen in the list; null: as opened
+    const char* orientation = nullptr;        // "P" or "L" chosen in the list; null: as opened
     yplat::PrinterPromptHook setup = nullptr; // Setup's answer, after the margins; null: no Setup
     const char* left = "1";                   // the left margin in inches
     const char* margins = nullptr;            // every margin in inches; null: left, then 1
     bool separateTable = false;
     const char* range = nullptr; // the "Page:" range; null: all pages
     double widthMm = 0, heightMm = 0;
-    int pages = 0;   // the preview's
-    int printed = 0; // pages the queue received
+    int pages = 0;               // the preview's
+    int printed = 0;             // pages the queue received
     const char* media = nullptr; // the paper the job asks for, as the queue names it
 };
 
@@ -179,6 +180,28 @@ protected:
                     nearest = std::min(nearest, std::hypot((a.x0 + a.x1 - b.x0 - b.x1) / 2,
                                                            (a.y0 + a.y1 - b.y0 - b.y1) / 2));
         return nearest;
+    }
+
+    // A chart of 30 x 24 stitches whose colours take the default marks in turn, each colour on
+    // three stitches or more: every kind of mark there is, each many times on the page.
+    void MakeEveryMarkChart() {
+        constexpr int kColumns = 30, kRows = 24;
+        MakeChart(kColumns, kRows);
+        YMyWin& win = Win();
+        std::vector<std::pair<COLORREF, std::uint32_t>> colours{{0x0000E0, 1}, {0xE00000, 2}};
+        for (int i = 2; i < YStitch_MarkTable::kMarkedEntries; ++i) {
+            const COLORREF colour = RGB(40 + i % 7 * 30, 20 + i / 7 % 8 * 28, 10 + i / 56 * 50);
+            const std::string name = std::to_string(1000 + i) + " Thread";
+            int entry = 0;
+            ASSERT_TRUE(win.AddColor(colour, Str(name.c_str()), &entry, false, false)) << i;
+            colours.emplace_back(colour, static_cast<std::uint32_t>(entry));
+        }
+        for (int cell = 0; cell < kColumns * kRows; ++cell) {
+            const auto& [colour, entry] = colours[cell % colours.size()];
+            SetCell(cell % kColumns, cell / kColumns, colour, entry);
+        }
+        win.RefreshAfterLoad(false, true, false);
+        win.stitch.RefreshView(false);
     }
 
     ytest::Cupsd* cupsd_ = nullptr;
@@ -416,6 +439,37 @@ TEST_F(CupsPrintTest, TheTitleAndPageNumberStayWithinWhatTheQueuePrints) {
         EXPECT_NEAR(shownNumberBottom, edgeTexts.numberInk[3], 0.5)
             << "the page number where the paper has it";
     }
+}
+
+// Every kind of mark on the page, each many times over: no resource dictionary
+// of the queue's document names a key twice, and CUPS's PDF filter reads it without a warning.
+TEST_F(CupsPrintTest, TheQueuesDocumentNamesEachResourceOnce) {
+    Y_REQUIRE(ytest::HaveFitToPaperFilter(),
+              "CUPS's PDF filter (package cups-filters-core-drivers) is not installed");
+    MakeEveryMarkChart();
+    if (HasFatalFailure()) return;
+    Run(109);
+    YPreviewQXE* preview = Win().previewHolder.Get();
+    ASSERT_NE(preview, nullptr);
+    const std::string title = "marks-" + std::to_string(GetCurrentProcessId());
+    preview->job.documentName = Str(title.c_str());
+    preview->Print();
+    EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultPrinted);
+    preview->BackButton().Notify(YButton::kCodeClicked);
+    Pump();
+    const int job = cupsd_->FindJob(title);
+    ASSERT_GT(job, 0) << cupsd_->ErrorLog();
+    const std::string pdf = cupsd_->Output(job, ".pdf").string();
+    ASSERT_GT(printtest::PageCount(pdf), 0);
+    EXPECT_EQ(printtest::RepeatedResourceKeys(pdf), 0);
+    const std::string errors = pdf + ".pdftopdf";
+    printtest::Output("/usr/lib/cups/filter/pdftopdf 1 user marks 1 '' '" + pdf +
+                      "' >/dev/null 2>'" + errors + "'");
+    int warnings = 0;
+    std::string first;
+    for (const std::string& line : printtest::Lines(printtest::ReadAll(errors)))
+        if (line.find("WARNING") != std::string::npos && warnings++ == 0) first = line;
+    EXPECT_EQ(warnings, 0) << first;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Mark glyphs on printer pages: each glyph of a size and colour is recorded once and put down
-// by reference, and looks as the glyph drawn straight.
+// as its outlines, and looks as the glyph drawn straight.
 #include "foundation/yservices.h"
 #include "platform/headless_services.h"
 #include "platform/wingdiplus.h"
@@ -117,7 +117,8 @@ bool GlyphBox(const printtest::PageImage& page, int i, COLORREF colour, double b
 
 // The straight drawing's clip may be cut to whole points by the PDF writer where a crisp fill
 // meets the cell's edge, so the two agree to a few device pixels, not exactly; a placed glyph
-// keeps to its cell within a device pixel and a rendered one.
+// keeps to its cell within a few rendered pixels (the reader puts each glyph down at a whole
+// pixel and clips it there).
 TEST_F(MarkFontPrinter, PlacedGlyphsLieInTheirCellsAsTheGlyphsDrawnStraight) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
     const std::string pdf = printtest::OutPath("markfont-printer.pdf");
@@ -138,18 +139,21 @@ TEST_F(MarkFontPrinter, PlacedGlyphsLieInTheirCellsAsTheGlyphsDrawnStraight) {
         for (int side = 0; side < 4; ++side) {
             EXPECT_NEAR(a[side], b[side], 0.2) << "side " << side;
             if (side < 2)
-                EXPECT_GE(b[side], cell[side] - 0.1) << "side " << side;
+                EXPECT_GE(b[side], cell[side] - 0.2) << "side " << side;
             else
-                EXPECT_LE(b[side], cell[side] + 0.1) << "side " << side;
+                EXPECT_LE(b[side], cell[side] + 0.2) << "side " << side;
         }
     }
 }
 
-TEST_F(MarkFontPrinter, EachGlyphIsWrittenOnceADocument) {
+// A glyph of one colour goes down as its outlines wherever it is placed: no drawing is named
+// in a page's resources, so none is named twice.
+TEST_F(MarkFontPrinter, PlacedGlyphsNameNoDrawingInThePageResources) {
     const std::string pdf = printtest::OutPath("markfont-printer-forms.pdf");
     Print(pdf);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(printtest::FormCount(pdf), YMarkFont::kGlyphCount) << "two pages of every glyph";
+    EXPECT_EQ(printtest::FormCount(pdf), 0) << "two pages of every glyph";
+    EXPECT_EQ(printtest::RepeatedResourceKeys(pdf), 0);
 }
 
 } // namespace

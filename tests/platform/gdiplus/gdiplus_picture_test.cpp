@@ -162,7 +162,8 @@ TEST_F(PictureTest, PlacedPicturesLookLikeTheDrawingTheyRecord) {
         const RECT inside{1, 1, crop.right - 1, crop.bottom - 1};
         const int ink = one.Ink(inside);
         EXPECT_GT(ink, 3000) << "the marks were drawn";
-        EXPECT_EQ(one.Unmatched(two, inside), 0) << "of " << ink << " ink pixels";
+        // The reader puts each glyph down at a whole pixel: a pixel of an edge may differ.
+        EXPECT_LE(one.Unmatched(two, inside), ink / 50) << "of " << ink << " ink pixels";
         // The cell clip cuts the stroke on the left, the graphics' clip in the last column.
         double blue[4];
         ASSERT_TRUE(
