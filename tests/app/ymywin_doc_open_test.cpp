@@ -283,10 +283,10 @@ TEST_F(DocOpenTest, APathTooLongForTheSystemIsNamedSoByEveryRoute) {
     };
     MakeChart(3, 3);
     Win().chartPath = PathStr("current.qxe");
-    for (const auto& [route, open] : routes)
+    for (const auto& route : routes)
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(route) + " " + std::to_string(c.path.size()));
-            const auto boxes = Answering({1}, [&] { open(c.path); });
+            SCOPED_TRACE(std::string(route.first) + " " + std::to_string(c.path.size()));
+            const auto boxes = Answering({1}, [&] { route.second(c.path); });
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].header, u"Open File");
             EXPECT_EQ(boxes[0].text.substr(0, c.text.size()), c.text);
