@@ -276,9 +276,21 @@ void TypeText(const std::string& window, const std::string& text) {
 
 namespace {
 
+std::string Xy(int x, int y) {
+    return " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+// xdotool's --sync waits for the pointer to leave where it was, so a move to
+// where it already is would wait out xdotool's own time-out of 15 s: a step
+// beside the target comes first.
 std::string MoveTo(const std::string& window, Point at) {
-    return " mousemove --sync --window " + window + " " + std::to_string(at.x) + " " +
-           std::to_string(at.y);
+    return " mousemove --window " + window + Xy(at.x + 1, at.y) + " mousemove --sync --window " +
+           window + Xy(at.x, at.y);
+}
+
+// A step of a drag, the button held: straight to the point.
+std::string DragTo(const std::string& window, Point at) {
+    return " mousemove --sync --window " + window + Xy(at.x, at.y);
 }
 
 } // namespace
@@ -302,7 +314,7 @@ void DragThrough(const std::string& window, const std::vector<Point>& path) {
     if (path.empty()) return;
     std::string command = "xdotool" + MoveTo(window, path.front()) + " mousedown 1";
     for (size_t i = 1; i < path.size(); ++i)
-        command += " sleep 0.05" + MoveTo(window, path[i]);
+        command += " sleep 0.05" + DragTo(window, path[i]);
     RunShell(command + " sleep 0.05 mouseup 1 2>/dev/null");
 }
 
@@ -314,8 +326,8 @@ void MovePointerAway() {
     std::istringstream size(RunShell("xdotool getdisplaygeometry").output);
     int width = 0, height = 0;
     size >> width >> height;
-    RunShell("xdotool mousemove --sync " + std::to_string(width - 1) + " " +
-             std::to_string(height - 1));
+    RunShell("xdotool mousemove" + Xy(width - 2, height - 1) + " mousemove --sync" +
+             Xy(width - 1, height - 1));
 }
 
 std::string WindowTitle(const std::string& window) {

@@ -3,7 +3,9 @@
 #include "platform/winenv.h"
 #include "platform/winprocess.h"
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace ytest {
@@ -63,6 +65,26 @@ private:
 
 // Made before main, so that no test sees the real home folders.
 const bool kMade = (PrivateRoot(), true);
+
+// Under ctest with a resource spec of X servers (tools/test), each display test
+// is given a server of its own: the group's "id:<display number>,slots:1".
+void UseAllocatedDisplay() {
+    const char* count = std::getenv("CTEST_RESOURCE_GROUP_COUNT");
+    if (!count) return;
+    for (int i = 0, n = std::atoi(count); i < n; ++i) {
+        const std::string group = "CTEST_RESOURCE_GROUP_" + std::to_string(i);
+        const char* type = std::getenv(group.c_str());
+        const char* given = std::getenv((group + "_DISPLAYS").c_str());
+        if (!type || std::string_view(type) != "displays" || !given) continue;
+        std::string_view id(given);
+        if (!id.starts_with("id:")) continue;
+        id = id.substr(3, id.find(',') - 3);
+        const std::u16string display = u":" + std::u16string(id.begin(), id.end());
+        SetEnvironmentVariableW(u"DISPLAY", display.c_str());
+        return;
+    }
+}
+const bool kDisplayChosen = (UseAllocatedDisplay(), true);
 
 } // namespace
 
