@@ -206,6 +206,8 @@ TEST_F(X11Drop, ManyTypesComeFromTheTypeListAndLeavingDropsNothing) {
     const peer::DragResult r =
         Pumped(peer_->Drag(TopWindow(), {OnChild(5, 5), OnChild(6, 6)},
                            {"text/plain", "UTF8_STRING", "STRING", "text/uri-list"}, kList, false));
+    // The peer is done once it has sent the leave, which may still be on its way.
+    PumpUntil([&] { return target.calls.size() >= 3; });
     EXPECT_EQ(target.calls, "EOL");
     ASSERT_EQ(r.accepted.size(), 2u);
     EXPECT_TRUE(r.accepted[0]);
