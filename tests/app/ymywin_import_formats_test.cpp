@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,11 @@ protected:
         Win().MapImportColors(list);
         return list.ColourAt(0);
     }
+    // The same, looked up once a colour (each lookup reads the conversion table).
+    COLORREF ThreadOnce(std::map<COLORREF, COLORREF>& found, COLORREF colour) {
+        const auto it = found.find(colour);
+        return it != found.end() ? it->second : found[colour] = Thread(colour);
+    }
     COLORREF ChartAt(const Probe& p) {
         return Planes().D()->GetColor(p.x * YStitch::kCellPixels, p.y * YStitch::kCellPixels);
     }
@@ -178,14 +184,16 @@ TEST_F(ImportFormatsTest, EveryKindImportsItsQuartersUprightAndItsClearBandAsFab
         EXPECT_EQ(View().chartInfo.width, c.scene.width);
         EXPECT_EQ(View().chartInfo.height, c.scene.height);
         if (wrong == 0) {
+            std::map<COLORREF, COLORREF> threads;
             for (const Probe& p : kQuarterProbes) {
-                const COLORREF want = Thread(c.scene.quarters[c.scene.Quarter(p.x, p.y)]);
+                const COLORREF want =
+                    ThreadOnce(threads, c.scene.quarters[c.scene.Quarter(p.x, p.y)]);
                 wrong += ChartAt(p) != want;
             }
             for (const Probe& p : kBandProbes) {
-                const COLORREF want = c.scene.band
-                                          ? Win().FabricColor()
-                                          : Thread(c.scene.quarters[c.scene.Quarter(p.x, p.y)]);
+                const COLORREF want =
+                    c.scene.band ? Win().FabricColor()
+                                 : ThreadOnce(threads, c.scene.quarters[c.scene.Quarter(p.x, p.y)]);
                 wrong += ChartAt(p) != want;
             }
         }
