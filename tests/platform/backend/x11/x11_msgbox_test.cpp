@@ -2,6 +2,7 @@
 // and a key held when the box opens and let go in it is up afterwards.
 #include "x11_fixture.h"
 
+#include "platform/backend/x11/backend_x11.h"
 #include "platform/screenshot.h"
 #include "platform/windisplay.h"
 #include "platform/winuser.h"
@@ -63,6 +64,12 @@ TEST_F(X11MessageBoxKeys, AKeyHeldWhenTheBoxOpensAndLetGoInItIsUpAfterIt) {
                                40, 40, 200, 120, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(top, nullptr);
     const ::Window ours = x11_->XWindowOf(yplat::wm::Get(top)->native);
+    // Under a window manager the window is mapped in its own time, and only a
+    // viewable window can take the focus.
+    ASSERT_TRUE(x11test::PumpUntil([&] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(x11_->Connection(), ours, &a) && a.map_state == IsViewable;
+    }));
     const std::string hold =
         "xdotool windowfocus --sync " + std::to_string(ours) + " keydown Control_L";
     ASSERT_EQ(std::system(hold.c_str()), 0);
