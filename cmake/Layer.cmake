@@ -11,10 +11,11 @@ function(y_add_layer layer)
     return()
   endif()
   add_library(y${layer} STATIC ${sources})
-  # Under the sanitizers the libraries run at -O1: the tests and fuzz targets
-  # spend their time there, and the test sources stay at -O0.
+  # Under the sanitizers the libraries run at -O2: the tests and fuzz targets
+  # spend their time there (clang compiles them at -O2 about as fast as at -O1),
+  # and the test sources stay at -O0.
   if(Y_SANITIZE)
-    target_compile_options(y${layer} PRIVATE $<$<CONFIG:Debug>:-O1>)
+    target_compile_options(y${layer} PRIVATE $<$<CONFIG:Debug>:-O2>)
   endif()
   if(Y_FUZZ)
     target_compile_options(y${layer} PRIVATE -fsanitize=fuzzer-no-link)
