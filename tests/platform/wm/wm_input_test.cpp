@@ -338,51 +338,81 @@ TEST_F(InputTest, DisabledWindowsGetNoInput) {
 }
 
 // A window that stands in for another: "bar" in "main" holds the capture as a
-// hover leaves it, and "control" of the captioned "preview" over it lies at the
-// same place. Whatever happens to the holder, the press goes to the window the
-// user sees, and the holder is told that it lost the capture.
+// hover leaves it, and "control" of "preview" over it lies at the same place.
+// Whatever happens to the holder, the press goes to the window the user sees,
+// and the holder is told that it lost the capture. A hidden or disabled holder
+// loses it with no captioned window over the point too: under a captionless
+// one, or with nothing there to take the press.
 TEST_F(InputTest, AHiddenDisabledOrCoveredHolderOfTheCaptureTakesNoPress) {
+    enum Over { kNothing, kCaptioned, kCaptionless };
     const struct {
         const char* name;
-        bool preview; // the stand-in is shown over main
+        Over over; // what is shown over main
         void (*step)(HWND main, HWND bar);
-        const char* pressed; // the window that gets the press
+        const char* pressed; // the window that gets the press; null for none
     } rows[] = {
-        {"main hidden", true, [](HWND main, HWND) { ShowWindow(main, SW_HIDE); }, "control"},
-        {"the holder hidden", false, [](HWND, HWND bar) { ShowWindow(bar, SW_HIDE); }, "main"},
-        {"capture taken while hidden", true,
+        {"main hidden", kCaptioned, [](HWND main, HWND) { ShowWindow(main, SW_HIDE); }, "control"},
+        {"the holder hidden", kNothing, [](HWND, HWND bar) { ShowWindow(bar, SW_HIDE); }, "main"},
+        {"capture taken while hidden", kCaptioned,
          [](HWND main, HWND bar) {
              ShowWindow(main, SW_HIDE);
              SetCapture(bar);
          },
          "control"},
-        {"main disabled", true, [](HWND main, HWND) { EnableWindow(main, FALSE); }, "control"},
-        {"main covered", true, [](HWND, HWND) {}, "control"},
+        {"main disabled", kCaptioned, [](HWND main, HWND) { EnableWindow(main, FALSE); },
+         "control"},
+        {"main covered", kCaptioned, [](HWND, HWND) {}, "control"},
+        {"capture taken while hidden, under a captionless window", kCaptionless,
+         [](HWND main, HWND bar) {
+             ShowWindow(main, SW_HIDE);
+             SetCapture(bar);
+         },
+         "control"},
+        {"capture taken while disabled, under a captionless window", kCaptionless,
+         [](HWND main, HWND bar) {
+             EnableWindow(main, FALSE);
+             SetCapture(bar);
+         },
+         "control"},
+        {"capture taken while hidden, nothing at the point", kNothing,
+         [](HWND main, HWND bar) {
+             ShowWindow(main, SW_HIDE);
+             SetCapture(bar);
+         },
+         nullptr},
+        {"capture taken while disabled, nothing at the point", kNothing,
+         [](HWND main, HWND bar) {
+             EnableWindow(main, FALSE);
+             SetCapture(bar);
+         },
+         nullptr},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         HWND main = Popup("main", 0, 0, 300, 200);
         HWND bar = Child("bar", main, {0, 0, 300, 30});
         ShowWindow(main, SW_SHOW);
-        HWND preview =
-            TopLevel("preview", {0, 0, 300, 200}, WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN);
+        const DWORD caption = row.over == kCaptionless ? 0 : WS_CAPTION;
+        HWND preview = TopLevel("preview", {0, 0, 300, 200}, WS_POPUP | caption | WS_CLIPCHILDREN);
         HWND control = Child("control", preview, {0, 0, 200, 50});
         hl::MoveMouse(20, 10);
         hl::PumpMessages();
         SetCapture(bar);
-        if (row.preview) ShowWindow(preview, SW_SHOW);
+        if (row.over != kNothing) ShowWindow(preview, SW_SHOW);
         row.step(main, bar);
         hl::PumpMessages();
         ClearLog();
         POINT p{20, 5};
-        if (row.preview) ClientToScreen(control, &p);
+        if (row.over != kNothing) ClientToScreen(control, &p);
         hl::MoveMouse(p.x, p.y);
         hl::Click(p.x, p.y);
         hl::PumpMessages();
         const auto downs = Recorder::Get().Of(WM_LBUTTONDOWN);
-        ASSERT_EQ(downs.size(), 1u);
-        const HWND expected = std::string(row.pressed) == "control" ? control : main;
-        EXPECT_EQ(downs[0].hwnd, expected);
+        ASSERT_EQ(downs.size(), row.pressed ? 1u : 0u);
+        if (row.pressed) {
+            const HWND expected = std::string(row.pressed) == "control" ? control : main;
+            EXPECT_EQ(downs[0].hwnd, expected);
+        }
         for (const auto& seen : Recorder::Get().log)
             if (seen.msg != WM_CAPTURECHANGED)
                 EXPECT_NE(seen.hwnd, bar) << "the holder got message " << seen.msg;
