@@ -219,4 +219,24 @@ TEST_F(Mouse, CaptureChangeIsReported) {
     delete c;
 }
 
+// The capture bit is cleared when the window is told of its own release, and
+// still set when another window took the capture from it.
+TEST_F(Mouse, ACaptureChangeTellsWhetherTheWindowLetGoItself) {
+    struct Watcher : LevelProbe {
+        using LevelProbe::LevelProbe;
+        std::vector<bool> held; // the capture bit at each change
+        void OnCaptureChanged() override { held.push_back(StateWord() & kStateCapture); }
+    };
+    auto* w = new Watcher(nullptr, "");
+    w->SetKind(YWin0::kChild);
+    ASSERT_TRUE(w->Create({0, 0, 9, 9}, top_, 0));
+    w->SetCapture();
+    w->ReleaseCapture();
+    w->SetCapture();
+    view_->SetCapture();
+    EXPECT_EQ(w->held, (std::vector<bool>{false, true}));
+    view_->ReleaseCapture();
+    delete w;
+}
+
 } // namespace
