@@ -36,6 +36,7 @@ struct DialogScript {
     std::string orientationShown;
     std::string colourShown;
     std::string copiesShown;
+    std::u16string title;
     YRect rect{};
 };
 DialogScript script;
@@ -55,6 +56,9 @@ void CALLBACK Act(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     if (!dialog) return;
     script.shown = true;
     script.rect = dialog->GetWindowRect();
+    char16_t title[128] = {};
+    GetWindowTextW(dialog->Handle(), title, 128);
+    script.title = title;
     script.paperShown = dialog->PaperList().GetCaption().CStr();
     script.orientationShown = dialog->OrientationList().GetCaption().CStr();
     script.colourShown = dialog->ColorList().GetCaption().CStr();
@@ -122,6 +126,29 @@ TEST_F(PreviewProps, TheDialogOpensCentredOverThePreview) {
         const YRect p = preview->GetWindowRect(), d = script.rect;
         EXPECT_NEAR(d.left - p.left, p.right - d.right, 1) << at.x;
         EXPECT_NEAR(d.top - p.top, p.bottom - d.bottom, 1) << at.y;
+    }
+}
+
+// The title names the printer as the printer list does: the built-in PDF
+// printer in the interface's language.
+TEST_F(PreviewProps, TheTitleNamesThePdfPrinterInTheInterfacesLanguage) {
+    struct Case {
+        int language;
+        const char16_t* title;
+    };
+    for (const Case& c : {Case{kUILanguageEnglish, u"Printer Properties: Save as PDF"},
+                          Case{kUILanguageJapanese, u"プリンターのプロパティ: PDFとして保存"}}) {
+        SCOPED_TRACE(c.language);
+        YSetUILanguage(c.language);
+        YPreview* preview = OpenPreview();
+        ASSERT_NE(preview, nullptr);
+        Choice cancel;
+        cancel.ok = false;
+        RunSetup(preview, cancel);
+        ASSERT_TRUE(script.shown);
+        EXPECT_EQ(script.title, c.title);
+        CloseForm();
+        Pump();
     }
 }
 
