@@ -4,6 +4,7 @@
 #include "platform/wincodec.h"
 #include "platform/windisplay.h"
 #include "ytest_paths.h"
+#include "ytest_pointer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -280,12 +281,8 @@ std::string Xy(int x, int y) {
     return " " + std::to_string(x) + " " + std::to_string(y);
 }
 
-// xdotool's --sync waits for the pointer to leave where it was, so a move to
-// where it already is would wait out xdotool's own time-out of 15 s: a step
-// beside the target comes first.
 std::string MoveTo(const std::string& window, Point at) {
-    return " mousemove --window " + window + Xy(at.x + 1, at.y) + " mousemove --sync --window " +
-           window + Xy(at.x, at.y);
+    return ytest::SyncedPointerMove(at.x, at.y, window);
 }
 
 // A step of a drag, the button held: straight to the point.

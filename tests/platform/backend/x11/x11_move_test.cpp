@@ -1,13 +1,15 @@
 // Window places on a display without a window manager: a drag on a caption
 // moves the window by the pointer; what a manager-like client tells of a window
 // before it shows is not taken for its place; a press lands where a window is
-// drawn; a state the desktop wrote before it took a maximise or restore does
-// not undo it. Skipped while a window manager runs.
+// drawn, and the pointer is where it was on the screen when the server had not
+// yet taken the program's own move; a state the desktop wrote before it took a
+// maximise or restore does not undo it. Skipped while a window manager runs.
 #include "x11_fixture.h"
 
 #include "platform/backend/x11/backend_x11.h"
 #include "platform/winuser.h"
 #include "platform/wm/wm_internal.h"
+#include "ytest_pointer.h"
 #include "ytest_require.h"
 
 #include <X11/Xatom.h>
@@ -29,9 +31,15 @@ struct Moved {
 };
 std::vector<Moved> gMoves;
 std::vector<HWND> gPressed;
+std::vector<POINT> gPointed; // each move's point on the screen
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_LBUTTONDOWN) gPressed.push_back(hwnd);
+    if (msg == WM_MOUSEMOVE) {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd, &p);
+        gPointed.push_back(p);
+    }
     if (msg == WM_WINDOWPOSCHANGED) {
         const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
         gMoves.push_back({hwnd, {wp->x, wp->y}});
@@ -61,6 +69,7 @@ protected:
         ASSERT_TRUE(RegisterTestClass(u"X11MoveWindow", Proc));
         gMoves.clear();
         gPressed.clear();
+        gPointed.clear();
         peer_ = XOpenDisplay(nullptr);
         ASSERT_NE(peer_, nullptr);
     }
@@ -132,7 +141,7 @@ TEST_F(X11Unmanaged, ACaptionDragMovesTheWindowByThePointer) {
         SCOPED_TRACE(w == owner ? "main window" : "dialog");
         const POINT from = Placed(w);
         const POINT press{from.x + 120, from.y + 12};
-        ASSERT_TRUE(RunPumped("xdotool mousemove --sync" + Xy(press.x, press.y) +
+        ASSERT_TRUE(RunPumped("xdotool" + ytest::SyncedPointerMove(press.x, press.y) +
                               " mousedown 1 sleep 0.2 mousemove" + Xy(press.x + 40, press.y + 20) +
                               " sleep 0.1 mousemove" + Xy(press.x + 150, press.y + 90) +
                               " sleep 0.2 mouseup 1"));
@@ -234,10 +243,41 @@ TEST_F(X11Unmanaged, APressLandsWhereTheWindowIsDrawn) {
     XSync(peer_, False);
     ASSERT_TRUE(PumpUntil([&] { return Shown(popup).x == 900; }));
     gPressed.clear();
-    ASSERT_TRUE(RunPumped("xdotool mousemove --sync" + Xy(900 + 100, 600 + 40) + " click 1"));
+    ASSERT_TRUE(RunPumped("xdotool" + ytest::SyncedPointerMove(900 + 100, 600 + 40) + " click 1"));
     EXPECT_TRUE(PumpUntil([] { return !gPressed.empty(); }, 3000));
     ASSERT_FALSE(gPressed.empty());
     EXPECT_EQ(gPressed.front(), button);
+}
+
+// The pointer moved over a window, and the program moved the window a little
+// before it heard of that: the server made the motion event before it took the
+// window's move, so the point is where the pointer is on the screen, not where
+// it lies in the window's new place.
+TEST_F(X11Unmanaged, APointerMoveMadeBeforeTheServerTookTheWindowsMoveIsWhereThePointerIs) {
+    HWND popup = Make(WS_POPUP, nullptr, {400, 300, 600, 400});
+    ShowWindow(popup, SW_SHOWNOACTIVATE);
+    UpdateWindow(popup);
+    ASSERT_NO_FATAL_FAILURE(Settle(popup));
+    ASSERT_TRUE(RunPumped("xdotool" + ytest::SyncedPointerMove(500, 350)));
+    ASSERT_NO_FATAL_FAILURE(Settle(popup));
+    XSync(x11_->Connection(), False);
+    gPointed.clear();
+    // Run unpumped: the motion waits unread while the program moves the window
+    // under the pointer, which stays inside it.
+    ASSERT_EQ(std::system("xdotool mousemove 520 360 2>/dev/null"), 0);
+    SetWindowPos(popup, nullptr, 430, 320, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(PumpUntil([] { return !gPointed.empty(); }, 3000));
+    ASSERT_NO_FATAL_FAILURE(Settle(popup));
+    ASSERT_EQ(Shown(popup).x, 430);
+    ASSERT_FALSE(gPointed.empty());
+    for (const POINT& p : gPointed) {
+        EXPECT_EQ(p.x, 520);
+        EXPECT_EQ(p.y, 360);
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 520);
+    EXPECT_EQ(cursor.y, 360);
 }
 
 // The desktop's state from before it took a maximise (or a restore) is written
