@@ -413,9 +413,11 @@ TEST_F(InputTest, AHiddenDisabledOrCoveredHolderOfTheCaptureTakesNoPress) {
             const HWND expected = std::string(row.pressed) == "control" ? control : main;
             EXPECT_EQ(downs[0].hwnd, expected);
         }
-        for (const auto& seen : Recorder::Get().log)
-            if (seen.msg != WM_CAPTURECHANGED)
+        for (const auto& seen : Recorder::Get().log) {
+            if (seen.msg != WM_CAPTURECHANGED) {
                 EXPECT_NE(seen.hwnd, bar) << "the holder got message " << seen.msg;
+            }
+        }
         EXPECT_NE(GetCapture(), bar);
         DestroyWindow(preview);
         DestroyWindow(main);
