@@ -71,11 +71,14 @@ struct YChartDoc_ColorRow {
 
 // Parts of a chart that opens without them: left out (the comment, the back
 // stitches) or rebuilt (the colour indices from the colours, every stitch
-// kind a full cross) when their entry is damaged or cut off.
+// kind a full cross) when their entry is damaged or cut off. A damaged
+// back-stitch entry keeps the whole records before the damage: some back
+// stitches are lost when it held any, else all of them.
 constexpr unsigned kChartDocLostComment = 1;
 constexpr unsigned kChartDocLostBackStitches = 2;
 constexpr unsigned kChartDocLostIndices = 4;
 constexpr unsigned kChartDocLostKinds = 8;
+constexpr unsigned kChartDocLostSomeBackStitches = 16;
 
 struct YChartDocData {
     YChartDocData() = default;

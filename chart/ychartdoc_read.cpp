@@ -195,7 +195,8 @@ bool ReadCtbl(const Bytes& bytes, std::uint32_t version, const ColorMapper& mapp
 }
 
 // "BACKQXE" of the oldest documents: lines from counted records; false when
-// the count is negative or the entry holds fewer records.
+// the count is negative or the entry holds fewer records, the lines of the
+// whole records before kept.
 bool ReadOldBackStitches(const Bytes& bytes, YShapeSet& set) {
     ByteReader r(bytes.data(), bytes.size());
     std::int32_t count = 0;
@@ -333,13 +334,12 @@ public:
         return false;
     }
 
-    // A damaged entry is left out whole.
+    // A damaged entry keeps the whole records read before the damage.
     void BackStitches() {
         YShapeSet& set = data_.backStitches;
-        if (!ReadBackStitches(set)) {
-            set.Clear();
-            data_.lost |= kChartDocLostBackStitches;
-        }
+        if (!ReadBackStitches(set))
+            data_.lost |=
+                set.Count() > 0 ? kChartDocLostSomeBackStitches : kChartDocLostBackStitches;
         // The filled parts of a stitch (a French knot) show its thread colour.
         for (YListNode* node = set.shapes.GetHead(); node; node = node->next) {
             auto* shape = static_cast<YShape*>(node->item);
@@ -370,7 +370,7 @@ private:
     }
 
     // False when the entry is damaged: cut off, not expanding, or its
-    // records not read to their end.
+    // records not read to their end; the set holds the whole records read.
     bool ReadBackStitches(YShapeSet& set) {
         const bool old = data_.info.formatVersion < kChartDocLineValues;
         if (old) {

@@ -142,6 +142,25 @@ Damage FlipAt(const std::string& name, Bytes found) {
         return p.Build();
     };
 }
+// The entry's expanded data cut after kept bytes (negative: all but that
+// many) and stored again compressed, whole.
+Damage CutUnpacked(const std::string& name, long kept) {
+    return [=](Pack p) {
+        Stored& e = p[name];
+        Bytes data = Expanded(e);
+        data.resize(
+            static_cast<std::size_t>(kept < 0 ? static_cast<long>(data.size()) + kept : kept));
+        e.data = Gzip(data);
+        const auto put = [&](std::size_t at, std::size_t v) {
+            for (int i = 0; i < 4; ++i)
+                e.head[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        };
+        put(4, e.data.size());
+        put(8, data.size());
+        e.head[0] |= 2;
+        return p.Build();
+    };
+}
 Damage Zero(const std::string& name) {
     return [=](Pack p) {
         Bytes& data = p[name].data;
@@ -179,6 +198,11 @@ struct Row {
     bool exact = true;
 };
 
+// The first back stitches only.
+Holds FirstStitches(std::size_t n) {
+    return [=](ChartSnapshot& s, const Pack&) { s.backStitches.resize(n); };
+}
+
 // Each pixel's stitch kind is the sample of the damaged file's entry.
 Holds KindsFrom(const std::string& name) {
     return [=](ChartSnapshot& s, const Pack& damaged) {
@@ -193,6 +217,9 @@ constexpr unsigned kComment = kChartDocLostComment;
 constexpr unsigned kStitches = kChartDocLostBackStitches;
 constexpr unsigned kIndices = kChartDocLostIndices;
 constexpr unsigned kKinds = kChartDocLostKinds;
+constexpr unsigned kSomeStitches = kChartDocLostSomeBackStitches;
+constexpr long kShapeFileHead = 12;
+constexpr long kShapeEnd = 212; // the set's closing record
 
 const char* const kNoImg = "No IMG Block.\n";
 const char* const kNoPal = "No PAL Block.\n";
@@ -219,6 +246,15 @@ std::vector<Row> Rows() {
         {"BACKQXE2 cut before its last byte", Cut("BACKQXE2", -1), true, kStitches | kComment,
          nullptr, same},
         {"BACKQXE2 whole, COMMENT cut off", CutBefore("COMMENT"), true, kComment, nullptr, same},
+        // Cut inside the shape file: the whole records before the cut kept.
+        {"BACKQXE2's shapes cut after their file head", CutUnpacked("BACKQXE2", kShapeFileHead),
+         true, kStitches, nullptr, same},
+        {"BACKQXE2's shapes cut inside the last record", CutUnpacked("BACKQXE2", -kShapeEnd - 1),
+         true, kSomeStitches, nullptr, FirstStitches(2)},
+        {"BACKQXE2's shapes cut inside their closing record", CutUnpacked("BACKQXE2", -1), true,
+         kSomeStitches, nullptr, same},
+        {"BACKQXE2's shapes without their closing record", CutUnpacked("BACKQXE2", -kShapeEnd),
+         true, kSomeStitches, nullptr, same},
         {"COMMENT cut after 1 byte", Cut("COMMENT", 1), true, kComment, nullptr, same},
         {"COMMENT cut in half", CutHalf("COMMENT"), true, kComment, nullptr, same},
         {"COMMENT cut before its last byte", Cut("COMMENT", -1), true, kComment, nullptr, same},
@@ -472,12 +508,13 @@ TEST_F(DocDamagedTest, EachDamagedEntryOpensWithWhatTheFileHoldsOrIsRefused) {
 TEST_F(DocDamagedTest, TheMessageNamesEachPartInEitherLanguage) {
     const struct {
         int language;
-        std::u16string first, comment, stitches, indices, kinds, last, header;
+        std::u16string first, comment, stitches, someStitches, indices, kinds, last, header;
     } cases[] = {
         {kUILanguageEnglish, u"Parts of the file are damaged. The chart was opened without them:\n",
          u"The comment could not be read and was left out.\n",
          u"The back stitches could not be read and were left out (with the French knots and "
          u"specialty stitches).\n",
+         u"Some back stitches could not be read and were left out.\n",
          u"The colour numbers of the stitches could not be read and were made again from their "
          u"colours.\n",
          u"The stitch kinds could not be read: every stitch is now a full cross stitch.\n",
@@ -486,6 +523,7 @@ TEST_F(DocDamagedTest, TheMessageNamesEachPartInEitherLanguage) {
          u"コメントを読み込めなかったため、除きました。\n",
          u"バックステッチ（フレンチノット、特殊ステッチを含む）を読み込めなかったため、除きまし"
          u"た。\n",
+         u"一部のバックステッチを読み込めなかったため、除きました。\n",
          u"ステッチの色番号を読み込めなかったため、色から作り直しました。\n",
          u"ステッチの種類を読み込めなかったため、すべてフルクロスステッチにしました。\n",
          u"保存する前にチャートを確認してください。", u"ファイルを開く"},
@@ -502,6 +540,7 @@ TEST_F(DocDamagedTest, TheMessageNamesEachPartInEitherLanguage) {
         } opened[] = {
             {Zero("COMMENT"), c.comment},
             {Zero("BACKQXE2"), c.stitches},
+            {CutUnpacked("BACKQXE2", -1), c.someStitches},
             {Zero("ATTR"), c.indices},
             {Zero("ATTR2"), c.kinds},
             {[&](const Pack& p) {

@@ -410,6 +410,36 @@ inline std::function<WindowChart()> WindowBackStitches(std::uint32_t version, in
     return Standard(version, [=](WindowChart& w) { w.backStitches = n; });
 }
 
+// The first n lines of ShapeFile, in order.
+inline std::function<void(const YChartDocData&)> FirstLines(int n) {
+    return [=](const YChartDocData& d) {
+        ASSERT_EQ(d.backStitches.Count(), n);
+        for (int i = 1; i <= n; ++i)
+            EXPECT_EQ(d.backStitches.GetAt(i)->frame[2], 200.0 * i) << i;
+    };
+}
+
+inline unsigned BackStitchesLost(int kept) {
+    return kept > 0 ? kChartDocLostSomeBackStitches : kChartDocLostBackStitches;
+}
+
+// A shape file of five lines cut after the bytes: the whole records before
+// the cut are kept.
+inline ReadCase CutBackStitches(const char* name, std::size_t size, int kept) {
+    return {name,
+            [=] {
+                Bytes s = ShapeFile(5);
+                s.resize(size);
+                return Chart(Replace(Document(0x12200), "BACKQXE2", s));
+            },
+            YChartDocRead::kRead,
+            "",
+            FirstLines(kept),
+            WindowBackStitches(0x12200, kept),
+            0,
+            BackStitchesLost(kept)};
+}
+
 // A Japanese comment of three rows read as code-page-932 text.
 inline ReadCase JapaneseComment(const char* name, std::uint32_t version) {
     return {name,
@@ -716,31 +746,29 @@ inline const std::vector<ReadCase>& ReadCases() {
          },
          YChartDocRead::kBroken, "No IMG Block.\n", Nothing, nullptr},
 
-        // Back stitches: an entry not read to its end is left out whole.
-        {"back stitches cut inside the third record: left out",
-         [] {
-             Bytes s = ShapeFile(3);
-             s.resize(kShapeFileHead + 2 * kShapeRecord + 100);
-             return Chart(Replace(Document(0x12200), "BACKQXE2", s));
-         },
-         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x12200, 0), 0,
-         kChartDocLostBackStitches},
-        {"a back-stitch record of a refused type: left out",
+        // Back stitches: an entry not read to its end keeps its whole records.
+        CutBackStitches("back stitches cut inside the file head: none", 6, 0),
+        CutBackStitches("back stitches cut after the file head: none", kShapeFileHead, 0),
+        CutBackStitches("back stitches cut inside the first record: none", kShapeFileHead + 100,
+                        0),
+        CutBackStitches("back stitches cut after the first record: one",
+                        kShapeFileHead + kShapeRecord, 1),
+        CutBackStitches("back stitches cut inside the third record: two",
+                        kShapeFileHead + 2 * kShapeRecord + 7, 2),
+        CutBackStitches("back stitches cut just before the fifth record's end: four",
+                        kShapeFileHead + 5 * kShapeRecord - 1, 4),
+        CutBackStitches("back stitches without their terminator: five",
+                        kShapeFileHead + 5 * kShapeRecord, 5),
+        CutBackStitches("back stitches cut inside their terminator: five",
+                        kShapeFileHead + 6 * kShapeRecord - 1, 5),
+        {"a back-stitch record of a refused type: the one before kept",
          [] {
              Bytes s = ShapeFile(3);
              s[kShapeFileHead + kShapeRecord] = 0; // type 0
              return Chart(Replace(Document(0x12200), "BACKQXE2", s));
          },
-         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x12200, 0), 0,
-         kChartDocLostBackStitches},
-        {"back stitches without their terminator: left out",
-         [] {
-             Bytes s = ShapeFile(3);
-             s.resize(s.size() - kShapeRecord);
-             return Chart(Replace(Document(0x12200), "BACKQXE2", s));
-         },
-         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x12200, 0), 0,
-         kChartDocLostBackStitches},
+         YChartDocRead::kRead, "", FirstLines(1), WindowBackStitches(0x12200, 1), 0,
+         kChartDocLostSomeBackStitches},
         {"back stitches of no shape file: left out",
          [] { return Chart(Replace(Document(0x12200), "BACKQXE2", Bytes{'h', 'i'})); },
          YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x12200, 0), 0,
@@ -758,14 +786,26 @@ inline const std::vector<ReadCase>& ReadCases() {
              }
          },
          Standard(0x12200)},
-        {"old back stitches counted beyond the entry: left out",
+        {"old back stitches counted beyond the entry: the lines held kept",
          [] { return Chart(Replace(Document(0x10400), "BACKQXE", OldBack(1000000))); },
-         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x10400, 0), 0,
-         kChartDocLostBackStitches},
-        {"an old back-stitch record cut short: left out",
+         YChartDocRead::kRead, "", BackStitchCount(2), WindowBackStitches(0x10400, 2), 0,
+         kChartDocLostSomeBackStitches},
+        {"an old back-stitch record cut short: the line before kept",
          [] {
              Bytes b = OldBack();
              b.resize(b.size() - 3);
+             return Chart(Replace(Document(0x10400), "BACKQXE", b));
+         },
+         YChartDocRead::kRead, "",
+         [](const YChartDocData& d) {
+             ASSERT_EQ(d.backStitches.Count(), 1);
+             EXPECT_EQ(d.backStitches.GetAt(1)->frame[0], 100.0); // the line from (1, 2)
+         },
+         WindowBackStitches(0x10400, 1), 0, kChartDocLostSomeBackStitches},
+        {"an old back-stitch record cut in its first line: none",
+         [] {
+             Bytes b = OldBack();
+             b.resize(4 + 4 + 10);
              return Chart(Replace(Document(0x10400), "BACKQXE", b));
          },
          YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x10400, 0), 0,
