@@ -142,9 +142,9 @@ using YChartDoc_ColorMap = bool (*)(std::uint32_t color, std::uint32_t& mapped, 
 
 // Reads a document into the record; problems go to the error list, one line
 // each with LF. A chart reads when its information, colour table and colour
-// plane (24 bits, even sides of at most 4000 pixels) can be read; the parts
-// whose entries cannot are in lost. Rows of charts below 0x10700 go through
-// the map when given.
+// plane (any PNG the picture reader decodes, taken at 24 bits, sides of at
+// most 4000 pixels) can be read; the parts whose entries cannot are in
+// lost. Rows of charts below 0x10700 go through the map when given.
 // Planes the record holds stay until the planes are read: one of the size and
 // depth read is written over in place (no new memory), any other is replaced,
 // and all are freed when the planes cannot be read.

@@ -245,13 +245,10 @@ bool PictureFits(const Bytes& bytes) {
     return PictureSize(bytes, w, h) && SideFits(w) && SideFits(h);
 }
 
-// A PNG of 8-bit red, green and blue (24 bits a pixel) whose sides are
-// whole stitches, as the colour plane is written.
-bool ColorPlaneHeader(const Bytes& bytes) {
+// A PNG of 8-bit red, green and blue, as the colour plane is written.
+bool TrueColourHeader(const Bytes& bytes) {
     constexpr std::uint8_t kTrueColour = 2;
-    std::uint32_t w = 0, h = 0;
-    return PictureSize(bytes, w, h) && bytes.size() >= 26 && bytes[24] == 8 &&
-           bytes[25] == kTrueColour && SideFits(w) && SideFits(h) && w % 2 == 0 && h % 2 == 0;
+    return bytes.size() >= 26 && bytes[24] == 8 && bytes[25] == kTrueColour;
 }
 
 bool DecodePicture(const Bytes& bytes, YDIB* picture) {
@@ -260,9 +257,17 @@ bool DecodePicture(const Bytes& bytes, YDIB* picture) {
            YImageFile_Decode(kImageTypePng, picture, bytes.data(), bytes.size(), &status);
 }
 
-// Plane D: a picture of 24 bits a pixel, whole stitches.
+// Plane D at 24 bits a pixel, of any size the picture has: a PNG of another
+// depth or colour type is decoded apart and its colours copied in, as the
+// picture reader gives them (grey as grey).
 bool DecodeColorPlane(const Bytes& bytes, YDIB* plane) {
-    return ColorPlaneHeader(bytes) && DecodePicture(bytes, plane) && plane->BitsPerPixel() == 24;
+    if (TrueColourHeader(bytes)) return DecodePicture(bytes, plane) && plane->BitsPerPixel() == 24;
+    YDIB read;
+    if (!DecodePicture(bytes, &read)) return false;
+    plane->Release();
+    plane->SetGrey(false);
+    return plane->CreateScreen(24, read.Width(), read.Height()) &&
+           read.CopyPixelsTo(plane, 0, 0, YRect{0, 0, read.Width() - 1, read.Height() - 1});
 }
 
 class Reader {

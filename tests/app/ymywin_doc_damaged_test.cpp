@@ -194,7 +194,8 @@ struct Row {
     const char* refusal; // refused: the list of the report; null for any
     Holds holds;         // opened: what else the file holds otherwise
     // False: the colour plane or the comment holds another entry's data, so
-    // the cells and the comment are as that data reads, the rest as saved.
+    // the cells and the comment are as that data reads (a grey plane as
+    // grey), the rest as saved.
     bool exact = true;
 };
 
@@ -305,7 +306,8 @@ std::vector<Row> Rows() {
         // Swapped.
         {"INF and CTBL swapped", Swap("INF", "CTBL"), false, 0, nullptr, same},
         {"THUMBNAIL and ATTR2 swapped", Swap("THUMBNAIL", "ATTR2"), true, kKinds, nullptr, same},
-        {"IMG and ATTR swapped", Swap("IMG", "ATTR"), false, 0, kNoImg, same},
+        {"IMG and ATTR swapped: the colours are the index plane's samples as grey",
+         Swap("IMG", "ATTR"), true, kIndices, nullptr, same, false},
         {"ATTR and ATTR2 swapped: the kinds are the index plane's samples", Swap("ATTR", "ATTR2"),
          true, 0, nullptr, KindsFrom("ATTR2")},
         {"IMG and THUMBNAIL swapped: the thumbnail's picture, the planes of another size",
@@ -317,7 +319,8 @@ std::vector<Row> Rows() {
         {"INF replaced by CTBL", Replace("INF", "CTBL"), false, 0, nullptr, same},
         {"THUMBNAIL replaced by IMG", Replace("THUMBNAIL", "IMG"), true, 0, nullptr, same},
         {"ATTR replaced by IMG", Replace("ATTR", "IMG"), true, kIndices, nullptr, same},
-        {"IMG replaced by ATTR2", Replace("IMG", "ATTR2"), false, 0, kNoImg, same},
+        {"IMG replaced by ATTR2: the colours are the kind plane's samples as grey",
+         Replace("IMG", "ATTR2"), true, 0, nullptr, same, false},
         {"ATTR2 replaced by ATTR: the kinds are the index plane's samples",
          Replace("ATTR2", "ATTR"), true, 0, nullptr, KindsFrom("ATTR2")},
         {"CTBL replaced by INF", Replace("CTBL", "INF"), false, 0, kNoPal, same},
@@ -431,9 +434,10 @@ protected:
         const ChartSnapshot shown = chartsnap::SnapshotOf(Win());
         const Picture d = DecodePng(damaged["IMG"].data);
         ASSERT_EQ(shown.cells.size(), static_cast<std::size_t>(d.width * d.height));
+        const std::size_t step = d.bits == 24 ? 3 : 1;
         for (std::size_t i = 0; i < shown.cells.size(); ++i) {
-            const std::uint8_t* bgr = &d.samples[i * 3];
-            EXPECT_EQ(shown.cells[i].colour, RGB(bgr[2], bgr[1], bgr[0])) << i;
+            const std::uint8_t* bgr = &d.samples[i * step];
+            EXPECT_EQ(shown.cells[i].colour, RGB(bgr[2 % step], bgr[1 % step], bgr[0])) << i;
             if (row.lost & kKinds) {
                 EXPECT_EQ(shown.cells[i].kind, 0u) << i;
             }
