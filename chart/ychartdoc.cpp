@@ -54,6 +54,7 @@ void YChartDocData::ResetAllButPlanes() {
     infRead = false;
     clothRead = false;
     lost = 0;
+    keepBackup = false;
 }
 
 void YChartDoc_TargetPath(const YStr& path, YStr& target) {

@@ -103,6 +103,8 @@ struct YChartDocData {
     bool infRead = false;   // the chart information was read
     bool clothRead = false; // false: the fabric record has its defaults
     unsigned lost = 0;      // kChartDocLost* of a chart read
+    // The writer leaves the target's ".bak" as it is when there is one.
+    bool keepBackup = false;
 };
 
 // The path with its extension replaced by ".qxe".
@@ -117,8 +119,8 @@ bool YChartDoc_IsLocked(const YStitch_ChartInfo& info, std::int32_t userId);
 // (but 2002: the new pack is in place, its folder not flushed); success raises
 // the versions and sets the dates, counts and owner ids in the record.
 // A chart read from an older format keeps the old file as ".bak_<version>",
-// every chart as ".bak". osError is the system's code of a failed 2001; cause,
-// when given, the system's code of whichever step failed.
+// every chart as ".bak" (unless keepBackup finds one there). osError is the system's code of a
+// failed 2001; cause, when given, the system's code of whichever step failed.
 bool YChartDoc_Write(const YStr& path, YChartDocData& data, int& code, std::uint32_t& osError,
                      std::uint32_t* cause = nullptr);
 // The thumbnail: plane D resized to the size of the chart at zoom 2 with its

@@ -509,6 +509,43 @@ TEST_F(DocDamagedTest, EachDamagedEntryOpensWithWhatTheFileHoldsOrIsRefused) {
     }
 }
 
+// While a chart opened without some of its parts stays open, its saves keep
+// the damaged file as the backup; a chart opened whole rotates the backup again.
+TEST_F(DocDamagedTest, SavesOfADamagedChartKeepTheDamagedFileAsTheBackup) {
+    ASSERT_NO_FATAL_FAILURE(SaveChart("chart.qxe", false));
+    const Pack saved = saved_;
+    const struct {
+        const char* what;
+        Damage damage;
+    } cases[] = {
+        {"back stitches left out", Zero("BACKQXE2")},
+        {"some back stitches left out", CutUnpacked("BACKQXE2", -1)},
+        {"the comment and the stitch kinds left out",
+         [](const Pack& p) {
+             Pack q = p;
+             std::fill(q["ATTR2"].data.begin(), q["ATTR2"].data.end(), 0);
+             return Cut("COMMENT", 3)(q);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Path("chart.qxe.bak"));
+        const Bytes damaged = c.damage(saved);
+        WriteFile(Path("chart.qxe"), damaged);
+        ASSERT_EQ(
+            Answering({1}, [&] { ASSERT_TRUE(Win().LoadChart(PathStr("chart.qxe"))); }).size(), 1u);
+        for (int save = 1; save <= 3; ++save) {
+            ASSERT_TRUE(Win().SaveChart()) << save;
+            EXPECT_EQ(ReadFile(Path("chart.qxe.bak")), damaged) << save;
+        }
+        const Bytes third = ReadFile(Path("chart.qxe"));
+        ASSERT_TRUE(
+            Answering({}, [&] { ASSERT_TRUE(Win().LoadChart(PathStr("chart.qxe"))); }).empty());
+        ASSERT_TRUE(Win().SaveChart());
+        EXPECT_EQ(ReadFile(Path("chart.qxe.bak")), third) << "opened whole: the backup rotates";
+    }
+}
+
 TEST_F(DocDamagedTest, TheMessageNamesEachPartInEitherLanguage) {
     const struct {
         int language;
