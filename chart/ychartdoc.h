@@ -119,8 +119,9 @@ bool YChartDoc_IsLocked(const YStitch_ChartInfo& info, std::int32_t userId);
 // (but 2002: the new pack is in place, its folder not flushed); success raises
 // the versions and sets the dates, counts and owner ids in the record.
 // A chart read from an older format keeps the old file as ".bak_<version>",
-// every chart as ".bak" (unless keepBackup finds one there). osError is the system's code of a
-// failed 2001; cause, when given, the system's code of whichever step failed.
+// every chart as ".bak" (unless keepBackup finds one there). osError is the
+// system's code of a failed 2001; cause, when given, the system's code of
+// whichever step failed.
 bool YChartDoc_Write(const YStr& path, YChartDocData& data, int& code, std::uint32_t& osError,
                      std::uint32_t* cause = nullptr);
 // The thumbnail: plane D resized to the size of the chart at zoom 2 with its
