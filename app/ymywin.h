@@ -456,6 +456,11 @@ public:
     // none), to tell at Save whether another program changed it since.
     YStr keptFile;
     YFileStamp keptStamp;
+    // The file a chart opened without some of its parts was read from, until
+    // a chart is next opened: once a save has made it its own backup, later
+    // saves to it keep that backup, the last copy of the parts left out.
+    YStr damagedFile;
+    bool damagedInBackup = false;
     YStr dataFilePath;
     // The drawing colour's name: shown beside it and kept for "LastColor_%d".
     YStr drawingColorName;

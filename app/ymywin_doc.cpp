@@ -181,21 +181,24 @@ bool YMyWin::WriteChart(const YStr& path) {
         ShowTempFailure(*this, probeResult);
         return false;
     }
+    YStr target;
+    YChartDoc_TargetPath(path, target);
+    const bool damaged = YStr::Equals(damagedFile, target);
     YCursor_SetWait();
     int code = kChartDocCommentNotWritten;
     std::uint32_t osError = 0, cause = 0;
     bool saved = false;
     if (commentWritten) {
         FillRecord(*this, data);
+        data.keepBackup = damaged && damagedInBackup;
         const LentPlanes lent(*stitch.GetEditImage(), data.planes);
         saved = YChartDoc_Write(path, data, code, osError, &cause);
     } else {
         cause = GetLastError();
     }
     YCursor_SetArrow();
-    YStr target;
-    YChartDoc_TargetPath(path, target);
     if (saved) {
+        if (damaged) damagedInBackup = true;
         stitch.chartInfo = data.info;
         AfterSave(*this, target);
     } else if (code == kChartDocNoTempFile) {

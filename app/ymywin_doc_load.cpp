@@ -254,6 +254,8 @@ bool YMyWin::LoadChart(const YStr& given) {
     chartPath = path;
     keptFile = stamped ? path : YStr();
     keptStamp = stamp;
+    damagedFile = data.lost != 0 ? path : YStr();
+    damagedInBackup = false;
     UpdateTitle();
     // Saved as it is shown, the chart drops what could not be read: Close asks.
     if (data.lost != 0) {

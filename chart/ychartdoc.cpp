@@ -54,6 +54,7 @@ void YChartDocData::ResetAllButPlanes() {
     infRead = false;
     clothRead = false;
     lost = 0;
+    keepBackup = false;
 }
 
 void YChartDoc_TargetPath(const YStr& path, YStr& target) {
@@ -134,6 +135,9 @@ void YChartDoc_LostMessage(unsigned lost, YStr& text, YStr& header) {
                    "knots and specialty stitches).\n",
                    u"バックステッチ（フレンチノット、特殊ステッチを含む）を読み込めなかったため、"
                    u"除きました。\n");
+    if (lost & kChartDocLostSomeBackStitches)
+        AppendLang(text, "Some back stitches could not be read and were left out.\n",
+                   u"一部のバックステッチを読み込めなかったため、除きました。\n");
     if (lost & kChartDocLostIndices)
         AppendLang(text,
                    "The colour numbers of the stitches could not be read and were made again "

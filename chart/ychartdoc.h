@@ -71,11 +71,14 @@ struct YChartDoc_ColorRow {
 
 // Parts of a chart that opens without them: left out (the comment, the back
 // stitches) or rebuilt (the colour indices from the colours, every stitch
-// kind a full cross) when their entry is damaged or cut off.
+// kind a full cross) when their entry is damaged or cut off. A damaged
+// back-stitch entry keeps the whole records before the damage: some back
+// stitches are lost when it held any, else all of them.
 constexpr unsigned kChartDocLostComment = 1;
 constexpr unsigned kChartDocLostBackStitches = 2;
 constexpr unsigned kChartDocLostIndices = 4;
 constexpr unsigned kChartDocLostKinds = 8;
+constexpr unsigned kChartDocLostSomeBackStitches = 16;
 
 struct YChartDocData {
     YChartDocData() = default;
@@ -100,6 +103,8 @@ struct YChartDocData {
     bool infRead = false;   // the chart information was read
     bool clothRead = false; // false: the fabric record has its defaults
     unsigned lost = 0;      // kChartDocLost* of a chart read
+    // The writer leaves the target's ".bak" as it is when there is one.
+    bool keepBackup = false;
 };
 
 // The path with its extension replaced by ".qxe".
@@ -114,8 +119,9 @@ bool YChartDoc_IsLocked(const YStitch_ChartInfo& info, std::int32_t userId);
 // (but 2002: the new pack is in place, its folder not flushed); success raises
 // the versions and sets the dates, counts and owner ids in the record.
 // A chart read from an older format keeps the old file as ".bak_<version>",
-// every chart as ".bak". osError is the system's code of a failed 2001; cause,
-// when given, the system's code of whichever step failed.
+// every chart as ".bak" (unless keepBackup finds one there). osError is the
+// system's code of a failed 2001; cause, when given, the system's code of
+// whichever step failed.
 bool YChartDoc_Write(const YStr& path, YChartDocData& data, int& code, std::uint32_t& osError,
                      std::uint32_t* cause = nullptr);
 // The thumbnail: plane D resized to the size of the chart at zoom 2 with its
@@ -139,9 +145,9 @@ using YChartDoc_ColorMap = bool (*)(std::uint32_t color, std::uint32_t& mapped, 
 
 // Reads a document into the record; problems go to the error list, one line
 // each with LF. A chart reads when its information, colour table and colour
-// plane (24 bits, even sides of at most 4000 pixels) can be read; the parts
-// whose entries cannot are in lost. Rows of charts below 0x10700 go through
-// the map when given.
+// plane (any PNG the picture reader decodes, taken at 24 bits, sides of at
+// most 4000 pixels) can be read; the parts whose entries cannot are in
+// lost. Rows of charts below 0x10700 go through the map when given.
 // Planes the record holds stay until the planes are read: one of the size and
 // depth read is written over in place (no new memory), any other is replaced,
 // and all are freed when the planes cannot be read.

@@ -195,7 +195,8 @@ bool ReadCtbl(const Bytes& bytes, std::uint32_t version, const ColorMapper& mapp
 }
 
 // "BACKQXE" of the oldest documents: lines from counted records; false when
-// the count is negative or the entry holds fewer records.
+// the count is negative or the entry holds fewer records, the lines of the
+// whole records before kept.
 bool ReadOldBackStitches(const Bytes& bytes, YShapeSet& set) {
     ByteReader r(bytes.data(), bytes.size());
     std::int32_t count = 0;
@@ -244,13 +245,10 @@ bool PictureFits(const Bytes& bytes) {
     return PictureSize(bytes, w, h) && SideFits(w) && SideFits(h);
 }
 
-// A PNG of 8-bit red, green and blue (24 bits a pixel) whose sides are
-// whole stitches, as the colour plane is written.
-bool ColorPlaneHeader(const Bytes& bytes) {
+// A PNG of 8-bit red, green and blue, as the colour plane is written.
+bool TrueColourHeader(const Bytes& bytes) {
     constexpr std::uint8_t kTrueColour = 2;
-    std::uint32_t w = 0, h = 0;
-    return PictureSize(bytes, w, h) && bytes.size() >= 26 && bytes[24] == 8 &&
-           bytes[25] == kTrueColour && SideFits(w) && SideFits(h) && w % 2 == 0 && h % 2 == 0;
+    return bytes.size() >= 26 && bytes[24] == 8 && bytes[25] == kTrueColour;
 }
 
 bool DecodePicture(const Bytes& bytes, YDIB* picture) {
@@ -259,9 +257,17 @@ bool DecodePicture(const Bytes& bytes, YDIB* picture) {
            YImageFile_Decode(kImageTypePng, picture, bytes.data(), bytes.size(), &status);
 }
 
-// Plane D: a picture of 24 bits a pixel, whole stitches.
+// Plane D at 24 bits a pixel, of any size the picture has: a PNG of another
+// depth or colour type is decoded apart and its colours copied in, as the
+// picture reader gives them (grey as grey).
 bool DecodeColorPlane(const Bytes& bytes, YDIB* plane) {
-    return ColorPlaneHeader(bytes) && DecodePicture(bytes, plane) && plane->BitsPerPixel() == 24;
+    if (TrueColourHeader(bytes)) return DecodePicture(bytes, plane) && plane->BitsPerPixel() == 24;
+    YDIB read;
+    if (!DecodePicture(bytes, &read)) return false;
+    plane->Release();
+    plane->SetGrey(false);
+    return plane->CreateScreen(24, read.Width(), read.Height()) &&
+           read.CopyPixelsTo(plane, 0, 0, YRect{0, 0, read.Width() - 1, read.Height() - 1});
 }
 
 class Reader {
@@ -333,13 +339,12 @@ public:
         return false;
     }
 
-    // A damaged entry is left out whole.
+    // A damaged entry keeps the whole records read before the damage.
     void BackStitches() {
         YShapeSet& set = data_.backStitches;
-        if (!ReadBackStitches(set)) {
-            set.Clear();
-            data_.lost |= kChartDocLostBackStitches;
-        }
+        if (!ReadBackStitches(set))
+            data_.lost |=
+                set.Count() > 0 ? kChartDocLostSomeBackStitches : kChartDocLostBackStitches;
         // The filled parts of a stitch (a French knot) show its thread colour.
         for (YListNode* node = set.shapes.GetHead(); node; node = node->next) {
             auto* shape = static_cast<YShape*>(node->item);
@@ -370,7 +375,7 @@ private:
     }
 
     // False when the entry is damaged: cut off, not expanding, or its
-    // records not read to their end.
+    // records not read to their end; the set holds the whole records read.
     bool ReadBackStitches(YShapeSet& set) {
         const bool old = data_.info.formatVersion < kChartDocLineValues;
         if (old) {

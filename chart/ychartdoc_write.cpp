@@ -258,7 +258,8 @@ bool CopyFileSafely(const YStr& source, const YStr& destination, std::uint32_t& 
     return false;
 }
 
-bool MakeBackups(const YStr& target, std::uint32_t formatVersion, std::uint32_t& error) {
+bool MakeBackups(const YStr& target, std::uint32_t formatVersion, bool keepBackup,
+                 std::uint32_t& error) {
     if (formatVersion != YStitch_ChartInfo::kFormatVersion) {
         YStr versioned;
         target.CopyTo(versioned);
@@ -270,6 +271,7 @@ bool MakeBackups(const YStr& target, std::uint32_t formatVersion, std::uint32_t&
     YStr backup;
     target.CopyTo(backup);
     backup.SetText(".bak", true);
+    if (keepBackup && YFile_Exists(backup)) return true;
     return CopyFileSafely(target, backup, error);
 }
 
@@ -328,7 +330,8 @@ bool YChartDoc_Write(const YStr& path, YChartDocData& data, int& code, std::uint
     SetLastError(ERROR_SUCCESS);
     code = PackWriter(pack, files).Build(info, data);
     if (code != 0) failure = GetLastError();
-    if (code == 0 && exists && !MakeBackups(target, data.info.formatVersion, osError))
+    if (code == 0 && exists &&
+        !MakeBackups(target, data.info.formatVersion, data.keepBackup, osError))
         code = kChartDocNotReplaced;
     if (code == 0) code = Install(pack, target, osError);
     if (osError != 0) failure = osError;

@@ -142,6 +142,25 @@ Damage FlipAt(const std::string& name, Bytes found) {
         return p.Build();
     };
 }
+// The entry's expanded data cut after kept bytes (negative: all but that
+// many) and stored again compressed, whole.
+Damage CutUnpacked(const std::string& name, long kept) {
+    return [=](Pack p) {
+        Stored& e = p[name];
+        Bytes data = Expanded(e);
+        data.resize(
+            static_cast<std::size_t>(kept < 0 ? static_cast<long>(data.size()) + kept : kept));
+        e.data = Gzip(data);
+        const auto put = [&](std::size_t at, std::size_t v) {
+            for (int i = 0; i < 4; ++i)
+                e.head[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        };
+        put(4, e.data.size());
+        put(8, data.size());
+        e.head[0] |= 2;
+        return p.Build();
+    };
+}
 Damage Zero(const std::string& name) {
     return [=](Pack p) {
         Bytes& data = p[name].data;
@@ -175,9 +194,15 @@ struct Row {
     const char* refusal; // refused: the list of the report; null for any
     Holds holds;         // opened: what else the file holds otherwise
     // False: the colour plane or the comment holds another entry's data, so
-    // the cells and the comment are as that data reads, the rest as saved.
+    // the cells and the comment are as that data reads (a grey plane as
+    // grey), the rest as saved.
     bool exact = true;
 };
+
+// The first back stitches only.
+Holds FirstStitches(std::size_t n) {
+    return [=](ChartSnapshot& s, const Pack&) { s.backStitches.resize(n); };
+}
 
 // Each pixel's stitch kind is the sample of the damaged file's entry.
 Holds KindsFrom(const std::string& name) {
@@ -193,6 +218,9 @@ constexpr unsigned kComment = kChartDocLostComment;
 constexpr unsigned kStitches = kChartDocLostBackStitches;
 constexpr unsigned kIndices = kChartDocLostIndices;
 constexpr unsigned kKinds = kChartDocLostKinds;
+constexpr unsigned kSomeStitches = kChartDocLostSomeBackStitches;
+constexpr long kShapeFileHead = 12;
+constexpr long kShapeEnd = 212; // the set's closing record
 
 const char* const kNoImg = "No IMG Block.\n";
 const char* const kNoPal = "No PAL Block.\n";
@@ -219,6 +247,15 @@ std::vector<Row> Rows() {
         {"BACKQXE2 cut before its last byte", Cut("BACKQXE2", -1), true, kStitches | kComment,
          nullptr, same},
         {"BACKQXE2 whole, COMMENT cut off", CutBefore("COMMENT"), true, kComment, nullptr, same},
+        // Cut inside the shape file: the whole records before the cut kept.
+        {"BACKQXE2's shapes cut after their file head", CutUnpacked("BACKQXE2", kShapeFileHead),
+         true, kStitches, nullptr, same},
+        {"BACKQXE2's shapes cut inside the last record", CutUnpacked("BACKQXE2", -kShapeEnd - 1),
+         true, kSomeStitches, nullptr, FirstStitches(2)},
+        {"BACKQXE2's shapes cut inside their closing record", CutUnpacked("BACKQXE2", -1), true,
+         kSomeStitches, nullptr, same},
+        {"BACKQXE2's shapes without their closing record", CutUnpacked("BACKQXE2", -kShapeEnd),
+         true, kSomeStitches, nullptr, same},
         {"COMMENT cut after 1 byte", Cut("COMMENT", 1), true, kComment, nullptr, same},
         {"COMMENT cut in half", CutHalf("COMMENT"), true, kComment, nullptr, same},
         {"COMMENT cut before its last byte", Cut("COMMENT", -1), true, kComment, nullptr, same},
@@ -269,7 +306,8 @@ std::vector<Row> Rows() {
         // Swapped.
         {"INF and CTBL swapped", Swap("INF", "CTBL"), false, 0, nullptr, same},
         {"THUMBNAIL and ATTR2 swapped", Swap("THUMBNAIL", "ATTR2"), true, kKinds, nullptr, same},
-        {"IMG and ATTR swapped", Swap("IMG", "ATTR"), false, 0, kNoImg, same},
+        {"IMG and ATTR swapped: the colours are the index plane's samples as grey",
+         Swap("IMG", "ATTR"), true, kIndices, nullptr, same, false},
         {"ATTR and ATTR2 swapped: the kinds are the index plane's samples", Swap("ATTR", "ATTR2"),
          true, 0, nullptr, KindsFrom("ATTR2")},
         {"IMG and THUMBNAIL swapped: the thumbnail's picture, the planes of another size",
@@ -281,7 +319,8 @@ std::vector<Row> Rows() {
         {"INF replaced by CTBL", Replace("INF", "CTBL"), false, 0, nullptr, same},
         {"THUMBNAIL replaced by IMG", Replace("THUMBNAIL", "IMG"), true, 0, nullptr, same},
         {"ATTR replaced by IMG", Replace("ATTR", "IMG"), true, kIndices, nullptr, same},
-        {"IMG replaced by ATTR2", Replace("IMG", "ATTR2"), false, 0, kNoImg, same},
+        {"IMG replaced by ATTR2: the colours are the kind plane's samples as grey",
+         Replace("IMG", "ATTR2"), true, 0, nullptr, same, false},
         {"ATTR2 replaced by ATTR: the kinds are the index plane's samples",
          Replace("ATTR2", "ATTR"), true, 0, nullptr, KindsFrom("ATTR2")},
         {"CTBL replaced by INF", Replace("CTBL", "INF"), false, 0, kNoPal, same},
@@ -395,9 +434,10 @@ protected:
         const ChartSnapshot shown = chartsnap::SnapshotOf(Win());
         const Picture d = DecodePng(damaged["IMG"].data);
         ASSERT_EQ(shown.cells.size(), static_cast<std::size_t>(d.width * d.height));
+        const std::size_t step = d.bits == 24 ? 3 : 1;
         for (std::size_t i = 0; i < shown.cells.size(); ++i) {
-            const std::uint8_t* bgr = &d.samples[i * 3];
-            EXPECT_EQ(shown.cells[i].colour, RGB(bgr[2], bgr[1], bgr[0])) << i;
+            const std::uint8_t* bgr = &d.samples[i * step];
+            EXPECT_EQ(shown.cells[i].colour, RGB(bgr[2 % step], bgr[1 % step], bgr[0])) << i;
             if (row.lost & kKinds) {
                 EXPECT_EQ(shown.cells[i].kind, 0u) << i;
             }
@@ -469,15 +509,53 @@ TEST_F(DocDamagedTest, EachDamagedEntryOpensWithWhatTheFileHoldsOrIsRefused) {
     }
 }
 
+// While a chart opened without some of its parts stays open, its saves keep
+// the damaged file as the backup; a chart opened whole rotates the backup again.
+TEST_F(DocDamagedTest, SavesOfADamagedChartKeepTheDamagedFileAsTheBackup) {
+    ASSERT_NO_FATAL_FAILURE(SaveChart("chart.qxe", false));
+    const Pack saved = saved_;
+    const struct {
+        const char* what;
+        Damage damage;
+    } cases[] = {
+        {"back stitches left out", Zero("BACKQXE2")},
+        {"some back stitches left out", CutUnpacked("BACKQXE2", -1)},
+        {"the comment and the stitch kinds left out",
+         [](const Pack& p) {
+             Pack q = p;
+             std::fill(q["ATTR2"].data.begin(), q["ATTR2"].data.end(), 0);
+             return Cut("COMMENT", 3)(q);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Path("chart.qxe.bak"));
+        const Bytes damaged = c.damage(saved);
+        WriteFile(Path("chart.qxe"), damaged);
+        ASSERT_EQ(
+            Answering({1}, [&] { ASSERT_TRUE(Win().LoadChart(PathStr("chart.qxe"))); }).size(), 1u);
+        for (int save = 1; save <= 3; ++save) {
+            ASSERT_TRUE(Win().SaveChart()) << save;
+            EXPECT_EQ(ReadFile(Path("chart.qxe.bak")), damaged) << save;
+        }
+        const Bytes third = ReadFile(Path("chart.qxe"));
+        ASSERT_TRUE(
+            Answering({}, [&] { ASSERT_TRUE(Win().LoadChart(PathStr("chart.qxe"))); }).empty());
+        ASSERT_TRUE(Win().SaveChart());
+        EXPECT_EQ(ReadFile(Path("chart.qxe.bak")), third) << "opened whole: the backup rotates";
+    }
+}
+
 TEST_F(DocDamagedTest, TheMessageNamesEachPartInEitherLanguage) {
     const struct {
         int language;
-        std::u16string first, comment, stitches, indices, kinds, last, header;
+        std::u16string first, comment, stitches, someStitches, indices, kinds, last, header;
     } cases[] = {
         {kUILanguageEnglish, u"Parts of the file are damaged. The chart was opened without them:\n",
          u"The comment could not be read and was left out.\n",
          u"The back stitches could not be read and were left out (with the French knots and "
          u"specialty stitches).\n",
+         u"Some back stitches could not be read and were left out.\n",
          u"The colour numbers of the stitches could not be read and were made again from their "
          u"colours.\n",
          u"The stitch kinds could not be read: every stitch is now a full cross stitch.\n",
@@ -486,6 +564,7 @@ TEST_F(DocDamagedTest, TheMessageNamesEachPartInEitherLanguage) {
          u"コメントを読み込めなかったため、除きました。\n",
          u"バックステッチ（フレンチノット、特殊ステッチを含む）を読み込めなかったため、除きまし"
          u"た。\n",
+         u"一部のバックステッチを読み込めなかったため、除きました。\n",
          u"ステッチの色番号を読み込めなかったため、色から作り直しました。\n",
          u"ステッチの種類を読み込めなかったため、すべてフルクロスステッチにしました。\n",
          u"保存する前にチャートを確認してください。", u"ファイルを開く"},
@@ -502,6 +581,7 @@ TEST_F(DocDamagedTest, TheMessageNamesEachPartInEitherLanguage) {
         } opened[] = {
             {Zero("COMMENT"), c.comment},
             {Zero("BACKQXE2"), c.stitches},
+            {CutUnpacked("BACKQXE2", -1), c.someStitches},
             {Zero("ATTR"), c.indices},
             {Zero("ATTR2"), c.kinds},
             {[&](const Pack& p) {

@@ -2,6 +2,8 @@
 // and centre mark left out or kept, the real view, and the view put back.
 #include "ymywin_doc_fixture.h"
 
+#include "tests/chart/ychartdoc_packs.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +78,35 @@ TEST_F(RenderChartTest, TheRealViewDrawsThreadTextures) {
     ASSERT_TRUE(Win().RenderChart(real, 4, true, false));
     EXPECT_GT(Differing(flat, real), 24 * 16 / 4);
     EXPECT_FALSE(Win().stitch.viewFlags & YStitch::kRealView);
+}
+
+// A chart saved with planes of odd sides shows its last half column or row
+// as the plane holds it; the real view draws it too.
+TEST_F(RenderChartTest, ChartsOfOddSidesShowTheirLastHalfColumnAndRow) {
+    const struct { int width, height; } sizes[] = {{7, 4}, {6, 5}, {1, 1}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const auto w = static_cast<UINT>(size.width), h = static_cast<UINT>(size.height);
+        // Full crosses and no back stitches: each pixel shows its own colour.
+        const packs::Entries document = packs::Replace(
+            packs::Replace(packs::Document(0x12200, w, h), "ATTR2", packs::Attr(w, h, 0)),
+            "BACKQXE2", packs::ShapeFile(0));
+        WriteFile(Path("odd.qxe"), packs::Chart(document));
+        bool read = false;
+        EXPECT_TRUE(Answering({}, [&] { read = Win().LoadChart(PathStr("odd.qxe")); }).empty());
+        ASSERT_TRUE(read);
+        YDIB plain, real;
+        ASSERT_TRUE(Win().RenderChart(plain, 2, false, false));
+        ASSERT_EQ(plain.Width(), 2 * size.width);
+        ASSERT_EQ(plain.Height(), 2 * size.height);
+        int wrong = 0;
+        for (int y = 0; y < plain.Height(); ++y)
+            for (int x = 0; x < plain.Width(); ++x)
+                wrong += plain.GetColor(x, y) != packs::PictureColor(static_cast<UINT>(x / 2));
+        EXPECT_EQ(wrong, 0);
+        ASSERT_TRUE(Win().RenderChart(real, 4, true, false));
+        EXPECT_EQ(real.Width(), 4 * size.width);
+    }
 }
 
 } // namespace

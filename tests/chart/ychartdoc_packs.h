@@ -7,6 +7,7 @@
 #include "chart/ystitch_overlay.h"
 #include "foundation/yscramble.h"
 #include "platform/winlocale.h"
+#include "tests/platform/codec/codec_bytes.h"
 #include "ychartdoc_fixture.h"
 
 #include <gtest/gtest.h>
@@ -115,12 +116,103 @@ inline std::uint8_t KindAt(int x, int y) {
     return static_cast<std::uint8_t>((x + y) % 3);
 }
 
-inline Bytes Kinds() {
+inline Bytes Kinds(UINT w = 6, UINT h = 4) {
     Bytes kinds;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x)
-            kinds.push_back(KindAt(x, y));
-    return EncodePng(6, 4, 8, kinds);
+    for (UINT y = 0; y < h; ++y)
+        for (UINT x = 0; x < w; ++x)
+            kinds.push_back(KindAt(static_cast<int>(x), static_cast<int>(y)));
+    return EncodePng(w, h, 8, kinds);
+}
+
+// ---- The colour plane in every PNG kind ----
+
+// The grey picture of the grey kinds: by stitch column dark, light, fabric.
+constexpr std::uint32_t kDark = 0x444444;
+constexpr std::uint32_t kLight = 0x888888;
+
+inline std::uint32_t GreyPictureColor(UINT x) {
+    const std::uint32_t colours[] = {kDark, kLight, kFabric};
+    return colours[x / 2 % 3];
+}
+
+struct PngKind {
+    std::uint8_t colourType; // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    std::uint8_t depth;
+    bool Grey() const { return colourType == 0 || colourType == 4; }
+};
+
+// Samples of the depth, the first in the highest bits of a byte.
+class SamplePacker {
+public:
+    SamplePacker(Bytes& out, int depth) : out_(out), depth_(depth) {}
+    ~SamplePacker() {
+        if (used_) out_.push_back(static_cast<std::uint8_t>(bits_ << (8 - used_)));
+    }
+    SamplePacker(const SamplePacker&) = delete;
+    SamplePacker& operator=(const SamplePacker&) = delete;
+    void Put(std::uint32_t sample) {
+        if (depth_ == 16) {
+            out_.insert(out_.end(), {static_cast<std::uint8_t>(sample >> 8),
+                                     static_cast<std::uint8_t>(sample)});
+            return;
+        }
+        bits_ = (bits_ << depth_) | sample;
+        used_ += depth_;
+        if (used_ < 8) return;
+        out_.push_back(static_cast<std::uint8_t>(bits_));
+        bits_ = 0;
+        used_ = 0;
+    }
+    // An 8-bit value as a sample of the depth.
+    void PutValue(std::uint32_t v) { Put(v * ((1u << depth_) - 1) / 255); }
+
+private:
+    Bytes& out_;
+    int depth_;
+    std::uint32_t bits_ = 0;
+    int used_ = 0;
+};
+
+// The standard picture (the grey one for the grey kinds) as a PNG of the
+// kind, every alpha opaque: palettes index red, green and fabric.
+inline Bytes ImgAs(PngKind kind, UINT w = 6, UINT h = 4) {
+    Bytes raw;
+    for (UINT y = 0; y < h; ++y) {
+        raw.push_back(0); // no filter
+        SamplePacker out(raw, kind.depth);
+        for (UINT x = 0; x < w; ++x) {
+            const std::uint32_t c = kind.Grey() ? GreyPictureColor(x) : PictureColor(x);
+            if (kind.colourType == 3) {
+                out.Put(x / 2 % 3);
+                continue;
+            }
+            out.PutValue(c & 0xFF);
+            if (!kind.Grey()) {
+                out.PutValue(c >> 8 & 0xFF);
+                out.PutValue(c >> 16 & 0xFF);
+            }
+            if (kind.colourType == 4 || kind.colourType == 6) out.PutValue(255);
+        }
+    }
+    Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    codectest::Be32(header, w);
+    codectest::Be32(header, h);
+    header.insert(header.end(), {kind.depth, kind.colourType, 0, 0, 0});
+    codectest::PngChunk(file, "IHDR", header);
+    if (kind.colourType == 3) {
+        Bytes palette;
+        for (UINT column = 0; column < 3; ++column) {
+            const std::uint32_t c = PictureColor(2 * column);
+            palette.insert(palette.end(),
+                           {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
+                            static_cast<std::uint8_t>(c >> 16)});
+        }
+        codectest::PngChunk(file, "PLTE", palette);
+    }
+    codectest::PngChunk(file, "IDAT", codectest::Stored(raw));
+    codectest::PngChunk(file, "IEND", {});
+    return file;
 }
 
 // A PNG header claiming the size, with no picture data behind it.
@@ -195,9 +287,11 @@ inline PackEntry E(const std::string& name, Bytes data, std::uint16_t value = 0)
     return e;
 }
 
-// A complete document of the version with its own back-stitch entry.
-inline Entries Document(std::uint32_t version) {
-    Entries e{E("INF", Inf(version)), E("ATTR", Attr()), E("IMG", Img()), E("ATTR2", Kinds()),
+// A complete document of the version with its own back-stitch entry, its
+// planes of the size.
+inline Entries Document(std::uint32_t version, UINT w = 6, UINT h = 4) {
+    Entries e{E("INF", Inf(version)), E("ATTR", Attr(w, h)), E("IMG", Img(w, h)),
+              E("ATTR2", Kinds(w, h)),
               E("CTBL", Ctbl(version, {{kRed, 'A', ' ', "red"},
                                        {0xE00000, 0, ' ', "none"},
                                        {kGreen, 0x21, 0xFD, "vec"},
@@ -305,10 +399,10 @@ struct WindowChart {
 // The standard document of the version as the window shows it: the indices
 // renewed from the colours (the unmarked row takes no entry), the rows with the
 // older marks fixed, the comment "hi".
-inline WindowChart StandardWindow(std::uint32_t version) {
+inline WindowChart StandardWindow(std::uint32_t version, int width = 6, int height = 4) {
     WindowChart w;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             const std::uint32_t colour = PictureColor(static_cast<UINT>(x));
             w.d.push_back(colour);
             w.a.push_back(colour == kRed ? 1 : colour == kGreen ? 2 : 0);
@@ -348,6 +442,7 @@ struct ReadCase {
     std::function<WindowChart()> window; // null when the window refuses the document
     std::uint16_t keyboard = 0;          // the keyboard's language while reading; 0 as it is
     unsigned lost = 0;                   // the parts the chart opens without
+    int width = 6, height = 4;           // the planes' size when read
 };
 
 inline void PrintTo(const ReadCase& c, std::ostream* os) {
@@ -408,6 +503,92 @@ inline std::function<void(const YChartDocData&)> BackStitchCount(int n) {
 
 inline std::function<WindowChart()> WindowBackStitches(std::uint32_t version, int n) {
     return Standard(version, [=](WindowChart& w) { w.backStitches = n; });
+}
+
+// The first n lines of ShapeFile, in order.
+inline std::function<void(const YChartDocData&)> FirstLines(int n) {
+    return [=](const YChartDocData& d) {
+        ASSERT_EQ(d.backStitches.Count(), n);
+        for (int i = 1; i <= n; ++i)
+            EXPECT_EQ(d.backStitches.GetAt(i)->frame[2], 200.0 * i) << i;
+    };
+}
+
+inline unsigned BackStitchesLost(int kept) {
+    return kept > 0 ? kChartDocLostSomeBackStitches : kChartDocLostBackStitches;
+}
+
+// A shape file of five lines cut after the bytes: the whole records before
+// the cut are kept.
+inline ReadCase CutBackStitches(const char* name, std::size_t size, int kept) {
+    return {name,
+            [=] {
+                Bytes s = ShapeFile(5);
+                s.resize(size);
+                return Chart(Replace(Document(0x12200), "BACKQXE2", s));
+            },
+            YChartDocRead::kRead,
+            "",
+            FirstLines(kept),
+            WindowBackStitches(0x12200, kept),
+            0,
+            BackStitchesLost(kept)};
+}
+
+// Plane D holds the standard (or the grey) picture.
+inline std::function<void(const YChartDocData&)> ColoursAre(bool grey) {
+    return [=](const YChartDocData& d) {
+        const YDIB* plane = d.planes.D();
+        ASSERT_NE(plane, nullptr);
+        for (int y = 0; y < plane->Height(); ++y)
+            for (int x = 0; x < plane->Width(); ++x) {
+                const auto column = static_cast<UINT>(x);
+                EXPECT_EQ(plane->GetPixel(x, y),
+                          grey ? GreyPictureColor(column) : PictureColor(column))
+                    << x << " " << y;
+            }
+    };
+}
+
+// The standard document with its colour plane stored in the kind; the grey
+// kinds' document has colour rows of the grey picture's colours.
+inline ReadCase ColourPlaneOfKind(const char* name, PngKind kind) {
+    const std::uint32_t v = 0x12200;
+    const auto grey = [](WindowChart& w) {
+        for (std::uint32_t& c : w.d)
+            c = c == kRed ? kDark : c == kGreen ? kLight : c;
+        w.rows[0].color = kDark;
+        w.rows[1].color = kLight;
+    };
+    return {name,
+            [=] {
+                Entries e = Replace(Document(v), "IMG", ImgAs(kind));
+                if (kind.Grey())
+                    e = Replace(e, "CTBL",
+                                Ctbl(v, {{kDark, 'A', ' ', "red"},
+                                         {0xE00000, 0, ' ', "none"},
+                                         {kLight, 0x21, 0xFD, "vec"},
+                                         {0xE0E000, 0x41, '#', "sym"}}));
+                return Chart(e);
+            },
+            YChartDocRead::kRead,
+            "",
+            ColoursAre(kind.Grey()),
+            kind.Grey() ? Standard(v, grey) : Standard(v)};
+}
+
+// A document whose planes have the size, as a chart of odd sides is saved.
+inline ReadCase OddSides(const char* name, int w, int h) {
+    return {name,
+            [=] { return Chart(Document(0x12200, static_cast<UINT>(w), static_cast<UINT>(h))); },
+            YChartDocRead::kRead,
+            "",
+            ColoursAre(false),
+            [=] { return StandardWindow(0x12200, w, h); },
+            0,
+            0,
+            w,
+            h};
 }
 
 // A Japanese comment of three rows read as code-page-932 text.
@@ -699,15 +880,41 @@ inline const std::vector<ReadCase>& ReadCases() {
         {"a picture over 4000 pixels",
          [] { return Chart(Replace(Document(0x12200), "IMG", Img(4001, 1))); },
          YChartDocRead::kBroken, "No IMG Block.\n", Nothing, nullptr},
-        {"a picture of 8 bits a pixel: the index plane's",
-         [] { return Chart(Replace(Document(0x12200), "IMG", Attr())); }, YChartDocRead::kBroken,
-         "No IMG Block.\n", Nothing, nullptr},
-        {"a picture of an odd width",
-         [] { return Chart(Replace(Document(0x12200), "IMG", Img(5, 4))); },
-         YChartDocRead::kBroken, "No IMG Block.\n", Nothing, nullptr},
-        {"a picture of an odd height",
-         [] { return Chart(Replace(Document(0x12200), "IMG", Img(6, 3))); },
-         YChartDocRead::kBroken, "No IMG Block.\n", Nothing, nullptr},
+        {"a colour plane of a value plane's 8-bit samples: grey",
+         [] { return Chart(Replace(Document(0x12200), "IMG", Attr(6, 4, 0xFF))); },
+         YChartDocRead::kRead, "",
+         [](const YChartDocData& d) {
+             EXPECT_EQ(PlaneBytes(d.planes.D()), Samples(72, 0xFF));
+         },
+         Standard(0x12200,
+                  [](WindowChart& w) {
+                      w.d.assign(24, kFabric);
+                      w.a.assign(24, 0);
+                  })},
+        // Every PNG kind the picture reader decodes, at 24 bits; sides of any length.
+        ColourPlaneOfKind("a colour plane of 16-bit RGB", {2, 16}),
+        ColourPlaneOfKind("a colour plane of 8-bit RGBA", {6, 8}),
+        ColourPlaneOfKind("a colour plane of 16-bit RGBA", {6, 16}),
+        ColourPlaneOfKind("a colour plane of an 8-bit palette", {3, 8}),
+        ColourPlaneOfKind("a colour plane of a 4-bit palette", {3, 4}),
+        ColourPlaneOfKind("a colour plane of a 2-bit palette", {3, 2}),
+        ColourPlaneOfKind("a colour plane of 8-bit grey: grey", {0, 8}),
+        ColourPlaneOfKind("a colour plane of 4-bit grey: grey", {0, 4}),
+        ColourPlaneOfKind("a colour plane of 16-bit grey: grey", {0, 16}),
+        ColourPlaneOfKind("a colour plane of 8-bit grey and alpha: grey", {4, 8}),
+        ColourPlaneOfKind("a colour plane of 16-bit grey and alpha: grey", {4, 16}),
+        OddSides("planes of an odd width: the last half column as stored", 7, 4),
+        OddSides("planes of an odd height: the last half row as stored", 6, 5),
+        OddSides("planes of one pixel", 1, 1),
+        {"a colour plane of an odd width beside planes of another size: blank planes",
+         [] { return Chart(Replace(Document(0x12200), "IMG", Img(7, 4))); },
+         YChartDocRead::kRead, "", ColoursAre(false),
+         [] {
+             WindowChart w = StandardWindow(0x12200, 7, 4);
+             w.b.assign(28, 0);
+             return w;
+         },
+         0, kChartDocLostIndices | kChartDocLostKinds, 7, 4},
         {"a damaged picture",
          [] {
              Bytes png = Img();
@@ -716,31 +923,29 @@ inline const std::vector<ReadCase>& ReadCases() {
          },
          YChartDocRead::kBroken, "No IMG Block.\n", Nothing, nullptr},
 
-        // Back stitches: an entry not read to its end is left out whole.
-        {"back stitches cut inside the third record: left out",
-         [] {
-             Bytes s = ShapeFile(3);
-             s.resize(kShapeFileHead + 2 * kShapeRecord + 100);
-             return Chart(Replace(Document(0x12200), "BACKQXE2", s));
-         },
-         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x12200, 0), 0,
-         kChartDocLostBackStitches},
-        {"a back-stitch record of a refused type: left out",
+        // Back stitches: an entry not read to its end keeps its whole records.
+        CutBackStitches("back stitches cut inside the file head: none", 6, 0),
+        CutBackStitches("back stitches cut after the file head: none", kShapeFileHead, 0),
+        CutBackStitches("back stitches cut inside the first record: none", kShapeFileHead + 100,
+                        0),
+        CutBackStitches("back stitches cut after the first record: one",
+                        kShapeFileHead + kShapeRecord, 1),
+        CutBackStitches("back stitches cut inside the third record: two",
+                        kShapeFileHead + 2 * kShapeRecord + 7, 2),
+        CutBackStitches("back stitches cut just before the fifth record's end: four",
+                        kShapeFileHead + 5 * kShapeRecord - 1, 4),
+        CutBackStitches("back stitches without their terminator: five",
+                        kShapeFileHead + 5 * kShapeRecord, 5),
+        CutBackStitches("back stitches cut inside their terminator: five",
+                        kShapeFileHead + 6 * kShapeRecord - 1, 5),
+        {"a back-stitch record of a refused type: the one before kept",
          [] {
              Bytes s = ShapeFile(3);
              s[kShapeFileHead + kShapeRecord] = 0; // type 0
              return Chart(Replace(Document(0x12200), "BACKQXE2", s));
          },
-         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x12200, 0), 0,
-         kChartDocLostBackStitches},
-        {"back stitches without their terminator: left out",
-         [] {
-             Bytes s = ShapeFile(3);
-             s.resize(s.size() - kShapeRecord);
-             return Chart(Replace(Document(0x12200), "BACKQXE2", s));
-         },
-         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x12200, 0), 0,
-         kChartDocLostBackStitches},
+         YChartDocRead::kRead, "", FirstLines(1), WindowBackStitches(0x12200, 1), 0,
+         kChartDocLostSomeBackStitches},
         {"back stitches of no shape file: left out",
          [] { return Chart(Replace(Document(0x12200), "BACKQXE2", Bytes{'h', 'i'})); },
          YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x12200, 0), 0,
@@ -758,14 +963,26 @@ inline const std::vector<ReadCase>& ReadCases() {
              }
          },
          Standard(0x12200)},
-        {"old back stitches counted beyond the entry: left out",
+        {"old back stitches counted beyond the entry: the lines held kept",
          [] { return Chart(Replace(Document(0x10400), "BACKQXE", OldBack(1000000))); },
-         YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x10400, 0), 0,
-         kChartDocLostBackStitches},
-        {"an old back-stitch record cut short: left out",
+         YChartDocRead::kRead, "", BackStitchCount(2), WindowBackStitches(0x10400, 2), 0,
+         kChartDocLostSomeBackStitches},
+        {"an old back-stitch record cut short: the line before kept",
          [] {
              Bytes b = OldBack();
              b.resize(b.size() - 3);
+             return Chart(Replace(Document(0x10400), "BACKQXE", b));
+         },
+         YChartDocRead::kRead, "",
+         [](const YChartDocData& d) {
+             ASSERT_EQ(d.backStitches.Count(), 1);
+             EXPECT_EQ(d.backStitches.GetAt(1)->frame[0], 100.0); // the line from (1, 2)
+         },
+         WindowBackStitches(0x10400, 1), 0, kChartDocLostSomeBackStitches},
+        {"an old back-stitch record cut in its first line: none",
+         [] {
+             Bytes b = OldBack();
+             b.resize(4 + 4 + 10);
              return Chart(Replace(Document(0x10400), "BACKQXE", b));
          },
          YChartDocRead::kRead, "", BackStitchCount(0), WindowBackStitches(0x10400, 0), 0,

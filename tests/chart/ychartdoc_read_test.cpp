@@ -37,8 +37,8 @@ TEST_P(ChartDocReadTable, GivesItsResultAndMessage) {
             ASSERT_NE(plane, nullptr) << p;
             EXPECT_NE(plane->Bits(), nullptr) << p;
             EXPECT_EQ(plane->BitsPerPixel(), p == 0 ? 24 : 8) << p;
-            EXPECT_EQ(plane->Width(), 6) << p;
-            EXPECT_EQ(plane->Height(), 4) << p;
+            EXPECT_EQ(plane->Width(), c.width) << p;
+            EXPECT_EQ(plane->Height(), c.height) << p;
         }
     }
     c.check(data);

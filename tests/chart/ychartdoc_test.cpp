@@ -316,6 +316,28 @@ TEST_F(ChartDocTest, OlderVersionKeepsTwoBackupsOfThePreviousFile) {
     EXPECT_EQ(Text(back.info.title), "changed");
 }
 
+// A backup to keep stays through every save; without one the first save makes it.
+TEST_F(ChartDocTest, AKeptBackupStaysAsItIs) {
+    YChartDocData data;
+    MakeFixtureChart(data);
+    ASSERT_TRUE(Save(data)) << code_;
+    const Bytes first = ReadFile(Path("chart.qxe"));
+    data.keepBackup = true;
+    for (const char* title : {"second", "third"}) {
+        data.info.title = Str(title);
+        ASSERT_TRUE(Save(data)) << code_;
+        EXPECT_EQ(ReadFile(Path("chart.qxe.bak")), first) << title;
+    }
+    YChartDocData back;
+    ASSERT_EQ(Load(back), YChartDocRead::kRead);
+    EXPECT_EQ(Text(back.info.title), "third");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"chart.qxe", "chart.qxe.bak"}));
+    std::filesystem::remove(Path("chart.qxe.bak"));
+    const Bytes third = ReadFile(Path("chart.qxe"));
+    ASSERT_TRUE(Save(data)) << code_;
+    EXPECT_EQ(ReadFile(Path("chart.qxe.bak")), third);
+}
+
 TEST_F(ChartDocTest, TargetTakesTheDocumentExtensionAndKeepsItsPermissions) {
     YChartDocData data;
     MakeFixtureChart(data);
