@@ -176,6 +176,9 @@ public:
     YPrintQXE_ChartSize MeasureChart() const;
     // Line 1 to 5 of the information block; empty when the chart has no such line.
     YStr InfoLine(int line) const;
+    // The information block's printed lines: each line, broken at blanks where it
+    // is wider than the width.
+    std::vector<YStr> InfoRows(YPrintCanvas& canvas, double width) const;
     // The colour table's columns of this page from (x, y); y ends below them.
     void DrawColorTable(YPrintCanvas& canvas, double x, double& y);
     // This page's lines of the comment, from y on.
@@ -224,8 +227,8 @@ public:
     YPrintQXE_Layout layout;
 
 private:
-    // Widths of the texts a layout places, in millimetres, and the lines of the
-    // information block.
+    // Widths of the texts a layout places, in millimetres (the information block's
+    // widest line), and the lines of the information block.
     struct TextWidths {
         double title = 0;
         double author = 0;
@@ -298,6 +301,8 @@ private:
     bool extraTablePage_ = false;
     double countOffset_ = 13.0;
     TextWidths widths_;
+    // The information block's lines as the layout broke them.
+    std::vector<YStr> infoRows_;
     int unfit_ = kFits;
     YDSize need_{};
     YDSize room_{};

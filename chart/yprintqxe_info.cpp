@@ -96,6 +96,53 @@ YStr YPrintQXE::InfoLine(int line) const {
     }
 }
 
+namespace {
+
+// The text's words: its runs between blanks.
+std::vector<YStr> WordsOf(const YStr& text) {
+    std::vector<YStr> words(1);
+    for (int i = 1; i <= text.Count(); ++i) {
+        const YChar c = text.CharAt(i);
+        if (c.charset == kCharsetBasic && c.code == ' ') {
+            if (words.back().Count() > 0) words.emplace_back();
+            continue;
+        }
+        words.back().AddChar(c.code, c.charset);
+    }
+    if (words.back().Count() == 0) words.pop_back();
+    return words;
+}
+
+} // namespace
+
+std::vector<YStr> YPrintQXE::InfoRows(YPrintCanvas& canvas, double width) const {
+    canvas.SetFontSizePt(layout.textSize);
+    std::vector<YStr> rows;
+    for (int line = 1; line <= static_cast<int>(layout.infoLines); ++line) {
+        const YStr text = InfoLine(line);
+        if (text.Count() == 0) continue;
+        if (canvas.GetTextExtent(text).width <= width) {
+            rows.push_back(text);
+            continue;
+        }
+        // As many words a row as fit; a word wider than the width has a row of its own.
+        YStr row;
+        for (const YStr& word : WordsOf(text)) {
+            YStr longer = row;
+            if (longer.Count() > 0) longer.AddChar(' ', kCharsetBasic);
+            longer.AppendStr(word);
+            if (row.Count() > 0 && canvas.GetTextExtent(longer).width > width) {
+                rows.push_back(row);
+                row = word;
+            } else {
+                row = longer;
+            }
+        }
+        if (row.Count() > 0) rows.push_back(row);
+    }
+    return rows;
+}
+
 YPrintQXE_ChartSize YPrintQXE::MeasureChart() const {
     YPrintQXE_ChartSize size;
     if (!view) return size;
@@ -127,10 +174,8 @@ void YPrintQXE::DrawInfoBlock(YPrintCanvas& canvas, double& x, double& y) {
     canvas.SetFontSizePt(layout.textSize);
     SetTextColor(canvas.dc->Handle(), 0);
     const double left = InfoLeft(x);
-    for (int line = 1; line <= static_cast<int>(layout.infoLines); ++line) {
-        const YStr text = InfoLine(line);
-        if (text.Count() == 0) continue;
-        canvas.DrawText(left, y, text);
+    for (const YStr& row : infoRows_) {
+        canvas.DrawText(left, y, row);
         y += layout.infoLineHeight;
     }
     y += layout.infoLineHeight;

@@ -194,19 +194,26 @@ void YPrintQXE::PlaceTable(double chartWidth, double chartHeight) {
 
 void YPrintQXE::MeasureTexts(const YPrintJob& job) {
     widths_ = {};
-    for (int line = 1; line <= static_cast<int>(layout.infoLines); ++line)
-        if (InfoLine(line).Count() > 0) ++widths_.infoLines;
-    if (!job.printer) return;
+    infoRows_.clear();
+    if (!job.printer) {
+        for (int line = 1; line <= static_cast<int>(layout.infoLines); ++line)
+            if (const YStr text = InfoLine(line); text.Count() > 0) infoRows_.push_back(text);
+        widths_.infoLines = static_cast<int>(infoRows_.size());
+        return;
+    }
     YPrintMeasure measure(job);
     YPrintCanvas& canvas = measure.Canvas();
+    const YDRect& d = layout.printableRect;
+    infoRows_ = InfoRows(canvas, d.x2 - d.x1);
+    widths_.infoLines = static_cast<int>(infoRows_.size());
+    for (const YStr& row : infoRows_)
+        widths_.info = std::max(widths_.info, canvas.GetTextExtent(row).width);
     canvas.SetFontSizePt(layout.titleSize);
     // The title's rule reaches 2 mm past it on both sides.
     widths_.title = canvas.GetTextExtent(TitleText()).width + 4.0;
     canvas.SetFontSizePt(layout.textSize);
     const YStr author = AuthorText();
     if (author.Count() > 0) widths_.author = canvas.GetTextExtent(author).width;
-    for (int line = 1; line <= static_cast<int>(layout.infoLines); ++line)
-        widths_.info = std::max(widths_.info, canvas.GetTextExtent(InfoLine(line)).width);
     canvas.SetFontSizePt(layout.tableTextSize);
     widths_.tableTitle = canvas.GetTextExtent(TableTitle()).width;
 }

@@ -1,8 +1,8 @@
 // Small papers and wide margins: every cell of the chart lies on exactly one
 // page, and the pages it needs follow from the room inside the margins; no
 // printed word lies over another or over the grid, and everything lies inside
-// the margins. Where a stitch, the title or the information does not fit, the
-// layout names it in both languages and prints nothing.
+// the margins. Where a stitch or the title does not fit, the layout names it in
+// both languages and prints nothing.
 #include "yprintqxe_fixture.h"
 
 #include "foundation/yosfile.h"
@@ -29,7 +29,8 @@ struct FitCase {
     double margins[4]; // left, top, right, bottom
     int cols;          // stitches
     int rows;
-    int unfit; // YPrintQXE::Unfit
+    int unfit;                   // YPrintQXE::Unfit
+    const char* title = nullptr; // the chart's; null: none
 };
 
 class PaperFit : public PrintChartTest, public ::testing::WithParamInterface<FitCase> {
@@ -44,6 +45,7 @@ protected:
         body_.flags.Set(YPrintFlags::kMark, false);
         YStitch* v = MakeChart(c.cols, c.rows);
         AddTableRows(v, 3);
+        if (c.title) v->chartInfo.title.AssignText(c.title);
         v->chartInfo.author.AssignText("Author");
         v->chartInfo.created.year = 2024;
         // The longest size line: counts across and down, per centimetre.
@@ -154,24 +156,32 @@ TEST_P(PaperFit, EveryCellOnOnePageAndEveryWordInsideTheMarginsAndClearOfTheRest
 
 constexpr int kNone = YPrintQXE::kFits;
 constexpr int kChart = YPrintQXE::kUnfitChart;
-constexpr int kInfo = YPrintQXE::kUnfitInformation;
 constexpr double kInch = 25.4;
 
 INSTANTIATE_TEST_SUITE_P(
     Papers, PaperFit,
     ::testing::Values(
-        // Labels: the information lines are wider than 62 mm; at an inch or at
-        // margins wider than half the label, not one stitch is left room.
-        FitCase{"Label62x100", 620, 1000, {0, 0, 0, 0}, 30, 30, kInfo},
+        // Labels: the information lines are broken to 62 mm, a longer title does
+        // not fit; at an inch or at margins wider than half the label, not one
+        // stitch is left room.
+        FitCase{"Label62x100", 620, 1000, {0, 0, 0, 0}, 30, 30, kNone},
+        FitCase{"Label62x100LongTitle",
+                620,
+                1000,
+                {0, 0, 0, 0},
+                30,
+                30,
+                YPrintQXE::kUnfitTitle,
+                "The Garden Gate in Spring"},
         FitCase{"Label62x100Inch", 620, 1000, {kInch, kInch, kInch, kInch}, 30, 30, kChart},
         FitCase{"Label62x100Wide", 620, 1000, {32, 51, 32, 51}, 30, 30, kChart},
         FitCase{"Label50x30", 500, 300, {0, 0, 0, 0}, 30, 30, kChart},
         FitCase{"Label50x30Inch", 500, 300, {kInch, kInch, kInch, kInch}, 30, 30, kChart},
         FitCase{"Label50x30Wide", 500, 300, {26, 16, 26, 16}, 30, 30, kChart},
         FitCase{"A4At150", 2100, 2970, {150, 150, 150, 150}, 30, 30, kChart},
-        // A6 holds the information but not a whole 40 x 60 chart.
+        // A6, whole and inside inch margins.
         FitCase{"A6", 1050, 1480, {0, 0, 0, 0}, 40, 60, kNone},
-        FitCase{"A6Inch", 1050, 1480, {kInch, kInch, kInch, kInch}, 40, 60, kInfo},
+        FitCase{"A6Inch", 1050, 1480, {kInch, kInch, kInch, kInch}, 40, 60, kNone},
         // Unequal margins, alone, with an inch and with a top wider than half the page.
         FitCase{"Unequal", 2100, 2970, {10, 25, 40, 15}, 80, 120, kNone},
         FitCase{"UnequalInch", 2100, 2970, {kInch, kInch, 40, kInch}, 80, 120, kNone},
