@@ -104,7 +104,8 @@ void YPrintQXE::ReadPageLayout(YPrintCanvas& canvas) {
 }
 
 bool YPrintQXE::PrintPage(YGraphics* graphics, YDC* dc, YPrinter* printer, YPrintJob* job) {
-    if (!view || !job) return true;
+    // A layout that would lose part of the chart draws nothing.
+    if (!view || !job || unfit_ != kFits) return true;
     if (graphics && graphics->Native()) {
         GdipSetSmoothingMode(graphics->Native(), Gdiplus::SmoothingModeNone);
         GdipSetPixelOffsetMode(graphics->Native(), Gdiplus::PixelOffsetModeHalf);
@@ -142,13 +143,7 @@ void YPrintQXE::DrawChartPage(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {
     DrawBackStitches(canvas);
 }
 
-double YPrintQXE::DrawHeader(YPrintCanvas& canvas) {
-    YPrintQXE_Tools tools(canvas);
-    const YDRect& printable = layout.printableRect;
-    double y = printable.y1 + layout.titleLine;
-    canvas.SetFontSizePt(layout.titleSize);
-    tools.Pen(0, 0.2);
-    SetTextColor(canvas.dc->Handle(), 0);
+YStr YPrintQXE::TitleText() const {
     YStr title;
     title.AppendRef(YTextRef::RichCode("b+"));
     if (view->chartInfo.title.Count() > 0)
@@ -156,15 +151,13 @@ double YPrintQXE::DrawHeader(YPrintCanvas& canvas) {
     else
         title.AppendStr(YLangText("Untitled", u"無題"));
     title.AppendRef(YTextRef::RichCode("b-u-"));
-    const double width = canvas.GetTextExtent(title).width;
-    const double x = canvas.CenterX(width);
-    canvas.DrawText(x, y, title);
-    canvas.DrawLine(x - 2.0, y + 0.8, x + width + 2.0, y + 0.8);
-    y += layout.authorLine;
-    canvas.SetFontSizePt(layout.textSize);
+    return title;
+}
+
+YStr YPrintQXE::AuthorText() const {
     const YStitch_ChartInfo& info = view->chartInfo;
-    if (info.author.Count() == 0) return y;
     YStr line;
+    if (info.author.Count() == 0) return line;
     line.AssignText("Copyright (C) ");
     const YStr created = YStr_FromFmt(YFmtArg_DateTime(info.created, "%YYYY"));
     line.AppendStr(created);
@@ -177,7 +170,26 @@ double YPrintQXE::DrawHeader(YPrintCanvas& canvas) {
     }
     line.SetText(" ", true);
     line.AppendStr(info.author);
-    canvas.DrawText(canvas.CenterX(canvas.GetTextExtent(line).width), y, line);
+    return line;
+}
+
+double YPrintQXE::DrawHeader(YPrintCanvas& canvas) {
+    YPrintQXE_Tools tools(canvas);
+    const YDRect& printable = layout.printableRect;
+    double y = printable.y1 + layout.titleLine;
+    canvas.SetFontSizePt(layout.titleSize);
+    tools.Pen(0, 0.2);
+    SetTextColor(canvas.dc->Handle(), 0);
+    const YStr title = TitleText();
+    const double width = canvas.GetTextExtent(title).width;
+    const double x = canvas.CenterX(width);
+    canvas.DrawText(x, y, title);
+    canvas.DrawLine(x - 2.0, y + 0.8, x + width + 2.0, y + 0.8);
+    y += layout.authorLine;
+    canvas.SetFontSizePt(layout.textSize);
+    const YStr line = AuthorText();
+    if (line.Count() > 0)
+        canvas.DrawText(canvas.CenterX(canvas.GetTextExtent(line).width), y, line);
     return y;
 }
 

@@ -120,6 +120,16 @@ class YPrintQXE : public YPrintBody {
 public:
     // Placements of the information block and colour table.
     enum Placement { kBelowChart = 0, kRightOfChart = 1, kOwnPage = 2 };
+    // What a layout could not fit inside the paper's margins.
+    enum Unfit {
+        kFits = 0,
+        kUnfitChart, // one stitch with the numbers, the title and the page number
+        kUnfitTitle,
+        kUnfitAuthor,
+        kUnfitInformation,
+        kUnfitTable,
+        kUnfitComment,
+    };
     YPrintQXE();
     ~YPrintQXE() override;
 
@@ -129,6 +139,13 @@ public:
     // Phases 10 and 11: draws the job's current page.
     bool Draw(YGraphics* graphics, YDC* dc, YPrinter* printer, YPrintJob* job) override;
     bool PrintPage(YGraphics* graphics, YDC* dc, YPrinter* printer, YPrintJob* job);
+    // What the last layout could not fit, naming it with the room it needs and
+    // the room the margins leave; empty when it all fits.
+    YStr LayoutProblem() const override;
+    int Unfitting() const { return unfit_; }
+    // A chart page's cells (first column, first row, last column, last row;
+    // pixels, inclusive) and the rectangle its grid takes.
+    void PageCells(int page, int range[4], YDRect& rect) const;
 
     void InitLayout();
 
@@ -149,11 +166,19 @@ public:
     // The information block at the placement's position; x and y are handed on to
     // the colour table.
     void DrawInfoBlock(YPrintCanvas& canvas, double& x, double& y);
+    // The title line with its codes, and the copyright line (empty without an author).
+    YStr TitleText() const;
+    YStr AuthorText() const;
+    // The colour table's title line.
+    YStr TableTitle() const;
     // The view's chart measured from its picture and chart information; zeros
     // without a view.
     YPrintQXE_ChartSize MeasureChart() const;
     // Line 1 to 5 of the information block; empty when the chart has no such line.
     YStr InfoLine(int line) const;
+    // The information block's printed lines: each line, broken at blanks where it
+    // is wider than the width.
+    std::vector<YStr> InfoRows(YPrintCanvas& canvas, double width) const;
     // The colour table's columns of this page from (x, y); y ends below them.
     void DrawColorTable(YPrintCanvas& canvas, double x, double& y);
     // This page's lines of the comment, from y on.
@@ -202,6 +227,15 @@ public:
     YPrintQXE_Layout layout;
 
 private:
+    // Widths of the texts a layout places, in millimetres (the information block's
+    // widest line), and the lines of the information block.
+    struct TextWidths {
+        double title = 0;
+        double author = 0;
+        double info = 0;
+        double tableTitle = 0;
+        int infoLines = 0;
+    };
     // One mark in an inset cell, in its colour.
     struct Symbol {
         COLORREF colour;
@@ -210,8 +244,21 @@ private:
         YDRect box;
     };
     void CutPages(int pictureSize, int perPage, std::vector<std::int32_t>& starts) const;
-    void PlaceTable(double restX, double restY);
+    void PlaceTable(double chartWidth, double chartHeight);
     void NumberPages(YPrintJob* job);
+    void MeasureTexts(const YPrintJob& job);
+    void CheckFit(double pitchX, double pitchY);
+    // From the first baseline of the information block to the colour table's first row.
+    double InfoHeight() const;
+    // The colour-table rows in the information page's first column.
+    int InfoPageRows() const;
+    // The info page's chart beside the information block: its left edge, and
+    // whether the block and its table fit on its right.
+    double RightPlacedChartLeft(double width) const;
+    bool FitsRightOfChart(double chartWidth) const;
+    // Where the information lines start, for a colour table at x.
+    double InfoLeft(double tableX) const;
+    double CommentWidth(YPrintCanvas& canvas, int first, int last) const;
     void ReadPageLayout(YPrintCanvas& canvas);
     void DrawChartPage(YPrintCanvas& canvas, YPrintQXE_Tools& tools);
     void DrawPartialStitches(YPrintCanvas& canvas, YPrintQXE_Tools& tools);
@@ -253,4 +300,10 @@ private:
     // The information block and colour table have a page of their own.
     bool extraTablePage_ = false;
     double countOffset_ = 13.0;
+    TextWidths widths_;
+    // The information block's lines as the layout broke them.
+    std::vector<YStr> infoRows_;
+    int unfit_ = kFits;
+    YDSize need_{};
+    YDSize room_{};
 };

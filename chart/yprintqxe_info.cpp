@@ -96,6 +96,53 @@ YStr YPrintQXE::InfoLine(int line) const {
     }
 }
 
+namespace {
+
+// The text's words: its runs between blanks.
+std::vector<YStr> WordsOf(const YStr& text) {
+    std::vector<YStr> words(1);
+    for (int i = 1; i <= text.Count(); ++i) {
+        const YChar c = text.CharAt(i);
+        if (c.charset == kCharsetBasic && c.code == ' ') {
+            if (words.back().Count() > 0) words.emplace_back();
+            continue;
+        }
+        words.back().AddChar(c.code, c.charset);
+    }
+    if (words.back().Count() == 0) words.pop_back();
+    return words;
+}
+
+} // namespace
+
+std::vector<YStr> YPrintQXE::InfoRows(YPrintCanvas& canvas, double width) const {
+    canvas.SetFontSizePt(layout.textSize);
+    std::vector<YStr> rows;
+    for (int line = 1; line <= static_cast<int>(layout.infoLines); ++line) {
+        const YStr text = InfoLine(line);
+        if (text.Count() == 0) continue;
+        if (canvas.GetTextExtent(text).width <= width) {
+            rows.push_back(text);
+            continue;
+        }
+        // As many words a row as fit; a word wider than the width has a row of its own.
+        YStr row;
+        for (const YStr& word : WordsOf(text)) {
+            YStr longer = row;
+            if (longer.Count() > 0) longer.AddChar(' ', kCharsetBasic);
+            longer.AppendStr(word);
+            if (row.Count() > 0 && canvas.GetTextExtent(longer).width > width) {
+                rows.push_back(row);
+                row = word;
+            } else {
+                row = longer;
+            }
+        }
+        if (row.Count() > 0) rows.push_back(row);
+    }
+    return rows;
+}
+
 YPrintQXE_ChartSize YPrintQXE::MeasureChart() const {
     YPrintQXE_ChartSize size;
     if (!view) return size;
@@ -126,16 +173,27 @@ void YPrintQXE::DrawInfoBlock(YPrintCanvas& canvas, double& x, double& y) {
     }
     canvas.SetFontSizePt(layout.textSize);
     SetTextColor(canvas.dc->Handle(), 0);
-    for (int line = 1; line <= static_cast<int>(layout.infoLines); ++line) {
-        const YStr text = InfoLine(line);
-        if (text.Count() == 0) continue;
-        canvas.DrawText(x - 10.0, y, text);
+    const double left = InfoLeft(x);
+    for (const YStr& row : infoRows_) {
+        canvas.DrawText(left, y, row);
         y += layout.infoLineHeight;
     }
     y += layout.infoLineHeight;
 }
 
 // ---- Comment pages --------------------------------------------------------------------------
+
+// The widest of the lines first to last and the heading.
+double YPrintQXE::CommentWidth(YPrintCanvas& canvas, int first, int last) const {
+    const YSEdit* editor = view->commentEditor;
+    canvas.SetFontSizePt(layout.tableTextSize);
+    double width = 0;
+    for (int i = first; editor && i <= last; ++i)
+        width = std::max(width, canvas.GetTextExtent(*editor->lines.RowAt(i)).width);
+    canvas.SetFontSizePt(layout.textSize);
+    return std::max(width,
+                    canvas.GetTextExtent(YLangText("Comment", u"説明/コメント")).width + 2.0);
+}
 
 void YPrintQXE::DrawComment(YPrintCanvas& canvas, double y) {
     const YSEdit* editor = view->commentEditor;
@@ -144,17 +202,12 @@ void YPrintQXE::DrawComment(YPrintCanvas& canvas, double y) {
     const int last = std::min(first + commentLinesPerPage - 1, editor->lines.GetCount());
     if (first < 1 || first > last) return;
 
-    canvas.SetFontSizePt(layout.tableTextSize);
-    double width = 0;
-    for (int i = first; i <= last; ++i)
-        width = std::max(width, canvas.GetTextExtent(*editor->lines.RowAt(i)).width);
+    const double width = CommentWidth(canvas, first, last);
     const YStr heading = YLangText("Comment", u"説明/コメント");
-    canvas.SetFontSizePt(layout.textSize);
-    width = std::max(width, canvas.GetTextExtent(heading).width + 2.0);
-
     const double left = layout.printableRect.x1 + 3.0, right = layout.printableRect.x2 - 3.0;
     const double bx = left + (right - left - width) / 2;
     y += 4.0;
+    canvas.SetFontSizePt(layout.textSize);
     SetTextColor(canvas.dc->Handle(), 0);
     canvas.DrawText(bx + 1.0, y + 5.0, heading);
     const double rule = y + 5.0 + 1.0;

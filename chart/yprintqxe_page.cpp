@@ -211,25 +211,27 @@ template <class F> void YPrintQXE::ForEachPageCell(F&& f) const {
         }
 }
 
-void YPrintQXE::PageCellRange(YPrintCanvas& canvas) {
-    const int k = std::max(layout.page - firstChartPage, 0);
+void YPrintQXE::PageCells(int page, int range[4], YDRect& rect) const {
+    const int k = std::max(page - firstChartPage, 0);
     const int columns = std::max(PageColumns(), 1);
     const std::size_t column = static_cast<std::size_t>(std::min(k % columns, PageColumns() - 1));
     const std::size_t row = static_cast<std::size_t>(std::min(k / columns, PageRows() - 1));
-    int* range = layout.cellRange;
+    const YSize picture = view->GetImageSize();
     range[0] = columnStarts[column];
-    range[2] = std::min(columnStarts[column + 1], layout.pictureWidth) - 1;
+    range[2] = std::min(columnStarts[column + 1], picture.width) - 1;
     range[1] = rowStarts[row];
-    range[3] = std::min(rowStarts[row + 1], layout.pictureHeight) - 1;
-    const double width = (range[2] - range[0] + 1) * layout.mmPerPixelX;
-    YDRect& rect = layout.chartRect;
-    rect.x1 = canvas.CenterX(width);
-    if (layout.page == infoPage && placement == kRightOfChart)
-        rect.x1 = layout.printableRect.x1 + layout.rulerBand +
-                  (layout.chartAreaWidth - layout.infoGap - layout.placement1Width - width) * 0.5;
+    range[3] = std::min(rowStarts[row + 1], picture.height) - 1;
+    const double width = (range[2] - range[0] + 1) * meshX;
+    const YDRect& printable = layout.printableRect;
+    rect.x1 = printable.x1 + (printable.x2 - printable.x1 - width) / 2;
+    if (page == infoPage && placement == kRightOfChart) rect.x1 = RightPlacedChartLeft(width);
     rect.x2 = rect.x1 + width;
     rect.y1 = layout.chartArea.y1;
-    rect.y2 = rect.y1 + (range[3] - range[1] + 1) * layout.mmPerPixelY;
+    rect.y2 = rect.y1 + (range[3] - range[1] + 1) * aspect * meshY;
+}
+
+void YPrintQXE::PageCellRange(YPrintCanvas&) {
+    PageCells(layout.page, layout.cellRange, layout.chartRect);
 }
 
 void YPrintQXE::DrawCellFills(YPrintCanvas& canvas, YPrintQXE_Tools& tools) {

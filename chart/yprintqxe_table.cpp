@@ -120,17 +120,21 @@ void YPrintQXE::DrawTablePage(YPrintCanvas& canvas, double& y) {
 
 // ---- The table ------------------------------------------------------------------------------
 
-void YPrintQXE::DrawColorTable(YPrintCanvas& canvas, double x, double& y) {
-    const int columns = TableColumnsOnPage(layout.page);
-    canvas.SetFontSizePt(layout.tableTextSize);
-    SetTextColor(canvas.dc->Handle(), kBlack);
+YStr YPrintQXE::TableTitle() const {
     YStr title = YLangText("Color Table", u"カラーテーブル");
     YStr maker;
     YStitch_ThreadMakerName(0, view->chartInfo.cloth.paletteCode, maker);
     title.SetText(" (", true);
     title.AppendStr(maker);
     title.SetText(")", true);
-    canvas.DrawText(x, y, title);
+    return title;
+}
+
+void YPrintQXE::DrawColorTable(YPrintCanvas& canvas, double x, double& y) {
+    const int columns = TableColumnsOnPage(layout.page);
+    canvas.SetFontSizePt(layout.tableTextSize);
+    SetTextColor(canvas.dc->Handle(), kBlack);
+    canvas.DrawText(x, y, TableTitle());
     y += 1.0;
     YPrintQXE_Tools tools(canvas);
     tools.Pen(kBlack, kRulePen);

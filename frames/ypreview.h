@@ -185,6 +185,8 @@ private:
     int OptionShortfall() const;
     void FitOptions();
     void SetStatus(const YStr& text);
+    // After a layout: what the body could not fit, or the status it replaced.
+    void ShowLayoutProblem();
     void ShowPrintProgress(const YStr& status, int done, int total);
 
     YPrinter printer_;
@@ -219,4 +221,5 @@ private:
     // The margins as last accepted, in the unit then chosen.
     double typedMargins_[4] = {};
     bool created_ = false;
+    bool showsLayoutProblem_ = false;
 };

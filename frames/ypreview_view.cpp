@@ -188,6 +188,7 @@ void YPreview::UpdateZoom(bool relayout) {
     if (relayout && job.printer && job.body) {
         job.phase = YPrintJob::kPhaseLayout;
         job.body->DoPage(&job);
+        ShowLayoutProblem();
     }
     pageView_.RenderPage();
 }
@@ -196,6 +197,7 @@ void YPreview::UpdatePageCount() {
     if (job.printer && job.body) {
         job.phase = YPrintJob::kPhaseLayout;
         job.body->DoPage(&job);
+        ShowLayoutProblem();
     }
     pageBar_.SetRange(1, std::max(job.pageCount, 1), 1);
     pageBar_.SetPos(1, false);
@@ -221,7 +223,20 @@ void YPreview::SetStatus(const YStr& text) {
         statusBar_.SetText(text);
 }
 
+void YPreview::ShowLayoutProblem() {
+    const YStr problem = job.body ? job.body->LayoutProblem() : YStr();
+    if (problem.Count() > 0 || showsLayoutProblem_) SetStatus(problem);
+    showsLayoutProblem_ = problem.Count() > 0;
+}
+
 void YPreview::Print() {
+    // A layout that loses part of the document is not printed.
+    if (const YStr problem = job.body ? job.body->LayoutProblem() : YStr(); problem.Count() > 0) {
+        YStr text = YPrinterProps_Caption("Not printed: ", u"印刷しません: ");
+        text.AppendStr(problem);
+        SetStatus(text);
+        return;
+    }
     YCursor_SetWait();
     switch (pagesGroup_.GetSelectedId()) {
     case kCurrentPageId:

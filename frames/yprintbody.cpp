@@ -30,3 +30,7 @@ bool YPrintBody::PageStart(YGraphics*, YDC*, YPrinter*, YPrintJob*) {
 bool YPrintBody::Draw(YGraphics*, YDC*, YPrinter*, YPrintJob*) {
     return true;
 }
+
+YStr YPrintBody::LayoutProblem() const {
+    return {};
+}

@@ -1,6 +1,7 @@
 // A printable body: lays its pages out and draws any one of them for a print job.
 #pragma once
 
+#include "foundation/ystr.h"
 #include "window/ywin.h"
 
 class YDC;
@@ -22,4 +23,7 @@ public:
     virtual bool PageStart(YGraphics* graphics, YDC* dc, YPrinter* printer, YPrintJob* job);
     // Draws the job's current page; false stops printing.
     virtual bool Draw(YGraphics* graphics, YDC* dc, YPrinter* printer, YPrintJob* job);
+    // What the last layout could not fit on the paper, in the interface's
+    // language; empty when everything fits. Such a layout is not printed.
+    virtual YStr LayoutProblem() const;
 };

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72;
+// Measuring pixels per millimetre of a paper without device metrics.
+constexpr double kMeasurePixelsPerMM = 24;
 
 int Trunc(double value) {
     if (!std::isfinite(value)) return 0;
@@ -263,4 +265,19 @@ void YPrintCanvas::ResetClip(YPrintCanvas_Clip* clip) {
         DeleteObject(clip->region);
         clip->region = nullptr;
     }
+}
+
+YPrintMeasure::YPrintMeasure(const YPrintJob& job) : screen_(nullptr), mem_(&screen_) {
+    job_.printer = job.printer;
+    std::copy(job.margins, job.margins + 4, job_.margins);
+    const YDSize paper = job.PaperSizeMM();
+    job_.phase = YPrintJob::kPhasePreview;
+    job_.paperSize = {paper.width * 100, paper.height * 100};
+    // The printer's own pixels, so that text takes the width it takes on paper.
+    const YPrinterMetrics* m = job.printer ? &job.printer->Metrics() : nullptr;
+    const bool device = m && m->physicalWidth > 0 && m->physicalHeight > 0;
+    job_.previewPageSize = {device ? m->physicalWidth : Trunc(paper.width * kMeasurePixelsPerMM),
+                            device ? m->physicalHeight : Trunc(paper.height * kMeasurePixelsPerMM)};
+    mem_.SetScales(100.0, 0.1);
+    canvas_.emplace(nullptr, &mem_, job_.printer, &job_);
 }

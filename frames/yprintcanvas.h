@@ -7,14 +7,16 @@
 
 #include "foundation/ygeom.h"
 #include "foundation/ystr.h"
+#include "frames/yprintjob.h"
 #include "platform/wingdi.h"
+#include "window/ydc.h"
 #include "window/ytextstyle.h"
+
+#include <optional>
 
 class YBitmap;
 class YDIB;
-class YDC;
 class YGraphics;
-class YPrintJob;
 class YPrinter;
 
 // A clip set by YPrintCanvas::SetClipRect; the GDI region it selected, if any.
@@ -80,4 +82,21 @@ private:
     // Preview pixels per hundredth of a millimetre.
     double PreviewRatio() const;
     void ApplyTextHeight(int pixels);
+};
+
+// Text measured for a job's paper and margins before any page is drawn: a
+// memory device context at the printer's resolution.
+class YPrintMeasure {
+public:
+    explicit YPrintMeasure(const YPrintJob& job);
+    YPrintMeasure(const YPrintMeasure&) = delete;
+    YPrintMeasure& operator=(const YPrintMeasure&) = delete;
+
+    YPrintCanvas& Canvas() { return *canvas_; }
+
+private:
+    YPrintJob job_;
+    YClientDC screen_;
+    YMemDC mem_;
+    std::optional<YPrintCanvas> canvas_;
 };

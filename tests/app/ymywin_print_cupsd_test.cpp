@@ -4,6 +4,7 @@
 // and orientation.
 #include "ymywin_command_fixture.h"
 
+#include "foundation/yosfile.h"
 #include "platform/headless_services.h"
 #include "platform/winprocess.h"
 #include "ytest_cupsd.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -470,6 +472,60 @@ TEST_F(CupsPrintTest, TheQueuesDocumentNamesEachResourceOnce) {
     for (const std::string& line : printtest::Lines(printtest::ReadAll(errors)))
         if (line.find("WARNING") != std::string::npos && warnings++ == 0) first = line;
     EXPECT_EQ(warnings, 0) << first;
+}
+
+} // namespace
+} // namespace commandtest
+
+namespace commandtest {
+namespace {
+
+// The queue with margins of 10, 25, 40 and 15 mm: every word of every page the
+// queue received lies inside them. On its 50 x 30 mm label not one stitch has
+// room: the preview says so, and Print sends no job.
+TEST_F(CupsPrintTest, TheChartStaysInsideTheQueuesMarginsOrIsNotSent) {
+    const PrintRow row{.name = "A4 with unequal margins",
+                       .printer = ytest::kCupsLabelQueue,
+                       .margins = "0",
+                       .widthMm = 210,
+                       .heightMm = 297,
+                       .pages = 5,
+                       .printed = 5};
+    const int job = PrintAsRow(row);
+    ASSERT_GT(job, 0);
+    const std::string pdf = cupsd_->Output(job, ".pdf").string();
+    ASSERT_EQ(printtest::PageCount(pdf), row.printed);
+    for (int page = 1; page <= row.printed; ++page)
+        for (const printtest::PdfWord& w : printtest::PdfWords(pdf, page))
+            EXPECT_TRUE(w.x0 >= 10 - 0.2 && w.x1 <= 210 - 40 + 0.2 && w.y0 >= 25 - 0.2 &&
+                        w.y1 <= 297 - 15 + 0.2)
+                << "page " << page << ": \"" << w.text << "\" at " << w.x0 << " " << w.y0 << " "
+                << w.x1 << " " << w.y1;
+
+    MakeChart(250, 20);
+    Run(109);
+    YPreviewQXE* preview = Win().previewHolder.Get();
+    ASSERT_NE(preview, nullptr);
+    Pick(preview->PrinterList(), ytest::kCupsLabelQueue);
+    int label = 0;
+    for (int i = 1; i <= preview->Papers().GetCount(); ++i) {
+        const YPrinterPaperInfo* paper = preview->Papers().GetAt(i);
+        if (paper && std::abs(paper->width - 500) <= 5 && std::abs(paper->length - 300) <= 5)
+            label = paper->paperId;
+    }
+    ASSERT_NE(label, 0) << "the queue lists its 50 x 30 mm label";
+    Pick(preview->PaperList(), std::to_string(label).c_str());
+    Pump();
+    const std::string status =
+        std::filesystem::path(YOsPath_FromStr(preview->StatusBar().Message())).string();
+    EXPECT_NE(status.find(" does not fit on the paper: "), std::string::npos) << status;
+    preview->job.resultCode = -1;
+    preview->Print();
+    EXPECT_EQ(preview->job.resultCode, -1) << "no job was started";
+    EXPECT_EQ(std::filesystem::path(YOsPath_FromStr(preview->StatusBar().Message()))
+                  .string()
+                  .rfind("Not printed: ", 0),
+              0u);
 }
 
 } // namespace

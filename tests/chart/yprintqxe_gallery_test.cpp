@@ -114,10 +114,10 @@ TEST_F(ChartPreview, BeadsPageWithHalfDrop) {
     EXPECT_EQ(p->GetColor(Px(left + 0.4), Py(kAreaTop + 0.6)), RGB(200, 30, 40));
 }
 
-// Beside the information block (placement 1) the chart moves left of the chart
-// area; its back stitches move with it.
+// Beside the information block (placement 1) the chart moves to the left edge
+// of the chart area; its back stitches move with it.
 TEST_F(ChartPreview, BackStitchesBesideTheInformationBlockPrintInTheFirstColumns) {
-    YStitch* v = MakeChart(24, 89);
+    YStitch* v = MakeChart(20, 89);
     AddTableRows(v, 2);
     const COLORREF purple = RGB(120, 40, 160);
     auto* line = new YShape;
@@ -131,7 +131,8 @@ TEST_F(ChartPreview, BackStitchesBesideTheInformationBlockPrintInTheFirstColumns
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(body_.placement, YPrintQXE::kRightOfChart);
     const double x = body_.layout.chartRect.x1 + 1.3;
-    ASSERT_LT(x, kAreaLeft - 3) << "the line lies left of the chart area";
+    EXPECT_NEAR(body_.layout.chartRect.x1, kAreaLeft, 1e-6);
+    ASSERT_LT(x, 15 + (180 - 52) / 2.0 - 3) << "the line lies left of a centred chart";
     int seen = 0;
     for (int px = Px(x - 0.5); px <= Px(x + 0.5); ++px)
         seen += p->GetColor(px, Py(kAreaTop + 10)) == purple;

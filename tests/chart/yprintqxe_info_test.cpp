@@ -529,32 +529,33 @@ TEST_F(InfoPdf, ALongTableRunsOverPagesOfWholeColumns) {
             Row(v, 0, RGB(i % 256, 80, 160), i, ("T" + std::to_string(i)).c_str());
         const std::string pdf = PdfPath("long-" + std::to_string(language) + ".pdf");
         Print(pdf);
-        // 301 rows need 7 columns of 43 rows; A4 holds 4 columns a page.
+        // 301 rows need 8 columns of the 41 rows the room under the information
+        // block holds; A4 holds 4 columns a page.
         EXPECT_EQ(body_.placement, YPrintQXE::kOwnPage);
-        EXPECT_EQ(body_.TableColumnsDrawn(), 7);
+        EXPECT_EQ(body_.TableColumnsDrawn(), 8);
         EXPECT_EQ(body_.TableColumnsPerPage(), 4);
         EXPECT_EQ(body_.TablePages(), 2);
         EXPECT_EQ(body_.infoPage, 2);
         ASSERT_EQ(printtest::PageCount(pdf), 3);
         const int perColumn = static_cast<int>(body_.rowsPerTableColumn);
-        ASSERT_EQ(perColumn, 43);
+        ASSERT_EQ(perColumn, 41);
         const std::vector<Word> second = Words(pdf, 2), third = Words(pdf, 3);
         const char* title = language == kUILanguageJapanese ? "カラーテーブル" : "Color";
         EXPECT_NE(Find(second, title), nullptr);
         EXPECT_NE(Find(third, title), nullptr);
-        // Page 2: columns 1 to 4 (rows 1 to 172); page 3: columns 5 to 7.
-        const double x2 = 15 + (180 - 4 * 43.5) / 2, x3 = 15 + (180 - 3 * 43.5) / 2;
+        // Page 2: columns 1 to 4 (rows 1 to 164); page 3: columns 5 to 8.
+        const double x2 = 15 + (180 - 4 * 43.5) / 2, x3 = x2;
         const Word* t1 = Find(second, "T1");
         ASSERT_NE(t1, nullptr);
         EXPECT_NEAR(t1->x0, x2 + 1.2 + 6.25, 0.5);
-        const Word* t171 = Find(second, "T171");
-        ASSERT_NE(t171, nullptr);
-        EXPECT_NEAR(t171->x0, x2 + 3 * 43.5 + 1.2 + 6.25, 0.5);
-        EXPECT_EQ(Find(second, "T172"), nullptr);
-        const Word* t172 = Find(third, "T172");
-        ASSERT_NE(t172, nullptr);
-        EXPECT_NEAR(t172->x0, x3 + 1.2 + 6.25, 0.5);
-        EXPECT_NEAR(t172->y1, kAreaTop + 2.0 + 4.1, 0.8) << "the first row under the title";
+        const Word* t163 = Find(second, "T163");
+        ASSERT_NE(t163, nullptr);
+        EXPECT_NEAR(t163->x0, x2 + 3 * 43.5 + 1.2 + 6.25, 0.5);
+        EXPECT_EQ(Find(second, "T164"), nullptr);
+        const Word* t164 = Find(third, "T164");
+        ASSERT_NE(t164, nullptr);
+        EXPECT_NEAR(t164->x0, x3 + 1.2 + 6.25, 0.5);
+        EXPECT_NEAR(t164->y1, kAreaTop + 2.0 + 4.1, 0.8) << "the first row under the title";
         EXPECT_NE(Find(third, "T299"), nullptr);
         EXPECT_EQ(Find(third, "Count:"), nullptr) << "the block is on the first table page only";
         EXPECT_EQ(LineAt(third, 90, 297 - 20 - 0.5), "3 / 3");
@@ -696,10 +697,11 @@ TEST_P(TablePages, FollowTheInfoPageAndComeBeforeTheComment) {
 INSTANTIATE_TEST_SUITE_P(
     Charts, TablePages,
     ::testing::Values(TablePagesCase{"Short", 10, 0, 1, 0, 1},
-                      // Four table columns fit one A4 page; seven need two, twelve three.
-                      TablePagesCase{"FourColumns", 172, 0, 1, 0, 2},
-                      TablePagesCase{"SevenColumns", 300, 0, 2, 0, 3},
-                      TablePagesCase{"TwelveColumns", 500, 0, 3, 0, 4},
+                      // Four table columns of 41 rows (all the room under the
+                      // information block) fit one A4 page; eight need two, twelve three.
+                      TablePagesCase{"FourColumns", 160, 0, 1, 0, 2},
+                      TablePagesCase{"EightColumns", 300, 0, 2, 0, 3},
+                      TablePagesCase{"TwelveColumns", 480, 0, 3, 0, 4},
                       TablePagesCase{"CommentAfterTheTable", 300, 100, 2, 4, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -25,14 +25,10 @@ namespace {
 
 using Word = printtest::PdfWord;
 
-std::vector<Word> Words(const std::string& pdf, int page) {
-    return printtest::PdfWords(pdf, page);
-}
-
 // The page's words as lines: words whose bottoms lie within half a millimetre
 // of each other, left to right, joined by blanks.
 std::vector<std::string> TextLines(const std::string& pdf, int page) {
-    std::vector<Word> words = Words(pdf, page);
+    std::vector<Word> words = printtest::PdfWords(pdf, page);
     std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
         return std::abs(a.y1 - b.y1) > 0.5 ? a.y1 < b.y1 : a.x0 < b.x0;
     });

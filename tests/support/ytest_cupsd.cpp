@@ -32,12 +32,25 @@ struct PageSize {
     const char* text;
     int width; // points
     int length;
+    // Margins of the size's own, in points, beside the queue's.
+    double left = 0, top = 0, right = 0, bottom = 0;
 };
 
 constexpr PageSize kMonarch{"EnvMonarch", "Envelope Monarch", 279, 540};
 constexpr PageSize kA4{"A4", "A4", 595, 842};
 constexpr PageSize kLetter{"Letter", "Letter", 612, 792};
 constexpr PageSize kA5{"A5", "A5", 420, 595};
+constexpr double kPointsPerMm = 72 / 25.4;
+constexpr PageSize kUnequalA4{"A4",
+                              "A4",
+                              595,
+                              842,
+                              10 * kPointsPerMm,
+                              25 * kPointsPerMm,
+                              40 * kPointsPerMm,
+                              15 * kPointsPerMm};
+constexpr PageSize kLabel62x100{"w176h283", "62 x 100 mm", 176, 283};
+constexpr PageSize kLabel50x30{"w142h85", "50 x 30 mm", 142, 85};
 
 // The filters of a queue: the document as it came, or CUPS's PDF filter, which
 // lays each page on the job's paper as a printer's queue does (a page larger
@@ -84,8 +97,8 @@ std::string Ppd(const char* model, const std::vector<PageSize>& sizes, const Pag
     }
     p << "*DefaultImageableArea: " << fallback.keyword << "\n";
     for (const PageSize& s : sizes)
-        p << "*ImageableArea " << s.keyword << ": \"" << margin << " " << margin << " "
-          << s.width - margin << " " << s.length - margin << "\"\n";
+        p << "*ImageableArea " << s.keyword << ": \"" << margin + s.left << " " << margin + s.bottom
+          << " " << s.width - margin - s.right << " " << s.length - margin - s.top << "\"\n";
     p << "*DefaultPaperDimension: " << fallback.keyword << "\n";
     for (const PageSize& s : sizes)
         p << "*PaperDimension " << s.keyword << ": \"" << s.width << " " << s.length << "\"\n";
@@ -131,10 +144,13 @@ bool WriteConfiguration(const fs::path& dir) {
                  Ppd("Test Fit Letter", {kA4, kLetter, kA5}, kLetter, kFitToPaper, 18)) &&
            Write(dir / "ppd" / (std::string(kCupsFitA4Queue) + ".ppd"),
                  Ppd("Test Fit A4", {kA4, kLetter, kA5}, kA4, kFitToPaper, 18)) &&
+           Write(dir / "ppd" / (std::string(kCupsLabelQueue) + ".ppd"),
+                 Ppd("Test Label", {kUnequalA4, kLabel62x100, kLabel50x30}, kUnequalA4)) &&
            Write(dir / "printers.conf", Queue(kCupsPdfQueue, d + "/out", true) +
                                             Queue(kCupsOfficeQueue, d + "/out", false) +
                                             Queue(kCupsFitLetterQueue, d + "/out", false) +
-                                            Queue(kCupsFitA4Queue, d + "/out", false));
+                                            Queue(kCupsFitA4Queue, d + "/out", false) +
+                                            Queue(kCupsLabelQueue, d + "/out", false));
 }
 
 // An administrative request on a queue, its operation attributes in place.

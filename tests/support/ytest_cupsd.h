@@ -21,6 +21,10 @@ inline constexpr char kCupsOfficeQueue[] = "OfficeQueue";
 // of 1/4 inch, Letter or A4 their default.
 inline constexpr char kCupsFitLetterQueue[] = "FitLetterQueue";
 inline constexpr char kCupsFitA4Queue[] = "FitA4Queue";
+// A queue that keeps the document as sent: A4 with margins of 10, 25, 40 and
+// 15 mm (left, top, right, bottom), its default, and labels of 62 x 100 and
+// 50 x 30 mm without margins.
+inline constexpr char kCupsLabelQueue[] = "LabelQueue";
 inline constexpr char kCupsdVariable[] = "Y_TEST_CUPSD";
 
 // Whether CUPS's PDF filter, which the fitting queues need, is installed.
