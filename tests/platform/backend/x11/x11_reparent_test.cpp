@@ -1,6 +1,7 @@
 // Under a reparenting window manager (openbox, started here when none runs):
 // an owned dialog comes up where the program placed it, the program's idea of
-// its position is the server's, and the first click on a child lands there.
+// its position is the server's, and the first click on a child lands there;
+// after the manager's own Alt+F4, the next dialog still takes typed keys.
 #include "x11_fixture.h"
 
 #include "platform/backend/x11/backend_x11.h"
