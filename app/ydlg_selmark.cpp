@@ -39,7 +39,17 @@ void YDlg_SelMark::FillList() {
         list.AddItem(text, YStr());
     }
     list.UpdateLayout();
+    if (list.Count() > 0) list.SetCurSel(1, 0, false);
     list.Redraw();
+}
+
+void YDlg_SelMark::FocusDefaultButton() {
+    if (!list.Handle() || list.Count() == 0) {
+        YDlgBase::FocusDefaultButton();
+        return;
+    }
+    list.SetFocus();
+    SyncTabStop(&list);
 }
 
 bool YDlg_SelMark::SelectedMark(YChar& mark) const {

@@ -18,9 +18,11 @@ public:
 
     void SetupFrame() override;
     void OnCreate(bool* cancel) override; // 17
+    // The list takes the focus; an empty one leaves it to OK.
+    void FocusDefaultButton() override;
 
     // Rows of the default marks not in the table, numbered by their place in
-    // the default list.
+    // the default list; the first row becomes current.
     void FillList();
     // The default mark of the current row; false without one.
     bool SelectedMark(YChar& mark) const;

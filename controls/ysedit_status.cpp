@@ -1,6 +1,7 @@
 #include "controls/ysedit.h"
 
 #include "foundation/yfmt.h"
+#include "foundation/ytextconv.h"
 #include "platform/winlocale.h"
 
 namespace {
@@ -36,9 +37,12 @@ void AppendCharDescription(YChar c, YStr* out) {
         YStr_AppendFormat(*out, YFmtArg_Spec(" [%X]", c.code));
         return;
     }
-    // Four-byte charsets hold the 32-bit escaped form.
-    const std::uint32_t value =
-        YCharset_Width(c.charset) == 4 ? YChar_Unescape32(c.code) : YChar_Unescape16(c.code);
+    // Four-byte charsets hold the 32-bit escaped form; the wide one adds the plane.
+    std::uint32_t value = YChar_Unescape16(c.code);
+    if (c.charset == kCharsetUnicode32)
+        value = YChar_UnescapeWide32(c.code);
+    else if (YCharset_Width(c.charset) == 4)
+        value = YChar_Unescape32(c.code);
     YStr_AppendFormat(*out, YFmtArg_Spec(" [U+%04X]", value));
 }
 

@@ -62,6 +62,13 @@ enum class CursorShape {
     Help
 };
 
+// A key held down on the desktop's keyboard, as a key event would name it.
+struct HeldKey {
+    UINT vk = 0;
+    UINT scan = 0;
+    bool extended = false;
+};
+
 struct BackendEvent {
     enum class Type {
         MouseMove,  // pointer moved to `point` (screen)
@@ -83,6 +90,8 @@ struct BackendEvent {
         SessionQuery,     // the session manager asks whether the session may end (answer only)
         SessionDie,       // the session manager ends the session after an agreed query
         SessionCancelled, // the session manager gave up ending the session
+        KeysHeld,         // the keys held now are `held`, all others up: releases may have
+                          // gone elsewhere (the focus came in, a grab ended)
     };
     Type type = Type::MouseMove;
     int native = -1; // native window the event belongs to, -1 when none
@@ -94,6 +103,7 @@ struct BackendEvent {
     UINT scan = 0;
     bool extended = false;
     std::u16string text;
+    std::vector<HeldKey> held;
     RECT rect{};
     NativeState state = NativeState::Normal;
     ImeStep ime;

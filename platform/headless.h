@@ -36,6 +36,9 @@ void RequestClose(HWND topLevel);
 void DestroyFromOutside(HWND topLevel);
 void FocusElsewhere();
 void FocusReturns(HWND topLevel);
+// The desktop names the keys held now, all others up, as it does after its
+// focus moved or a grab of its own ended (virtual keys, either side's or both).
+void DesktopHoldsKeys(const std::vector<UINT>& held);
 void DesktopMoves(HWND topLevel, const RECT& screenRect);
 // The desktop switches the keyboard layout to one of `language`.
 void SwitchKeyboardLayout(LANGID language);

@@ -250,6 +250,21 @@ LRESULT CallHookAt(const std::vector<HHOOK>& chain, size_t index, int code, WPAR
     return 0;
 }
 
+// The keys as the desktop holds them: every key named is down, every other one
+// up, each keeping its toggle; the mouse buttons are not the keyboard's.
+void FollowHeldKeys(BYTE* keys, const std::vector<HeldKey>& held) {
+    bool down[256] = {};
+    for (const HeldKey& h : held) {
+        const UINT generic = GenericOf(h.vk) & 0xFF;
+        down[generic] = true;
+        down[(h.vk != generic ? h.vk : SidedOf(generic, h.scan, h.extended)) & 0xFF] = true;
+    }
+    for (UINT vk = 0; vk < 256; ++vk) {
+        if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON) continue;
+        keys[vk] = static_cast<BYTE>((keys[vk] & 0x01) | (down[vk] ? 0x80 : 0));
+    }
+}
+
 } // namespace
 
 RawEvent NoteAsyncState(const BackendEvent& e) {
@@ -285,6 +300,9 @@ RawEvent NoteAsyncState(const BackendEvent& e) {
         k[generic] = static_cast<BYTE>((k[generic] & 0x01) | (any ? 0x80 : 0));
         break;
     }
+    case BackendEvent::Type::KeysHeld:
+        FollowHeldKeys(k, e.held);
+        break;
     default:
         break;
     }
@@ -310,6 +328,10 @@ bool ConvertRawInput(MSG* out) {
         return ConvertMouse(raw, out);
     case BackendEvent::Type::LayoutChanged:
         return ConvertLayoutChange(raw, out);
+    case BackendEvent::Type::KeysHeld:
+        // In turn with the key messages, which set the same state as they are taken.
+        FollowHeldKeys(s.syncKeys, raw.e.held);
+        return false;
     default:
         return false;
     }

@@ -152,6 +152,36 @@ TEST_F(SelMarkTest, TheCallerReadsTheDefaultOfTheSelectedRowsNumber) {
     }
 }
 
+// Filled, then shown, as the program runs it: the first row is current and the
+// list has the focus, so Down goes on to the second row; Tab and Enter take it.
+TEST_F(SelMarkTest, TheListStartsFocusedOnItsFirstRow) {
+    Use(1, YStitch_MarkTable::DefaultMark(1));
+    Use(2, YStitch_MarkTable::DefaultMark(2));
+    const std::pair<UINT, int> keys[] = {{0, 3}, {VK_DOWN, 4}, {VK_HOME, 3}, {VK_END, 228}};
+    for (auto [key, number] : keys) {
+        YDlg_SelMark* d = OpenWith<YDlg_SelMark>([this](YDlg_SelMark* dialog) {
+            dialog->markTable = &table_;
+            dialog->FillList();
+        });
+        EXPECT_EQ(GetFocus(), d->list.Handle()) << key;
+        if (key != 0) {
+            Key(key, true);
+            Key(key, false);
+            Pump();
+        }
+        YChar mark{};
+        ASSERT_TRUE(d->SelectedMark(mark)) << key;
+        EXPECT_EQ(mark, YStitch_MarkTable::DefaultMark(number)) << key;
+        for (const UINT next : {VK_TAB, VK_RETURN}) {
+            Key(next, true);
+            Key(next, false);
+        }
+        Pump();
+        EXPECT_TRUE(Closed(d)) << key;
+        EXPECT_EQ(Result(d), 1) << key;
+    }
+}
+
 class SelLinePatTest : public ChartDlgTest {};
 
 TEST_F(SelLinePatTest, FrameListAndTextsInBothLanguages) {

@@ -5,6 +5,7 @@
 #include "seditrows.h"
 
 #include "controls/ysedit.h"
+#include "foundation/ytextconv.h"
 #include "platform/winlocale.h"
 #include "tests/window/pngwrite.h"
 #include "window/ydc.h"
@@ -56,6 +57,14 @@ TEST(SEditStatus, FormatsEachStateOfTheLine) {
          "  "
          "    "
          "   1 :2/2  (2) INS [889F] Japanese Kanji []"},
+        {{false, false, 1, 2, 2, 2, true, {YChar_EscapeWide32(0x20BB7), kCharsetUnicode32}, 1033},
+         "  "
+         "    "
+         "   1 :2/2  (2) INS [U+20BB7] Unicode (32-4) [English (United States)]"},
+        {{false, false, 1, 2, 2, 2, true, {YChar_EscapeWide32(0x1F9F5), kCharsetUnicode32}, 1033},
+         "  "
+         "    "
+         "   1 :2/2  (2) INS [U+1F9F5] Unicode (32-4) [English (United States)]"},
     };
     for (const Case& c : cases) {
         YStr text;
@@ -304,6 +313,24 @@ TEST_F(SEditPaint, AnInputLanguageChangeRepaintsTheNamedLanguage) {
     edit->BuildStatusText(&text);
     const std::string name = target == 1041 ? "[Japanese]" : "[Russian]";
     EXPECT_NE(Plain(text).find(name), std::string::npos) << Plain(text);
+}
+
+// A character past U+FFFF, typed in, is named by its whole code.
+TEST_F(SEditPaint, TheStatusLineNamesACharacterBeyondTheBasicPlaneWhole) {
+    auto* edit = MakeEdit();
+    edit->SetFocus();
+    Pump();
+    hl::TypeText(u"\U00020BB7\U0001F9F5");
+    hl::PressKey(VK_LEFT);
+    hl::PressKey(VK_LEFT);
+    Pump();
+    YStr text;
+    edit->BuildStatusText(&text);
+    EXPECT_NE(Plain(text).find(" [U+20BB7] "), std::string::npos) << Plain(text);
+    hl::PressKey(VK_RIGHT);
+    Pump();
+    edit->BuildStatusText(&text);
+    EXPECT_NE(Plain(text).find(" [U+1F9F5] "), std::string::npos) << Plain(text);
 }
 
 TEST_F(SEditPaint, ClearingTheModifiedMarkRepaintsTheStatusLineOnce) {

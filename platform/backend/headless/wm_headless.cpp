@@ -166,6 +166,17 @@ void FocusReturns(HWND topLevel) {
     H().Push(e);
 }
 
+void DesktopHoldsKeys(const std::vector<UINT>& held) {
+    BackendEvent e;
+    e.type = BackendEvent::Type::KeysHeld;
+    for (UINT vk : held) {
+        bool ext = false;
+        const UINT scan = wm::ScanCodeOf(vk, &ext);
+        e.held.push_back({vk, scan, ext});
+    }
+    H().Push(e);
+}
+
 void DesktopMoves(HWND topLevel, const RECT& screenRect) {
     auto w = wm::Get(topLevel);
     if (!w || !w->native) return;

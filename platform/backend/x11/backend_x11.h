@@ -146,6 +146,8 @@ private:
     void Pump();
     void Translate(XEvent& ev);
     void TranslateKey(XKeyEvent& ev, int id);
+    // The keys the server holds down after a focus change, as key events name them.
+    void TranslateKeymap(const XKeymapEvent& ev);
     void TranslateConfigure(const XConfigureEvent& ev, int id);
     void AnswerExpose(const XExposeEvent& ev);
     // The window manager's frame taken or left; the window shown.

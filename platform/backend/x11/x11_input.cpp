@@ -88,6 +88,9 @@ void X11Backend::Translate(XEvent& ev) {
     case KeyRelease:
         TranslateKey(ev.xkey, id);
         return;
+    case KeymapNotify:
+        TranslateKeymap(ev.xkeymap);
+        return;
     case ClientMessage:
         if (id && ev.xclient.message_type == wmProtocols_ &&
             static_cast<Atom>(ev.xclient.data.l[0]) == wmDelete_) {
@@ -268,6 +271,26 @@ void X11Backend::TranslateKey(XKeyEvent& ev, int id) {
     if (e.type == BackendEvent::Type::KeyDown) Queue(ctrl);
     Queue(e);
     if (e.type == BackendEvent::Type::KeyUp) Queue(ctrl);
+}
+
+// The server sends the keymap right after each focus-in and entry: keys let go
+// while another client held the focus or a grab (the window manager's Alt+F4)
+// were never told to us.
+void X11Backend::TranslateKeymap(const XKeymapEvent& ev) {
+    BackendEvent e;
+    e.type = BackendEvent::Type::KeysHeld;
+    for (unsigned code = 8; code < 256; ++code) {
+        if (!(static_cast<unsigned char>(ev.key_vector[code / 8]) & (1u << (code % 8)))) continue;
+        XKeyEvent probe{};
+        probe.display = display_;
+        probe.keycode = code;
+        const X11Key key =
+            TranslateX11Key(XLookupKeysym(&probe, 0), XLookupKeysym(&probe, 1), false, code);
+        if (!key.vk) continue;
+        e.held.push_back({key.vk, key.scan, key.extended});
+        if (key.altGr) e.held.push_back({VK_CONTROL, 0x1D, false});
+    }
+    Queue(e);
 }
 
 void X11Backend::Wait(DWORD timeoutMs) {

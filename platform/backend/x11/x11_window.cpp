@@ -203,7 +203,7 @@ int X11Backend::CreateNative(NativeKind kind, const RECT& screenRect) {
     a.bit_gravity = NorthWestGravity;
     a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                    KeyPressMask | KeyReleaseMask | EnterWindowMask | LeaveWindowMask |
-                   StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
+                   StructureNotifyMask | FocusChangeMask | PropertyChangeMask | KeymapStateMask;
     n.window = XCreateWindow(
         display_, RootWindow(display_, screen_), screenRect.left, screenRect.top,
         Clamp16(screenRect.right - screenRect.left), Clamp16(screenRect.bottom - screenRect.top), 0,

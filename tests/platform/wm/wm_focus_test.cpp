@@ -242,6 +242,58 @@ TEST_F(FocusTest, KeysNoWindowTakesStillMoveTheKeyState) {
     }
 }
 
+// The desktop's word on the keys held, after its focus moved or a grab of its
+// own ended, puts right what the program could not see: an Alt let go inside
+// the window manager's Alt+F4 grab is up, so A types a character again; a key
+// pressed while another client had the focus is down; toggles stay.
+TEST_F(FocusTest, TheKeysTheDesktopHoldsBecomeTheKeyState) {
+    const struct {
+        const char* what;
+        std::vector<UINT> seenDown; // pressed where the program saw it
+        std::vector<UINT> held;     // what the desktop then says
+        std::vector<UINT> down, up; // the key state afterwards
+        UINT aMessage;              // what A makes then
+    } cases[] = {
+        {"Alt let go in the manager's grab", {VK_MENU}, {}, {}, {VK_MENU, VK_LMENU}, WM_KEYDOWN},
+        {"the right Alt let go, Ctrl held",
+         {VK_CONTROL, VK_RMENU},
+         {VK_CONTROL},
+         {VK_CONTROL, VK_LCONTROL},
+         {VK_MENU, VK_RMENU},
+         WM_KEYDOWN},
+        {"Shift pressed elsewhere and held", {}, {VK_SHIFT}, {VK_SHIFT, VK_LSHIFT}, {}, WM_KEYDOWN},
+        {"Alt pressed elsewhere and held", {}, {VK_LMENU}, {VK_MENU, VK_LMENU}, {}, WM_SYSKEYDOWN},
+    };
+    hl::PressKey(VK_CAPITAL);
+    hl::PumpMessages();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(a);
+        for (UINT vk : c.seenDown)
+            hl::KeyDown(vk);
+        hl::PumpMessages();
+        hl::DesktopHoldsKeys(c.held);
+        hl::PumpMessages();
+        for (UINT vk : c.down) {
+            EXPECT_LT(GetKeyState(vk), 0) << vk;
+            EXPECT_TRUE(GetAsyncKeyState(vk) & 0x8000) << vk;
+        }
+        for (UINT vk : c.up) {
+            EXPECT_GE(GetKeyState(vk), 0) << vk;
+            EXPECT_FALSE(GetAsyncKeyState(vk) & 0x8000) << vk;
+        }
+        EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1) << "Caps Lock stays on";
+        ClearLog();
+        hl::PressKey('A');
+        hl::PumpMessages();
+        const std::vector<Seen> keys = KeyMessages();
+        ASSERT_FALSE(keys.empty());
+        EXPECT_EQ(keys[0].msg, c.aMessage);
+        hl::DesktopHoldsKeys({});
+        hl::PumpMessages();
+    }
+}
+
 TEST_F(FocusTest, AltF4ClosesTheTopLevelThroughTheDefaults) {
     SetFocus(a);
     hl::KeyDown(VK_MENU);

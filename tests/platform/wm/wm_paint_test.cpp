@@ -251,6 +251,25 @@ TEST_F(PaintTest, AWindowWiderThanAnySurfaceShowsAndPaintsItsFrame) {
     }
 }
 
+// A captioned popup has no track limits, so its frame can lie past the end of
+// its surface: the part beside the surface is left out, the rest is painted.
+TEST_F(PaintTest, AFrameWiderThanItsSurfacePaintsThePartOnIt) {
+    constexpr DWORD kBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    for (const LONG width : {32768L, 32800L, 45000L}) {
+        HWND wide = TopLevel("wide", {-200, 0, width - 200, 150}, kBoxStyle);
+        ShowWindow(wide, SW_SHOW);
+        hl::PumpMessages();
+        RECT r{};
+        GetWindowRect(wide, &r);
+        ASSERT_EQ(r.right - r.left, width) << "no limit cuts the window to its surface";
+        RedrawWindow(wide, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_EQ(hl::ReadPixel(wide, 300, 10, true), RGB(153, 180, 209)) << width;
+        EXPECT_EQ(hl::ReadPixel(wide, 32000, 10, true), RGB(153, 180, 209)) << width;
+        DestroyWindow(wide);
+        hl::PumpMessages();
+    }
+}
+
 TEST_F(PaintTest, TheCaptionBarShowsTheWindowText) {
     HWND titled = TopLevel("titled", {0, 0, 300, 200});
     HWND bare = TopLevel("bare", {0, 300, 300, 500});

@@ -1,6 +1,7 @@
 // Under a reparenting window manager (openbox, started here when none runs):
 // an owned dialog comes up where the program placed it, the program's idea of
-// its position is the server's, and the first click on a child lands there.
+// its position is the server's, and the first click on a child lands there;
+// after the manager's own Alt+F4, the next dialog still takes typed keys.
 #include "x11_fixture.h"
 
 #include "platform/backend/x11/backend_x11.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,10 +26,24 @@ using namespace x11test;
 
 std::vector<HWND> gPressed;
 int gCaptureChanges = 0;
+// Ctrl+N in the opener opens a dialog over it, as a shortcut does; what each
+// window is typed.
+HWND gOpener = nullptr;
+std::vector<HWND> gOpened;
+std::map<HWND, std::u16string> gTyped;
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_LBUTTONDOWN) gPressed.push_back(hwnd);
     if (msg == WM_CAPTURECHANGED) ++gCaptureChanges;
+    if (msg == WM_CHAR) gTyped[hwnd].push_back(static_cast<char16_t>(wParam));
+    if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && hwnd == gOpener && wParam == 'N' &&
+        GetKeyState(VK_CONTROL) < 0) {
+        HWND dialog =
+            CreateWindowExW(0, u"X11ReparentWindow", u"Opened", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                            300, 200, 340, 240, hwnd, nullptr, nullptr, nullptr);
+        ShowWindow(dialog, SW_SHOWNORMAL);
+        gOpened.push_back(dialog);
+    }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
@@ -251,6 +267,41 @@ TEST_F(X11Reparented, AMaximiseAndARestoreAskedForHold) {
         EXPECT_EQ(Shown(w).y, 150);
         DestroyWindow(w);
     }
+}
+
+// The manager's own Alt+F4 closes a dialog and keeps the Alt let go inside its
+// grab from the program; the next dialog, opened by Ctrl+N, still takes the
+// keys typed into it as text, not as Alt shortcuts.
+TEST_F(X11Reparented, KeysReachTheNextDialogAfterTheManagerClosedOne) {
+    HWND owner = Make(WS_OVERLAPPEDWINDOW, nullptr, {100, 100, 600, 500});
+    gOpener = owner;
+    gOpened.clear();
+    gTyped.clear();
+    ShowWindow(owner, SW_SHOW);
+    UpdateWindow(owner);
+    ASSERT_TRUE(PumpUntil([&] { return Managed(x11_->XWindowOf(yplat::wm::Get(owner)->native)); }));
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == owner; }));
+    const auto keys = [](const std::string& steps) {
+        ASSERT_EQ(std::system(("xdotool " + steps + " 2>/dev/null").c_str()), 0) << steps;
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        keys("key --delay 60 ctrl+n");
+        ASSERT_TRUE(PumpUntil([&] {
+            return gOpened.size() == static_cast<size_t>(opening) && GetFocus() == gOpened.back();
+        })) << "Ctrl+N opened no dialog that took the focus";
+        if (opening == 2) break;
+        keys("key --delay 60 alt+F4");
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(gOpened.back()) && GetFocus() == owner; }))
+            << "the manager did not close the dialog";
+    }
+    for (const char* step : {"type --delay 30 ab", "key Tab", "type --delay 30 cd"})
+        keys(step);
+    EXPECT_TRUE(PumpUntil([&] { return gTyped[gOpened.back()] == u"ab\tcd"; }))
+        << "typed " << gTyped[gOpened.back()].size() << " characters";
+    EXPECT_GE(GetKeyState(VK_MENU), 0) << "Alt is up";
+    gOpener = nullptr;
+    DestroyWindow(owner);
 }
 
 } // namespace
