@@ -4,6 +4,7 @@
 
 #include "app/ydlg_export.h"
 #include "chart/ylangtext.h"
+#include "foundation/yleftover.h"
 #include "foundation/yosfile.h"
 #include "foundation/ypath.h"
 #include "frames/ymsgbox.h"
@@ -69,9 +70,9 @@ bool MakePicture(YMyWin& win, int kind, YDIB& picture) {
 // Writes the picture beside the path, then renames it over the path; the
 // status of the step that failed, kImageFileOk when written.
 int WriteReplacing(YDIB& picture, YImageFileParam& param, const YStr& path) {
-    YStr temp;
-    YFile_FinalPath(path, temp);
-    temp.SetText(".part", true);
+    YStr final, temp;
+    YFile_FinalPath(path, final);
+    YOsPath_ToStr(YFile_NewBeside(YOsPath_FromStr(final), u".part"), temp);
     const int type = param.type != 0 ? param.type : YImageFile_TypeOfPath(path);
     if (!YImageFile_Save(&picture, &param, temp, type)) {
         YFile_Delete(temp);

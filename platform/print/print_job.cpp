@@ -83,7 +83,9 @@ bool MoveFile(const std::string& from, const std::string& path) {
     const std::string to = FinalPath(path);
     if (std::rename(from.c_str(), to.c_str()) == 0) return true;
     if (errno != EXDEV) return false;
-    const std::string part = to + ".~" + std::to_string(getpid()) + ".part";
+    // A name of its own beside the destination, short whatever the destination's.
+    const std::string part =
+        to.substr(0, to.rfind('/') + 1) + ".~" + std::to_string(getpid()) + ".part";
     if (!CopyFile(from, part)) return false;
     if (std::rename(part.c_str(), to.c_str()) != 0) {
         unlink(part.c_str());
