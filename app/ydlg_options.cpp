@@ -4,6 +4,7 @@
 #include "app/ymywin.h"
 #include "chart/ylangtext.h"
 #include "controls/ybutton.h"
+#include "foundation/ylangtext.h"
 #include "frames/ymsgbox.h"
 
 void YDlg_Options::GetFormSize(int* width, int* height) {
@@ -43,7 +44,8 @@ void YDlg_Options::OnFormCommand(std::uint16_t id, std::uint16_t code) {
 // written rather than asking for more rights.
 void YDlg_Options::SetAssociation() {
     YStr failure;
-    const bool done = YMyWin::RegisterQxeFileType(&failure);
+    std::uint32_t cause = 0;
+    const bool done = YMyWin::RegisterQxeFileType(&failure, &cause);
     const YStr header = YLangText("File Association", u"関連付け");
     if (done) {
         YMsgBox_Show(this, 0,
@@ -55,6 +57,11 @@ void YDlg_Options::SetAssociation() {
     YStr text = YLangText("The .qxe file can NOT have been associated with Tandrel.\nFailed at: ",
                           u".qxe ファイルがTandrelに関連付けできませんでした。\n失敗した箇所: ");
     text.AppendStr(failure);
+    YStr words;
+    if (YFileErrorText(cause, words)) {
+        text.SetText("\n", true);
+        text.AppendStr(words);
+    }
     YMsgBox_Show(this, YDlgBase::kKindError, text, header);
 }
 

@@ -374,16 +374,19 @@ TEST_F(OptionsTest, SetRegistersTheDocumentsAndSaysSo) {
     }
 }
 
-TEST_F(OptionsTest, AFailedRegistrationNamesTheFolder) {
+TEST_F(OptionsTest, AFailedRegistrationNamesTheFolderAndWhy) {
     std::ofstream(root_ / "plain") << "not a folder";
     Env("XDG_DATA_HOME", (root_ / "plain").string());
     const struct {
         int language;
         const char* text;
+        const char* cause;
     } cases[] = {
         {kUILanguageEnglish,
-         "The .qxe file can NOT have been associated with Tandrel.\nFailed at: "},
-        {kUILanguageJapanese, ".qxe ファイルがTandrelに関連付けできませんでした。\n失敗した箇所: "},
+         "The .qxe file can NOT have been associated with Tandrel.\nFailed at: ",
+         "\nThe folder does not exist."},
+        {kUILanguageJapanese, ".qxe ファイルがTandrelに関連付けできませんでした。\n失敗した箇所: ",
+         "\n保存先のフォルダがありません。"},
     };
     for (const auto& c : cases) {
         YSetUILanguage(c.language);
@@ -393,6 +396,10 @@ TEST_F(OptionsTest, AFailedRegistrationNamesTheFolder) {
         const std::string text = Utf8(box.text);
         EXPECT_EQ(text.rfind(c.text, 0), 0u) << text;
         EXPECT_NE(text.find((root_ / "plain").string()), std::string::npos) << text;
+        const std::string cause = c.cause;
+        EXPECT_TRUE(text.size() > cause.size() &&
+                    text.compare(text.size() - cause.size(), cause.size(), cause) == 0)
+            << text;
         EXPECT_EQ(text.find("administrator"), std::string::npos);
         EXPECT_EQ(box.kind, YDlgBase::kKindError);
     }
