@@ -57,11 +57,7 @@ void YDlg_Options::SetAssociation() {
     YStr text = YLangText("The .qxe file can NOT have been associated with Tandrel.\nFailed at: ",
                           u".qxe ファイルがTandrelに関連付けできませんでした。\n失敗した箇所: ");
     text.AppendStr(failure);
-    YStr words;
-    if (YFileErrorText(cause, words)) {
-        text.SetText("\n", true);
-        text.AppendStr(words);
-    }
+    YFileErrorAppend(cause, text);
     YMsgBox_Show(this, YDlgBase::kKindError, text, header);
 }
 
@@ -69,11 +65,12 @@ void YDlg_Options::SetAssociation() {
 void YDlg_Options::ClearRecentFiles() {
     if (!owner) return;
     const YStr header = YLangText("Recently Used File list", u"最近使ったファイル一覧");
-    if (!owner->fileHist.Clear()) {
-        YMsgBox_Show(this, YDlgBase::kKindError,
-                     YLangText("The Recently Used File list could not be saved.",
-                               u"最近使ったファイル一覧を保存できませんでした。"),
-                     header);
+    std::uint32_t cause = 0;
+    if (!owner->fileHist.Clear(&cause)) {
+        YStr text = YLangText("The Recently Used File list could not be saved.",
+                              u"最近使ったファイル一覧を保存できませんでした。");
+        YFileErrorAppend(cause, text);
+        YMsgBox_Show(this, YDlgBase::kKindError, text, header);
         return;
     }
     YMsgBox_Show(this, 0,

@@ -176,11 +176,7 @@ void YChartDoc_SaveMessage(int code, std::uint32_t osError, YStr& text, YStr& he
                    u"ファイルの保存が出来ませんでした。ファイル名や保存先等を変更して試してみてく"
                    u"ださい。");
     }
-    YStr words;
-    if (YFileErrorText(cause, words)) {
-        text.SetText("\n", true);
-        text.AppendStr(words);
-    }
+    YFileErrorAppend(cause, text);
     AppendNumber(text, " RC=%lu", static_cast<unsigned long>(code));
     AppendNumber(text, " LE=%lx", static_cast<unsigned long>(osError));
 }

@@ -33,3 +33,11 @@ bool YFileErrorText(std::uint32_t error, YStr& text) {
         return false;
     }
 }
+
+bool YFileErrorAppend(std::uint32_t error, YStr& text) {
+    YStr words;
+    if (!YFileErrorText(error, words)) return false;
+    text.SetText("\n", true);
+    text.AppendStr(words);
+    return true;
+}

@@ -12,3 +12,6 @@ YStr YLangText(const char* english, const char16_t* japanese);
 // The system's error code of a failed write in the user's words ("The disk is
 // full."); false and empty for a code without them.
 bool YFileErrorText(std::uint32_t error, YStr& text);
+// Appends a line break and those words to the text; false (the text as it
+// was) for a code without them.
+bool YFileErrorAppend(std::uint32_t error, YStr& text);

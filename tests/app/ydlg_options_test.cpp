@@ -5,6 +5,7 @@
 #include "app/ymywin.h"
 #include "controls/ywidget.h"
 #include "foundation/yapppaths.h"
+#include "platform/headless_files.h"
 #include "platform/winenv.h"
 #include "tests/app/chartdlg_fixture.h"
 #include "tests/chart/datafile_fixture.h"
@@ -419,6 +420,29 @@ TEST_F(OptionsTest, ClearEmptiesTheOwnersRecentFiles) {
     YFileHist reread(5, nullptr);
     reread.Load();
     EXPECT_EQ(Utf8(reread.Entry(1)), "") << "the settings were cleared too";
+}
+
+TEST_F(OptionsTest, AClearThatCannotBeSavedSaysWhy) {
+    YMyWin win;
+    win.fileHist.Add(Str("/charts/a.qxe"));
+    const struct {
+        int language;
+        const char* text;
+    } cases[] = {
+        {kUILanguageEnglish, "The Recently Used File list could not be saved.\nThe disk is full."},
+        {kUILanguageJapanese,
+         "最近使ったファイル一覧を保存できませんでした。\nディスクに空きがありません。"},
+    };
+    for (const auto& c : cases) {
+        YSetUILanguage(c.language);
+        YDlg_Options* d = OpenWith<YDlg_Options>([&](YDlg_Options* o) { o->owner = &win; });
+        yplat::headless::FailFileWrite(0);
+        const datafiletest::ShownBox box = Press(d, YDlg_Options::kIdClear);
+        yplat::headless::ClearFileWriteFailure();
+        ASSERT_TRUE(box.shown);
+        EXPECT_EQ(Utf8(box.text), c.text);
+        EXPECT_EQ(box.kind, YDlgBase::kKindError);
+    }
 }
 
 TEST_F(OptionsTest, ClearWithoutAnOwnerDoesNothingAndSaysNothing) {
