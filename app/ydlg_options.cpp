@@ -4,6 +4,7 @@
 #include "app/ymywin.h"
 #include "chart/ylangtext.h"
 #include "controls/ybutton.h"
+#include "foundation/ylangtext.h"
 #include "frames/ymsgbox.h"
 
 void YDlg_Options::GetFormSize(int* width, int* height) {
@@ -43,7 +44,8 @@ void YDlg_Options::OnFormCommand(std::uint16_t id, std::uint16_t code) {
 // written rather than asking for more rights.
 void YDlg_Options::SetAssociation() {
     YStr failure;
-    const bool done = YMyWin::RegisterQxeFileType(&failure);
+    std::uint32_t cause = 0;
+    const bool done = YMyWin::RegisterQxeFileType(&failure, &cause);
     const YStr header = YLangText("File Association", u"関連付け");
     if (done) {
         YMsgBox_Show(this, 0,
@@ -55,6 +57,7 @@ void YDlg_Options::SetAssociation() {
     YStr text = YLangText("The .qxe file can NOT have been associated with Tandrel.\nFailed at: ",
                           u".qxe ファイルがTandrelに関連付けできませんでした。\n失敗した箇所: ");
     text.AppendStr(failure);
+    YFileErrorAppend(cause, text);
     YMsgBox_Show(this, YDlgBase::kKindError, text, header);
 }
 
@@ -62,11 +65,12 @@ void YDlg_Options::SetAssociation() {
 void YDlg_Options::ClearRecentFiles() {
     if (!owner) return;
     const YStr header = YLangText("Recently Used File list", u"最近使ったファイル一覧");
-    if (!owner->fileHist.Clear()) {
-        YMsgBox_Show(this, YDlgBase::kKindError,
-                     YLangText("The Recently Used File list could not be saved.",
-                               u"最近使ったファイル一覧を保存できませんでした。"),
-                     header);
+    std::uint32_t cause = 0;
+    if (!owner->fileHist.Clear(&cause)) {
+        YStr text = YLangText("The Recently Used File list could not be saved.",
+                              u"最近使ったファイル一覧を保存できませんでした。");
+        YFileErrorAppend(cause, text);
+        YMsgBox_Show(this, YDlgBase::kKindError, text, header);
         return;
     }
     YMsgBox_Show(this, 0,

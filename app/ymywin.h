@@ -84,8 +84,9 @@ public:
     // the maps; true when every colour was found.
     static bool ConvertLegacyColors(YStitch& view, const YLegacyColorMap& maps);
     // Registers the ".qxe" documents with the desktop for the running program;
-    // on failure, failure (when given) names the folder or step that failed.
-    static bool RegisterQxeFileType(YStr* failure = nullptr);
+    // on failure, failure (when given) names the folder or step that failed
+    // and cause holds the system's code of the write that failed.
+    static bool RegisterQxeFileType(YStr* failure = nullptr, std::uint32_t* cause = nullptr);
     // Writes the ".qxe" type and the program's menu entry "Tandrel" below the
     // shared data folder of an install, opening charts with programPath.
     static bool InstallQxeFileType(const YStr& programPath, const YStr& dataFolder,

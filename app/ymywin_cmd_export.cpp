@@ -3,7 +3,8 @@
 #include "app/ymywin.h"
 
 #include "app/ydlg_export.h"
-#include "chart/ylangtext.h"
+#include "foundation/ylangtext.h"
+#include "foundation/yleftover.h"
 #include "foundation/yosfile.h"
 #include "foundation/ypath.h"
 #include "frames/ymsgbox.h"
@@ -27,22 +28,12 @@ bool ConfirmOverwrite(YMyWin& win, const YStr& path) {
     return YMsgBox_Show(&win, kYesNo, text, YLangText("Export", u"画像ファイルとして出力")) == kYes;
 }
 
-constexpr int kIcoMaxSide = 256;
-
-// An icon file holds no picture wider or taller than 256 pixels.
-bool TooLargeForIco(const YDIB& picture, const YImageFileParam& param, const YStr& path) {
-    const int type = param.type != 0 ? param.type : YImageFile_TypeOfPath(path);
-    return type == kImageTypeIco &&
-           (picture.Width() > kIcoMaxSide || picture.Height() > kIcoMaxSide);
-}
-
-void ShowWriteFailure(YMyWin& win, const YStr& path, int status, bool tooLargeForIco) {
+void ShowWriteFailure(YMyWin& win, const YStr& path, int status, const YStr& cause) {
     YStr text = YLangText("I'm sorry I couldn't write the file.",
                           u"イメージデータのファイル保存ができませんでした");
-    if (tooLargeForIco) {
+    if (cause.Count() > 0) {
         text.SetText("\n", true);
-        text.AppendStr(YLangText("An ICO file holds at most 256 x 256 pixels.",
-                                 u"ICOファイルには256×256ピクセルまでの画像しか保存できません。"));
+        text.AppendStr(cause);
     }
     text.SetText(("\nRC=" + std::to_string(status) + "\nFile name: [").c_str(), true);
     text.AppendStr(path);
@@ -67,19 +58,22 @@ bool MakePicture(YMyWin& win, int kind, YDIB& picture) {
 }
 
 // Writes the picture beside the path, then renames it over the path; the
-// status of the step that failed, kImageFileOk when written.
-int WriteReplacing(YDIB& picture, YImageFileParam& param, const YStr& path) {
-    YStr temp;
-    YFile_FinalPath(path, temp);
-    temp.SetText(".part", true);
+// status of the step that failed, kImageFileOk when written, and its cause in
+// words when it has them.
+int WriteReplacing(YDIB& picture, YImageFileParam& param, const YStr& path, YStr& cause) {
+    YStr final, temp;
+    YFile_FinalPath(path, final);
+    YOsPath_ToStr(YFile_NewBeside(YOsPath_FromStr(final), u".part"), temp);
     const int type = param.type != 0 ? param.type : YImageFile_TypeOfPath(path);
     if (!YImageFile_Save(&picture, &param, temp, type)) {
+        YImageFile_SaveFailureText(param, cause);
         YFile_Delete(temp);
         return param.status != kImageFileOk && param.status != 0 ? param.status
                                                                  : kImageFileCannotCreate;
     }
     YReplaceFile replace;
     if (!replace.Adopt(YOsPath_FromStr(temp), YOsPath_FromStr(path)) || !replace.Commit()) {
+        YFileErrorText(replace.Error(), cause);
         replace.Abort();
         YFile_Delete(temp);
         return kImageFileCannotCreate;
@@ -123,8 +117,9 @@ void YMyWin::ExportChart() {
     if (YFile_Exists(path) && !ConfirmOverwrite(*this, path)) return;
     WriteBackFloating();
     YDIB picture;
-    const int status = MakePicture(*this, kind, picture) ? WriteReplacing(picture, param, path)
-                                                         : kImageFileCannotCreate;
-    if (status != kImageFileOk)
-        ShowWriteFailure(*this, path, status, TooLargeForIco(picture, param, path));
+    YStr cause;
+    const int status = MakePicture(*this, kind, picture)
+                           ? WriteReplacing(picture, param, path, cause)
+                           : kImageFileCannotCreate;
+    if (status != kImageFileOk) ShowWriteFailure(*this, path, status, cause);
 }

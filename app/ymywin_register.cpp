@@ -17,8 +17,8 @@ YStr QxeDescription() {
 
 } // namespace
 
-bool YMyWin::RegisterQxeFileType(YStr* failure) {
-    return YShell_RegisterFileType(QxeExtension(), QxeDescription(), YStr(), failure);
+bool YMyWin::RegisterQxeFileType(YStr* failure, std::uint32_t* cause) {
+    return YShell_RegisterFileType(QxeExtension(), QxeDescription(), YStr(), failure, cause);
 }
 
 bool YMyWin::InstallQxeFileType(const YStr& programPath, const YStr& dataFolder, YStr* failure) {

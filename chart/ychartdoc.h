@@ -166,9 +166,6 @@ void YChartDoc_NoFabricMessage(YStr& text);
 // system's code of the failure has them, " RC=" and " LE=".
 void YChartDoc_SaveMessage(int code, std::uint32_t osError, YStr& text, YStr& header,
                            std::uint32_t cause = 0);
-// The system's error code in the user's words ("The disk is full."); false
-// and empty for a code without them.
-bool YChartDoc_FileErrorText(std::uint32_t error, YStr& text);
 // The status text of a finished save.
 void YChartDoc_SavedText(YStr& text);
 

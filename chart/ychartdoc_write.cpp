@@ -277,14 +277,12 @@ bool MakeBackups(const YStr& target, std::uint32_t formatVersion, bool keepBacku
 
 constexpr char16_t kPackEnding[] = u".new";
 
-// "<target>.~<process tag>.new": a save cut short leaves a name that a later
-// save of the same chart knows for a leftover.
+// "<target>.~<process tag>.new", the name cut short where it would be too
+// long: a save cut short leaves a name that a later save of the same chart
+// knows for a leftover.
 YStr PackBeside(const YStr& target) {
     YStr pack;
-    target.CopyTo(pack);
-    YStr tag;
-    tag.SetWideACP((u".~" + YProcessTag() + kPackEnding).c_str());
-    pack.AppendStr(tag);
+    YOsPath_ToStr(YFile_NewBeside(YOsPath_FromStr(target), kPackEnding), pack);
     return pack;
 }
 

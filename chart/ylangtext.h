@@ -1,7 +1,5 @@
-// Texts of the user interface in its language.
+// Texts of the user interface in its language: the foundation layer's, which
+// every layer shares.
 #pragma once
 
-#include "foundation/ystr.h"
-
-// The English text, or the Japanese one when the interface is Japanese.
-YStr YLangText(const char* english, const char16_t* japanese);
+#include "foundation/ylangtext.h"

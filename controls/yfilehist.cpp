@@ -78,7 +78,7 @@ void YFileHist::Load() {
 }
 
 // The settings file is read and written once for all the keys.
-bool YFileHist::Save() {
+bool YFileHist::Save(std::uint32_t* cause) {
     const YStr section = Ansi(kSection);
     YIniFile ini;
     ini.OpenAppIni();
@@ -89,13 +89,15 @@ bool YFileHist::Save() {
     // Keys left from a longer list would come back on the next load.
     for (++k; k <= capacity_; ++k)
         set = ini.SetValue(section, Key(k), YStr()) && set;
-    return ini.Save() && set;
+    const bool saved = ini.Save();
+    if (cause) *cause = ini.Error();
+    return saved && set;
 }
 
-bool YFileHist::Clear() {
+bool YFileHist::Clear(std::uint32_t* cause) {
     for (int i = 1; i <= capacity_; ++i)
         paths_.SetAt(i, YStr());
-    const bool saved = Save();
+    const bool saved = Save(cause);
     UpdateMenu();
     return saved;
 }

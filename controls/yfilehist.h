@@ -25,10 +25,11 @@ public:
     // a value that is not a path from the root is left out.
     void Load();
     // Writes the entries under keys 1, 2, ...; the keys after the last one
-    // written are emptied. False when the settings file could not be saved.
-    bool Save();
+    // written are emptied. False when the settings file could not be saved,
+    // with the system's code of the failure in cause when given.
+    bool Save(std::uint32_t* cause = nullptr);
     // Empties every entry and key, then relabels the menu; false as Save.
-    bool Clear();
+    bool Clear(std::uint32_t* cause = nullptr);
     // Puts the path first (swapping it with entry 1 when already listed),
     // saves and relabels the menu.
     void Add(const YStr& path);

@@ -132,18 +132,26 @@ void YIniFile::Load() {
 }
 
 bool YIniFile::Save() {
+    error_ = 0;
     if (path_.Count() == 0) return false;
     YReplaceFile file;
-    if (!file.Begin(YOsPath_FromStr(path_))) return false;
+    if (!file.Begin(YOsPath_FromStr(path_))) {
+        error_ = file.Error();
+        return false;
+    }
     const Lines lines = Split(content_);
     const std::size_t n = lines.size() < kIniMaxLines ? lines.size() : kIniMaxLines;
     for (std::size_t i = 0; i < n; ++i) {
         if (!WriteLine(file, lines[i])) {
+            error_ = file.Error();
             file.Abort();
             return false;
         }
     }
-    if (!file.Commit()) return false;
+    if (!file.Commit()) {
+        error_ = file.Error();
+        return false;
+    }
     dirty_ = false;
     return true;
 }

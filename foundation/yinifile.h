@@ -4,6 +4,8 @@
 
 #include "foundation/ystr.h"
 
+#include <cstdint>
+
 class YReplaceFile;
 
 constexpr int kIniMaxLines = 1001;
@@ -25,7 +27,8 @@ public:
     // Reads at most 1001 lines; a missing file leaves the content empty.
     void Load();
     // Writes every line (at most 1001) with CR LF into a new file that then
-    // replaces the old one; on failure the old file stays and dirty stays set.
+    // replaces the old one; on failure the old file stays, dirty stays set and
+    // Error() gives the system's code of the step that failed.
     bool Save();
     bool SaveIfDirty();
 
@@ -39,6 +42,7 @@ public:
 
     bool IsLoaded() const { return loaded_; }
     bool IsDirty() const { return dirty_; }
+    std::uint32_t Error() const { return error_; }
     const YStr& Content() const { return content_; }
     const YStr& Path() const { return path_; }
 
@@ -51,6 +55,7 @@ private:
     YStr path_;
     bool loaded_ = false;
     bool dirty_ = false;
+    std::uint32_t error_ = 0;
 };
 
 // One value of the settings file; the default when the key is missing.

@@ -5,9 +5,12 @@
 #include "foundation/ypath.h"
 #include "foundation/ystr.h"
 
+#include "platform/winerror.h"
 #include "platform/winfile.h"
+#include "platform/winobject.h"
 #include "platform/winprocess.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -73,6 +76,99 @@ int RemoveEnded(const std::u16string& folder, const std::u16string& pattern,
     return removed;
 }
 
+// The longest name and path the file system takes, in bytes of their native
+// (UTF-8) form, and the longest tag.
+constexpr size_t kNameMax = 255;
+constexpr size_t kPathMax = 4095;
+constexpr size_t kLongestTag = 17;
+
+// The length of the text's native form; a unit that stands for a byte that is
+// not UTF-8 is that byte.
+size_t NativeBytes(std::u16string_view text) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
+                          text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if (c < 0x80 || (c >= 0xDC80 && c <= 0xDCFF))
+            n += 1;
+        else if (c < 0x800)
+            n += 2;
+        else
+            n += pair ? 4 : 3;
+        if (pair) ++i;
+    }
+    return n;
+}
+
+// The longest start of the name whose native form has at most `bytes` bytes.
+std::u16string_view CutTo(std::u16string_view name, size_t bytes) {
+    size_t end = 0;
+    for (size_t used = 0; end < name.size();) {
+        const bool pair = end + 1 < name.size() && name[end] >= 0xD800 && name[end] <= 0xDBFF;
+        const size_t units = pair ? 2 : 1;
+        used += NativeBytes(name.substr(end, units));
+        if (used > bytes) break;
+        end += units;
+    }
+    return name.substr(0, end);
+}
+
+// A target split into its folder (with the slash) and name, and the room the
+// folder leaves for the name of a file beside it.
+struct Beside {
+    explicit Beside(const std::u16string& target) {
+        const size_t slash = target.find_last_of(u'/');
+        folder = slash == std::u16string::npos ? u"" : target.substr(0, slash + 1);
+        name = target.substr(folder.size());
+        const size_t used = NativeBytes(folder);
+        room = used < kPathMax ? std::min(kNameMax, kPathMax - used) : 0;
+    }
+    // "<name, cut to leave room for any tag>.~"; false when the room is too small.
+    bool Lead(std::u16string_view ending, std::u16string& lead) const {
+        const size_t tail = 2 + kLongestTag + NativeBytes(ending);
+        if (room < tail) return false;
+        lead = std::u16string(CutTo(name, room - tail)) + u".~";
+        return true;
+    }
+    std::u16string folder;
+    std::u16string name;
+    size_t room = 0;
+};
+
+// "~" and the number in base 36, or the digit alone where the room is one byte.
+std::u16string ShortName(unsigned n, size_t room) {
+    static const char16_t kDigits[] = u"0123456789abcdefghijklmnopqrstuvwxyz";
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), kDigits[n % 36]);
+        n /= 36;
+    } while (n != 0);
+    return room > 1 ? u"~" + digits : digits;
+}
+
+// The first short name beside the target that no file had, made empty; the
+// last one tried when none could be made (the system tells why when it is used).
+std::u16string MakeShortBeside(const Beside& beside) {
+    constexpr unsigned kTries = 36 * 36 * 36;
+    std::u16string path = beside.folder + ShortName(0, beside.room);
+    for (unsigned n = 0; n < kTries; ++n) {
+        const std::u16string name = ShortName(n, beside.room);
+        if (name.size() > beside.room) break;
+        if (name == beside.name) continue;
+        path = beside.folder + name;
+        HANDLE file = CreateFileW(reinterpret_cast<LPCWSTR>(path.c_str()), GENERIC_WRITE, 0,
+                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            return path;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    return path;
+}
+
 } // namespace
 
 std::u16string YProcessTag() {
@@ -92,11 +188,18 @@ bool YProcessTag_Ended(std::u16string_view tag) {
     return host == HostStamp() && pid != GetCurrentProcessId() && !IsProcessRunning(pid);
 }
 
+std::u16string YFile_NewBeside(const std::u16string& target, std::u16string_view ending) {
+    const Beside beside(target);
+    std::u16string lead;
+    if (!beside.Lead(ending, lead)) return MakeShortBeside(beside);
+    return beside.folder + lead + YProcessTag() + std::u16string(ending);
+}
+
 int YFile_RemoveEndedBeside(const YStr& target, std::u16string_view ending) {
-    const std::u16string path = YOsPath_FromStr(target);
-    const size_t slash = path.find_last_of(u'/');
-    const std::u16string folder = slash == std::u16string::npos ? u"" : path.substr(0, slash + 1);
-    const std::u16string lead = path.substr(folder.size()) + u".~";
+    const Beside beside(YOsPath_FromStr(target));
+    std::u16string lead;
+    if (!beside.Lead(ending, lead)) return 0;
+    const std::u16string& folder = beside.folder;
     return RemoveEnded(folder, lead + u"*" + std::u16string(ending),
                        [&](std::u16string_view name) -> std::u16string_view {
                            if (name.size() <= lead.size() + ending.size() ||

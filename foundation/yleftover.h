@@ -13,8 +13,13 @@ std::u16string YProcessTag();
 // false for anything else (this host's running processes, other hosts').
 bool YProcessTag_Ended(std::u16string_view tag);
 
-// Deletes the files "<target's name>.~<tag><ending>" beside the target whose
-// tag is that of an ended process; the number deleted.
+// The path of a new version of the target in its folder, to be renamed over
+// it: "<target's name>.~<tag><ending>", the name cut short where the folder
+// takes no name or path that long. Where even the tag has no room, a short
+// name "~<n>" that no file had, made here (empty) so that it stays ours.
+std::u16string YFile_NewBeside(const std::u16string& target, std::u16string_view ending);
+// Deletes the files YFile_NewBeside names beside the target whose tag is that
+// of an ended process; the number deleted.
 int YFile_RemoveEndedBeside(const YStr& target, std::u16string_view ending);
 // Deletes the temporary files of the temporary folder (YFile_CreateTemp's
 // "~<prefix>-<tag>-<stamp>.tmp", and that name with ".png" after it) whose

@@ -1,5 +1,6 @@
 #include "foundation/yosfile.h"
 
+#include "foundation/yleftover.h"
 #include "foundation/ystr.h"
 #include "platform/winenv.h"
 #include "platform/winkernel.h"
@@ -114,8 +115,7 @@ bool YReplaceFile::Begin(const std::u16string& target) {
     target_ = YOsPath_Final(target);
     replaced_ = false;
     error_ = 0;
-    const std::string pid = std::to_string(GetCurrentProcessId());
-    temp_ = target_ + u".~" + std::u16string(pid.begin(), pid.end()) + u".tmp";
+    temp_ = YFile_NewBeside(target_, u".tmp");
     handle_ = Open(temp_, GENERIC_WRITE, CREATE_ALWAYS);
     if (handle_ == INVALID_HANDLE_VALUE) {
         error_ = GetLastError();

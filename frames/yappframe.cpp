@@ -1,6 +1,7 @@
 #include "frames/yappframe.h"
 
 #include "foundation/yapp.h"
+#include "foundation/ylangtext.h"
 #include "foundation/yservices.h"
 #include "frames/ymsgbox.h"
 #include "platform/winclip.h"
@@ -15,6 +16,7 @@ constexpr const char* kBusyJapanese = "\x8f\x88\x97\x9d\x92\x86...";
 constexpr const char* kAboutJapanese =
     "\x82\xb1\x82\xcc\x83\x76\x83\x8d\x83\x4f\x83\x89\x83\x80\x82\xc9\x82\xc2\x82\xa2\x82\xc4:";
 constexpr std::uint32_t kAboutKind = 0; // OK alone
+constexpr std::uint32_t kNoFileKind = 1024; // OK
 
 YStr InLanguage(const char* english, const char* japanese) {
     YStr text;
@@ -86,7 +88,11 @@ int YAppFrame_W::OnDragDrop(int code, int phase, YNotifyPayload) {
         return 1;
     case kDropDrop: {
         YStr list;
-        if (YDrop_ReadFileList(list, data, CF_HDROP)) OpenDocuments(list, 1, 1);
+        if (!YDrop_ReadFileList(list, data, CF_HDROP)) return 0;
+        if (list.Count() > 0)
+            OpenDocuments(list, 1, 1);
+        else
+            ShowNoFileDropped();
         return 0;
     }
     default:
@@ -114,6 +120,13 @@ void YAppFrame_W::OnCommand(std::uint16_t id, std::uint16_t code, HWND sender) {
     } else if (id == kProgressId) {
         OnProgress(code);
     }
+}
+
+void YAppFrame_W::ShowNoFileDropped() {
+    YMsgBox_Show(this, kNoFileKind,
+                 YLangText("What was dropped names no file on this computer.",
+                           u"ドロップされたものは、このコンピューターのファイルではありません。"),
+                 YLangText("Open File", u"ファイルを開く"));
 }
 
 void YAppFrame_W::ShowAbout() {

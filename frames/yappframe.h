@@ -32,7 +32,8 @@ public:
 
     // Opens the first plain argument of the process's command line.
     virtual void OpenCommandLineFiles();
-    // The drag event: phase 1 accepts dragged files, 4 opens them.
+    // The drag event: phase 1 accepts dragged files, 4 opens them (or says
+    // that they name no file here).
     virtual int OnDragDrop(int code, int phase, YNotifyPayload payload);
 
     // Operations of the document window. text: one path, or several joined by
@@ -44,6 +45,8 @@ public:
 
     // The about text in a message box owned by the frame.
     void ShowAbout();
+    // The message of a drop whose items name no local file.
+    void ShowNoFileDropped();
     // Opens the first plain argument of the command line; false when there is none.
     bool OpenCommandLineFile(const YCmdLine& line);
 

@@ -34,9 +34,11 @@ int YPreview_FitZoom(double paperWidthMm, double paperHeightMm, int innerWidth, 
 // A "[Print]" zoom-list index as read back: 1 to 14, anything else 1.
 int YPreview_ReadViewMode(const YStr& value);
 // Status texts: a page range that names no page of the document, a print the
-// spooler refused or holds, and no printer but "Save as PDF".
+// spooler refused or holds (with the cause in words of a system error such as
+// a PDF file that could not be written), and no printer but "Save as PDF".
 YStr YPreview_NoPageText(const YStr& range, int pageCount);
-YStr YPreview_FailureText(const YStr& printer, const yplat::PrintFailure& failure);
+YStr YPreview_FailureText(const YStr& printer, const yplat::PrintFailure& failure,
+                          std::uint32_t osError = 0);
 YStr YPreview_NoPrinterText();
 
 class YPreview : public YWin {

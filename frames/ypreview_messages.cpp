@@ -4,6 +4,7 @@
 
 #include "foundation/ycharset.h"
 #include "foundation/yfmt.h"
+#include "foundation/ylangtext.h"
 #include "foundation/yservices.h"
 #include "frames/yprinterprops.h"
 
@@ -58,7 +59,8 @@ YStr YPreview_NoPageText(const YStr& range, int pageCount) {
     return text;
 }
 
-YStr YPreview_FailureText(const YStr& printer, const yplat::PrintFailure& failure) {
+YStr YPreview_FailureText(const YStr& printer, const yplat::PrintFailure& failure,
+                          std::uint32_t osError) {
     using yplat::PrintTrouble;
     YStr text;
     switch (failure.trouble) {
@@ -85,6 +87,11 @@ YStr YPreview_FailureText(const YStr& printer, const yplat::PrintFailure& failur
             Caption(": the CUPS server is not running", u": CUPS サーバーが動いていません"));
     AppendReason(text, failure.reason);
     text.AppendStr(Caption(".", u"。"));
+    YStr cause;
+    if (YFileErrorText(osError, cause)) {
+        text.AppendStr(Caption(" ", u""));
+        text.AppendStr(cause);
+    }
     return text;
 }
 

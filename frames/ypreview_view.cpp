@@ -274,7 +274,8 @@ void YPreview::Print() {
     const yplat::PrintFailure failure = yplat::LastPrintFailure();
     const bool failed = job.resultCode != YPrintJob::kResultPrinted;
     const bool said = !job.cancelled && (failed || failure.trouble != yplat::PrintTrouble::kNone);
-    SetStatus(said ? YPreview_FailureText(YPrinterProps_ShownName(printer_.PrinterName()), failure)
+    SetStatus(said ? YPreview_FailureText(YPrinterProps_ShownName(printer_.PrinterName()), failure,
+                                          job.osError)
                    : YStr());
     UpdateZoom(false);
 }

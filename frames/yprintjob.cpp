@@ -178,6 +178,7 @@ void YPrintJob::PrintPages() {
     if (!printer || !body) return;
     resultCode = kResultPrinted;
     cancelled = false;
+    osError = 0;
     pagesPrinted_ = 0;
     const std::vector<PageSpan> spans = Spans(pageRange, pageCount);
     const bool anyPage = !spans.empty();
@@ -191,6 +192,7 @@ void YPrintJob::PrintPages() {
     }
     if (!printer->StartDoc(documentName, output)) {
         resultCode = kResultNoDocument;
+        osError = GetLastError();
         return;
     }
     dc = printer->DC();
@@ -208,10 +210,13 @@ void YPrintJob::PrintPages() {
     SetLastError(0);
     // A document without pages is dropped, not delivered: no failure.
     if (printer->EndDoc() || pagesPrinted_ == 0) return;
-    if (GetLastError() == ERROR_CANCELLED)
+    const DWORD error = GetLastError();
+    if (error == ERROR_CANCELLED) {
         cancelled = true;
-    else
+    } else {
         resultCode = kResultNotEnded;
+        osError = error;
+    }
 }
 
 bool YPrintJob::RangeHasPages() const {

@@ -7,6 +7,7 @@
 #include "foundation/ystr.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -73,6 +74,9 @@ public:
     YPoint previewOrigin{};
     // The user cancelled the delivery of the last document (the PDF file choice).
     bool cancelled = false;
+    // The system's code of the failure when the last document was not started
+    // or not delivered (a PDF file that could not be written), else 0.
+    std::uint32_t osError = 0;
     // Told once the document is started and after each page, with the pages
     // done so far and the pages the range names.
     std::function<void(int done, int total)> onProgress;

@@ -3,6 +3,7 @@
 #include "foundation/ydocpack.h"
 #include "foundation/yosfile.h"
 #include "foundation/ystr.h"
+#include "platform/winerror.h"
 #include "platform/winole.h"
 #include "platform/winshell.h"
 
@@ -17,7 +18,7 @@ LPCWSTR Wide(const std::u16string& text) {
 } // namespace
 
 bool YShell_RegisterFileType(const YStr& extension, const YStr& description,
-                             const YStr& programPath, YStr* failure) {
+                             const YStr& programPath, YStr* failure, std::uint32_t* cause) {
     const std::u16string program =
         programPath.Count() > 0 ? YOsPath_FromStr(programPath) : YOsPath_Executable();
     const std::u16string ext = YOsPath_FromStr(extension);
@@ -26,6 +27,7 @@ bool YShell_RegisterFileType(const YStr& extension, const YStr& description,
     std::u16string failed;
     const bool registered = yplat::RegisterFileType(
         Wide(ext), Wide(text), Wide(program), signature.bytes, sizeof(signature.bytes), &failed);
+    if (cause) *cause = registered ? 0 : GetLastError();
     if (failure) YOsPath_ToStr(failed, *failure);
     if (!registered) return false;
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_FLUSH, nullptr, nullptr);

@@ -2,6 +2,8 @@
 // show its document icon.
 #pragma once
 
+#include <cstdint>
+
 class YStr;
 
 // Registers "." + extension (given without its dot) with the desktop under the
@@ -9,9 +11,11 @@ class YStr;
 // documents are also recognised by their signature. True when the type, its
 // opening program, the icons and the default application were all recorded;
 // the desktop is then told that associations changed. Otherwise failure (when
-// given) names the first folder or step that failed.
+// given) names the first folder or step that failed, and cause holds the
+// system's code of the write that failed (0 for another step).
 bool YShell_RegisterFileType(const YStr& extension, const YStr& description,
-                             const YStr& programPath, YStr* failure = nullptr);
+                             const YStr& programPath, YStr* failure = nullptr,
+                             std::uint32_t* cause = nullptr);
 
 // Writes the type (as registration does, with the same signature) and the
 // program's menu entry under name below the shared data folder of an install

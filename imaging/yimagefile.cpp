@@ -1,11 +1,16 @@
 // Picture files: types and extensions, load and save by type.
 #include "imaging/yimagefile.h"
 
+#include "foundation/ylangtext.h"
 #include "foundation/ypath.h"
 #include "imaging/ybmpfile.h"
 #include "imaging/yimagefile_io.h"
 #include "imaging/yjpeg.h"
 
+#include "platform/winerror.h"
+
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -137,7 +142,9 @@ bool YImageFile_LoadCx(const YStr& path, int* status, YDIB* picture, int type) {
 
 namespace {
 
-bool SaveCodec(YDIB* picture, const YStr& path, int type, UINT filter, int* status) {
+// A refusal of the encoder goes to `refusal` when given.
+bool SaveCodec(YDIB* picture, const YStr& path, int type, UINT filter, int* status,
+               int* refusal = nullptr) {
     SetStatus(status, kImageFileFailed);
     if (!IsCodecType(type)) return false;
     YDIB copy;
@@ -149,8 +156,10 @@ bool SaveCodec(YDIB* picture, const YStr& path, int type, UINT filter, int* stat
     CODECIMAGE image = YImageFile_View(*source);
     image.filter = filter;
     CODECBUFFER out{};
-    const int result = SaveStatus(CodecEncode(CodecOf(type), &image, 90, &out));
+    const int encoded = CodecEncode(CodecOf(type), &image, 90, &out);
+    const int result = SaveStatus(encoded);
     if (result != kImageFileOk) {
+        if (refusal) *refusal = encoded;
         SetStatus(status, result);
         return false;
     }
@@ -185,21 +194,59 @@ bool YImageFile_Load(YImageFileParam* param, YDIB* picture, const YStr& path, in
     }
 }
 
-bool YImageFile_Save(YDIB* picture, YImageFileParam* param, const YStr& path, int type) {
-    YImageFileParam defaults;
-    if (!param) param = &defaults;
-    param->status = kImageFileFailed;
-    type = ResolveType(path, type);
-    param->type = type;
+namespace {
+
+bool SaveByType(YDIB* picture, YImageFileParam* param, const YStr& path, int type) {
     switch (type) {
     case kImageTypeBmp:
         return YBmpFile_Save(*picture, path, &param->status);
     case kImageTypeJpeg:
         return YJpeg_Save(*picture, path, param->jpegQuality, &param->status);
     default:
-        if (IsCodecType(type)) return YImageFile_SaveCx(picture, path, type, &param->status);
-        return false;
+        return IsCodecType(type) && SaveCodec(picture, path, type, CODEC_FILTER_ADAPTIVE,
+                                              &param->status, &param->refusal);
     }
+}
+
+// "An ICO file holds at most 256 x 256 pixels." of the type's encoder; false
+// for a type whose encoder sets no bound of its own.
+bool LargestSideText(int type, YStr& text) {
+    const UINT side = IsCodecType(type) ? CodecLargestSide(CodecOf(type)) : 0;
+    if (side == 0) return false;
+    std::string kind = InfoOf(type)->ext + 1;
+    for (char& c : kind)
+        c = static_cast<char>(c - 'a' + 'A');
+    const std::string number = std::to_string(side);
+    const char* article = std::strchr("AEIOU", kind[0]) ? "An " : "A ";
+    const std::string english =
+        article + kind + " file holds at most " + number + " x " + number + " pixels.";
+    const std::u16string wideKind(kind.begin(), kind.end());
+    const std::u16string wideNumber(number.begin(), number.end());
+    text = YLangText(english.c_str(), (wideKind + u"ファイルには" + wideNumber + u"×" + wideNumber +
+                                       u"ピクセルまでの画像しか保存できません。")
+                                          .c_str());
+    return true;
+}
+
+} // namespace
+
+bool YImageFile_Save(YDIB* picture, YImageFileParam* param, const YStr& path, int type) {
+    YImageFileParam defaults;
+    if (!param) param = &defaults;
+    param->status = kImageFileFailed;
+    param->refusal = 0;
+    param->osError = 0;
+    type = ResolveType(path, type);
+    param->type = type;
+    SetLastError(0);
+    const bool saved = SaveByType(picture, param, path, type);
+    if (!saved && param->refusal == 0) param->osError = GetLastError();
+    return saved;
+}
+
+bool YImageFile_SaveFailureText(const YImageFileParam& param, YStr& text) {
+    if (param.refusal == CODEC_E_SIZE && LargestSideText(param.type, text)) return true;
+    return YFileErrorText(param.osError, text);
 }
 
 bool YImageFile_LoadDIB(int type, YDIB* picture, const YStr& path, int* status) {

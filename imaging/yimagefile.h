@@ -6,6 +6,8 @@
 #include "foundation/ystr.h"
 #include "window/ydib.h"
 
+#include <cstdint>
+
 class YWin0;
 
 // Status codes of a load or save.
@@ -47,6 +49,10 @@ struct YImageFileParam {
     int reserved1 = 0;
     int reserved2 = 0;
     int bitsPerPixel = 24; // depth of the picture to be exported; above 8 no GIF is offered
+    // Of a failed save: the encoder's refusal of the picture (CODEC_E_*), else
+    // the system's code of the failed write; 0 when unknown.
+    int refusal = 0;
+    std::uint32_t osError = 0;
 };
 
 // The type of an extension with its dot, compared exactly (lower-case it first); 0 for others.
@@ -62,6 +68,10 @@ int YImageFile_TypeOfPath(const YStr& path);
 // the param; the status is in the param. A failed load leaves an empty picture.
 bool YImageFile_Load(YImageFileParam* param, YDIB* picture, const YStr& path, int type);
 bool YImageFile_Save(YDIB* picture, YImageFileParam* param, const YStr& path, int type);
+// Why the save of the param failed, in the user's words: the encoder's
+// refusal of the picture for its kind of file, else the system's error;
+// false and empty when neither has words.
+bool YImageFile_SaveFailureText(const YImageFileParam& param, YStr& text);
 // The same with a param made on the spot (quality 90, 24 bits per pixel).
 bool YImageFile_LoadDIB(int type, YDIB* picture, const YStr& path, int* status);
 bool YImageFile_SaveDIB(int type, YDIB* picture, const YStr& path, int* status);

@@ -2,6 +2,7 @@
 #include "imaging/yimagefile_io.h"
 
 #include "foundation/yfile.h"
+#include "platform/winerror.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,16 +31,28 @@ bool YImageFile_ReadAll(const YStr& path, std::vector<std::uint8_t>* bytes) {
     return true;
 }
 
+namespace {
+
+// False, with the file's failure as the last error.
+bool Failed(YFileClass& file) {
+    const std::uint32_t error = file.LastError();
+    file.Close();
+    SetLastError(error);
+    return false;
+}
+
+} // namespace
+
 bool YImageFile_WriteAll(const YStr& path, const std::uint8_t* bytes, std::size_t size) {
     YFileClass file;
-    if (!file.OpenMode("c", path)) return false;
+    if (!file.OpenMode("c", path)) return Failed(file);
     std::size_t done = 0;
     while (done < size) {
         const int n = static_cast<int>(std::min<std::size_t>(size - done, 1 << 24));
-        if (file.Write(bytes + done, n) != n) return false;
+        if (file.Write(bytes + done, n) != n) return Failed(file);
         done += static_cast<std::size_t>(n);
     }
-    return file.Close();
+    return file.Close() || Failed(file);
 }
 
 namespace {

@@ -12,7 +12,8 @@ class YStr;
 
 // The file's bytes; false when it cannot be opened or read.
 bool YImageFile_ReadAll(const YStr& path, std::vector<std::uint8_t>* bytes);
-// Creates or replaces the file with the bytes; false when it cannot be written.
+// Creates or replaces the file with the bytes; false when it cannot be written,
+// the system's code of the failure then the last error.
 bool YImageFile_WriteAll(const YStr& path, const std::uint8_t* bytes, std::size_t size);
 
 // Decodes a codec format into the picture (released first, and again on failure).

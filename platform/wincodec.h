@@ -70,6 +70,10 @@ BOOL CodecSizeAllowed(UINT width, UINT height);
 // TRUE when the colour table is the grey ramp of its depth (all 2^bitCount entries).
 BOOL CodecIsGreyRamp(const RGBQUAD* colors, UINT colorCount, UINT bitCount);
 
+// The widest and tallest picture the format's encoder writes (an encode of a
+// larger one fails with CODEC_E_SIZE); 0 when its library alone bounds it.
+UINT CodecLargestSide(CODECFORMAT format);
+
 // Decodes the first picture of the file. On failure the image's pixels may be
 // partly written; the caller drops them.
 int CodecDecode(CODECFORMAT format, const BYTE* data, size_t size, CODECALLOCPROC alloc,

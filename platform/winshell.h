@@ -64,8 +64,9 @@ namespace yplat {
 // one still run. The failure (when asked for) names the first step that
 // failed: "extension <text>", "program <path>", the variable without an
 // absolute folder, the folder that could not be written, or the xdg-mime
-// command; it is empty on success. SHChangeNotify(SHCNE_ASSOCCHANGED) then
-// refreshes the desktop's databases.
+// command; it is empty on success. On failure the last error is the system's
+// code of the file or folder that could not be written, 0 for another step.
+// SHChangeNotify(SHCNE_ASSOCCHANGED) then refreshes the desktop's databases.
 bool RegisterFileType(LPCWSTR extension, LPCWSTR description, LPCWSTR programPath,
                       const BYTE* magic, DWORD magicSize, std::u16string* failure = nullptr);
 

@@ -208,6 +208,19 @@ int CodecDecode(CODECFORMAT format, const BYTE* data, size_t size, CODECALLOCPRO
     return CODEC_E_FORMAT;
 }
 
+UINT CodecLargestSide(CODECFORMAT format) {
+    switch (format) {
+    case CODEC_ICO:
+        return kIcoLargestSide;
+    case CODEC_GIF:
+    case CODEC_TGA:
+    case CODEC_PCX:
+        return kWordLargestSide;
+    default:
+        return 0;
+    }
+}
+
 int CodecEncode(CODECFORMAT format, const CODECIMAGE* image, int quality, CODECBUFFER* out) {
     if (!out) return CODEC_E_ENCODE;
     out->data = nullptr;

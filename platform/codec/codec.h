@@ -9,6 +9,11 @@
 
 namespace yplat::codec {
 
+// The largest sides the encoders write: an icon's entry holds a side in one
+// byte (0 for 256), the 16-bit fields of GIF, TGA and PCX up to 65535.
+constexpr UINT kIcoLargestSide = 256;
+constexpr UINT kWordLargestSide = 65535;
+
 // Little-endian reads that never pass the end; a read past it marks the reader failed
 // and gives 0.
 class ByteReader {

@@ -178,7 +178,7 @@ int WriteGif(GifFileType* gif, const CODECIMAGE* image, ColorMapObject* map,
 } // namespace
 
 int EncodeGif(const CODECIMAGE* image, CODECBUFFER* out) {
-    if (image->width > 65535 || image->height > 65535) return CODEC_E_SIZE;
+    if (image->width > kWordLargestSide || image->height > kWordLargestSide) return CODEC_E_SIZE;
     std::vector<GifColorType> table;
     std::vector<BYTE> indices;
     if (image->bitCount == 24) {

@@ -175,7 +175,7 @@ int DecodeIco(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context
 }
 
 int EncodeIco(const CODECIMAGE* image, CODECBUFFER* out) {
-    if (image->width > 256 || image->height > 256) return CODEC_E_SIZE;
+    if (image->width > kIcoLargestSide || image->height > kIcoLargestSide) return CODEC_E_SIZE;
     const UINT bits = image->bitCount;
     const UINT colours = bits <= 8 ? 1u << bits : 0;
     const size_t stride = DibStride(image->width, bits);

@@ -174,7 +174,7 @@ void PutRuns(ByteWriter* w, const BYTE* line, size_t n) {
 } // namespace
 
 int EncodePcx(const CODECIMAGE* image, CODECBUFFER* out) {
-    if (image->width > 65535 || image->height > 65535) return CODEC_E_SIZE;
+    if (image->width > kWordLargestSide || image->height > kWordLargestSide) return CODEC_E_SIZE;
     const UINT bits = image->bitCount;
     const UINT planes = bits == 24 ? 3 : bits == 4 ? 4 : 1;
     const UINT bpp = bits == 8 || bits == 24 ? 8 : 1;

@@ -155,7 +155,7 @@ int DecodeTga(const BYTE* data, size_t size, CODECALLOCPROC alloc, void* context
 }
 
 int EncodeTga(const CODECIMAGE* image, CODECBUFFER* out) {
-    if (image->width > 65535 || image->height > 65535) return CODEC_E_SIZE;
+    if (image->width > kWordLargestSide || image->height > kWordLargestSide) return CODEC_E_SIZE;
     const UINT bits = image->bitCount;
     const bool grey =
         bits == 8 && image->grey && CodecIsGreyRamp(image->colors, image->colorCount, bits);

@@ -1,5 +1,6 @@
 #include "platform/codepage/textconv.h"
 #include "platform/commdlg.h"
+#include "platform/kernel/kernel_internal.h"
 #include "platform/kernel/utf.h"
 #include "platform/print/print_catalog.h"
 #include "platform/winfile.h"
@@ -20,6 +21,13 @@ std::atomic<int> g_pdfJobs{0};
 thread_local PrintFailure t_failure;
 
 // Why a job of a CUPS queue was refused (delivered false) or, delivered, is
+// Deletes the file; errno stays that of the failure before.
+void RemoveKeepingError(const std::string& path) {
+    const int error = errno;
+    unlink(path.c_str());
+    errno = error;
+}
+
 // held; the status of the failed request is read before the queue is asked.
 PrintFailure FailureOf(const PrinterEntry& printer, bool delivered) {
     if (!CupsReachable()) return {PrintTrouble::kNoServer, {}};
@@ -62,7 +70,7 @@ bool CopyFile(const std::string& from, const std::string& to) {
     }
     close(in);
     if (out >= 0 && close(out) != 0) ok = false;
-    if (!ok) unlink(to.c_str());
+    if (!ok && out >= 0) RemoveKeepingError(to);
     return ok;
 }
 
@@ -83,10 +91,12 @@ bool MoveFile(const std::string& from, const std::string& path) {
     const std::string to = FinalPath(path);
     if (std::rename(from.c_str(), to.c_str()) == 0) return true;
     if (errno != EXDEV) return false;
-    const std::string part = to + ".~" + std::to_string(getpid()) + ".part";
+    // A name of its own beside the destination, short whatever the destination's.
+    const std::string part =
+        to.substr(0, to.rfind('/') + 1) + ".~" + std::to_string(getpid()) + ".part";
     if (!CopyFile(from, part)) return false;
     if (std::rename(part.c_str(), to.c_str()) != 0) {
-        unlink(part.c_str());
+        RemoveKeepingError(part);
         return false;
     }
     unlink(from.c_str());
@@ -188,9 +198,11 @@ int SubmitPrintJob(const std::string& pdfPath, LPCWSTR printerName, LPCWSTR docu
         SetLastError(ERROR_CANCELLED);
         return 0;
     }
-    if (!MoveFile(pdfPath, NativePath(target))) {
+    const std::string native = NativePath(target);
+    if (!MoveFile(pdfPath, native)) {
+        const int error = errno;
         unlink(pdfPath.c_str());
-        SetLastError(ERROR_ACCESS_DENIED);
+        ykernel::FailPath(error, native);
         return 0;
     }
     return job > 0 ? job : ++g_pdfJobs;

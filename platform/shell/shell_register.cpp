@@ -1,4 +1,5 @@
 #include "platform/codepage/textconv.h"
+#include "platform/kernel/kernel_internal.h"
 #include "platform/kernel/utf.h"
 #include "platform/windisplay.h"
 #include "platform/winres.h"
@@ -72,9 +73,16 @@ std::string PlainText(std::string text) {
     return text;
 }
 
-// Keeps the name of the first step that failed; false.
-bool Failed(std::string* failure, const std::string& step) {
-    if (failure->empty()) *failure = step;
+// The first step that failed, and the system's errno when a file or folder
+// could not be written (0 for any other step).
+struct Failure {
+    std::string step;
+    int error = 0;
+};
+
+// Keeps the first step that failed; false.
+bool Failed(Failure* failure, const std::string& step, int error = 0) {
+    if (failure->step.empty()) *failure = {step, error};
     return false;
 }
 
@@ -102,17 +110,22 @@ bool WriteAll(int fd, const std::string& bytes) {
 // Writes beside the file and renames over it, so a reader sees the old or
 // the new file whole. A failure names the folder.
 bool PutFile(const std::string& folder, const std::string& name, const std::string& bytes,
-             std::string* failure) {
-    if (!MakeFolders(folder)) return Failed(failure, folder);
+             Failure* failure) {
+    if (!MakeFolders(folder)) return Failed(failure, folder, errno);
     const std::string path = folder + "/" + name;
     std::string temp = path + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return Failed(failure, folder);
-    const bool written = fchmod(fd, 0644) == 0 && WriteAll(fd, bytes);
-    const bool closed = close(fd) == 0;
-    if (written && closed && rename(temp.c_str(), path.c_str()) == 0) return true;
+    if (fd < 0) return Failed(failure, folder, errno);
+    bool written = fchmod(fd, 0644) == 0 && WriteAll(fd, bytes);
+    int error = written ? 0 : errno;
+    if (close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && rename(temp.c_str(), path.c_str()) == 0) return true;
+    if (written) error = errno;
     unlink(temp.c_str());
-    return Failed(failure, folder);
+    return Failed(failure, folder, error);
 }
 
 std::string XmlEscaped(const std::string& text) {
@@ -244,7 +257,7 @@ std::string DesktopEntry(const std::string& program, const std::string& icon,
 // Every square embedded image of the icon at a theme size, as
 // icons/hicolor/<n>x<n>/<context>/<name>.png; false when one was not written.
 bool PutIcons(const std::string& data, WORD id, const char* context, const std::string& name,
-              std::string* failure) {
+              Failure* failure) {
     bool written = true;
     for (int size : kIconSizes) {
         const yplat::EmbeddedResource* image = yplat::FindModuleResource(
@@ -312,7 +325,7 @@ TypeNames NamesOf(const std::u16string& wideExtension) {
 }
 
 bool CheckArguments(const std::u16string& extension, const std::u16string& program,
-                    std::string* failure) {
+                    Failure* failure) {
     if (!IsPlainName(extension))
         return Failed(failure, "extension " + PlainText(yplat::Utf16ToUtf8(extension)));
     if (!IsProgramPath(program))
@@ -321,7 +334,7 @@ bool CheckArguments(const std::u16string& extension, const std::u16string& progr
 }
 
 bool PutPackage(const std::string& data, const TypeNames& names, const std::u16string& description,
-                const BYTE* magic, DWORD magicSize, std::string* failure) {
+                const BYTE* magic, DWORD magicSize, Failure* failure) {
     const std::string comment = PlainText(yplat::Utf16ToUtf8(description));
     return PutFile(
         data + "/mime/packages", names.id + ".xml",
@@ -330,7 +343,7 @@ bool PutPackage(const std::string& data, const TypeNames& names, const std::u16s
 
 bool Register(const std::u16string& wideExtension, const std::u16string& description,
               const std::u16string& wideProgram, const BYTE* magic, DWORD magicSize,
-              std::string* failure) {
+              Failure* failure) {
     if (!CheckArguments(wideExtension, wideProgram, failure)) return false;
     const Folders folders{Trimmed(UserFolder("XDG_DATA_HOME", "/.local/share")),
                           Trimmed(UserFolder("XDG_CONFIG_HOME", "/.config"))};
@@ -355,7 +368,7 @@ bool Register(const std::u16string& wideExtension, const std::u16string& descrip
 
 bool Install(const std::u16string& wideExtension, const std::u16string& description,
              const std::u16string& wideProgram, const BYTE* magic, DWORD magicSize,
-             const std::u16string& wideData, const std::u16string& wideName, std::string* failure) {
+             const std::u16string& wideData, const std::u16string& wideName, Failure* failure) {
     if (!CheckArguments(wideExtension, wideProgram, failure)) return false;
     if (!IsProgramPath(wideData))
         return Failed(failure, "folder " + PlainText(yplat::Utf16ToUtf8(wideData)));
@@ -375,26 +388,34 @@ bool Install(const std::u16string& wideExtension, const std::u16string& descript
     return package && entry && programIcons && documentIcons;
 }
 
+// The failed step's name for the caller, and its system error as the last
+// error (0 for a step that wrote nothing).
+void Report(const Failure& failed, std::u16string* failure) {
+    if (failure) *failure = yplat::Utf8ToUtf16(failed.step);
+    if (!failed.step.empty())
+        SetLastError(failed.error ? ykernel::ErrorFromErrno(failed.error) : 0);
+}
+
 } // namespace
 
 namespace yplat {
 
 bool RegisterFileType(LPCWSTR extension, LPCWSTR description, LPCWSTR programPath,
                       const BYTE* magic, DWORD magicSize, std::u16string* failure) {
-    std::string failed;
+    Failure failed;
     const bool registered = Register(WideOrEmpty(extension), WideOrEmpty(description),
                                      WideOrEmpty(programPath), magic, magicSize, &failed);
-    if (failure) *failure = Utf8ToUtf16(failed);
+    Report(failed, failure);
     return registered;
 }
 
 bool InstallFileType(LPCWSTR extension, LPCWSTR description, LPCWSTR programPath, const BYTE* magic,
                      DWORD magicSize, LPCWSTR dataFolder, LPCWSTR name, std::u16string* failure) {
-    std::string failed;
+    Failure failed;
     const bool installed =
         Install(WideOrEmpty(extension), WideOrEmpty(description), WideOrEmpty(programPath), magic,
                 magicSize, WideOrEmpty(dataFolder), WideOrEmpty(name), &failed);
-    if (failure) *failure = Utf8ToUtf16(failed);
+    Report(failed, failure);
     return installed;
 }
 

@@ -5,6 +5,7 @@
 #include "app/ymywin.h"
 #include "controls/ywidget.h"
 #include "foundation/yapppaths.h"
+#include "platform/headless_files.h"
 #include "platform/winenv.h"
 #include "tests/app/chartdlg_fixture.h"
 #include "tests/chart/datafile_fixture.h"
@@ -374,16 +375,19 @@ TEST_F(OptionsTest, SetRegistersTheDocumentsAndSaysSo) {
     }
 }
 
-TEST_F(OptionsTest, AFailedRegistrationNamesTheFolder) {
+TEST_F(OptionsTest, AFailedRegistrationNamesTheFolderAndWhy) {
     std::ofstream(root_ / "plain") << "not a folder";
     Env("XDG_DATA_HOME", (root_ / "plain").string());
     const struct {
         int language;
         const char* text;
+        const char* cause;
     } cases[] = {
         {kUILanguageEnglish,
-         "The .qxe file can NOT have been associated with Tandrel.\nFailed at: "},
-        {kUILanguageJapanese, ".qxe ファイルがTandrelに関連付けできませんでした。\n失敗した箇所: "},
+         "The .qxe file can NOT have been associated with Tandrel.\nFailed at: ",
+         "\nThe folder does not exist."},
+        {kUILanguageJapanese, ".qxe ファイルがTandrelに関連付けできませんでした。\n失敗した箇所: ",
+         "\n保存先のフォルダがありません。"},
     };
     for (const auto& c : cases) {
         YSetUILanguage(c.language);
@@ -393,6 +397,10 @@ TEST_F(OptionsTest, AFailedRegistrationNamesTheFolder) {
         const std::string text = Utf8(box.text);
         EXPECT_EQ(text.rfind(c.text, 0), 0u) << text;
         EXPECT_NE(text.find((root_ / "plain").string()), std::string::npos) << text;
+        const std::string cause = c.cause;
+        EXPECT_TRUE(text.size() > cause.size() &&
+                    text.compare(text.size() - cause.size(), cause.size(), cause) == 0)
+            << text;
         EXPECT_EQ(text.find("administrator"), std::string::npos);
         EXPECT_EQ(box.kind, YDlgBase::kKindError);
     }
@@ -412,6 +420,29 @@ TEST_F(OptionsTest, ClearEmptiesTheOwnersRecentFiles) {
     YFileHist reread(5, nullptr);
     reread.Load();
     EXPECT_EQ(Utf8(reread.Entry(1)), "") << "the settings were cleared too";
+}
+
+TEST_F(OptionsTest, AClearThatCannotBeSavedSaysWhy) {
+    YMyWin win;
+    win.fileHist.Add(Str("/charts/a.qxe"));
+    const struct {
+        int language;
+        const char* text;
+    } cases[] = {
+        {kUILanguageEnglish, "The Recently Used File list could not be saved.\nThe disk is full."},
+        {kUILanguageJapanese,
+         "最近使ったファイル一覧を保存できませんでした。\nディスクに空きがありません。"},
+    };
+    for (const auto& c : cases) {
+        YSetUILanguage(c.language);
+        YDlg_Options* d = OpenWith<YDlg_Options>([&](YDlg_Options* o) { o->owner = &win; });
+        yplat::headless::FailFileWrite(0);
+        const datafiletest::ShownBox box = Press(d, YDlg_Options::kIdClear);
+        yplat::headless::ClearFileWriteFailure();
+        ASSERT_TRUE(box.shown);
+        EXPECT_EQ(Utf8(box.text), c.text);
+        EXPECT_EQ(box.kind, YDlgBase::kKindError);
+    }
 }
 
 TEST_F(OptionsTest, ClearWithoutAnOwnerDoesNothingAndSaysNothing) {

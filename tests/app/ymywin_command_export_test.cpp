@@ -3,12 +3,15 @@
 #include "ymywin_command_fixture.h"
 
 #include "app/ydlg_export.h"
+#include "foundation/yleftover.h"
 #include "imaging/yimagefile.h"
+#include "platform/headless_files.h"
 #include "window/yuicolors.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -17,6 +20,10 @@ namespace {
 
 namespace hl = yplat::headless;
 using Steps = std::vector<DeskScript::Step>;
+
+std::string NarrowTag(const std::u16string& tag) {
+    return std::string(tag.begin(), tag.end());
+}
 
 class ExportTest : public CommandTest {
 protected:
@@ -100,10 +107,79 @@ TEST_F(ExportTest, AFailedWriteIsReportedWithItsCode) {
     const std::vector<Seen> seen = Run(106, Steps{Kind(YDlg_Export::kRaw2x2)});
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].header, u"Export");
-    EXPECT_EQ(seen[1].text.rfind(u"I'm sorry I couldn't write the file.\nRC=", 0), 0u);
+    EXPECT_EQ(seen[1].text.rfind(
+                  u"I'm sorry I couldn't write the file.\nThe folder does not exist.\nRC=", 0),
+              0u);
     EXPECT_NE(
         seen[1].text.find(u"\nFile name: [" + std::filesystem::path(path).u16string() + u"]\n"),
         std::u16string::npos);
+}
+
+// Each cause of a failed write in words, in the interface's language; the
+// folder is left as it was.
+TEST_F(ExportTest, AFailedWriteSaysWhyInTheInterfaceLanguage) {
+    const std::string denied =
+        Path("denied.png").string() + ".~" + NarrowTag(YProcessTag()) + ".part";
+    const struct Case {
+        std::string chosen;
+        const char16_t* english;
+        const char16_t* japanese;
+        std::function<void()> arrange;
+    } cases[] = {
+        {Path("gone").string() + "/x.png",
+         u"The folder does not exist.",
+         u"保存先のフォルダがありません。",
+         {}},
+        {Path("denied.png").string(), u"The folder cannot be written.",
+         u"保存先のフォルダに書き込めません。", [&] { hl::DenyFileOpen(denied.c_str()); }},
+        {Path(std::string(252, 'n') + ".png").string(),
+         u"The file name is too long.",
+         u"ファイル名が長すぎます。",
+         {}},
+        {"/" + std::string(4092, 'p') + ".png",
+         u"The file name is too long.",
+         u"ファイル名が長すぎます。",
+         {}},
+    };
+    Enter(kEditable);
+    for (const int language : {kUILanguageEnglish, kUILanguageJapanese}) {
+        YSetUILanguage(language);
+        const bool ja = language == kUILanguageJapanese;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.chosen.substr(0, 60) + (ja ? " ja" : ""));
+            hl::PushFileDialogChoice(c.chosen);
+            if (c.arrange) c.arrange();
+            const std::vector<Seen> seen = Run(106, Steps{Kind(YDlg_Export::kRaw2x2)});
+            hl::ClearFileOpenDenial();
+            hl::ClearFileWriteFailure();
+            ASSERT_EQ(seen.size(), 2u) << ::testing::PrintToString(Files());
+            EXPECT_EQ(seen[1].header, ja ? u"画像ファイルへの変換" : u"Export");
+            const std::u16string said =
+                ja ? u"イメージデータのファイル保存ができませんでした\n" +
+                         std::u16string(c.japanese)
+                   : u"I'm sorry I couldn't write the file.\n" + std::u16string(c.english);
+            EXPECT_EQ(seen[1].text.rfind(said + u"\nRC=", 0), 0u)
+                << std::string(seen[1].text.begin(), seen[1].text.end());
+            EXPECT_TRUE(Files().empty());
+        }
+        // The disk fills at each write in turn: every failed export says so.
+        int failed = 0;
+        for (int skip = 0; skip < 30; ++skip) {
+            SCOPED_TRACE(skip);
+            hl::PushFileDialogChoice(Path("full.png").string());
+            hl::FailFileWrite(skip);
+            const std::vector<Seen> seen = Run(106, Steps{Kind(YDlg_Export::kRaw2x2)});
+            hl::ClearFileWriteFailure();
+            std::filesystem::remove(Path("full.png"));
+            if (seen.size() < 2) continue;
+            ++failed;
+            const std::u16string full =
+                ja ? u"\nディスクに空きがありません。\nRC=" : u"\nThe disk is full.\nRC=";
+            EXPECT_NE(seen[1].text.find(full), std::u16string::npos);
+            EXPECT_TRUE(Files().empty());
+        }
+        EXPECT_GT(failed, 0);
+    }
 }
 
 TEST_F(ExportTest, AnIconTooLargeSaysHowLargeAnIconFileCanBe) {

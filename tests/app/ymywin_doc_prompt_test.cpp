@@ -44,6 +44,9 @@ protected:
         std::vector<std::u16string> paths;
         for (const std::string& name : names)
             paths.push_back(Path(name).u16string());
+        DropPaths(paths);
+    }
+    void DropPaths(const std::vector<std::u16string>& paths) {
         IDropTarget* target = yplat::DropTargetOf(Win().Handle());
         ASSERT_NE(target, nullptr);
         IDataObject* data = droptest::OfferFiles(paths);
@@ -134,6 +137,33 @@ TEST_F(DocPromptTest, ADropAsksFirstAndOpensTheFirstFileOnly) {
         EXPECT_EQ(Opened("current.qxe"), answer == kCancel);
     }
     EXPECT_STRNE(Win().fileHist.Entry(1).CStr(), Path("third.qxe").string().c_str());
+}
+
+// A name that is not UTF-8 reaches the main window as the drop carries it
+// (its bytes as the kernel's names hold them) and opens; a drop of no file says so.
+TEST_F(DocPromptTest, ADroppedLatin1NameOpensAndADropOfNoFileSaysSo) {
+    const std::string latin1 = Path("caf\xe9.qxe").string();
+    WriteFile(latin1, ReadFile(Path("other.qxe")));
+    const std::u16string dropped = dir_.u16string() + u"/caf\xDCE9.qxe";
+    auto boxes = Answering({}, [&] { DropPaths({dropped}); });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Win().hasChart);
+    EXPECT_EQ(WideOf(Win().chartPath), dropped);
+    const struct {
+        int language;
+        const char16_t* text;
+    } cases[] = {
+        {kUILanguageEnglish, u"What was dropped names no file on this computer."},
+        {kUILanguageJapanese,
+         u"ドロップされたものは、このコンピューターのファイルではありません。"},
+    };
+    for (const auto& c : cases) {
+        YSetUILanguage(c.language);
+        boxes = Answering({kOk}, [&] { DropPaths({}); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.text);
+        EXPECT_EQ(WideOf(Win().chartPath), dropped) << "the chart shown stays";
+    }
 }
 
 TEST_F(DocPromptTest, AFailedOpenClosesTheChartOnlyAfterThePrompt) {

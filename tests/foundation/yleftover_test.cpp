@@ -171,4 +171,64 @@ TEST_F(LeftoverFiles, ASaveRemovesOnlyPacksOfEndedProcessesBesideTheSameFile) {
     EXPECT_EQ(Names(folder), kept);
 }
 
+// A new file beside a target of any length the system takes: in the same
+// folder, its name and path no longer than the system's limits, and found
+// again as a leftover once its process has ended.
+TEST_F(LeftoverFiles, ANewFileBesideALongNameIsCutShortAndFoundAgain) {
+    const fs::path folder = ytest::PrivateRoot() / "leftover-long";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string base = folder.string() + "/";
+    const struct {
+        std::string name;
+        std::string lead; // the start of the name kept before ".~"
+    } cases[] = {
+        {"rose.qxe", "rose.qxe"},
+        {std::string(232, 'r'), std::string(232, 'r')},
+        {std::string(251, 'r') + ".qxe", std::string(232, 'r')},
+        // Three-byte letters are never cut in two.
+        {std::string(231, 'r') + "\xe3\x81\xb0.qxe", std::string(231, 'r')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        const std::u16string target = fs::path(base + c.name).u16string();
+        const std::u16string made = YFile_NewBeside(target, u".new");
+        const std::u16string mine =
+            fs::path(base + c.lead + ".~").u16string() + YProcessTag() + u".new";
+        EXPECT_EQ(made, mine);
+        const std::string ended = c.lead + ".~" + ended_ + ".new";
+        Touch(folder / ended);
+        Touch(folder / (c.lead + ".~" + Narrow(YProcessTag()) + ".new"));
+        YStr path;
+        path.SetWideACP(target.c_str());
+        EXPECT_EQ(YFile_RemoveEndedBeside(path, u".new"), 1);
+        EXPECT_FALSE(fs::exists(folder / ended));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+}
+
+// Where the folder leaves no room for the tag, the name is short and taken
+// for this save alone: no other file of the folder is used.
+TEST_F(LeftoverFiles, ANewFileBesideADeepPathHasAShortNameNoFileHad) {
+    fs::path folder = ytest::PrivateRoot() / "leftover-deep";
+    fs::remove_all(folder);
+    const size_t want = 4095 - std::string("/r.qxe").size();
+    for (char letter = 'a'; folder.string().size() < want; ++letter)
+        folder /= std::string(std::min<size_t>(200, want - folder.string().size() - 1), letter);
+    fs::create_directories(folder);
+    Touch(folder / "~0");
+    const std::u16string target = (folder / "r.qxe").u16string();
+    ASSERT_EQ(folder.string().size() + 6, 4095u);
+    const std::u16string first = YFile_NewBeside(target, u".new");
+    const std::u16string second = YFile_NewBeside(target, u".new");
+    EXPECT_EQ(first, (folder / "~1").u16string());
+    EXPECT_EQ(second, (folder / "~2").u16string());
+    EXPECT_TRUE(fs::exists(first)) << "made, so that it stays this save's";
+    YStr path;
+    path.SetWideACP(target.c_str());
+    EXPECT_EQ(YFile_RemoveEndedBeside(path, u".new"), 0) << "a short name carries no tag";
+    fs::remove_all(ytest::PrivateRoot() / "leftover-deep");
+}
+
 } // namespace

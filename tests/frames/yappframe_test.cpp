@@ -106,6 +106,24 @@ TEST_F(AppFrameTest, TheFrameHoldsTheLowestFreeInstanceLockWhileItLives) {
     EXPECT_EQ(YApp_InstanceLockPath().Count(), 0);
 }
 
+// The message box in front, read and closed with Return.
+struct AboutSeen {
+    bool shown = false;
+    std::string text, header;
+    YWin0* owner = nullptr;
+    std::u16string wide, wideHeader;
+};
+AboutSeen about;
+
+void CALLBACK ReadAbout(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    if (auto* box = dynamic_cast<YMsgBox*>(YWin0::FromHandle(GetForegroundWindow()))) {
+        about = {true,          box->Text().CStr(),  box->DlgLayout().headerText.CStr(),
+                 box->Parent(), WideOf(box->Text()), WideOf(box->DlgLayout().headerText)};
+    }
+    hl::PressKey(VK_RETURN);
+}
+
 TEST_F(AppFrameTest, DroppedFilesAreOpenedOnceJoinedByLineFeeds) {
     DocFrame* frame = MakeFrame();
     IDropTarget* target = yplat::DropTargetOf(frame->Handle());
@@ -123,6 +141,40 @@ TEST_F(AppFrameTest, DroppedFilesAreOpenedOnceJoinedByLineFeeds) {
     EXPECT_EQ(frame->opened[0].flag, 1);
     EXPECT_EQ(frame->opened[0].fromDrop, 1);
     data->Release();
+    target->Release();
+}
+
+// A drop whose list names no file of this computer (another host's, a web
+// address) opens nothing and says so.
+TEST_F(AppFrameTest, ADropThatNamesNoFileSaysSo) {
+    DocFrame* frame = MakeFrame();
+    IDropTarget* target = yplat::DropTargetOf(frame->Handle());
+    ASSERT_NE(target, nullptr);
+    const struct {
+        int language;
+        const char16_t* text;
+        const char16_t* header;
+    } cases[] = {
+        {kUILanguageEnglish, u"What was dropped names no file on this computer.", u"Open File"},
+        {kUILanguageJapanese, u"ドロップされたものは、このコンピューターのファイルではありません。",
+         u"ファイルを開く"},
+    };
+    for (const auto& c : cases) {
+        YSetUILanguage(c.language);
+        IDataObject* data = OfferFiles({});
+        DWORD effect = 0;
+        target->DragEnter(data, MK_LBUTTON, {200, 200}, &effect);
+        about = {};
+        SetTimer(nullptr, 1, 50, ReadAbout);
+        target->Drop(data, 0, {200, 200}, &effect);
+        ASSERT_TRUE(about.shown);
+        EXPECT_EQ(about.wide, c.text);
+        EXPECT_EQ(about.wideHeader, c.header);
+        EXPECT_EQ(about.owner, frame);
+        EXPECT_TRUE(frame->opened.empty());
+        data->Release();
+    }
+    YSetUILanguage(kUILanguageEnglish);
     target->Release();
 }
 
@@ -182,20 +234,6 @@ TEST_F(AppFrameTest, ExitFromTheMenuAsksBeforeClosing) {
 }
 
 // What the message box showed when the timer found it, then Enter closes it.
-struct AboutSeen {
-    bool shown = false;
-    std::string text, header;
-    YWin0* owner = nullptr;
-};
-AboutSeen about;
-
-void CALLBACK ReadAbout(HWND hwnd, UINT, UINT_PTR id, DWORD) {
-    KillTimer(hwnd, id);
-    if (auto* box = dynamic_cast<YMsgBox*>(YWin0::FromHandle(GetForegroundWindow()))) {
-        about = {true, box->Text().CStr(), box->DlgLayout().headerText.CStr(), box->Parent()};
-    }
-    hl::PressKey(VK_RETURN);
-}
 
 TEST_F(AppFrameTest, AboutShowsTheStoredTextInAMessageBox) {
     DocFrame* frame = MakeFrame();

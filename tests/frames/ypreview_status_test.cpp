@@ -190,6 +190,43 @@ TEST_F(PreviewTest, WhilePrintingTheStatusCountsThePagesAndInputIsDropped) {
     YSetUILanguage(0);
 }
 
+// A PDF file that cannot be put where it was asked for says why, in words.
+TEST_F(PreviewTest, APdfFileThatCannotBeWrittenSaysWhyInBothLanguages) {
+    body_.pages = 1;
+    YPreview* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const struct {
+        std::string path;
+        const char16_t* english;
+        const char16_t* japanese;
+    } cases[] = {
+        {PdfPath("gone/x.pdf"), u". The folder does not exist.",
+         u"。保存先のフォルダがありません。"},
+        {PdfPath(std::string(252, 'n') + ".pdf"), u". The file name is too long.",
+         u"。ファイル名が長すぎます。"},
+        {"/" + std::string(4092, 'p') + ".pdf", u". The file name is too long.",
+         u"。ファイル名が長すぎます。"},
+    };
+    for (const auto& c : cases) {
+        for (const int language : {kUILanguageEnglish, kUILanguageJapanese}) {
+            const bool ja = language == kUILanguageJapanese;
+            SCOPED_TRACE(c.path.substr(0, 60) + (ja ? " ja" : ""));
+            YSetUILanguage(language);
+            hl::PushFileDialogChoice(c.path);
+            preview->Print();
+            EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultNotEnded);
+            const std::u16string said = WideOf(preview->StatusBar().Message());
+            const std::u16string cause = ja ? c.japanese : c.english;
+            EXPECT_TRUE(said.size() > cause.size() &&
+                        said.compare(said.size() - cause.size(), cause.size(), cause) == 0)
+                << std::string(said.begin(), said.end());
+            std::error_code unknown;
+            EXPECT_FALSE(std::filesystem::exists(c.path, unknown));
+        }
+    }
+    YSetUILanguage(0);
+}
+
 TEST_F(PreviewTest, AQueueWithoutServerSaysSoAndNamesThePrinter) {
     hl::SetSystemPrinters({previewtest::OfficePrinter()});
     YPreview* preview = OpenPreview();

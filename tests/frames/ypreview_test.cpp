@@ -306,7 +306,8 @@ TEST_F(PreviewTest, AFailedPrintIsSaidAndACancelledFileChoiceIsNot) {
     preview->Print();
     EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultNotEnded);
     EXPECT_EQ(preview->StatusBar().ShownGroup(), 0);
-    EXPECT_STREQ(preview->StatusBar().Message().CStr(), "Printing on \"Save as PDF\" failed.");
+    EXPECT_STREQ(preview->StatusBar().Message().CStr(),
+                 "Printing on \"Save as PDF\" failed. The folder does not exist.");
 }
 
 // The built-in PDF printer is named in the interface's language, in the printer

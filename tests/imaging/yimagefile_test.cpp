@@ -1,6 +1,8 @@
 // Picture files by type and extension: round trips of every kind and depth
 // through files, and the statuses of files that cannot be read or written.
 #include "foundation/yalloc.h"
+#include "foundation/yservices.h"
+#include "foundation/ytextconv.h"
 #include "imaging/yimagefile.h"
 #include "platform/headless_files.h"
 #include "platform/wingzip.h"
@@ -213,6 +215,51 @@ TEST_F(ImageFileStatus, SavesThatFail) {
     EXPECT_TRUE(YImageFile_Save(&picture, &param, Path("x.tif"), 0));
     EXPECT_EQ(param.type, kImageTypeTiff);
     EXPECT_EQ(param.status, kImageFileOk);
+}
+
+std::u16string WideText(const YStr& text) {
+    std::u16string wide(static_cast<size_t>(text.Count()) * 2 + 1, u'\0');
+    wide.resize(static_cast<size_t>(YStr_ToWide(text, wide.data(), static_cast<int>(wide.size()))));
+    return wide;
+}
+
+// Why a save failed, in words: the encoder's own bound of its kind of file,
+// or the system's error of the write; in the interface's language.
+TEST_F(ImageFileStatus, AFailedSaveSaysWhyInWords) {
+    const struct {
+        int width;
+        std::string name;
+        const char16_t* english;
+        const char16_t* japanese;
+    } cases[] = {
+        {257, "wide.ico", u"An ICO file holds at most 256 x 256 pixels.",
+         u"ICOファイルには256×256ピクセルまでの画像しか保存できません。"},
+        {65536, "wide.gif", u"A GIF file holds at most 65535 x 65535 pixels.",
+         u"GIFファイルには65535×65535ピクセルまでの画像しか保存できません。"},
+        {4, "none/x.png", u"The folder does not exist.", u"保存先のフォルダがありません。"},
+        {4, "none/x.bmp", u"The folder does not exist.", u"保存先のフォルダがありません。"},
+        {4, std::string(252, 'n') + ".png", u"The file name is too long.",
+         u"ファイル名が長すぎます。"},
+    };
+    const int language = YGetUILanguage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 20));
+        YDIB picture;
+        ASSERT_TRUE(MakePicture(&picture, 8, c.width, 1));
+        for (const int shown : {kUILanguageEnglish, kUILanguageJapanese}) {
+            YSetUILanguage(shown);
+            YImageFileParam param;
+            EXPECT_FALSE(YImageFile_Save(&picture, &param, Path(c.name), 0));
+            YStr text;
+            EXPECT_TRUE(YImageFile_SaveFailureText(param, text));
+            EXPECT_EQ(WideText(text), shown == kUILanguageJapanese ? c.japanese : c.english);
+        }
+    }
+    YSetUILanguage(language);
+    YImageFileParam fresh;
+    YStr text;
+    EXPECT_FALSE(YImageFile_SaveFailureText(fresh, text)) << "no cause, no words";
+    EXPECT_EQ(text.Count(), 0);
 }
 
 TEST_F(ImageFileStatus, SavesOfEveryKindReportAFullDiskAndAFailedWrite) {

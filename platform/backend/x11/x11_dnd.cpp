@@ -296,7 +296,7 @@ bool X11Dnd::ReadPaths(std::vector<std::u16string>& paths) {
     paths = x11::PathsOfUriList(
         std::string_view(reinterpret_cast<const char*>(value.bytes.data()), value.bytes.size()),
         hostName_);
-    return !paths.empty();
+    return true;
 }
 
 DWORD X11Dnd::KeyState() {

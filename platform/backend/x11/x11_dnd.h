@@ -31,7 +31,8 @@ public:
     void Detach();
 
     // The paths of the drag in progress, read from its source; false when it
-    // gives none (no answer, nothing local).
+    // gives no list. A list that names no local file gives none: its CF_HDROP
+    // block is empty, so that the target can say so.
     bool ReadPaths(std::vector<std::u16string>& paths);
 
 private:

@@ -1,6 +1,6 @@
 #include "platform/backend/x11/x11_urilist.h"
 #include "platform/dialogs/dlg_providers.h"
-#include "platform/kernel/utf.h"
+#include "platform/kernel/kernel_internal.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -15,7 +15,8 @@ bool SameAscii(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-// The local path of one URI; false when it is to be refused.
+// The bytes of the local path of one URI, whatever their encoding; false
+// when it is to be refused.
 bool LocalPath(std::string_view uri, std::string_view hostName, std::string& path) {
     if (uri.size() < 5 || !SameAscii(uri.substr(0, 5), "file:")) return false;
     if (std::any_of(uri.begin(), uri.end(),
@@ -33,10 +34,7 @@ bool LocalPath(std::string_view uri, std::string_view hostName, std::string& pat
     } else if (rest.empty() || rest.front() != '/') {
         return false;
     }
-    std::string decoded;
-    if (!DecodeFileUri("file://" + std::string(rest), decoded) || !IsUtf8(decoded)) return false;
-    path = std::move(decoded);
-    return true;
+    return DecodeFileUri("file://" + std::string(rest), path);
 }
 
 } // namespace
@@ -52,7 +50,7 @@ std::vector<std::u16string> PathsOfUriList(std::string_view list, std::string_vi
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
         std::string path;
-        if (LocalPath(line, hostName, path)) paths.push_back(Utf8ToUtf16(path));
+        if (LocalPath(line, hostName, path)) paths.push_back(ykernel::NameToUtf16(path));
     }
     return paths;
 }

@@ -8,9 +8,11 @@
 
 namespace yplat::x11 {
 
-// The local paths of the list, in its order. A URI is left out when it is not a
-// file URI, names another host (the local names are empty, "localhost" and
-// `hostName`), has a bad escape, a zero or control character, or is not UTF-8.
+// The local paths of the list, in its order: the bytes each URI's escapes
+// give, UTF-8 or not (as the kernel's file names carry them). A URI is left
+// out when it is not a file URI, names another host (the local names are
+// empty, "localhost" and `hostName`), or has a bad escape, a zero or a
+// control character.
 std::vector<std::u16string> PathsOfUriList(std::string_view list, std::string_view hostName);
 
 // This machine's host name as file URIs name it.

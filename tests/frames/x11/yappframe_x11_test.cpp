@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -28,19 +29,24 @@
 
 namespace {
 
+std::u16string WideText(const YStr& text) {
+    std::u16string wide(static_cast<size_t>(text.Count()) * 2 + 1, u'\0');
+    wide.resize(static_cast<size_t>(YStr_ToWide(text, wide.data(), static_cast<int>(wide.size()))));
+    return wide;
+}
+
 class DocFrame : public YAppFrame_W {
 public:
     std::vector<std::u16string> opened;
     // Asks a question before it opens, as a changed document does.
     bool ask = false;
-    // The question's X window once it is up, "0x..."; empty before.
+    // The question's X window once it is up, "0x...", and its text; empty before.
     std::string questionWindow;
+    std::u16string questionText;
     std::mutex mutex;
 
     bool OpenDocuments(const YStr& text, int, int fromDrop) override {
-        std::u16string wide(static_cast<size_t>(text.Count()) * 2 + 1, u'\0');
-        wide.resize(
-            static_cast<size_t>(YStr_ToWide(text, wide.data(), static_cast<int>(wide.size()))));
+        const std::u16string wide = WideText(text);
         if (ask) {
             SetTimer(Handle(), 1, 20, &DocFrame::NoteQuestion);
             YStr question;
@@ -52,10 +58,22 @@ public:
         return true;
     }
 
+    // A message the drop itself shows is watched for as a question is.
+    int OnDragDrop(int code, int phase, YNotifyPayload payload) override {
+        if (phase == kDropDrop) SetTimer(Handle(), 2, 20, &DocFrame::NoteQuestion);
+        const int answer = YAppFrame_W::OnDragDrop(code, phase, payload);
+        if (phase == kDropDrop) KillTimer(Handle(), 2);
+        return answer;
+    }
+
     // The question's X window, for the keys that answer it.
     std::string QuestionWindow() {
         std::lock_guard lock(mutex);
         return questionWindow;
+    }
+    std::u16string QuestionText() {
+        std::lock_guard lock(mutex);
+        return questionText;
     }
 
 private:
@@ -67,6 +85,8 @@ private:
         if (handle.rfind("x11:", 0) != 0) return;
         std::lock_guard lock(self->mutex);
         self->questionWindow = "0x" + handle.substr(4);
+        if (auto* box = dynamic_cast<YMsgBox*>(YWin0::FromHandle(active)))
+            self->questionText = WideText(box->Text());
     }
 };
 
@@ -222,6 +242,51 @@ TEST_F(AppFrameX11, TheDropIsFinishedBeforeTheQuestionItBringsIsAnswered) {
     EXPECT_TRUE(result.dataRequested);
     ASSERT_EQ(frame_->opened.size(), 1u);
     EXPECT_EQ(frame_->opened[0], Joined());
+}
+
+// A name that is not UTF-8 opens as the bytes its escapes give.
+TEST_F(AppFrameX11, ADroppedLatin1NameOpensTheFileOfItsBytes) {
+    const ::Window xwin = XWindow();
+    ASSERT_NE(xwin, 0u);
+    const std::string name = "caf\xe9.qxe";
+    std::ofstream(folder_.string() + "/" + name) << "chart";
+    const std::string list = FileUri(folder_.string() + "/" + name) + "\r\n";
+    ASSERT_NE(list.find("caf%E9.qxe"), std::string::npos);
+    const peer::DragResult r = Pumped(peer_->Drag(xwin, Steps(), {"text/uri-list"}, list, true));
+    EXPECT_TRUE(r.finished);
+    EXPECT_TRUE(r.dropAccepted);
+    ASSERT_EQ(frame_->opened.size(), 1u);
+    EXPECT_EQ(frame_->opened[0], folder_.u16string() + u"/caf\xDCE9.qxe");
+}
+
+// A drop whose URIs name no file here (a web address, another host's file)
+// opens nothing, is answered as refused and says so.
+TEST_F(AppFrameX11, ADropThatNamesNoFileSaysSo) {
+    const ::Window xwin = XWindow();
+    ASSERT_NE(xwin, 0u);
+    const std::string list = "http://example.org/rose.qxe\r\nfile://elsewhere/tmp/rose.qxe\r\n";
+    std::future<peer::DragResult> drag = peer_->Drag(xwin, Steps(), {"text/uri-list"}, list, true);
+    peer::DragResult result;
+    std::atomic<int> answered{-1};
+    std::thread answerer([&] {
+        using namespace std::chrono_literals;
+        if (drag.wait_for(20s) == std::future_status::ready) result = drag.get();
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (frame_->QuestionWindow().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        const std::string box = frame_->QuestionWindow();
+        answered = box.empty()
+                       ? 1
+                       : std::system(("xdotool windowfocus --sync " + box + " key Return").c_str());
+    });
+    const bool said = ytest::PumpUntil([&] { return answered >= 0; }, 40000);
+    answerer.join();
+    EXPECT_TRUE(said);
+    EXPECT_EQ(answered, 0) << "the message came up";
+    EXPECT_EQ(frame_->QuestionText(), u"What was dropped names no file on this computer.");
+    EXPECT_TRUE(result.finished);
+    EXPECT_FALSE(result.dropAccepted);
+    EXPECT_TRUE(frame_->opened.empty());
 }
 
 TEST_F(AppFrameX11, ADragOfTextAloneIsRefused) {

@@ -35,8 +35,10 @@ TEST(UriList, LocalFileUrisBecomePathsOthersAreRefused) {
         {"file:///tmp/bad%zzescape", nullptr},
         {"file:///tmp/cut%4", nullptr},
         {"file:///tmp/nul%00name", nullptr},
-        {"file:///tmp/not%FFutf8", nullptr},
-        {"file:///tmp/overlong%C0%AF", nullptr},
+        // Bytes that are not UTF-8 stay the bytes of the name.
+        {"file:///tmp/caf%E9.qxe", u"/tmp/caf\xDCE9.qxe"},
+        {"file:///tmp/not%FFutf8", u"/tmp/not\xDCFFutf8"},
+        {"file:///tmp/overlong%C0%AF", u"/tmp/overlong\xDCC0\xDCAF"},
         {"file:///tmp/tab\there", nullptr},
     };
     for (const UriCase& c : cases) {
