@@ -258,20 +258,27 @@ bool CopyFileSafely(const YStr& source, const YStr& destination, std::uint32_t& 
     return false;
 }
 
+// The backup of the target with the ending, its name cut short where it would
+// be too long; false where it has no room.
+bool BackupOf(const YStr& target, std::u16string_view ending, YStr& backup) {
+    const std::u16string path = YFile_NameBeside(YOsPath_FromStr(target), ending);
+    if (path.empty()) return false;
+    YOsPath_ToStr(path, backup);
+    return true;
+}
+
 bool MakeBackups(const YStr& target, std::uint32_t formatVersion, bool keepBackup,
                  std::uint32_t& error) {
-    if (formatVersion != YStitch_ChartInfo::kFormatVersion) {
-        YStr versioned;
-        target.CopyTo(versioned);
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".bak_%x", static_cast<unsigned>(formatVersion));
-        versioned.SetText(suffix, true);
-        if (!CopyFileSafely(target, versioned, error)) return false;
-    }
     YStr backup;
-    target.CopyTo(backup);
-    backup.SetText(".bak", true);
-    if (keepBackup && YFile_Exists(backup)) return true;
+    if (formatVersion != YStitch_ChartInfo::kFormatVersion) {
+        char suffix[24];
+        const int n =
+            std::snprintf(suffix, sizeof suffix, ".bak_%x", static_cast<unsigned>(formatVersion));
+        if (BackupOf(target, std::u16string(suffix, suffix + n), backup) &&
+            !CopyFileSafely(target, backup, error))
+            return false;
+    }
+    if (!BackupOf(target, u".bak", backup) || (keepBackup && YFile_Exists(backup))) return true;
     return CopyFileSafely(target, backup, error);
 }
 

@@ -195,6 +195,16 @@ std::u16string YFile_NewBeside(const std::u16string& target, std::u16string_view
     return beside.folder + lead + YProcessTag() + std::u16string(ending);
 }
 
+std::u16string YFile_NameBeside(const std::u16string& target, std::u16string_view ending) {
+    const Beside beside(target);
+    const size_t tail = NativeBytes(ending);
+    if (beside.room <= tail) return {};
+    std::u16string path = beside.folder + std::u16string(CutTo(beside.name, beside.room - tail)) +
+                          std::u16string(ending);
+    if (path == target) return {};
+    return path;
+}
+
 int YFile_RemoveEndedBeside(const YStr& target, std::u16string_view ending) {
     const Beside beside(YOsPath_FromStr(target));
     std::u16string lead;

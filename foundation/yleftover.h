@@ -18,6 +18,10 @@ bool YProcessTag_Ended(std::u16string_view tag);
 // takes no name or path that long. Where even the tag has no room, a short
 // name "~<n>" that no file had, made here (empty) so that it stays ours.
 std::u16string YFile_NewBeside(const std::u16string& target, std::u16string_view ending);
+// "<target><ending>" in the target's folder, the name cut short where the
+// folder takes no name or path that long; empty where the ending has no room
+// or the cut name would be the target's own.
+std::u16string YFile_NameBeside(const std::u16string& target, std::u16string_view ending);
 // Deletes the files YFile_NewBeside names beside the target whose tag is that
 // of an ended process; the number deleted.
 int YFile_RemoveEndedBeside(const YStr& target, std::u16string_view ending);

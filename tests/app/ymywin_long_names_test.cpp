@@ -74,6 +74,13 @@ protected:
             names.push_back(e.path().filename().string());
         return names;
     }
+    // "<name>.bak", the name cut where the folder takes no name or path that
+    // long (the table's wide names end in ASCII letters).
+    static std::string BackupName(const std::string& path) {
+        const std::string name = fs::path(path).filename().string();
+        const size_t room = std::min<size_t>(255, 4095 - (path.size() - name.size()));
+        return name.substr(0, std::min(name.size(), room - 4)) + ".bak";
+    }
     static std::string Trace(const LongTarget& t) {
         return "name " + std::to_string(t.name) + (t.wide ? " wide" : "") + ", path " +
                std::to_string(t.path);
@@ -98,10 +105,7 @@ TEST_F(LongNamesTest, SaveAsAndSaveWriteEveryNameAndPathTheSystemTakes) {
         EXPECT_EQ(WideOf(Win().chartPath), fs::path(written).u16string());
         EXPECT_FALSE(Win().stitch.viewOptions & YDBase::kViewModified);
         EXPECT_EQ(Beside(written), std::vector<std::string>{fs::path(written).filename().string()});
-        // Ctrl+S on the chart as named; it is new again where it could have no backup.
-        const bool backupFits =
-            fs::path(written).filename().string().size() + 4 <= 255 && written.size() + 4 <= 4095;
-        if (!backupFits) fs::remove(written);
+        // Ctrl+S over the chart as named, which keeps it as the backup.
         Win().stitch.RefreshView(true);
         boxes = Answering({1}, [&] { EXPECT_TRUE(Win().SaveChart()); });
         EXPECT_TRUE(boxes.empty());
@@ -113,10 +117,11 @@ TEST_F(LongNamesTest, SaveAsAndSaveWriteEveryNameAndPathTheSystemTakes) {
             YChartDoc_Read(NativeStr(written), data, errors, code) == YChartDocRead::kRead;
         EXPECT_TRUE(read);
         EXPECT_EQ(read && data.planes.D() ? data.planes.D()->Width() : 0, 6);
-        std::vector<std::string> left = {fs::path(written).filename().string()};
-        if (backupFits) left.push_back(left[0] + ".bak");
+        std::vector<std::string> left = {fs::path(written).filename().string(),
+                                         BackupName(written)};
         std::vector<std::string> found = Beside(written);
         std::sort(found.begin(), found.end());
+        std::sort(left.begin(), left.end());
         EXPECT_EQ(found, left) << "no temporary file is left";
         fs::remove_all(Path("deep"));
         fs::remove_all(Path("plain"));

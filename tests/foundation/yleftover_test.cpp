@@ -231,4 +231,37 @@ TEST_F(LeftoverFiles, ANewFileBesideADeepPathHasAShortNameNoFileHad) {
     fs::remove_all(ytest::PrivateRoot() / "leftover-deep");
 }
 
+// A fixed neighbour of a target (its backup) keeps the whole name where it
+// fits and is cut at a whole character where it would not; never the target.
+TEST(NameBeside, IsCutToTheSystemsLimitsAndNeverTheTargetItself) {
+    const std::string folder = "/f/";
+    const struct {
+        std::string name;
+        std::string made; // empty: no room
+    } cases[] = {
+        {"rose.qxe", "rose.qxe.bak"},
+        {std::string(251, 'r'), std::string(251, 'r') + ".bak"},
+        {std::string(251, 'r') + ".qxe", std::string(251, 'r') + ".bak"},
+        {std::string(250, 'r') + "\xe3\x81\xb0.qxe", std::string(250, 'r') + ".bak"},
+        {std::string(251, 'r') + ".bak", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        const std::u16string made =
+            YFile_NameBeside(fs::path(folder + c.name).u16string(), u".bak");
+        EXPECT_EQ(made, c.made.empty() ? u"" : fs::path(folder + c.made).u16string());
+    }
+    // A folder of `bytes` bytes with its last slash, of names of 200 bytes.
+    const auto folderOf = [](size_t bytes) {
+        std::string f = "/" + std::string(bytes - 2, 'd');
+        for (size_t i = 201; i + 3 < bytes; i += 201)
+            f[i] = '/';
+        return f + "/";
+    };
+    EXPECT_EQ(YFile_NameBeside(fs::path(folderOf(4092) + "ab.qxe").u16string(), u".bak"), u"")
+        << "three bytes left: no room for the ending and one letter";
+    EXPECT_EQ(YFile_NameBeside(fs::path(folderOf(4090) + "ab.qxe").u16string(), u".bak"),
+              fs::path(folderOf(4090) + "a.bak").u16string());
+}
+
 } // namespace
