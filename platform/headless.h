@@ -37,6 +37,9 @@ void DestroyFromOutside(HWND topLevel);
 void FocusElsewhere();
 void FocusReturns(HWND topLevel);
 void DesktopMoves(HWND topLevel, const RECT& screenRect);
+// Whether the desktop gives minimised windows back (a window manager runs; on
+// until Reset says otherwise).
+void SetDesktopRestoresMinimized(bool on);
 // The desktop switches the keyboard layout to one of `language`.
 void SwitchKeyboardLayout(LANGID language);
 // The desktop's session ends; returns, after pumping, whether every window agreed.

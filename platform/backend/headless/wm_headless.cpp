@@ -166,6 +166,10 @@ void FocusReturns(HWND topLevel) {
     H().Push(e);
 }
 
+void SetDesktopRestoresMinimized(bool on) {
+    H().SetRestoresMinimized(on);
+}
+
 void DesktopMoves(HWND topLevel, const RECT& screenRect) {
     auto w = wm::Get(topLevel);
     if (!w || !w->native) return;
