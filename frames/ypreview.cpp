@@ -379,7 +379,8 @@ void YPreview::OnHide() {
     if (owner && replaceOwner) {
         const YRect r = GetWindowRect();
         owner->SetRect(false, r.left, r.top, r.right, r.bottom);
-        owner->Show();
+        // Back as it was when the preview took its place, not as it started.
+        ShowWindow(owner->Handle(), owner->IsMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     }
     YWin0_SendCommand(GetNotifyTarget(), kCodeClosed, this, Id());
 }

@@ -156,6 +156,9 @@ public:
     // desktop's window manager; false when the desktop leaves moves to us. Once
     // handed over, the button's release goes to the desktop.
     virtual bool MoveNativeByPointer(int) { return false; }
+    // Whether the desktop can give a minimised top-level back to the user (a
+    // window manager runs); without that, minimising is not offered.
+    virtual bool RestoresMinimized() { return true; }
 
     // Input and desktop events: non-blocking fetch, and a wait that returns when an
     // event arrives, Wake() is called, or `timeoutMs` of the back end clock pass.

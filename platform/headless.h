@@ -40,6 +40,9 @@ void FocusReturns(HWND topLevel);
 // focus moved or a grab of its own ended (virtual keys, either side's or both).
 void DesktopHoldsKeys(const std::vector<UINT>& held);
 void DesktopMoves(HWND topLevel, const RECT& screenRect);
+// Whether the desktop gives minimised windows back (a window manager runs; on
+// until Reset says otherwise).
+void SetDesktopRestoresMinimized(bool on);
 // The desktop switches the keyboard layout to one of `language`.
 void SwitchKeyboardLayout(LANGID language);
 // The desktop's session ends; returns, after pumping, whether every window agreed.

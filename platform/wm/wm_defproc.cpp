@@ -101,12 +101,17 @@ LRESULT PositionChanged(HWND hwnd, LPARAM lParam) {
     return 0;
 }
 
+bool IsCaptionButton(WPARAM hit) {
+    return hit == HTCLOSE || hit == HTMAXBUTTON || hit == HTMINBUTTON;
+}
+
 LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
     case SC_CLOSE:
         return SendInternal(hwnd, WM_CLOSE, 0, 0);
     case SC_MINIMIZE:
-        ShowWindow(hwnd, SW_MINIMIZE);
+        // Without a desktop to give it back, a minimised window could not come back.
+        if (auto w = Get(hwnd); w && DesktopGivesBackMinimized(*w)) ShowWindow(hwnd, SW_MINIMIZE);
         return 0;
     case SC_MAXIMIZE:
         ShowWindow(hwnd, SW_MAXIMIZE);
@@ -121,24 +126,6 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     default:
         return 0;
     }
-}
-
-LRESULT NcButtonUp(HWND hwnd, WPARAM hit) {
-    HWND root = RootOf(hwnd);
-    switch (hit) {
-    case HTCLOSE:
-        PostMessageW(root, WM_SYSCOMMAND, SC_CLOSE, 0);
-        break;
-    case HTMINBUTTON:
-        PostMessageW(root, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        break;
-    case HTMAXBUTTON:
-        PostMessageW(root, WM_SYSCOMMAND, IsZoomed(root) ? SC_RESTORE : SC_MAXIMIZE, 0);
-        break;
-    default:
-        break;
-    }
-    return 0;
 }
 
 } // namespace
@@ -223,14 +210,15 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NCLBUTTONDOWN:
         if (wParam == HTCAPTION) SendInternal(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        if (IsCaptionButton(wParam)) PressCaptionButton(hwnd, static_cast<LRESULT>(wParam));
         return 0;
     case WM_NCLBUTTONDBLCLK:
+        // A button's second click of a double click is a press of its own.
+        if (IsCaptionButton(wParam)) PressCaptionButton(hwnd, static_cast<LRESULT>(wParam));
         if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
             PostMessageW(RootOf(hwnd), WM_SYSCOMMAND,
                          IsZoomed(RootOf(hwnd)) ? SC_RESTORE : SC_MAXIMIZE, 0);
         return 0;
-    case WM_NCLBUTTONUP:
-        return NcButtonUp(hwnd, wParam);
     case WM_IME_COMPOSITION:
         if (lParam & (GCS_COMPSTR | GCS_RESULTSTR)) DefaultCompositionUpdate(hwnd);
         return ImeDefaultComposition(hwnd, lParam);

@@ -402,19 +402,8 @@ LRESULT DefHitTest(const Window& w, POINT p) {
         return HTBORDER;
     }
     if ((w.style & WS_CAPTION) == WS_CAPTION && p.y < wr.top + t + m.caption) {
-        const LONG size = m.caption - 2;
-        LONG right = wr.right - t;
-        if (w.style & WS_SYSMENU) {
-            if (p.x >= right - size) return HTCLOSE;
-            right -= size;
-            if (w.style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
-                if (p.x >= right - size) return HTMAXBUTTON;
-                right -= size;
-                if (p.x >= right - size) return HTMINBUTTON;
-            }
-            if (p.x < wr.left + t + size) return HTSYSMENU;
-        }
-        return HTCAPTION;
+        const LRESULT button = CaptionButtonAt(w, {p.x - wr.left, p.y - wr.top});
+        return button != HTNOWHERE ? button : HTCAPTION;
     }
     return HTBORDER;
 }

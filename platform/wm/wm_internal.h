@@ -221,6 +221,24 @@ void SyncClassIcons(const WindowClass& cls); // every top-level window of the cl
 void ApplyDesktopState(HWND hwnd, NativeState state);
 // A press on the caption at `start` (screen) moves the top-level window.
 void MoveByCaption(HWND hwnd, POINT start);
+// The caption's buttons (wm_caption.cpp), right to left, in window coordinates:
+// close, maximise or restore, and minimise when the desktop gives it back.
+struct CaptionButton {
+    LRESULT hit = HTNOWHERE; // HTCLOSE, HTMAXBUTTON or HTMINBUTTON
+    RECT rect{};
+};
+struct CaptionButtons {
+    int count = 0;
+    CaptionButton buttons[3];
+};
+CaptionButtons CaptionButtonsOf(const Window& w);
+LRESULT CaptionButtonAt(const Window& w, POINT windowPoint); // HTNOWHERE off the buttons
+bool DesktopGivesBackMinimized(const Window& w);
+// Paints the buttons, `pressed` (a hit code) sunken.
+void DrawCaptionButtons(HWND hwnd, LRESULT pressed);
+// Follows a press on a caption button until the left button is let go; a
+// release over it posts its command.
+void PressCaptionButton(HWND hwnd, LRESULT hit);
 LRESULT DefSetIcon(HWND hwnd, WPARAM which, LPARAM icon);
 LRESULT DefGetIcon(HWND hwnd, WPARAM which);
 void Restack();

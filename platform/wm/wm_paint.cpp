@@ -410,7 +410,11 @@ void DefNcPaint(HWND hwnd) {
         FillSurface(*surface, bar,
                     static_cast<COLORREF>(
                         SysColorOf(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)));
-        DrawCaptionText(hwnd, w->text, RECT{t, t, Width(w->rect) - t, in.top}, active);
+        const CaptionButtons buttons = CaptionButtonsOf(*w);
+        const LONG textEnd =
+            buttons.count ? buttons.buttons[buttons.count - 1].rect.left : Width(w->rect) - t;
+        DrawCaptionText(hwnd, w->text, RECT{t, t, textEnd, in.top}, active);
+        DrawCaptionButtons(hwnd, HTNOWHERE);
     }
     if (w->style & (WS_BORDER | WS_THICKFRAME | WS_DLGFRAME)) {
         const RECT outer{wo.x, wo.y, wo.x + Width(w->rect), wo.y + Height(w->rect)};

@@ -69,6 +69,45 @@ TEST_F(PreviewTest, AWideOwnerKeepsItsWidth) {
     EXPECT_TRUE(frame->IsVisible()) << "owner replacement off";
 }
 
+// The owner comes back in the state it had when the preview opened, whatever
+// show command it started with.
+TEST_F(PreviewTest, TheOwnerComesBackAsItWasWhenThePreviewOpened) {
+    struct Case {
+        const char* name;
+        int started;   // the owner's show command
+        int then;      // what the user did before the preview (0: nothing)
+        bool expected; // maximised after Back
+    };
+    const Case cases[] = {
+        {"started normal", SW_SHOWNORMAL, 0, false},
+        {"started maximised", SW_SHOWMAXIMIZED, 0, true},
+        {"started maximised, restored", SW_SHOWMAXIMIZED, SC_RESTORE, false},
+        {"started normal, maximised", SW_SHOWNORMAL, SC_MAXIMIZE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frametest::TestFrame* frame = MakeFrame({100, 120, 699, 599});
+        frame->SetShowCommand(c.started);
+        frame->Show();
+        if (c.then) SendMessageW(frame->Handle(), WM_SYSCOMMAND, c.then, 0);
+        Pump();
+        ASSERT_EQ(frame->IsMaximized(), c.started == SW_SHOWMAXIMIZED ? c.then == 0 : c.then != 0);
+        YPreview* preview = MakePreview(frame);
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(preview->Open());
+        Pump();
+        ASSERT_FALSE(frame->IsVisible());
+        YWin0_SendCommand(preview, YButton::kCodeClicked, &preview->PagesRadio(0),
+                          YPreview::kBackId);
+        Pump();
+        EXPECT_TRUE(frame->IsVisible());
+        EXPECT_EQ(frame->IsMaximized(), c.expected);
+        CloseForm();
+        frame->Close(0);
+        Pump();
+    }
+}
+
 TEST_F(PreviewTest, TheFirstStateFollowsTheDefaults) {
     YPreview* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);

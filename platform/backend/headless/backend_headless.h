@@ -54,6 +54,7 @@ public:
     ULONGLONG NowMs() override;
     int MessageBox(const std::u16string& text, const std::u16string& caption, UINT type) override;
     void SessionEndAnswered(bool allowed) override { sessionEndAnswer_ = allowed; }
+    bool RestoresMinimized() override { return restoresMinimized_; }
 
     // Test side.
     void Push(BackendEvent event); // stamps the time
@@ -63,6 +64,7 @@ public:
         workArea_ = workArea;
     }
     void QueueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
+    void SetRestoresMinimized(bool on) { restoresMinimized_ = on; }
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
     CursorShape Cursor() const { return cursor_; }
     // The image of a cursor of its own pixels while one shows, else null.
@@ -83,6 +85,7 @@ private:
     int focusedNative_ = 0;
     int presents_ = 0;
     bool sessionEndAnswer_ = false;
+    bool restoresMinimized_ = true;
     std::deque<int> answers_;
     std::vector<MessageBoxRecord> boxes_;
 

@@ -177,6 +177,10 @@ void DesktopHoldsKeys(const std::vector<UINT>& held) {
     H().Push(e);
 }
 
+void SetDesktopRestoresMinimized(bool on) {
+    H().SetRestoresMinimized(on);
+}
+
 void DesktopMoves(HWND topLevel, const RECT& screenRect) {
     auto w = wm::Get(topLevel);
     if (!w || !w->native) return;

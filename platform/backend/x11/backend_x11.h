@@ -49,6 +49,7 @@ public:
     void WarpPointer(POINT screen) override;
     void FocusNative(int id) override;
     bool MoveNativeByPointer(int id) override;
+    bool RestoresMinimized() override;
     bool NextEvent(BackendEvent* event) override;
     void Wait(DWORD timeoutMs) override;
     void Wake() override;

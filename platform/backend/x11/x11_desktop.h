@@ -19,6 +19,7 @@ struct X11DesktopAtoms {
     Atom wmState = 0, wmChangeState = 0, netWmState = 0, netMaxVert = 0, netMaxHorz = 0,
          netHidden = 0, netFrameExtents = 0, netRequestFrameExtents = 0, netSupported = 0,
          netWmIcon = 0, netMoveResize = 0;
+    Atom managerSelection = 0; // WM_S<screen>, owned by a running window manager
 };
 
 // The input context of a native: the X input context's callbacks find the back

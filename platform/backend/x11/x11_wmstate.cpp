@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 namespace yplat {
 
@@ -62,6 +63,8 @@ void X11Backend::InitDesktop() {
                                 {"_NET_SUPPORTED", &desk_.netSupported},
                                 {"_NET_WM_ICON", &desk_.netWmIcon},
                                 {"_NET_WM_MOVERESIZE", &desk_.netMoveResize}});
+    const std::string selection = "WM_S" + std::to_string(screen_);
+    desk_.managerSelection = XInternAtom(display_, selection.c_str(), False);
     dpi_ = LogicalDpiOf(XResourceManagerString(display_), std::getenv("Y_SCALE"));
 }
 
@@ -88,6 +91,11 @@ void X11Backend::SetNativeState(int id, NativeState state) {
     n->stateAsked = n->visible;
     n->stateAskedAt = std::chrono::steady_clock::now();
     XFlush(display_);
+}
+
+// A window manager owns the screen's manager selection for as long as it runs.
+bool X11Backend::RestoresMinimized() {
+    return XGetSelectionOwner(display_, desk_.managerSelection) != None;
 }
 
 // The window manager moves the window while the button stays down, once our
