@@ -38,6 +38,9 @@ int YPreview_ReadViewMode(const YStr& value);
 YStr YPreview_NoPageText(const YStr& range, int pageCount);
 YStr YPreview_FailureText(const YStr& printer, const yplat::PrintFailure& failure);
 YStr YPreview_NoPrinterText();
+// A print that a failing page cut short: the pages the queue got of those the
+// range names, and the page that failed.
+YStr YPreview_CutShortText(int sent, int total, int failedPage);
 
 class YPreview : public YWin {
 public:
@@ -87,6 +90,7 @@ public:
     YPreview();
     ~YPreview() override;
 
+    LRESULT HandleMessage(YMsg* msg) override;                                  // 8
     void OnPreCreate() override;                                                // 16
     void OnCreate(bool* cancel) override;                                       // 17
     void OnHide() override;                                                     // 22
@@ -185,6 +189,8 @@ private:
     int OptionShortfall() const;
     void FitOptions();
     void SetStatus(const YStr& text);
+    // The status after a print: empty when it was delivered whole.
+    YStr OutcomeText() const;
     void ShowPrintProgress(const YStr& status, int done, int total);
 
     YPrinter printer_;

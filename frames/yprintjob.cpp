@@ -177,6 +177,7 @@ bool YPrintJob::SetMargins(double left, double top, double right, double bottom)
 void YPrintJob::PrintPages() {
     if (!printer || !body) return;
     resultCode = kResultPrinted;
+    failedPage = 0;
     cancelled = false;
     pagesPrinted_ = 0;
     const std::vector<PageSpan> spans = Spans(pageRange, pageCount);
@@ -193,6 +194,7 @@ void YPrintJob::PrintPages() {
         resultCode = kResultNoDocument;
         return;
     }
+    printing_ = true;
     dc = printer->DC();
     const int total = RangePageCount();
     int done = 0;
@@ -206,8 +208,10 @@ void YPrintJob::PrintPages() {
         if (!drawn && span.endsPrinting) break;
     }
     SetLastError(0);
+    const bool ended = printer->EndDoc();
+    printing_ = false;
     // A document without pages is dropped, not delivered: no failure.
-    if (printer->EndDoc() || pagesPrinted_ == 0) return;
+    if (ended || pagesPrinted_ == 0) return;
     if (GetLastError() == ERROR_CANCELLED)
         cancelled = true;
     else
@@ -230,15 +234,21 @@ bool YPrintJob::PrintOnePage(int page) {
     phase = kPhasePageStart;
     if (body) body->DoPage(this);
     if (!printer || !printer->StartPage()) {
-        resultCode = kResultNoPage;
+        Failed(kResultNoPage, page);
         return false;
     }
     ++pagesPrinted_;
     graphics = printer->Graphics();
     phase = kPhasePrint;
     const bool drawn = body && body->DoPage(this);
-    if (drawn) resultCode = kResultPrinted;
+    if (!drawn) Failed(kResultNotDrawn, page);
     printer->EndPage();
     graphics = nullptr;
     return drawn;
+}
+
+void YPrintJob::Failed(int code, int page) {
+    if (failedPage != 0) return;
+    resultCode = code;
+    failedPage = page;
 }
