@@ -38,7 +38,7 @@ int YPreview_ReadViewMode(const YStr& value);
 YStr YPreview_NoPageText(const YStr& range, int pageCount);
 YStr YPreview_FailureText(const YStr& printer, const yplat::PrintFailure& failure);
 YStr YPreview_NoPrinterText();
-// A print that a failing page cut short: the pages the queue got of those the
+// A print that a failing page cut short: the pages printed whole of those the
 // range names, and the page that failed.
 YStr YPreview_CutShortText(int sent, int total, int failedPage);
 

@@ -263,13 +263,13 @@ void YPreview::Print() {
 // A cancelled choice of the PDF file is the user's decision and starts no job,
 // so the spooler's last trouble is not this print's; a job held by a stopped
 // printer is said although it was delivered, and one cut short by a failing
-// page with the pages it holds.
+// page with the pages printed before it.
 YStr YPreview::OutcomeText() const {
     if (job.cancelled) return YStr();
     const YStr printer = YPrinterProps_ShownName(printer_.PrinterName());
     const yplat::PrintFailure failure = yplat::LastPrintFailure();
     if (job.resultCode == YPrintJob::kResultNoPage || job.resultCode == YPrintJob::kResultNotDrawn)
-        return YPreview_CutShortText(job.PagesSent(), job.RangePageCount(), job.failedPage);
+        return YPreview_CutShortText(job.PagesDrawn(), job.RangePageCount(), job.failedPage);
     if (job.resultCode != YPrintJob::kResultPrinted ||
         failure.trouble != yplat::PrintTrouble::kNone)
         return YPreview_FailureText(printer, failure);

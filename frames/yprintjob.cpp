@@ -180,6 +180,7 @@ void YPrintJob::PrintPages() {
     failedPage = 0;
     cancelled = false;
     pagesPrinted_ = 0;
+    pagesDrawn_ = 0;
     const std::vector<PageSpan> spans = Spans(pageRange, pageCount);
     const bool anyPage = !spans.empty();
     // A document without pages asks for no file; without an owner window the
@@ -241,7 +242,10 @@ bool YPrintJob::PrintOnePage(int page) {
     graphics = printer->Graphics();
     phase = kPhasePrint;
     const bool drawn = body && body->DoPage(this);
-    if (!drawn) Failed(kResultNotDrawn, page);
+    if (drawn)
+        ++pagesDrawn_;
+    else
+        Failed(kResultNotDrawn, page);
     printer->EndPage();
     graphics = nullptr;
     return drawn;

@@ -54,8 +54,8 @@ public:
     // True from the start of the document to its delivery: the job's device
     // context, phase and layout are the printing's own meanwhile.
     bool Printing() const { return printing_; }
-    // Device pages of the last document, those a delivered one holds.
-    int PagesSent() const { return pagesPrinted_; }
+    // Device pages of the last document drawn whole.
+    int PagesDrawn() const { return pagesDrawn_; }
     bool PrintOnePage(int page);
     // True when the page range names at least one page of the document.
     bool RangeHasPages() const;
@@ -92,5 +92,6 @@ private:
     void Failed(int code, int page);
     // Device pages started in the current document.
     int pagesPrinted_ = 0;
+    int pagesDrawn_ = 0;
     bool printing_ = false;
 };

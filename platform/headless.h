@@ -37,6 +37,8 @@ void DestroyFromOutside(HWND topLevel);
 void FocusElsewhere();
 void FocusReturns(HWND topLevel);
 void DesktopMoves(HWND topLevel, const RECT& screenRect);
+// The desktop maximises a top-level window (as its frame's button would).
+void DesktopMaximizes(HWND topLevel);
 // The desktop switches the keyboard layout to one of `language`.
 void SwitchKeyboardLayout(LANGID language);
 // The desktop's session ends; returns, after pumping, whether every window agreed.

@@ -144,7 +144,7 @@ TEST_F(PrintJob, FailingPageEndsItsItemOrThePrinting) {
     EXPECT_EQ(body_.drawn, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(job_.resultCode, YPrintJob::kResultNotDrawn) << "a failing draw is not printed";
     EXPECT_EQ(job_.failedPage, 3);
-    EXPECT_EQ(job_.PagesSent(), 3) << "the failing page was started";
+    EXPECT_EQ(job_.PagesDrawn(), 2);
     body_.drawn.clear();
     body_.failing = {4};
     EXPECT_TRUE(Print("4,5", "single.pdf"));
