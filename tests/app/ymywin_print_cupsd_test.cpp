@@ -19,8 +19,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <utility>
@@ -561,13 +561,17 @@ TEST_F(CupsMidJobTest, AJobArrivesWholeWhateverComesMidJob) {
         int signal = 0;
     };
     const Row rows[] = {
-        {"a resize", [](HWND h) { yplat::headless::DesktopMoves(h, {40, 30, 1400, 1000}); }},
+        {"a resize",
+         [](HWND h) {
+             yplat::headless::DesktopMoves(h, {40, 30, 1400, 1000});
+         }},
         {"a maximise", [](HWND h) { yplat::headless::DesktopMaximizes(h); }},
         {"a move",
          [](HWND h) {
              RECT r{};
              GetWindowRect(h, &r);
-             yplat::headless::DesktopMoves(h, {r.left + 60, r.top + 40, r.right + 60, r.bottom + 40});
+             yplat::headless::DesktopMoves(h,
+                                           {r.left + 60, r.top + 40, r.right + 60, r.bottom + 40});
          }},
         {"SIGTERM", nullptr, SIGTERM},
         {"SIGHUP", nullptr, SIGHUP},
