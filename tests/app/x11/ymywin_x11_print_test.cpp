@@ -11,17 +11,16 @@
 #include "frames/yprintbody.h"
 #include "platform/headless_services.h"
 #include "platform/windisplay.h"
+#include "platform/winprocess.h"
 #include "window/yform.h"
 #include "ytest_paths.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <regex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,21 +36,10 @@ YStr PrintStr(const char* text) {
     return s;
 }
 
-std::string PrintShell(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
 // The root window names a window manager's check window, and that window is
 // still there: the server outlives a window manager that has gone.
 bool WindowManagerRuns() {
-    const std::string check = PrintShell("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null");
+    const std::string check = printtest::Output("xprop -root _NET_SUPPORTING_WM_CHECK");
     const size_t at = check.find("# ");
     if (check.find("window id") == std::string::npos || at == std::string::npos) return false;
     const std::string id = check.substr(at + 2, check.find_first_of(" \n", at + 2) - at - 2);
@@ -167,7 +155,7 @@ TEST(YMyWinX11PrintTest, ALongJobArrivesWholeWhenTheDesktopChangesThePreviewMidJ
         ASSERT_EQ(handle.rfind("x11:", 0), 0u) << handle;
         const std::string id = "0x" + handle.substr(4);
         const std::string title =
-            "x11-midjob-" + std::to_string(getpid()) + "-" + std::to_string(++n);
+            "x11-midjob-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++n);
         preview->job.documentName = PrintStr(title.c_str());
         YPrintBody* chart = preview->job.body;
         DesktopMidJob body(chart, preview,
