@@ -40,7 +40,7 @@ YStr YPreview_FailureText(const YStr& printer, const yplat::PrintFailure& failur
 YStr YPreview_NoPrinterText();
 // A print that a failing page cut short: the pages printed whole of those the
 // range names, and the page that failed.
-YStr YPreview_CutShortText(int sent, int total, int failedPage);
+YStr YPreview_CutShortText(int printed, int total, int failedPage);
 
 class YPreview : public YWin {
 public:

@@ -94,12 +94,12 @@ YStr YPreview_NoPrinterText() {
                    u"プリンターが見つかりません。印刷は PDF ファイルに保存します。");
 }
 
-YStr YPreview_CutShortText(int sent, int total, int failedPage) {
+YStr YPreview_CutShortText(int printed, int total, int failedPage) {
     const bool japanese = YGetUILanguage() == kUILanguageJapanese;
     YStr text = Caption("Printed ", u"");
-    text.AppendStr(Decimal(japanese ? total : sent));
+    text.AppendStr(Decimal(japanese ? total : printed));
     text.AppendStr(Caption(" of ", u" ページ中 "));
-    text.AppendStr(Decimal(japanese ? sent : total));
+    text.AppendStr(Decimal(japanese ? printed : total));
     text.AppendStr(Caption(" pages: page ", u" ページを印刷しました: "));
     text.AppendStr(Decimal(failedPage));
     text.AppendStr(Caption(" could not be printed.", u" ページ目を印刷できませんでした。"));
