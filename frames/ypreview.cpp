@@ -385,6 +385,14 @@ void YPreview::OnHide() {
     YWin0_SendCommand(GetNotifyTarget(), kCodeClosed, this, Id());
 }
 
+// A session end leaves the preview as it is until the program's other windows
+// agreed: it has nothing to save, and a refusal keeps it open. Once the session
+// ends, it closes with the program's other windows.
+LRESULT YPreview::HandleMessage(YMsg* msg) {
+    if (msg->message == WM_QUERYENDSESSION) return TRUE;
+    return YWin::HandleMessage(msg);
+}
+
 void YPreview::OnResize(int) {
     if (created_ && IsVisible()) UpdateZoom(false);
 }

@@ -40,6 +40,9 @@ YStr YPreview_NoPageText(const YStr& range, int pageCount);
 YStr YPreview_FailureText(const YStr& printer, const yplat::PrintFailure& failure,
                           std::uint32_t osError = 0);
 YStr YPreview_NoPrinterText();
+// A print that a failing page cut short: the pages printed whole of those the
+// range names, and the page that failed.
+YStr YPreview_CutShortText(int printed, int total, int failedPage);
 
 class YPreview : public YWin {
 public:
@@ -89,6 +92,7 @@ public:
     YPreview();
     ~YPreview() override;
 
+    LRESULT HandleMessage(YMsg* msg) override;                                  // 8
     void OnPreCreate() override;                                                // 16
     void OnCreate(bool* cancel) override;                                       // 17
     void OnHide() override;                                                     // 22
@@ -189,6 +193,8 @@ private:
     void SetStatus(const YStr& text);
     // After a layout: what the body could not fit, or the status it replaced.
     void ShowLayoutProblem();
+    // The status after a print: empty when it was delivered whole.
+    YStr OutcomeText() const;
     void ShowPrintProgress(const YStr& status, int done, int total);
 
     YPrinter printer_;

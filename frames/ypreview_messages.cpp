@@ -1,5 +1,6 @@
-// The preview's status texts: a page range without pages, a failed print and
-// the lack of any printer but "Save as PDF", in the interface's language.
+// The preview's status texts: a page range without pages, a failed or cut
+// short print and the lack of any printer but "Save as PDF", in the
+// interface's language.
 #include "frames/ypreview.h"
 
 #include "foundation/ycharset.h"
@@ -98,4 +99,16 @@ YStr YPreview_FailureText(const YStr& printer, const yplat::PrintFailure& failur
 YStr YPreview_NoPrinterText() {
     return Caption("No printer was found: printing saves a PDF file.",
                    u"プリンターが見つかりません。印刷は PDF ファイルに保存します。");
+}
+
+YStr YPreview_CutShortText(int printed, int total, int failedPage) {
+    const bool japanese = YGetUILanguage() == kUILanguageJapanese;
+    YStr text = Caption("Printed ", u"");
+    text.AppendStr(Decimal(japanese ? total : printed));
+    text.AppendStr(Caption(" of ", u" ページ中 "));
+    text.AppendStr(Decimal(japanese ? printed : total));
+    text.AppendStr(Caption(" pages: page ", u" ページを印刷しました: "));
+    text.AppendStr(Decimal(failedPage));
+    text.AppendStr(Caption(" could not be printed.", u" ページ目を印刷できませんでした。"));
+    return text;
 }

@@ -165,6 +165,9 @@ void YPreview::TurnPage(int delta) {
 // ---- Zoom and pages ---------------------------------------------------------------------------
 
 void YPreview::UpdateZoom(bool relayout) {
+    // A resize while a job runs leaves the job its device context and layout;
+    // Print lays the view out again once the job has ended.
+    if (job.Printing()) return;
     const int item = SelectedIndex(zoomList_);
     int zoom = 0;
     if (item == kZoomWidth || item == kZoomWhole) {
@@ -268,16 +271,24 @@ void YPreview::Print() {
     // Input that came while the document was delivered is dropped too.
     YWinApp_PumpBusy();
     YCursor_SetArrow();
-    // A cancelled choice of the PDF file is the user's decision and starts no
-    // job, so the spooler's last trouble is not this print's; a job held by a
-    // stopped printer is said although it was delivered.
-    const yplat::PrintFailure failure = yplat::LastPrintFailure();
-    const bool failed = job.resultCode != YPrintJob::kResultPrinted;
-    const bool said = !job.cancelled && (failed || failure.trouble != yplat::PrintTrouble::kNone);
-    SetStatus(said ? YPreview_FailureText(YPrinterProps_ShownName(printer_.PrinterName()), failure,
-                                          job.osError)
-                   : YStr());
+    SetStatus(OutcomeText());
     UpdateZoom(false);
+}
+
+// A cancelled choice of the PDF file is the user's decision and starts no job,
+// so the spooler's last trouble is not this print's; a job held by a stopped
+// printer is said although it was delivered, and one cut short by a failing
+// page with the pages printed before it.
+YStr YPreview::OutcomeText() const {
+    if (job.cancelled) return YStr();
+    const YStr printer = YPrinterProps_ShownName(printer_.PrinterName());
+    const yplat::PrintFailure failure = yplat::LastPrintFailure();
+    if (job.resultCode == YPrintJob::kResultNoPage || job.resultCode == YPrintJob::kResultNotDrawn)
+        return YPreview_CutShortText(job.PagesDrawn(), job.RangePageCount(), job.failedPage);
+    if (job.resultCode != YPrintJob::kResultPrinted ||
+        failure.trouble != yplat::PrintTrouble::kNone)
+        return YPreview_FailureText(printer, failure, job.osError);
+    return YStr();
 }
 
 // The status text, the pages done of those to print after it, on the screen

@@ -177,9 +177,11 @@ bool YPrintJob::SetMargins(double left, double top, double right, double bottom)
 void YPrintJob::PrintPages() {
     if (!printer || !body) return;
     resultCode = kResultPrinted;
+    failedPage = 0;
     cancelled = false;
     osError = 0;
     pagesPrinted_ = 0;
+    pagesDrawn_ = 0;
     const std::vector<PageSpan> spans = Spans(pageRange, pageCount);
     const bool anyPage = !spans.empty();
     // A document without pages asks for no file; without an owner window the
@@ -195,6 +197,7 @@ void YPrintJob::PrintPages() {
         osError = GetLastError();
         return;
     }
+    printing_ = true;
     dc = printer->DC();
     const int total = RangePageCount();
     int done = 0;
@@ -208,8 +211,10 @@ void YPrintJob::PrintPages() {
         if (!drawn && span.endsPrinting) break;
     }
     SetLastError(0);
+    const bool ended = printer->EndDoc();
+    printing_ = false;
     // A document without pages is dropped, not delivered: no failure.
-    if (printer->EndDoc() || pagesPrinted_ == 0) return;
+    if (ended || pagesPrinted_ == 0) return;
     const DWORD error = GetLastError();
     if (error == ERROR_CANCELLED) {
         cancelled = true;
@@ -235,15 +240,24 @@ bool YPrintJob::PrintOnePage(int page) {
     phase = kPhasePageStart;
     if (body) body->DoPage(this);
     if (!printer || !printer->StartPage()) {
-        resultCode = kResultNoPage;
+        Failed(kResultNoPage, page);
         return false;
     }
     ++pagesPrinted_;
     graphics = printer->Graphics();
     phase = kPhasePrint;
     const bool drawn = body && body->DoPage(this);
-    if (drawn) resultCode = kResultPrinted;
+    if (drawn)
+        ++pagesDrawn_;
+    else
+        Failed(kResultNotDrawn, page);
     printer->EndPage();
     graphics = nullptr;
     return drawn;
+}
+
+void YPrintJob::Failed(int code, int page) {
+    if (failedPage != 0) return;
+    resultCode = code;
+    failedPage = page;
 }

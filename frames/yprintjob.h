@@ -24,6 +24,7 @@ public:
         kResultNoDocument = 2, // the spooler document was not started
         kResultNoPage = 3,     // a device page was not started
         kResultNotEnded = 4,   // the spooler document was not delivered
+        kResultNotDrawn = 5,   // a page's drawing failed
     };
     enum Margin { kMarginLeft = 0, kMarginTop = 1, kMarginRight = 2, kMarginBottom = 3 };
     static constexpr int kPreviewOrigin = 10;
@@ -47,8 +48,15 @@ public:
     bool SetMargins(double left, double top, double right, double bottom);
 
     // Prints the page range (empty: every page); the outcome is the result code.
-    // A span beyond the last page (7-9 of 6 pages) prints nothing.
+    // A span beyond the last page (7-9 of 6 pages) prints nothing. A page that
+    // fails leaves its code (3 or 5) and its number in failedPage, whatever
+    // the pages after it do.
     void PrintPages();
+    // True from the start of the document to its delivery: the job's device
+    // context, phase and layout are the printing's own meanwhile.
+    bool Printing() const { return printing_; }
+    // Device pages of the last document drawn whole.
+    int PagesDrawn() const { return pagesDrawn_; }
     bool PrintOnePage(int page);
     // True when the page range names at least one page of the document.
     bool RangeHasPages() const;
@@ -68,6 +76,8 @@ public:
     int pageCount = 0;
     YStr pageRange;
     int resultCode = kResultPrinted;
+    // The first page of the last printing that failed; 0 when none did.
+    int failedPage = 0;
     double margins[4] = {};
     YSize previewPageSize{};
     YDSize paperSize{};
@@ -82,6 +92,10 @@ public:
     std::function<void(int done, int total)> onProgress;
 
 private:
+    // The first failure of a printing gives its code and page.
+    void Failed(int code, int page);
     // Device pages started in the current document.
     int pagesPrinted_ = 0;
+    int pagesDrawn_ = 0;
+    bool printing_ = false;
 };

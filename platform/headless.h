@@ -43,6 +43,8 @@ void DesktopMoves(HWND topLevel, const RECT& screenRect);
 // Whether the desktop gives minimised windows back (a window manager runs; on
 // until Reset says otherwise).
 void SetDesktopRestoresMinimized(bool on);
+// The desktop maximises a top-level window (as its frame's button would).
+void DesktopMaximizes(HWND topLevel);
 // The desktop switches the keyboard layout to one of `language`.
 void SwitchKeyboardLayout(LANGID language);
 // The desktop's session ends; returns, after pumping, whether every window agreed.

@@ -25,6 +25,12 @@ bool InstallDisplayBackend();
 void WatchTerminationSignal();
 // The three signals get back the handling they had before WatchTerminationSignal.
 void StopWatchingTerminationSignal();
+// While the thread works outside its message loop, a session end (the
+// desktop's request or one of the signals) waits: between a hold and its
+// release (the calls nest) no window is asked, and what came meanwhile is
+// asked, in order, when messages are next retrieved.
+void HoldSessionEnd();
+void ReleaseSessionEnd();
 
 // How other programs on the desktop name the top-level window of `hwnd`
 // ("x11:" and the X window in hexadecimal); empty without a display window.

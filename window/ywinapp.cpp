@@ -2,6 +2,7 @@
 
 #include "foundation/yfmt.h"
 #include "foundation/ymem.h"
+#include "platform/windisplay.h"
 #include "window/ywin0.h"
 
 namespace {
@@ -159,6 +160,8 @@ void YWinApp_PumpBusy() {
     // Enough for every window of the program, and no loop on one that stays invalid.
     constexpr int kMessagesPerKind = 256;
     MSG msg;
+    // A session end would close windows the work is using: it waits for the loop.
+    yplat::HoldSessionEnd();
     for (const auto& range : kDropped)
         while (PeekMessageW(&msg, nullptr, range[0], range[1], PM_REMOVE)) {
         }
@@ -166,6 +169,7 @@ void YWinApp_PumpBusy() {
         for (int i = 0; i < kMessagesPerKind && PeekMessageW(&msg, nullptr, kind, kind, PM_REMOVE);
              ++i)
             DispatchMessageW(&msg);
+    yplat::ReleaseSessionEnd();
 }
 
 void YWinApp_Exit(int code) {

@@ -75,7 +75,8 @@ void YWinApp_PumpPending();
 // While the thread works outside any message loop: the windows are painted and
 // timers run, and the input that came meanwhile (keys, the mouse, the desktop's
 // requests such as a close) is dropped, as a modal wait drops input to the
-// windows it disables. Other posted messages wait for the loop.
+// windows it disables. Other posted messages, and a session end asked by the
+// desktop or a signal, wait for the loop.
 void YWinApp_PumpBusy();
 // The exit code of a program whose start-up failed.
 constexpr int kExitStartFailed = 1;

@@ -292,8 +292,12 @@ bool EndSession();
 // windows an agreed question asked (every top-level window when none was asked).
 bool QueryEndSession();
 void FinishEndSession(bool ended);
-// Runs the session end of a SIGTERM that arrived since the last call.
+// Runs the session requests held meanwhile, then the session end of a signal
+// that arrived since the last call; nothing while the session end is held.
 void PullSignals();
+// A session request of the desktop (SessionEnd, SessionQuery, SessionDie,
+// SessionCancelled): run now, or kept for PullSignals while held.
+void TakeSessionEvent(BackendEvent::Type type);
 // Makes the new layout current; the active window gets WM_INPUTLANGCHANGE.
 bool ConvertLayoutChange(const RawEvent& raw, MSG* out);
 UINT ScanCodeOf(UINT vk, bool* extended);

@@ -100,16 +100,10 @@ void PullBackend() {
             if (HWND h = WindowOfNative(e.native)) ApplyDesktopState(h, e.state);
             break;
         case BackendEvent::Type::SessionEnd:
-            EndSession();
-            break;
         case BackendEvent::Type::SessionQuery:
-            QueryEndSession();
-            break;
         case BackendEvent::Type::SessionDie:
-            FinishEndSession(true);
-            break;
         case BackendEvent::Type::SessionCancelled:
-            FinishEndSession(false);
+            TakeSessionEvent(e.type);
             break;
         case BackendEvent::Type::Ime:
             DeliverImeStep(WindowOfNative(e.native), e.ime);

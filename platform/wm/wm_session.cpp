@@ -9,6 +9,7 @@
 #include <csignal>
 #include <iterator>
 #include <unistd.h>
+#include <vector>
 
 namespace yplat {
 
@@ -18,6 +19,9 @@ namespace {
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 std::atomic<bool> gTermPending{false};
+// Holds of the session end on the GUI thread, and the desktop's requests they kept.
+int gHolds = 0;
+std::vector<BackendEvent::Type> gHeldRequests;
 std::atomic<int> gWakeFd{-1};
 struct sigaction gPrevious[std::size(kEndSignals)]{};
 bool gWatching = false; // gPrevious holds the handling before ours
@@ -68,6 +72,14 @@ void WatchTerminationSignal() {
         if (previous.sa_handler != SIG_IGN) sigaction(kEndSignals[i], &action, nullptr);
     }
     gWatching = true;
+}
+
+void HoldSessionEnd() {
+    ++gHolds;
+}
+
+void ReleaseSessionEnd() {
+    if (gHolds > 0) --gHolds;
 }
 
 void StopWatchingTerminationSignal() {
@@ -124,7 +136,42 @@ bool EndSession() {
     return allowed;
 }
 
+namespace {
+
+void RunSessionEvent(BackendEvent::Type type) {
+    switch (type) {
+    case BackendEvent::Type::SessionEnd:
+        EndSession();
+        break;
+    case BackendEvent::Type::SessionQuery:
+        QueryEndSession();
+        break;
+    case BackendEvent::Type::SessionDie:
+        FinishEndSession(true);
+        break;
+    case BackendEvent::Type::SessionCancelled:
+        FinishEndSession(false);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void TakeSessionEvent(BackendEvent::Type type) {
+    if (gHolds > 0)
+        gHeldRequests.push_back(type);
+    else
+        RunSessionEvent(type);
+}
+
 void PullSignals() {
+    if (gHolds > 0) return;
+    std::vector<BackendEvent::Type> held;
+    held.swap(gHeldRequests);
+    for (const BackendEvent::Type type : held)
+        RunSessionEvent(type);
     // A signal while the windows are being asked waits for their answer; after
     // a refusal the program goes on, and the next signal asks again.
     static bool asking = false;

@@ -5,7 +5,9 @@
 #include "ymywin_command_fixture.h"
 
 #include "foundation/yosfile.h"
+#include "platform/headless.h"
 #include "platform/headless_services.h"
+#include "platform/windisplay.h"
 #include "platform/winprocess.h"
 #include "ytest_cupsd.h"
 #include "ytest_printer.h"
@@ -15,9 +17,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <utility>
@@ -25,6 +29,10 @@
 
 namespace commandtest {
 namespace {
+
+// The chart of the mid-job rows: pages across times pages down, a few hundred.
+constexpr int kMidJobColumns = 500;
+constexpr int kMidJobRows = 1000;
 
 // Setup's dialog answered with Landscape, or with A5.
 LONG ChooseLandscape(HWND, LPCWSTR, DEVMODEW& devMode) {
@@ -472,6 +480,159 @@ TEST_F(CupsPrintTest, TheQueuesDocumentNamesEachResourceOnce) {
     for (const std::string& line : printtest::Lines(printtest::ReadAll(errors)))
         if (line.find("WARNING") != std::string::npos && warnings++ == 0) first = line;
     EXPECT_EQ(warnings, 0) << first;
+}
+
+// The chart's print body, with what the desktop or a signal does while the job
+// prints page `at`: the busy pump meets it after that page.
+class MidJobBody : public YPrintBody {
+public:
+    MidJobBody(YPrintBody* chart, int at, std::function<void()> act)
+        : chart_(chart), at_(at), act_(std::move(act)) {}
+    bool DoPage(YPrintJob* job) override {
+        if (act_ && job->phase == YPrintJob::kPhasePrint && job->currentPage == at_) {
+            const std::function<void()> act = std::move(act_);
+            act_ = nullptr;
+            act();
+        }
+        return chart_->DoPage(job);
+    }
+
+private:
+    YPrintBody* chart_;
+    int at_;
+    std::function<void()> act_;
+};
+
+// The pages whose number "<page> / <count>" the document holds: a blank page
+// has none.
+std::vector<int> NumberedPages(const std::string& pdf, int count) {
+    const std::regex footer("([0-9]+) / " + std::to_string(count));
+    std::vector<int> pages;
+    std::smatch m;
+    for (const std::string& line : printtest::Lines(printtest::Output("pdftotext '" + pdf + "' -")))
+        if (std::regex_match(line, m, footer)) pages.push_back(std::stoi(m[1].str()));
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
+class CupsMidJobTest : public CupsPrintTest {
+protected:
+    static constexpr int kEndSignals[] = {SIGTERM, SIGHUP};
+    void SetUp() override {
+        CupsPrintTest::SetUp();
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        for (size_t i = 0; i < std::size(kEndSignals); ++i)
+            sigaction(kEndSignals[i], &fallback, &inherited_[i]);
+        yplat::WatchTerminationSignal();
+    }
+    void TearDown() override {
+        yplat::StopWatchingTerminationSignal();
+        for (size_t i = 0; i < std::size(kEndSignals); ++i)
+            sigaction(kEndSignals[i], &inherited_[i], nullptr);
+        CupsPrintTest::TearDown();
+    }
+    static bool TakeQuit() {
+        MSG m{};
+        return PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) && m.message == WM_QUIT;
+    }
+    // The session end of the signal, answered by the save question's button.
+    void SignalAnswered(int sig, int button) {
+        DeskScript& script = DeskScript::Get();
+        script.Start({Answer(button)});
+        raise(sig);
+        Pump();
+        script.Stop();
+    }
+
+private:
+    struct sigaction inherited_[std::size(kEndSignals)]{};
+};
+
+// A job of a few hundred pages to the queue that keeps the document as sent,
+// with the preview resized, maximised or moved by the desktop mid-job, or an
+// end signal then: every page reaches the queue, drawn. After the signal the
+// session end is asked once the job has ended; Cancel leaves the program and
+// the preview as they were, and Save on the next signal saves the chart.
+TEST_F(CupsMidJobTest, AJobArrivesWholeWhateverComesMidJob) {
+    constexpr int kColumns = kMidJobColumns, kRows = kMidJobRows, kMidPage = 3;
+    struct Row {
+        const char* name;
+        std::function<void(HWND)> act;
+        int signal = 0;
+    };
+    const Row rows[] = {
+        {"a resize",
+         [](HWND h) {
+             yplat::headless::DesktopMoves(h, {40, 30, 1400, 1000});
+         }},
+        {"a maximise", [](HWND h) { yplat::headless::DesktopMaximizes(h); }},
+        {"a move",
+         [](HWND h) {
+             RECT r{};
+             GetWindowRect(h, &r);
+             yplat::headless::DesktopMoves(h,
+                                           {r.left + 60, r.top + 40, r.right + 60, r.bottom + 40});
+         }},
+        {"SIGTERM", nullptr, SIGTERM},
+        {"SIGHUP", nullptr, SIGHUP},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MakeChart(kColumns, kRows);
+        Win().chartPath.Clear(); // a new chart: Save asks for its file
+        Win().stitch.viewOptions |= YDBase::kViewModified;
+        Run(109);
+        YPreviewQXE* preview = Win().previewHolder.Get();
+        ASSERT_NE(preview, nullptr);
+        const int pages = preview->job.pageCount;
+        ASSERT_GE(pages, kMidPage + 2);
+        const std::string title =
+            "midjob-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++n);
+        preview->job.documentName = Str(title.c_str());
+        YPrintBody* chart = preview->job.body;
+        const HWND shown = preview->Handle();
+        MidJobBody body(chart, kMidPage, [&] {
+            if (row.act) row.act(shown);
+            if (row.signal) raise(row.signal);
+        });
+        preview->job.body = &body;
+        DeskScript::Get().Start({Answer(2)});
+        preview->Print();
+        preview->job.body = chart;
+        EXPECT_EQ(preview->job.resultCode, YPrintJob::kResultPrinted);
+        EXPECT_TRUE(preview->IsVisible());
+        EXPECT_TRUE(DeskScript::Get().seen.empty()) << "nothing is asked while the job runs";
+        Pump();
+        DeskScript::Get().Stop();
+        const int job = cupsd_->FindJob(title);
+        ASSERT_GT(job, 0) << cupsd_->ErrorLog();
+        const std::string pdf = cupsd_->Output(job, ".pdf").string();
+        EXPECT_EQ(printtest::PageCount(pdf), pages);
+        std::vector<int> every(static_cast<size_t>(pages));
+        for (int i = 0; i < pages; ++i)
+            every[static_cast<size_t>(i)] = i + 1;
+        EXPECT_EQ(NumberedPages(pdf, pages), every) << "every page, none blank";
+        if (row.signal) {
+            EXPECT_EQ(DeskScript::Get().seen.size(), 1u) << "asked once the job had ended";
+            EXPECT_FALSE(TakeQuit()) << "Cancel: the program goes on";
+            EXPECT_TRUE(preview->IsVisible()) << "and its preview as it was";
+            EXPECT_TRUE(preview->Printer().IsOpen());
+            EXPECT_FALSE(Win().IsVisible());
+            const std::string saved = Path(title + ".qxe").string();
+            yplat::headless::PushFileDialogChoice(saved);
+            SignalAnswered(row.signal, 3);
+            EXPECT_TRUE(TakeQuit()) << "Save: the session ends";
+            EXPECT_TRUE(std::filesystem::exists(saved)) << "the chart is saved";
+            yplat::WatchTerminationSignal();
+        } else {
+            EXPECT_EQ(preview->ZoomBar().Position(), preview->job.scale);
+        }
+        preview->BackButton().Notify(YButton::kCodeClicked);
+        Pump();
+        Win().previewHolder.Destroy();
+    }
 }
 
 } // namespace

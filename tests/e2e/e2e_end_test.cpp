@@ -1,7 +1,7 @@
 // Every way the program is ended from outside, on the X display: SIGTERM, SIGHUP
 // and SIGINT idle, with a changed chart (answered Cancel, then signalled again),
-// during the save of a 2000 x 2000 chart and with the preview open, and the main
-// window destroyed by another client.
+// during the save of a 2000 x 2000 chart and with the preview open (Cancel keeps
+// it), and the main window destroyed by another client.
 // Afterwards the files on disk and the exit code.
 #include "e2e_chart_fixture.h"
 
@@ -212,6 +212,35 @@ TEST_P(E2eEnd, WithThePreviewOpenTheQuestionComesAndNoEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, E2eEnd, ::testing::Values(SIGTERM, SIGHUP, SIGINT), SignalName);
+
+using E2ePreviewEnd = EndTest;
+
+// With the preview open: Cancel on the question of a SIGHUP leaves the program
+// and its preview as they were; at a SIGTERM then, Yes saves the chart and ends it.
+TEST_F(E2ePreviewEnd, WithThePreviewOpenCancelKeepsItThenYesSaves) {
+    const std::string saved = SavedThenChanged();
+    ASSERT_FALSE(saved.empty());
+    const std::string preview =
+        AfterOpens(WindowTitle(main_) + ": Print Preview", [&] { PressKeys(main_, "ctrl+p"); });
+    ASSERT_FALSE(preview.empty());
+    const Shot before = PhotographSettled(preview);
+    const std::string box = Question([&] { Signal(SIGHUP); });
+    ASSERT_FALSE(box.empty()) << "no save question";
+    PressKeys(box, "Escape");
+    ASSERT_TRUE(WaitForWindowGone(box, kWaitMs));
+    EXPECT_TRUE(program_->Running()) << "Cancel ended the program";
+    const auto same = [&](const Shot& s) { return s.pixels == before.pixels; };
+    EXPECT_TRUE(same(PhotographSettled(preview, same, kWaitMs))) << "the preview as it was";
+    EXPECT_FALSE(WaitForWindowGone(preview, 0)) << "Cancel closed the preview";
+    EXPECT_EQ(ReadText(chart_), saved);
+    const std::string last = Question([&] { Signal(SIGTERM); });
+    ASSERT_FALSE(last.empty()) << "no question at the next signal";
+    PressKeys(last, "Return");
+    EXPECT_EQ(program_->WaitForExit(kWaitMs), 0);
+    const std::string written = ReadText(chart_);
+    EXPECT_NE(written, saved) << "Yes did not save the chart";
+    EXPECT_EQ(written.substr(0, 20), "VIRUV/YDOCF_PACK/L  ");
+}
 
 using E2eOutside = EndTest;
 

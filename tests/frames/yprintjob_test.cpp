@@ -136,11 +136,15 @@ TEST_F(PrintJob, FailingPageEndsItsItemOrThePrinting) {
     body_.failing = {2};
     EXPECT_TRUE(Print("1-3,5"));
     EXPECT_EQ(body_.drawn, (std::vector<int>{1, 2, 5}));
+    EXPECT_EQ(job_.resultCode, YPrintJob::kResultNotDrawn) << "the pages after it do not hide it";
+    EXPECT_EQ(job_.failedPage, 2);
     body_.drawn.clear();
     body_.failing = {3};
     EXPECT_TRUE(Print("", "all.pdf"));
     EXPECT_EQ(body_.drawn, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(job_.resultCode, YPrintJob::kResultPrinted) << "a failing draw keeps the code";
+    EXPECT_EQ(job_.resultCode, YPrintJob::kResultNotDrawn) << "a failing draw is not printed";
+    EXPECT_EQ(job_.failedPage, 3);
+    EXPECT_EQ(job_.PagesDrawn(), 2);
     body_.drawn.clear();
     body_.failing = {4};
     EXPECT_TRUE(Print("4,5", "single.pdf"));

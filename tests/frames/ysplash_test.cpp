@@ -14,6 +14,7 @@
 namespace {
 
 using namespace frametest;
+using frametest::Text; // yprintrender_test in the same unity batch has its own
 
 class SplashTest : public FramesTest {
 protected:

@@ -191,6 +191,16 @@ void DesktopMoves(HWND topLevel, const RECT& screenRect) {
     H().Push(e);
 }
 
+void DesktopMaximizes(HWND topLevel) {
+    auto w = wm::Get(topLevel);
+    if (!w || !w->native) return;
+    BackendEvent e;
+    e.type = BackendEvent::Type::StateChanged;
+    e.native = w->native;
+    e.state = NativeState::Maximized;
+    H().Push(e);
+}
+
 void AdvanceTime(DWORD ms) {
     H().Advance(ms);
 }

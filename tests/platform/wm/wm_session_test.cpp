@@ -110,6 +110,37 @@ TEST_F(SessionTest, ARefusedQueryIsToldAtOnceAndAnEndUnaskedReachesEveryWindow) 
     EXPECT_TRUE(QuitPosted());
 }
 
+// A hold (nested here) keeps the desktop's requests and a signal, in the order
+// they came, until its last release and the next retrieval of messages.
+TEST_F(SessionTest, AHeldSessionEndIsAskedAfterTheHold) {
+    On(main, WM_QUERYENDSESSION, [](HWND, UINT, WPARAM, LPARAM, bool*) { return FALSE; });
+    yplat::WatchTerminationSignal();
+    yplat::HoldSessionEnd();
+    yplat::HoldSessionEnd();
+    EXPECT_FALSE(hl::QueryEndSession());
+    hl::FinishEndSession(false);
+    std::raise(SIGTERM);
+    hl::PumpMessages();
+    yplat::ReleaseSessionEnd();
+    hl::PumpMessages();
+    EXPECT_TRUE(Recorder::Get().Of(WM_QUERYENDSESSION).empty()) << "held";
+    EXPECT_TRUE(Recorder::Get().Of(WM_ENDSESSION).empty());
+    yplat::ReleaseSessionEnd();
+    hl::PumpMessages();
+    ExpectSequence({{main, WM_QUERYENDSESSION},
+                    {main, WM_ENDSESSION},
+                    {main, WM_QUERYENDSESSION},
+                    {main, WM_ENDSESSION}},
+                   "the query, its cancellation, then the signal");
+    EXPECT_FALSE(QuitPosted());
+    yplat::ReleaseSessionEnd();
+    ClearLog();
+    std::raise(SIGHUP);
+    hl::PumpMessages();
+    ExpectSequence({{main, WM_QUERYENDSESSION}, {main, WM_ENDSESSION}},
+                   "an extra release holds nothing");
+}
+
 // Each signal that ends the program: agreed, refused, again while the windows are
 // asked, and ignored from the start.
 class SignalTest : public SessionTest, public ::testing::WithParamInterface<int> {
