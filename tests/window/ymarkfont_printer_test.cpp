@@ -15,7 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,16 +78,21 @@ protected:
     }
     // Page 1 draws every glyph straight, page 2 and 3 through the font.
     void Print(const std::string& pdf) {
+        const auto straight = [](YDC* dc) { DrawGlyphs(dc, DrawStraight); };
+        const auto placed = [](YDC* dc) { DrawGlyphs(dc, DrawPlaced); };
+        PrintPages(pdf, {straight, placed, placed});
+    }
+    void PrintPages(const std::string& pdf, const std::vector<std::function<void(YDC*)>>& pages) {
         std::remove(pdf.c_str());
         YPrinter printer;
         ASSERT_TRUE(printer.Open(nullptr, MarkStr("Save as PDF")));
         ASSERT_TRUE(printer.SelectPaper("P", DMPAPER_A4));
         yplat::headless::PushFileDialogChoice(pdf);
         ASSERT_TRUE(printer.StartDoc("Marks"));
-        for (int page = 1; page <= 3; ++page) {
+        for (const auto& draw : pages) {
             ASSERT_TRUE(printer.StartPage());
             ASSERT_NE(printer.Graphics(), nullptr);
-            DrawGlyphs(printer.DC(), page == 1 ? DrawStraight : DrawPlaced);
+            draw(printer.DC());
             ASSERT_TRUE(printer.EndPage());
         }
         ASSERT_TRUE(printer.EndDoc());
@@ -154,6 +161,33 @@ TEST_F(MarkFontPrinter, PlacedGlyphsNameNoDrawingInThePageResources) {
     if (HasFatalFailure()) return;
     EXPECT_EQ(printtest::FormCount(pdf), 0) << "two pages of every glyph";
     EXPECT_EQ(printtest::RepeatedResourceKeys(pdf), 0);
+}
+
+// Each colour of a glyph is recorded on its own, and is the same glyphs of the document's font
+// (one, or one for each clipped fill and stroke): three colours of every glyph need no more
+// glyphs than one colour, and no two glyphs draw alike.
+TEST_F(MarkFontPrinter, EveryColourOfAGlyphIsTheSameGlyphsOfTheFont) {
+    const std::string once = printtest::OutPath("markfont-printer-once.pdf");
+    Print(once);
+    if (HasFatalFailure()) return;
+    const std::size_t glyphs = printtest::Type3Glyphs(once).size();
+    EXPECT_GE(glyphs, std::size_t{YMarkFont::kGlyphCount});
+    std::vector<std::function<void(YDC*)>> pages;
+    for (COLORREF colour : {kPrintInk, kPrintRed, RGB(0, 140, 0)})
+        pages.push_back([colour](YDC* dc) {
+            YMarkFont font(dc);
+            SetTextColor(dc->Handle(), colour);
+            font.SetSize(kPrintCell, kPrintCell);
+            for (int i = 0; i < YMarkFont::kGlyphCount; ++i)
+                font.DrawGlyph(YMarkFont::kFirstCode + i, CellX(i), CellY(i));
+        });
+    const std::string pdf = printtest::OutPath("markfont-printer-colours.pdf");
+    PrintPages(pdf, pages);
+    if (HasFatalFailure()) return;
+    const std::vector<std::string> drawn = printtest::Type3Glyphs(pdf);
+    EXPECT_EQ(drawn.size(), glyphs) << "every glyph in three colours";
+    EXPECT_EQ(std::set<std::string>(drawn.begin(), drawn.end()).size(), drawn.size())
+        << "no two glyphs draw alike";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,48 @@ TEST_F(PictureTest, APictureIsWrittenOnceWhereverItGoes) {
         ASSERT_TRUE(PrintPages(none, {direct}));
         EXPECT_EQ(printtest::FormCount(none), 0);
     }
+}
+
+// Mark k of a set of distinct marks of one colour, each inside the cell at (x, y): a disc
+// inset by k pixels crossed by a stroke k pixels from the cell's top.
+void DrawDisc(GpGraphics* g, int x, int y, int cell, int k, ARGB colour) {
+    GpSolidFill* disc = nullptr;
+    GdipCreateSolidFill(colour, &disc);
+    GdipFillEllipseI(g, disc, x + k + 2, y + k + 2, cell - 2 * k - 4, cell - 2 * k - 4);
+    GdipDeleteBrush(disc);
+    GpPen* pen = nullptr;
+    GdipCreatePen1(colour, 2, UnitPixel, &pen);
+    GdipDrawLineI(g, pen, x + 2, y + k + 2, x + cell - 3, y + k + 2);
+    GdipDeletePen(pen);
+}
+
+TEST_F(PictureTest, EqualDrawingsAreOneGlyph) {
+    constexpr int kMarks = 8;
+    constexpr ARGB kColours[] = {kArgbRed, kArgbBlue, 0xFF00A000};
+    const Painting draw = [&](GpGraphics* g, int dpi) {
+        const Grid grid(dpi);
+        int place = 0;
+        // Each mark recorded again in each colour, and put down twice.
+        for (ARGB colour : kColours)
+            for (int k = 0; k < kMarks; ++k) {
+                const GpRect bounds{0, 0, grid.cell, grid.cell};
+                ASSERT_EQ(YPicture_Begin(g, &bounds), Ok);
+                DrawDisc(g, 0, 0, grid.cell, k, colour);
+                YPicture* mark = nullptr;
+                ASSERT_EQ(YPicture_End(g, &mark), Ok);
+                for (int twice = 0; twice < 2; ++twice, ++place)
+                    EXPECT_EQ(YPicture_Draw(g, mark, static_cast<REAL>(grid.X(place % 6)),
+                                            static_cast<REAL>(grid.Y(place / 6))),
+                              Ok);
+                YPicture_Delete(mark);
+            }
+    };
+    const std::string pdf = printtest::OutPath("picture-glyphs.pdf");
+    ASSERT_TRUE(PrintPages(pdf, {draw}));
+    const std::vector<std::string> glyphs = printtest::Type3Glyphs(pdf);
+    EXPECT_EQ(glyphs.size(), std::size_t{kMarks}) << "a glyph for each mark, of every colour";
+    EXPECT_EQ(std::set<std::string>(glyphs.begin(), glyphs.end()).size(), glyphs.size())
+        << "no two glyphs draw alike";
 }
 
 TEST_F(PictureTest, PlacesFollowTheTransformAndTheMove) {
