@@ -122,10 +122,12 @@ bool GlyphBox(const printtest::PageImage& page, int i, COLORREF colour, double b
     return r > l;
 }
 
-// The straight drawing's clip may be cut to whole points by the PDF writer where a crisp fill
-// meets the cell's edge, so the two agree to a few device pixels, not exactly; a placed glyph
-// keeps to its cell within a few rendered pixels (the reader puts each glyph down at a whole
-// pixel and clips it there).
+// The reader draws a glyph of the font into a bitmap of the font's box (the cell) taken out to
+// whole pixels and 3 more, and cuts a stroke the glyph clips at that bitmap rather than at the
+// clip: a placed glyph's ink may reach 4 rendered pixels beyond its cell, and as far from the
+// straight drawing's.
+constexpr double kReaderCut = 4 * 25.4 / 600; // millimetres
+
 TEST_F(MarkFontPrinter, PlacedGlyphsLieInTheirCellsAsTheGlyphsDrawnStraight) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
     const std::string pdf = printtest::OutPath("markfont-printer.pdf");
@@ -144,11 +146,11 @@ TEST_F(MarkFontPrinter, PlacedGlyphsLieInTheirCellsAsTheGlyphsDrawnStraight) {
         const double cell[4] = {CellX(i) / 100.0, CellY(i) / 100.0, (CellX(i) + kPrintCell) / 100.0,
                                 (CellY(i) + kPrintCell) / 100.0};
         for (int side = 0; side < 4; ++side) {
-            EXPECT_NEAR(a[side], b[side], 0.2) << "side " << side;
+            EXPECT_NEAR(a[side], b[side], kReaderCut) << "side " << side;
             if (side < 2)
-                EXPECT_GE(b[side], cell[side] - 0.2) << "side " << side;
+                EXPECT_GE(b[side], cell[side] - kReaderCut) << "side " << side;
             else
-                EXPECT_LE(b[side], cell[side] + 0.2) << "side " << side;
+                EXPECT_LE(b[side], cell[side] + kReaderCut) << "side " << side;
         }
     }
 }
