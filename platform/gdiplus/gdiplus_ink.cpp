@@ -85,30 +85,52 @@ void Replay(cairo_t* cr, const InkOp& op, bool clipped = true) {
     cairo_restore(cr);
 }
 
-// The ink's bytes, so that the same drawing recorded again is the same glyph.
+template <typename T> void Append(std::string& bytes, const T& value) {
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The bytes Cairo writes of a path: each header's type and length, each point. The rest of a
+// header element is whatever the allocator left there.
+void AppendPath(std::string& bytes, const std::vector<cairo_path_data_t>& path) {
+    Append(bytes, path.size());
+    for (std::size_t i = 0; i < path.size();) {
+        const auto& header = path[i].header;
+        Append(bytes, header.type);
+        Append(bytes, header.length);
+        const std::size_t end = std::min(path.size(), i + std::max(1, header.length));
+        for (++i; i < end; ++i) {
+            Append(bytes, path[i].point.x);
+            Append(bytes, path[i].point.y);
+        }
+    }
+}
+
+// The ink's bytes, so that the same drawing recorded again is the same glyph: of each op only
+// what draws it.
 std::string ContentOf(const Ink& ink, const cairo_rectangle_t& box, bool clipped) {
     std::string bytes;
-    const auto add = [&](const void* data, std::size_t size) {
-        bytes.append(static_cast<const char*>(data), size);
-    };
-    add(&box, sizeof box);
+    Append(bytes, box);
     for (const InkOp& op : ink.ops) {
-        add(&op.stroke, sizeof op.stroke);
-        add(&op.ctm, sizeof op.ctm);
-        add(op.path.data(), op.path.size() * sizeof(cairo_path_data_t));
-        add(&op.fillRule, sizeof op.fillRule);
-        add(&op.lineWidth, sizeof op.lineWidth);
-        add(&op.miterLimit, sizeof op.miterLimit);
-        add(&op.cap, sizeof op.cap);
-        add(&op.join, sizeof op.join);
-        add(op.dash.data(), op.dash.size() * sizeof(double));
-        add(&op.dashOffset, sizeof op.dashOffset);
-        if (clipped) {
-            add(&op.clip.hasClip, sizeof op.clip.hasClip);
-            add(&op.clip.clip, sizeof op.clip.clip);
-            add(&op.clip.antialiased, sizeof op.clip.antialiased);
+        Append(bytes, op.stroke);
+        Append(bytes, op.ctm);
+        AppendPath(bytes, op.path);
+        if (op.stroke) {
+            for (double value : {op.lineWidth, op.miterLimit, op.dashOffset})
+                Append(bytes, value);
+            Append(bytes, op.cap);
+            Append(bytes, op.join);
+            Append(bytes, op.dash.size());
+            for (double d : op.dash)
+                Append(bytes, d);
+        } else {
+            Append(bytes, op.fillRule);
         }
-        bytes.push_back('|');
+        const bool clip = clipped && op.clip.hasClip;
+        Append(bytes, clip);
+        if (clip) {
+            Append(bytes, op.clip.clip);
+            Append(bytes, op.clip.antialiased);
+        }
     }
     return bytes;
 }

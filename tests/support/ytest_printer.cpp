@@ -300,6 +300,48 @@ int RepeatedResourceKeys(const std::string& pdf) {
     return repeats;
 }
 
+namespace {
+
+// Object `number`'s text after "N 0 obj", to its "endobj"; empty when there is none.
+std::string ObjectText(const std::string& d, const std::string& number) {
+    const std::string head = number + " 0 obj";
+    for (std::size_t at = d.find(head); at != std::string::npos; at = d.find(head, at + 1)) {
+        if (at > 0 && !std::isspace(static_cast<unsigned char>(d[at - 1]))) continue;
+        const std::size_t begin = at + head.size(), end = d.find("endobj", begin);
+        return d.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    }
+    return {};
+}
+
+// The stream of an object's text.
+std::string StreamOf(const std::string& object) {
+    std::size_t begin = object.find("stream");
+    const std::size_t end = object.rfind("endstream");
+    if (begin == std::string::npos || end == std::string::npos || end < begin) return {};
+    begin = object.find('\n', begin) + 1;
+    return object.substr(begin, end - begin);
+}
+
+} // namespace
+
+std::vector<std::string> Type3Glyphs(const std::string& pdf) {
+    const std::string d = ReadAll(pdf);
+    static const std::regex procs("/CharProcs\\s*(<<|(\\d+)\\s+\\d+\\s+R)");
+    static const std::regex glyph("/[^\\s/<>\\[\\]()]+\\s+(\\d+)\\s+\\d+\\s+R");
+    std::vector<std::string> glyphs;
+    for (auto it = std::sregex_iterator(d.begin(), d.end(), procs); it != std::sregex_iterator();
+         ++it) {
+        const auto at = static_cast<std::size_t>(it->position(1));
+        const std::string dict =
+            (*it)[2].matched ? ObjectText(d, (*it)[2].str()) : d.substr(at, SkipValue(d, at) - at);
+        const auto end = static_cast<long>(std::min(dict.find(">>"), dict.size()));
+        for (auto g = std::sregex_iterator(dict.begin(), dict.begin() + end, glyph);
+             g != std::sregex_iterator(); ++g)
+            glyphs.push_back(StreamOf(ObjectText(d, (*g)[1].str())));
+    }
+    return glyphs;
+}
+
 int FormCount(const std::string& pdf) {
     const std::string data = ReadAll(pdf);
     int forms = 0;

@@ -75,6 +75,8 @@ int FormCount(const std::string& pdf);
 // ExtGState, Pattern, Shading, ColorSpace and Properties dictionaries), counted once per
 // repeat; the file's objects are read as written, outside compressed streams.
 int RepeatedResourceKeys(const std::string& pdf);
+// The drawing of each glyph of the PDF's Type 3 fonts (its CharProcs streams, as written).
+std::vector<std::string> Type3Glyphs(const std::string& pdf);
 // The page count pdfinfo gives for a file; -1 when it gives none.
 int PageCount(const std::string& pdf);
 // Expects pages 1 to `count` of the PDF, and no more among them, each the size

@@ -15,7 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,16 +78,21 @@ protected:
     }
     // Page 1 draws every glyph straight, page 2 and 3 through the font.
     void Print(const std::string& pdf) {
+        const auto straight = [](YDC* dc) { DrawGlyphs(dc, DrawStraight); };
+        const auto placed = [](YDC* dc) { DrawGlyphs(dc, DrawPlaced); };
+        PrintPages(pdf, {straight, placed, placed});
+    }
+    void PrintPages(const std::string& pdf, const std::vector<std::function<void(YDC*)>>& pages) {
         std::remove(pdf.c_str());
         YPrinter printer;
         ASSERT_TRUE(printer.Open(nullptr, MarkStr("Save as PDF")));
         ASSERT_TRUE(printer.SelectPaper("P", DMPAPER_A4));
         yplat::headless::PushFileDialogChoice(pdf);
         ASSERT_TRUE(printer.StartDoc("Marks"));
-        for (int page = 1; page <= 3; ++page) {
+        for (const auto& draw : pages) {
             ASSERT_TRUE(printer.StartPage());
             ASSERT_NE(printer.Graphics(), nullptr);
-            DrawGlyphs(printer.DC(), page == 1 ? DrawStraight : DrawPlaced);
+            draw(printer.DC());
             ASSERT_TRUE(printer.EndPage());
         }
         ASSERT_TRUE(printer.EndDoc());
@@ -115,10 +122,12 @@ bool GlyphBox(const printtest::PageImage& page, int i, COLORREF colour, double b
     return r > l;
 }
 
-// The straight drawing's clip may be cut to whole points by the PDF writer where a crisp fill
-// meets the cell's edge, so the two agree to a few device pixels, not exactly; a placed glyph
-// keeps to its cell within a few rendered pixels (the reader puts each glyph down at a whole
-// pixel and clips it there).
+// The reader draws a glyph of the font into a bitmap of the font's box (the cell) taken out to
+// whole pixels and 3 more, and cuts a stroke the glyph clips at that bitmap rather than at the
+// clip: a placed glyph's ink may reach 4 rendered pixels beyond its cell, and as far from the
+// straight drawing's.
+constexpr double kReaderCut = 4 * 25.4 / 600; // millimetres
+
 TEST_F(MarkFontPrinter, PlacedGlyphsLieInTheirCellsAsTheGlyphsDrawnStraight) {
     Y_REQUIRE(printtest::HaveTools(), "poppler-utils is not installed");
     const std::string pdf = printtest::OutPath("markfont-printer.pdf");
@@ -137,11 +146,11 @@ TEST_F(MarkFontPrinter, PlacedGlyphsLieInTheirCellsAsTheGlyphsDrawnStraight) {
         const double cell[4] = {CellX(i) / 100.0, CellY(i) / 100.0, (CellX(i) + kPrintCell) / 100.0,
                                 (CellY(i) + kPrintCell) / 100.0};
         for (int side = 0; side < 4; ++side) {
-            EXPECT_NEAR(a[side], b[side], 0.2) << "side " << side;
+            EXPECT_NEAR(a[side], b[side], kReaderCut) << "side " << side;
             if (side < 2)
-                EXPECT_GE(b[side], cell[side] - 0.2) << "side " << side;
+                EXPECT_GE(b[side], cell[side] - kReaderCut) << "side " << side;
             else
-                EXPECT_LE(b[side], cell[side] + 0.2) << "side " << side;
+                EXPECT_LE(b[side], cell[side] + kReaderCut) << "side " << side;
         }
     }
 }
@@ -154,6 +163,33 @@ TEST_F(MarkFontPrinter, PlacedGlyphsNameNoDrawingInThePageResources) {
     if (HasFatalFailure()) return;
     EXPECT_EQ(printtest::FormCount(pdf), 0) << "two pages of every glyph";
     EXPECT_EQ(printtest::RepeatedResourceKeys(pdf), 0);
+}
+
+// Each colour of a glyph is recorded on its own, and is the same glyphs of the document's font
+// (one, or one for each clipped fill and stroke): three colours of every glyph need no more
+// glyphs than one colour, and no two glyphs draw alike.
+TEST_F(MarkFontPrinter, EveryColourOfAGlyphIsTheSameGlyphsOfTheFont) {
+    const std::string once = printtest::OutPath("markfont-printer-once.pdf");
+    Print(once);
+    if (HasFatalFailure()) return;
+    const std::size_t glyphs = printtest::Type3Glyphs(once).size();
+    EXPECT_GE(glyphs, std::size_t{YMarkFont::kGlyphCount});
+    std::vector<std::function<void(YDC*)>> pages;
+    for (COLORREF colour : {kPrintInk, kPrintRed, RGB(0, 140, 0)})
+        pages.push_back([colour](YDC* dc) {
+            YMarkFont font(dc);
+            SetTextColor(dc->Handle(), colour);
+            font.SetSize(kPrintCell, kPrintCell);
+            for (int i = 0; i < YMarkFont::kGlyphCount; ++i)
+                font.DrawGlyph(YMarkFont::kFirstCode + i, CellX(i), CellY(i));
+        });
+    const std::string pdf = printtest::OutPath("markfont-printer-colours.pdf");
+    PrintPages(pdf, pages);
+    if (HasFatalFailure()) return;
+    const std::vector<std::string> drawn = printtest::Type3Glyphs(pdf);
+    EXPECT_EQ(drawn.size(), glyphs) << "every glyph in three colours";
+    EXPECT_EQ(std::set<std::string>(drawn.begin(), drawn.end()).size(), drawn.size())
+        << "no two glyphs draw alike";
 }
 
 } // namespace

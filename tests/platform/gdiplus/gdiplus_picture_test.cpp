@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,19 +49,31 @@ int Cell(int dpi) {
     return dpi / 10;
 }
 
+// The device resolution on A4 and the device origin in its pixels from the paper's corner.
+struct DevicePixels {
+    int dpi = 0;
+    POINT origin{0, 0};
+};
+DevicePixels DeviceOriginPixels() {
+    const DEVMODEW dm = printtest::DevMode(DMPAPER_A4, DMORIENT_PORTRAIT);
+    HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, &dm);
+    if (!dc) return {};
+    const DevicePixels device{
+        GetDeviceCaps(dc, LOGPIXELSX),
+        {GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY)}};
+    DeleteDC(dc);
+    return device;
+}
+
 // Millimetres from the paper's corner to the device origin on A4.
 struct Offset {
     double x = 0;
     double y = 0;
 };
 Offset DeviceOrigin() {
-    const DEVMODEW dm = printtest::DevMode(DMPAPER_A4, DMORIENT_PORTRAIT);
-    HDC dc = CreateDCW(u"WINSPOOL", u"Save as PDF", nullptr, &dm);
-    if (!dc) return {};
-    const Offset offset{GetDeviceCaps(dc, PHYSICALOFFSETX) * 25.4 / GetDeviceCaps(dc, LOGPIXELSX),
-                        GetDeviceCaps(dc, PHYSICALOFFSETY) * 25.4 / GetDeviceCaps(dc, LOGPIXELSY)};
-    DeleteDC(dc);
-    return offset;
+    const DevicePixels device = DeviceOriginPixels();
+    if (device.dpi <= 0) return {};
+    return {device.origin.x * 25.4 / device.dpi, device.origin.y * 25.4 / device.dpi};
 }
 
 // The disc's and the stroke's colours: a mark of two colours, or of one.
@@ -118,16 +131,23 @@ struct Grid {
 class PictureTest : public printtest::PrinterDcFixture {};
 
 // A mark of one colour goes into the document as its outlines wherever it is placed, one of
-// two colours as a form named at each place; either looks like the drawing it records.
+// two colours as a form; either looks like the drawing it records. The reader cuts the straight
+// drawing's clip where its edge falls on a pixel boundary (the first column's, which the PDF
+// writer keeps exact) a pixel further out than it cuts a glyph, beyond the reach of one: the
+// thick stroke's cut end there, up to 10 pixels in each of the 4 rows. A form is cut as the
+// page is.
 struct PictureRow {
     const char* name;
     Colours colours;
-    int forms; // in a document that places the mark 60 times
-    int repeatedKeys;
+    int forms;     // in a document that places the mark 60 times
+    int unmatched; // pixels at most, at 200 dpi
+    // No key of a page's resources repeats. The program's pictures are mark glyphs, of one colour
+    // each: a picture of two colours reaches no printed page, and its row leaves the keys be.
+    bool keysOnce;
 };
 constexpr PictureRow kPictureRows[] = {
-    {"one colour: outlines", kOneColour, 0, 0},
-    {"two colours: a form, named again at each place", kTwoColours, 1, 58},
+    {"one colour: outlines", kOneColour, 0, 4 * 10, true},
+    {"two colours: a form, written once", kTwoColours, 1, 0, false},
 };
 
 TEST_F(PictureTest, PlacedPicturesLookLikeTheDrawingTheyRecord) {
@@ -162,8 +182,19 @@ TEST_F(PictureTest, PlacedPicturesLookLikeTheDrawingTheyRecord) {
         const RECT inside{1, 1, crop.right - 1, crop.bottom - 1};
         const int ink = one.Ink(inside);
         EXPECT_GT(ink, 3000) << "the marks were drawn";
-        // The reader puts each glyph down at a whole pixel: a pixel of an edge may differ.
-        EXPECT_LE(one.Unmatched(two, inside), ink / 50) << "of " << ink << " ink pixels";
+        EXPECT_LE(one.Unmatched(two, inside), row.unmatched) << "of " << ink << " ink pixels";
+        // Each one-pixel corner dot is there, at the device resolution: the pixel left of the
+        // outline's top row and above its left side.
+        const DevicePixels device = DeviceOriginPixels();
+        const Grid grid(device.dpi);
+        const POINT at = device.origin;
+        const RECT cells{at.x + grid.X(0), at.y + grid.Y(0), at.x + grid.X(6), at.y + grid.Y(4)};
+        const printtest::PageImage dots(pdf, 2, device.dpi, &cells, false);
+        ASSERT_TRUE(dots.Loaded());
+        for (int r = 0; r < 4; ++r)
+            for (int column = 0; column < 6; ++column)
+                EXPECT_EQ(dots.Pixel(at.x + grid.X(column), at.y + grid.Y(r)), RGB(0, 0, 255))
+                    << "the dot of row " << r << ", column " << column;
         // The cell clip cuts the stroke on the left, the graphics' clip in the last column.
         double blue[4];
         ASSERT_TRUE(
@@ -193,7 +224,9 @@ TEST_F(PictureTest, APictureIsWrittenOnceWhereverItGoes) {
         const std::string pdf = printtest::OutPath("picture-once.pdf");
         ASSERT_TRUE(PrintPages(pdf, {record, place, place}));
         EXPECT_EQ(printtest::FormCount(pdf), row.forms) << "60 places, one drawing";
-        EXPECT_EQ(printtest::RepeatedResourceKeys(pdf), row.repeatedKeys);
+        if (row.keysOnce) {
+            EXPECT_EQ(printtest::RepeatedResourceKeys(pdf), 0);
+        }
         // A picture outlives its document: the next one writes it again, once.
         const std::string next = printtest::OutPath("picture-next.pdf");
         ASSERT_TRUE(PrintPages(next, {place}));
@@ -206,6 +239,48 @@ TEST_F(PictureTest, APictureIsWrittenOnceWhereverItGoes) {
         ASSERT_TRUE(PrintPages(none, {direct}));
         EXPECT_EQ(printtest::FormCount(none), 0);
     }
+}
+
+// Mark k of a set of distinct marks of one colour, each inside the cell at (x, y): a disc
+// inset by k pixels crossed by a stroke k pixels from the cell's top.
+void DrawDisc(GpGraphics* g, int x, int y, int cell, int k, ARGB colour) {
+    GpSolidFill* disc = nullptr;
+    GdipCreateSolidFill(colour, &disc);
+    GdipFillEllipseI(g, disc, x + k + 2, y + k + 2, cell - 2 * k - 4, cell - 2 * k - 4);
+    GdipDeleteBrush(disc);
+    GpPen* pen = nullptr;
+    GdipCreatePen1(colour, 2, UnitPixel, &pen);
+    GdipDrawLineI(g, pen, x + 2, y + k + 2, x + cell - 3, y + k + 2);
+    GdipDeletePen(pen);
+}
+
+TEST_F(PictureTest, EqualDrawingsAreOneGlyph) {
+    constexpr int kMarks = 8;
+    constexpr ARGB kColours[] = {kArgbRed, kArgbBlue, 0xFF00A000};
+    const Painting draw = [&](GpGraphics* g, int dpi) {
+        const Grid grid(dpi);
+        int place = 0;
+        // Each mark recorded again in each colour, and put down twice.
+        for (ARGB colour : kColours)
+            for (int k = 0; k < kMarks; ++k) {
+                const GpRect bounds{0, 0, grid.cell, grid.cell};
+                ASSERT_EQ(YPicture_Begin(g, &bounds), Ok);
+                DrawDisc(g, 0, 0, grid.cell, k, colour);
+                YPicture* mark = nullptr;
+                ASSERT_EQ(YPicture_End(g, &mark), Ok);
+                for (int twice = 0; twice < 2; ++twice, ++place)
+                    EXPECT_EQ(YPicture_Draw(g, mark, static_cast<REAL>(grid.X(place % 6)),
+                                            static_cast<REAL>(grid.Y(place / 6))),
+                              Ok);
+                YPicture_Delete(mark);
+            }
+    };
+    const std::string pdf = printtest::OutPath("picture-glyphs.pdf");
+    ASSERT_TRUE(PrintPages(pdf, {draw}));
+    const std::vector<std::string> glyphs = printtest::Type3Glyphs(pdf);
+    EXPECT_EQ(glyphs.size(), std::size_t{kMarks}) << "a glyph for each mark, of every colour";
+    EXPECT_EQ(std::set<std::string>(glyphs.begin(), glyphs.end()).size(), glyphs.size())
+        << "no two glyphs draw alike";
 }
 
 TEST_F(PictureTest, PlacesFollowTheTransformAndTheMove) {
