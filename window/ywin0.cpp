@@ -47,6 +47,7 @@ void YWin0::Destroy() {
     }
     DetachFromParent();
     if (owner_) RemoveOwned(owner_, this);
+    OrphanTopLevels();
     YWinApp_ForgetWindow(this);
     if (hwnd_) DestroyWindow(hwnd_);
     hwnd_ = nullptr;
@@ -325,6 +326,15 @@ void YWin0::RemoveOwned(YWin0* owner, YWin0* window) {
         members.RemoveNode(members.FindNode(window), false);
     }
     window->owner_ = nullptr;
+}
+
+void YWin0::OrphanTopLevels() {
+    YAppRegistry* r = YWinApp_Registry();
+    if (!r) return;
+    for (YListNode* n = r->windows.GetHead(); n; n = n->next) {
+        auto* w = static_cast<YWin0*>(n->item);
+        if (w->parent_ == this) w->parent_ = nullptr;
+    }
 }
 
 void YWin0::SetTabOrder(const YStr& text) {

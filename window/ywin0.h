@@ -178,6 +178,9 @@ public:
     // Lists.
     void DetachFromParent();
     static void RemoveOwned(YWin0* owner, YWin0* window);
+    // Top-level windows made over this one keep it as their parent without
+    // being among its children: they outlive it as orphans too.
+    void OrphanTopLevels();
     void SetTabOrder(const YStr& text);
     void AppendTabOrder(const YStr& text);
 

@@ -153,6 +153,25 @@ TEST_F(App, TheRegistryDeletesWindowsLeftAtTheEndOfTheLoop) {
     EXPECT_TRUE(trace->EqualsAnsi("###BEGIN:YwMainLoopBegin:Close(0):Close(0):YwMainLoopEnd:"));
 }
 
+// A top-level window made over another outlives it as an orphan: the end of
+// the loop deletes the main window first, and the print preview over it still
+// asks for its owner when it closes.
+TEST_F(App, ATopLevelWindowOutlivesTheWindowItWasMadeOver) {
+    Probe* main = TopLevel(YWin0::kMain, "a:");
+    auto* over = new Probe(&log_, "b:");
+    over->SetKind(YWin0::kSecondary);
+    over->SetInitialRect(150, 150, 349, 299);
+    ASSERT_EQ(YWinApp_CreateWindow(main, 0, over), over);
+    ASSERT_EQ(over->Parent(), main);
+    YWin0* parentAtClose = main;
+    over->onClose = [&](bool*) { parentAtClose = over->Parent(); };
+    main->Show();
+    over->Show();
+    PostQuitMessage(0);
+    EXPECT_EQ(app_->Run(), 0);
+    EXPECT_EQ(parentAtClose, nullptr);
+}
+
 TEST_F(App, AModelessHolderLeavesItsWindowToTheRegistry) {
     {
         YForm<MainProbe> form;
