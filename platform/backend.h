@@ -152,10 +152,11 @@ public:
     virtual void WarpPointer(POINT screen) = 0;
     // Asks the desktop to give a native its keyboard focus (activation).
     virtual void FocusNative(int id) = 0;
-    // Hands a move of a top-level native by the left button held down to the
-    // desktop's window manager; false when the desktop leaves moves to us. Once
-    // handed over, the button's release goes to the desktop.
-    virtual bool MoveNativeByPointer(int) { return false; }
+    // Hands a move of a top-level native by the left button held down, pressed
+    // at `start` on the screen, to the desktop's window manager; false when the
+    // desktop leaves moves to us. Once handed over, the button's release goes
+    // to the desktop.
+    virtual bool MoveNativeByPointer(int, POINT) { return false; }
     // Whether the desktop can give a minimised top-level back to the user (a
     // window manager runs); without that, minimising is not offered.
     virtual bool RestoresMinimized() { return true; }

@@ -43,6 +43,10 @@ void DesktopMoves(HWND topLevel, const RECT& screenRect);
 // Whether the desktop gives minimised windows back (a window manager runs; on
 // until Reset says otherwise).
 void SetDesktopRestoresMinimized(bool on);
+// Whether the desktop moves windows by the pointer (a window manager does it;
+// off until Reset), and where each move it took over was pressed.
+void SetDesktopMovesWindows(bool on);
+std::vector<POINT> DesktopMovesTaken();
 // The desktop maximises a top-level window (as its frame's button would).
 void DesktopMaximizes(HWND topLevel);
 // The desktop switches the keyboard layout to one of `language`.

@@ -1,7 +1,10 @@
 // A window moved by a drag on its caption (SC_MOVE): by the desktop's window
 // manager when it moves windows, else here, following the pointer until the
-// left button is let go.
+// left button is let go. A press let go before the pointer leaves the drag
+// rectangle is a click and moves nothing.
 #include "platform/wm/wm_internal.h"
+
+#include <cstdlib>
 
 namespace yplat::wm {
 
@@ -12,6 +15,35 @@ void LeaveButtonToDesktop() {
     State& s = S();
     s.asyncKeys[VK_LBUTTON] &= static_cast<BYTE>(~0x80);
     s.syncKeys[VK_LBUTTON] &= static_cast<BYTE>(~0x80);
+}
+
+// Whether the pointer leaves the drag rectangle around `start` with the left
+// button held; a release or Esc first ends the press as a click. The desktop
+// gets a move only then: one asked for after the release would follow the
+// pointer until the next click.
+bool DragStarts(HWND hwnd, POINT start) {
+    SetCapture(hwnd);
+    MSG m{};
+    bool leaves = false;
+    while (!leaves && GetCapture() == hwnd && GetKeyState(VK_LBUTTON) < 0) {
+        if (!GetMessageW(&m, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(m.wParam)); // for the program's own loop
+            break;
+        }
+        if (m.message == WM_MOUSEMOVE) {
+            POINT p{};
+            GetCursorPos(&p);
+            leaves = std::abs(p.x - start.x) > GetSystemMetrics(SM_CXDRAG) / 2 ||
+                     std::abs(p.y - start.y) > GetSystemMetrics(SM_CYDRAG) / 2;
+            continue;
+        }
+        if (m.message == WM_LBUTTONUP || (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE)) break;
+        if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) continue;
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    if (!leaves && GetCapture() == hwnd) ReleaseCapture();
+    return leaves;
 }
 
 // Moves hwnd by the pointer's travel from `start` until the button is let go
@@ -53,7 +85,9 @@ void MoveByCaption(HWND hwnd, POINT start) {
     if (!w || IsChildStyle(*w) || (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ||
         !(w->style & WS_VISIBLE) || GetKeyState(VK_LBUTTON) >= 0)
         return;
-    if (w->native && B().MoveNativeByPointer(w->native)) {
+    if (!DragStarts(hwnd, start) || !(w = Get(hwnd))) return;
+    if (w->native && B().MoveNativeByPointer(w->native, start)) {
+        ReleaseCapture();
         LeaveButtonToDesktop();
         return;
     }

@@ -55,6 +55,10 @@ public:
     int MessageBox(const std::u16string& text, const std::u16string& caption, UINT type) override;
     void SessionEndAnswered(bool allowed) override { sessionEndAnswer_ = allowed; }
     bool RestoresMinimized() override { return restoresMinimized_; }
+    bool MoveNativeByPointer(int, POINT start) override {
+        if (movesNatives_) movesTaken_.push_back(start);
+        return movesNatives_;
+    }
 
     // Test side.
     void Push(BackendEvent event); // stamps the time
@@ -65,6 +69,8 @@ public:
     }
     void QueueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
     void SetRestoresMinimized(bool on) { restoresMinimized_ = on; }
+    void SetMovesNatives(bool on) { movesNatives_ = on; }
+    const std::vector<POINT>& MovesTaken() const { return movesTaken_; }
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
     CursorShape Cursor() const { return cursor_; }
     // The image of a cursor of its own pixels while one shows, else null.
@@ -86,6 +92,8 @@ private:
     int presents_ = 0;
     bool sessionEndAnswer_ = false;
     bool restoresMinimized_ = true;
+    bool movesNatives_ = false;
+    std::vector<POINT> movesTaken_; // where each move handed over began
     std::deque<int> answers_;
     std::vector<MessageBoxRecord> boxes_;
 

@@ -181,6 +181,14 @@ void SetDesktopRestoresMinimized(bool on) {
     H().SetRestoresMinimized(on);
 }
 
+void SetDesktopMovesWindows(bool on) {
+    H().SetMovesNatives(on);
+}
+
+std::vector<POINT> DesktopMovesTaken() {
+    return H().MovesTaken();
+}
+
 void DesktopMoves(HWND topLevel, const RECT& screenRect) {
     auto w = wm::Get(topLevel);
     if (!w || !w->native) return;

@@ -48,7 +48,7 @@ public:
     void SetCursorImage(const std::shared_ptr<const IconImage>& image) override;
     void WarpPointer(POINT screen) override;
     void FocusNative(int id) override;
-    bool MoveNativeByPointer(int id) override;
+    bool MoveNativeByPointer(int id, POINT start) override;
     bool RestoresMinimized() override;
     bool NextEvent(BackendEvent* event) override;
     void Wait(DWORD timeoutMs) override;

@@ -99,8 +99,8 @@ bool X11Backend::RestoresMinimized() {
 }
 
 // The window manager moves the window while the button stays down, once our
-// hold on the pointer is let go.
-bool X11Backend::MoveNativeByPointer(int id) {
+// hold on the pointer is let go, by the pointer's travel from `start`.
+bool X11Backend::MoveNativeByPointer(int id, POINT start) {
     Native* n = Find(id);
     if (!n || n->kind != NativeKind::TopLevel || !n->mapped || !WmSupports(desk_.netMoveResize))
         return false;
@@ -116,8 +116,8 @@ bool X11Backend::MoveNativeByPointer(int id) {
     ev.xclient.window = n->window;
     ev.xclient.message_type = desk_.netMoveResize;
     ev.xclient.format = 32;
-    ev.xclient.data.l[0] = rootX;
-    ev.xclient.data.l[1] = rootY;
+    ev.xclient.data.l[0] = start.x;
+    ev.xclient.data.l[1] = start.y;
     ev.xclient.data.l[2] = kMoveResizeMove;
     ev.xclient.data.l[3] = Button1;
     ev.xclient.data.l[4] = kSourceApplication;

@@ -241,4 +241,41 @@ TEST_F(CaptionTest, TheWholeBarBesideTheButtonsMovesTheWindow) {
     }
 }
 
+// A desktop that moves windows gets a move once the pointer leaves the drag
+// rectangle with the button held: a click on the bar asks for none, as the
+// desktop would take the release that has passed for one still to come.
+TEST_F(CaptionTest, TheDesktopGetsAMoveOnlyOnceTheBarIsDragged) {
+    struct Case {
+        const char* name;
+        POINT by; // the pointer's travel before the release
+        bool handed;
+    };
+    const Case cases[] = {
+        {"click", {0, 0}, false},
+        {"inside the drag rectangle", {2, -2}, false},
+        {"drag", {30, 20}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hl::SetDesktopMovesWindows(true);
+        HWND top = TopLevel("top", {100, 100, 500, 300});
+        ShowWindow(top, SW_SHOW);
+        hl::PumpMessages();
+        const RECT bar = ScanBand(top, kActiveCaption).at(HTCAPTION);
+        const POINT at{100 + bar.left + 24, 100 + (bar.top + bar.bottom) / 2};
+        const size_t before = hl::DesktopMovesTaken().size();
+        Press(at, {at.x + c.by.x, at.y + c.by.y});
+        const std::vector<POINT> taken = hl::DesktopMovesTaken();
+        ASSERT_EQ(taken.size() - before, c.handed ? 1u : 0u);
+        if (c.handed) {
+            EXPECT_TRUE(taken.back().x == at.x && taken.back().y == at.y) << "from the press";
+        }
+        RECT r{};
+        GetWindowRect(top, &r);
+        EXPECT_TRUE((r == RECT{100, 100, 500, 300})) << r.left << "," << r.top;
+        EXPECT_EQ(GetCapture(), nullptr);
+        DestroyWindow(top);
+    }
+}
+
 } // namespace
