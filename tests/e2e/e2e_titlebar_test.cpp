@@ -67,6 +67,13 @@ std::vector<Drawn> Buttons(const Shot& bar) {
     return found;
 }
 
+// The buttons end at the bar's right end, a few pixels of frame from the
+// window's edge: a bar the window has not yet painted at a new size shows
+// them where they were.
+bool AtTheRightEnd(const Shot& bar, const std::vector<Drawn>& drawn) {
+    return !drawn.empty() && drawn.back().right >= bar.at.x + bar.at.width - 12;
+}
+
 bool Viewable(const std::string& window) {
     return RunShell("xwininfo -id " + window + " 2>/dev/null").output.find("IsViewable") !=
            std::string::npos;
@@ -80,7 +87,7 @@ class E2eTitleBar : public DesktopProgramTest {
 protected:
     E2eTitleBar() : DesktopProgramTest("e2e-titlebar") {}
 
-    // The bar's buttons once the screen shows them the same twice.
+    // The bar's buttons once the screen shows them the same twice, at the bar's right end.
     std::vector<Drawn> ShownButtons(const std::string& window, const std::string& shotName) {
         Shot last = BarShot(window);
         for (int i = 0; i < kWaitMs / 100; ++i) {
@@ -89,7 +96,7 @@ protected:
             const bool same =
                 next.pixels == last.pixels && next.at.x == last.at.x && next.at.y == last.at.y;
             last = std::move(next);
-            if (same && !Buttons(last).empty()) break;
+            if (same && AtTheRightEnd(last, Buttons(last))) break;
         }
         const std::vector<Drawn> drawn = Buttons(last);
         if (!last.pixels.empty()) SaveShot(last, shotName);
