@@ -138,27 +138,16 @@ void DrawCaptionButtons(HWND hwnd, LRESULT pressed) {
 
 void PressCaptionButton(HWND hwnd, LRESULT hit) {
     if (!Get(hwnd) || GetKeyState(VK_LBUTTON) >= 0) return;
-    SetCapture(hwnd);
-    DrawCaptionButtons(hwnd, hit);
     bool shown = true, released = false;
-    MSG m{};
-    while (GetCapture() == hwnd && GetKeyState(VK_LBUTTON) < 0) {
-        if (!GetMessageW(&m, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(m.wParam)); // for the program's own loop
-            break;
-        }
-        if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
-            const bool over = Over(hwnd, hit, m.pt);
-            if (over != shown) DrawCaptionButtons(hwnd, over ? hit : HTNOWHERE);
-            shown = over;
-            released = m.message == WM_LBUTTONUP;
-            if (released) break;
-            continue;
-        }
-        if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) continue;
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
+    DrawCaptionButtons(hwnd, hit);
+    TrackLeftButton(hwnd, [&](const MSG& m) {
+        if (m.message != WM_MOUSEMOVE && m.message != WM_LBUTTONUP) return Track::kPass;
+        const bool over = Over(hwnd, hit, m.pt);
+        if (over != shown) DrawCaptionButtons(hwnd, over ? hit : HTNOWHERE);
+        shown = over;
+        released = m.message == WM_LBUTTONUP;
+        return released ? Track::kEnd : Track::kTaken;
+    });
     if (GetCapture() == hwnd) ReleaseCapture();
     if (!Get(hwnd)) return;
     if (shown) DrawCaptionButtons(hwnd, HTNOWHERE);

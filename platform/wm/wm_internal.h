@@ -10,6 +10,7 @@
 #include "platform/winuser.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -221,6 +222,13 @@ void SyncClassIcons(const WindowClass& cls); // every top-level window of the cl
 void ApplyDesktopState(HWND hwnd, NativeState state);
 // A press on the caption at `start` (screen) moves the top-level window.
 void MoveByCaption(HWND hwnd, POINT start);
+// What a press's loop does with a message it sees first: lets it keep its
+// course, takes it, or ends the loop.
+enum class Track { kPass, kTaken, kEnd };
+// Runs the program's messages with the capture on hwnd while the left button is
+// down (wm_move.cpp); `take` sees each first. Keys it passes are dropped; a quit
+// ends the loop and is posted again for the program's own loop.
+void TrackLeftButton(HWND hwnd, const std::function<Track(const MSG&)>& take);
 // The caption's buttons (wm_caption.cpp), right to left, in window coordinates:
 // close, maximise or restore, and minimise when the desktop gives it back.
 struct CaptionButton {

@@ -22,26 +22,19 @@ void LeaveButtonToDesktop() {
 // gets a move only then: one asked for after the release would follow the
 // pointer until the next click.
 bool DragStarts(HWND hwnd, POINT start) {
-    SetCapture(hwnd);
-    MSG m{};
     bool leaves = false;
-    while (!leaves && GetCapture() == hwnd && GetKeyState(VK_LBUTTON) < 0) {
-        if (!GetMessageW(&m, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(m.wParam)); // for the program's own loop
-            break;
-        }
+    TrackLeftButton(hwnd, [&](const MSG& m) {
         if (m.message == WM_MOUSEMOVE) {
             POINT p{};
             GetCursorPos(&p);
             leaves = std::abs(p.x - start.x) > GetSystemMetrics(SM_CXDRAG) / 2 ||
                      std::abs(p.y - start.y) > GetSystemMetrics(SM_CYDRAG) / 2;
-            continue;
+            return leaves ? Track::kEnd : Track::kTaken;
         }
-        if (m.message == WM_LBUTTONUP || (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE)) break;
-        if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) continue;
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
+        if (m.message == WM_LBUTTONUP || (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE))
+            return Track::kEnd;
+        return Track::kPass;
+    });
     if (!leaves && GetCapture() == hwnd) ReleaseCapture();
     return leaves;
 }
@@ -51,34 +44,43 @@ bool DragStarts(HWND hwnd, POINT start) {
 void FollowPointer(HWND hwnd, POINT start) {
     RECT from{};
     GetWindowRect(hwnd, &from);
-    SetCapture(hwnd);
-    MSG m{};
-    while (GetCapture() == hwnd && GetKeyState(VK_LBUTTON) < 0) {
-        if (!GetMessageW(&m, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(m.wParam)); // for the program's own loop
-            break;
-        }
+    const auto place = [&](int x, int y) {
+        SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    TrackLeftButton(hwnd, [&](const MSG& m) {
         if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
             POINT p{};
             GetCursorPos(&p);
-            SetWindowPos(hwnd, nullptr, from.left + p.x - start.x, from.top + p.y - start.y, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            if (m.message == WM_LBUTTONUP) break;
-            continue;
+            place(from.left + p.x - start.x, from.top + p.y - start.y);
+            return m.message == WM_LBUTTONUP ? Track::kEnd : Track::kTaken;
         }
         if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
-            SetWindowPos(hwnd, nullptr, from.left, from.top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            break;
+            place(from.left, from.top);
+            return Track::kEnd;
         }
-        if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) continue;
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
+        return Track::kPass;
+    });
     if (GetCapture() == hwnd) ReleaseCapture();
 }
 
 } // namespace
+
+void TrackLeftButton(HWND hwnd, const std::function<Track(const MSG&)>& take) {
+    SetCapture(hwnd);
+    MSG m{};
+    while (GetCapture() == hwnd && GetKeyState(VK_LBUTTON) < 0) {
+        if (!GetMessageW(&m, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            return;
+        }
+        const Track track = take(m);
+        if (track == Track::kEnd) return;
+        if (track == Track::kTaken || (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST))
+            continue;
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+}
 
 void MoveByCaption(HWND hwnd, POINT start) {
     auto w = Get(hwnd);
