@@ -25,7 +25,9 @@ namespace {
 using namespace x11test;
 
 std::vector<HWND> gPressed;
+// Capture changes, and those made while the left button was still down.
 int gCaptureChanges = 0;
+int gCaptureChangesHeld = 0;
 // Ctrl+N in the opener opens a dialog over it, as a shortcut does; what each
 // window is typed.
 HWND gOpener = nullptr;
@@ -34,7 +36,10 @@ std::map<HWND, std::u16string> gTyped;
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_LBUTTONDOWN) gPressed.push_back(hwnd);
-    if (msg == WM_CAPTURECHANGED) ++gCaptureChanges;
+    if (msg == WM_CAPTURECHANGED) {
+        ++gCaptureChanges;
+        if (GetKeyState(VK_LBUTTON) < 0) ++gCaptureChangesHeld;
+    }
     if (msg == WM_CHAR) gTyped[hwnd].push_back(static_cast<char16_t>(wParam));
     if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && hwnd == gOpener && wParam == 'N' &&
         GetKeyState(VK_CONTROL) < 0) {
@@ -191,8 +196,9 @@ TEST_F(X11Reparented, ADialogShowsWherePlacedAndTakesTheFirstClick) {
 }
 
 // The main window's kind and a dialog's, pressed on the caption and dragged:
-// the window manager moves them (the program holds no capture for it), and
-// the program's place and restored placement follow the server's.
+// the window manager moves them (the program holds the press only until the
+// pointer leaves the drag rectangle, then lets it go with the button still
+// down), and the program's place and restored placement follow the server's.
 TEST_F(X11Reparented, ACaptionDragMovesTheWindowThroughTheManager) {
     HWND owner = Make(WS_OVERLAPPEDWINDOW, nullptr, {100, 100, 600, 500});
     ShowWindow(owner, SW_SHOW);
@@ -216,7 +222,7 @@ TEST_F(X11Reparented, ACaptionDragMovesTheWindowThroughTheManager) {
                                  xy(from.x + 160, from.y + 32) + " sleep 0.1 mousemove" +
                                  xy(from.x + 270, from.y + 102) +
                                  " sleep 0.3 mouseup 1 2>/dev/null";
-        gCaptureChanges = 0;
+        gCaptureChanges = gCaptureChangesHeld = 0;
         const bool ran = Pumped(
             std::async(std::launch::async, [drag] { return std::system(drag.c_str()) == 0; }));
         ASSERT_TRUE(ran);
@@ -228,7 +234,8 @@ TEST_F(X11Reparented, ACaptionDragMovesTheWindowThroughTheManager) {
             return r.left == to.x && r.top == to.y && s.x == to.x && s.y == to.y;
         })) << "shown at "
             << Shown(w).x << "," << Shown(w).y;
-        EXPECT_EQ(gCaptureChanges, 0) << "moved by the program, not the manager";
+        EXPECT_EQ(gCaptureChanges, 1);
+        EXPECT_EQ(gCaptureChangesHeld, 1) << "moved by the program, not the manager";
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
         ASSERT_TRUE(GetWindowPlacement(w, &placement));
