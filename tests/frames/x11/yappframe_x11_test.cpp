@@ -176,6 +176,24 @@ protected:
         return {{a.x, a.y}, {b.x, b.y}};
     }
     std::u16string Joined() const { return paths_[0] + u"\n" + paths_[1] + u"\n" + paths_[2]; }
+    // Once the source has the drop's answer (or gave up waiting, 5 s after the
+    // drop), Return typed into the question when it is up answers it:
+    // `answered` is xdotool's status, 1 when no question came.
+    std::thread AnswerTheQuestionAfter(std::future<peer::DragResult>& drag,
+                                       peer::DragResult& result, std::atomic<int>& answered) {
+        return std::thread([this, &drag, &result, &answered] {
+            using namespace std::chrono_literals;
+            if (drag.wait_for(20s) == std::future_status::ready) result = drag.get();
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (frame_->QuestionWindow().empty() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(10ms);
+            const std::string box = frame_->QuestionWindow();
+            answered =
+                box.empty()
+                    ? 1
+                    : std::system(("xdotool windowfocus --sync " + box + " key Return").c_str());
+        });
+    }
 
     std::unique_ptr<ytest::AppSession> session_;
     std::unique_ptr<peer::X11Peer> peer_;
@@ -218,20 +236,8 @@ TEST_F(AppFrameX11, TheDropIsFinishedBeforeTheQuestionItBringsIsAnswered) {
     frame_->ask = true;
     std::future<peer::DragResult> drag = peer_->Drag(xwin, Steps(), {"text/uri-list"}, list_, true);
     peer::DragResult result;
-    int answered = -1;
-    // The question is answered only once the source has its answer (or gave up
-    // waiting for it, 5 s after the drop).
-    std::thread answerer([&] {
-        using namespace std::chrono_literals;
-        if (drag.wait_for(20s) == std::future_status::ready) result = drag.get();
-        // Return, typed into the question once it is up, answers it.
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (frame_->QuestionWindow().empty() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(10ms);
-        const std::string box = frame_->QuestionWindow();
-        if (!box.empty())
-            answered = std::system(("xdotool windowfocus --sync " + box + " key Return").c_str());
-    });
+    std::atomic<int> answered{-1};
+    std::thread answerer = AnswerTheQuestionAfter(drag, result, answered);
     const bool opened = ytest::PumpUntil([&] { return !frame_->opened.empty(); }, 40000);
     answerer.join();
     EXPECT_TRUE(opened) << "the question was answered and the files opened";
@@ -268,17 +274,7 @@ TEST_F(AppFrameX11, ADropThatNamesNoFileSaysSo) {
     std::future<peer::DragResult> drag = peer_->Drag(xwin, Steps(), {"text/uri-list"}, list, true);
     peer::DragResult result;
     std::atomic<int> answered{-1};
-    std::thread answerer([&] {
-        using namespace std::chrono_literals;
-        if (drag.wait_for(20s) == std::future_status::ready) result = drag.get();
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (frame_->QuestionWindow().empty() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(10ms);
-        const std::string box = frame_->QuestionWindow();
-        answered = box.empty()
-                       ? 1
-                       : std::system(("xdotool windowfocus --sync " + box + " key Return").c_str());
-    });
+    std::thread answerer = AnswerTheQuestionAfter(drag, result, answered);
     const bool said = ytest::PumpUntil([&] { return answered >= 0; }, 40000);
     answerer.join();
     EXPECT_TRUE(said);
